@@ -1,0 +1,18 @@
+#pragma once
+// Console lines of the native core: an emoji, the "[CORE]" tag and a message;
+// per-entry lines of an assembly start with two spaces and carry no tag.
+
+#include <string_view>
+
+namespace quillfen::console {
+
+// "{emoji} [CORE] {message}" on standard output.
+void line(std::string_view emoji, std::string_view message);
+// "⚠️  [CORE] {message}" (two spaces after the emoji) on standard output.
+void warning(std::string_view message);
+// "⚠️  [CORE] {message}" on standard error.
+void warning_to_stderr(std::string_view message);
+// "  {emoji} {message}" on standard output, without the tag.
+void entry(std::string_view emoji, std::string_view message);
+
+}  // namespace quillfen::console
