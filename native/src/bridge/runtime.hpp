@@ -29,22 +29,24 @@ asio::awaitable<std::invoke_result_t<F>> run_blocking(F work) {
     using R = std::invoke_result_t<F>;
     static_assert(!std::is_void_v<R>, "run_blocking needs a value-returning function");
     auto resume_on = co_await asio::this_coro::executor;
-    co_return co_await asio::async_initiate<decltype(asio::use_awaitable), void(std::exception_ptr, R)>(
-        [work = std::move(work), resume_on](auto handler) mutable {
-            asio::post(blocking_pool(), [work = std::move(work), resume_on, handler = std::move(handler)]() mutable {
-                std::exception_ptr failure;
-                R value{};
-                try {
-                    value = work();
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-                asio::post(resume_on, [handler = std::move(handler), failure, value = std::move(value)]() mutable {
-                    handler(failure, std::move(value));
-                });
+    // A named initiation, not a temporary closure inside the co_await
+    // expression: g++ 12 destroys such a temporary twice.
+    auto initiation = [work = std::move(work), resume_on](auto handler) mutable {
+        asio::post(blocking_pool(), [work = std::move(work), resume_on, handler = std::move(handler)]() mutable {
+            std::exception_ptr failure;
+            R value{};
+            try {
+                value = work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            asio::post(resume_on, [handler = std::move(handler), failure, value = std::move(value)]() mutable {
+                handler(failure, std::move(value));
             });
-        },
-        asio::use_awaitable);
+        });
+    };
+    co_return co_await asio::async_initiate<decltype(asio::use_awaitable), void(std::exception_ptr, R)>(
+        std::move(initiation), asio::use_awaitable);
 }
 
 // Runs a coroutine to completion from plain code, blocking the caller. For
