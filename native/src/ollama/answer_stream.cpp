@@ -1,0 +1,52 @@
+#include "ollama/answer_stream.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "api/json_reader.hpp"
+#include "ollama/ollama_records.hpp"
+#include "ollama/utf8_lossy.hpp"
+
+namespace quillfen::ollama {
+
+namespace {
+
+// The message of a line that holds the server's error object.
+std::optional<std::string> error_message(std::string_view line) {
+    auto value = json_reader::read(line);
+    if (!value || !value->is_object()) return std::nullopt;
+    const auto found = value->find("error");
+    if (found == value->end()) return std::nullopt;
+    if (found->is_string()) return found->get<std::string>();
+    return found->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+bool AnswerStream::feed(std::string_view bytes) {
+    pending_.append(bytes);
+    size_t start = 0;
+    bool reading = true;
+    for (size_t end = pending_.find('\n'); end != std::string::npos; end = pending_.find('\n', start)) {
+        reading = take_line(std::string_view(pending_).substr(start, end - start));
+        start = end + 1;
+        if (!reading) break;
+    }
+    pending_.erase(0, start);
+    return reading;
+}
+
+bool AnswerStream::take_line(std::string_view line_bytes) {
+    const std::string line = utf8_lossy(line_bytes);
+    auto piece = read_generate_response(line);
+    if (!piece) {
+        if (auto message = error_message(line)) {
+            server_error_ = Error("Ollama stream error: " + *message);
+            return false;
+        }
+        return true;  // an empty line or other JSON: skipped
+    }
+    if (piece->done) return true;  // the closing line's text is not part of the answer
+    return sink_(piece->response);
+}
+
+}  // namespace quillfen::ollama
