@@ -1,0 +1,93 @@
+// The three functions as callers see them: the source cache, batches and the
+// bridge's encoding.
+
+#include <gtest/gtest.h>
+
+#include "bridge/wire_reader.hpp"
+#include "bridge/wire_writer.hpp"
+#include "mcp_fixture.hpp"
+#include "mcp_server/mcp_server.hpp"
+#include "native_library.hpp"
+
+namespace quillfen::mcp_test {
+namespace {
+
+using nlohmann::json;
+
+const std::string kListResources = R"({"jsonrpc":"2.0","id":1,"method":"resources/list"})";
+
+size_t resource_count(const std::string& response) { return json::parse(response)["result"]["resources"].size(); }
+
+TEST(McpCalls, EachRequestAnswersOverItsOwnSources) {
+    EXPECT_EQ(resource_count(respond(kListResources)), 5u);
+    EXPECT_EQ(resource_count(respond(kListResources, {})), 0u);
+}
+
+TEST(McpCalls, OnlyARequestThatCanBeReadReplacesTheCache) {
+    std::vector<mcp::McpCachedSource> sources;
+    for (auto& source : sample_sources()) sources.push_back(mcp::to_cached_source(std::move(source)));
+    mcp::MCPServer server;
+    EXPECT_TRUE(server.get_cached_sources().empty());
+
+    ASSERT_TRUE(server.handle_request(kListResources, sources).ok());
+    EXPECT_FALSE(server.handle_request("{\"method\":", {}).ok());
+    EXPECT_EQ(server.get_cached_sources().size(), 5u);
+
+    ASSERT_TRUE(server.handle_request(R"({"method":"nope"})", {}).ok());
+    EXPECT_TRUE(server.get_cached_sources().empty());
+}
+
+TEST(McpCalls, AnEmptyBatchAnswersAnEmptyList) {
+    auto batch = api::mcp_batch_requests({}, sample_sources());
+    ASSERT_TRUE(batch.ok());
+    EXPECT_TRUE(batch->empty());
+}
+
+TEST(McpCalls, ABatchAnswersInOrderAndAFailedMethodDoesNotStopIt) {
+    auto responses = api::mcp_batch_requests(
+        {R"({"id":1,"method":"resources/list"})", R"({"id":2,"method":"nope"})",
+         R"({"id":3,"method":"tools/call","params":{"name":"get_source","arguments":{"id":"d"}}})"},
+        sample_sources());
+    ASSERT_TRUE(responses.ok());
+    ASSERT_EQ(responses->size(), 3u);
+    EXPECT_EQ(resource_count((*responses)[0]), 5u);
+    EXPECT_EQ((*responses)[1], error_response("Method not found: nope", "2"));
+    EXPECT_EQ((*responses)[2],
+              R"({"jsonrpc":"2.0","result":{"content":[{"text":"I like tea","type":"text"}]},"id":3})");
+}
+
+TEST(McpCalls, ABatchWithAnUnreadableRequestFailsAsAWhole) {
+    auto responses =
+        api::mcp_batch_requests({kListResources, "not json", R"({"id":3,"method":"nope"})"}, sample_sources());
+    ASSERT_FALSE(responses.ok());
+    EXPECT_EQ(responses.error().message(), "Failed to parse JSON-RPC request");
+}
+
+TEST(McpCalls, InitAnswersAndChangesNothing) { EXPECT_EQ(api::mcp_init(), "MCP server initialized"); }
+
+TEST(McpCalls, ARequestThroughTheBridgeAnswersItsTextOrTheErrorChain) {
+    const auto& library = testing::NativeLibrary::get();
+    const auto request = [&](const std::string& text) {
+        wire::Writer args;
+        args.text(text);
+        args.list(sample_sources(), [&](const MCPContextSource& source) { args.record(source); });
+        return library.sync(13, args.take());
+    };
+
+    const testing::Bytes answer = request(R"({"id":"q","method":"tools/call","params":{"name":"get_source",)"
+                                          R"("arguments":{"id":"a"}}})");
+    ASSERT_FALSE(answer.empty());
+    EXPECT_EQ(answer[0], 0);
+    wire::Reader reader(answer.data() + 1, answer.size() - 1);
+    EXPECT_EQ(reader.text(),
+              R"({"jsonrpc":"2.0","result":{"content":[{"text":"Grüße aus München","type":"text"}]},"id":"q"})");
+
+    const testing::Bytes failure = request("[]");
+    ASSERT_FALSE(failure.empty());
+    EXPECT_EQ(failure[0], 1);
+    wire::Reader error_reader(failure.data() + 1, failure.size() - 1);
+    EXPECT_EQ(error_reader.text().rfind("Failed to parse JSON-RPC request\n\nCaused by:\n    ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace quillfen::mcp_test
