@@ -41,14 +41,15 @@ FileText read_utf8_file(const std::string& path) {
 
 asio::awaitable<Result<SourceData>> ContextEntry::load_from_db() const {
     const std::string path = sources_dir + "/" + source_id;
-    const std::string read_failure = "Failed to read context source: " + path;
-    FileText file;
-    try {
-        file = co_await runtime::run_blocking([path] { return read_utf8_file(path); });
-    } catch (const std::exception& error) {
-        co_return Error(error.what()).context(read_failure);
-    }
-    if (file.failure) co_return Error(*file.failure).context(read_failure);
+    auto read = [path] {
+        try {
+            return read_utf8_file(path);
+        } catch (const std::exception& error) {
+            return FileText{{}, error.what()};
+        }
+    };
+    const FileText file = co_await runtime::run_blocking(std::move(read));
+    if (file.failure) co_return Error(*file.failure).context("Failed to read context source: " + path);
     co_return parse_source_data(file.text);
 }
 
