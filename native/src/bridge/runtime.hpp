@@ -24,27 +24,27 @@ asio::thread_pool& blocking_pool();
 
 // Runs `work` on the blocking pool and resumes the awaiting coroutine on its own
 // executor with the result; an exception thrown by `work` is rethrown there.
+// Pass a named function object: g++ 12 destroys a lambda or aggregate temporary
+// that stands inside a co_await expression twice.
 template <typename F>
 asio::awaitable<std::invoke_result_t<F>> run_blocking(F work) {
     using R = std::invoke_result_t<F>;
     static_assert(!std::is_void_v<R>, "run_blocking needs a value-returning function");
     auto resume_on = co_await asio::this_coro::executor;
-    // A named initiation, not a temporary closure inside the co_await
-    // expression: g++ 12 destroys such a temporary twice.
     auto initiation = [work = std::move(work), resume_on](auto handler) mutable {
-        asio::post(blocking_pool(), [work = std::move(work), resume_on, handler = std::move(handler)]() mutable {
-            std::exception_ptr failure;
-            R value{};
-            try {
-                value = work();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            asio::post(resume_on, [handler = std::move(handler), failure, value = std::move(value)]() mutable {
-                handler(failure, std::move(value));
+            asio::post(blocking_pool(), [work = std::move(work), resume_on, handler = std::move(handler)]() mutable {
+                std::exception_ptr failure;
+                R value{};
+                try {
+                    value = work();
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                asio::post(resume_on, [handler = std::move(handler), failure, value = std::move(value)]() mutable {
+                    handler(failure, std::move(value));
+                });
             });
-        });
-    };
+        };
     co_return co_await asio::async_initiate<decltype(asio::use_awaitable), void(std::exception_ptr, R)>(
         std::move(initiation), asio::use_awaitable);
 }
