@@ -1,0 +1,142 @@
+// Smart generation end to end, against the fake server: what prompt and model
+// the server receives for each state of the registry.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "api/api.hpp"
+#include "bridge/runtime.hpp"
+#include "bridge/wire_writer.hpp"
+#include "fake_ollama_server.hpp"
+#include "native_library.hpp"
+
+namespace quillfen {
+namespace {
+
+using testing::Bytes;
+using testing::FakeOllamaServer;
+using testing::FakeReply;
+using testing::FakeUiRuntime;
+using testing::NativeLibrary;
+
+constexpr uint16_t kPort = 11434;
+constexpr int32_t kInitContextRouter = 8;
+constexpr int32_t kPushContextUpdate = 17;
+constexpr int32_t kSmartGenerate = 18;
+
+const FakeReply kAnswer = FakeReply::stream({"{\"response\":\"ok\",\"done\":false}\n{\"response\":\"\",\"done\":true}\n"});
+
+nlohmann::json sent_request(FakeOllamaServer& server, size_t index) {
+    return nlohmann::json::parse(server.requests().at(index).body);
+}
+
+asio::awaitable<std::optional<Status>> smart_task(StreamSink sink, std::string prompt,
+                                                  std::optional<std::string> model) {
+    co_return co_await api::smart_generate(std::move(sink), std::move(prompt), std::move(model));
+}
+
+// Runs a smart generation in this program's own core (whose items go nowhere).
+Status smart_generate(std::string prompt, std::optional<std::string> model) {
+    return *runtime::block_on(smart_task(StreamSink(1), std::move(prompt), std::move(model)));
+}
+
+// In this program's own core no router is ever made, so every call there runs
+// without one.
+TEST(SmartGenerate, WithoutARouterSendsThePromptAsItIsWithTheDefaultModel) {
+    FakeOllamaServer server(kPort);
+    server.on("POST", "/api/generate", kAnswer);
+
+    ::testing::internal::CaptureStdout();
+    const Status first = smart_generate("Hi\nthere", std::nullopt);
+    const Status second = smart_generate("Q", std::string());
+    const std::string console = ::testing::internal::GetCapturedStdout();
+
+    ASSERT_TRUE(first.ok()) << first.error().to_text();
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(sent_request(server, 0)["prompt"], "Hi\nthere");
+    EXPECT_EQ(sent_request(server, 0)["model"], "llama3.2:latest");
+    EXPECT_EQ(sent_request(server, 1)["model"], "");
+    EXPECT_EQ(console.find("[CORE] Smart"), std::string::npos);
+}
+
+TEST(SmartGenerate, AFailedStreamIsTheCallsFailure) {
+    const Status outcome = smart_generate("Q", std::nullopt);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error().message(), "Failed to connect to Ollama");
+}
+
+class SmartGenerateThroughTheLibrary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "smart-generate-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        sources_dir_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(sources_dir_); }
+
+    Bytes call(int32_t function, Bytes args) {
+        const int64_t reply = ui_.new_port();
+        NativeLibrary::get().async(function, reply, args);
+        return ui_.next(reply);
+    }
+
+    Bytes push_source(const std::string& id, const std::string& content) {
+        std::ofstream(sources_dir_ / id) << nlohmann::json{{"content", content}}.dump();
+        wire::Writer args;
+        args.text(id);
+        args.optional(std::optional<std::string>(id + " label"), [&](const std::string& l) { args.text(l); });
+        args.text(sources_dir_.string());
+        return call(kPushContextUpdate, args.take());
+    }
+
+    // Runs a smart generation with no model given; answers its result and items.
+    std::pair<Bytes, std::vector<Bytes>> generate(const std::string& prompt) {
+        const int64_t items = ui_.new_port();
+        wire::Writer args;
+        args.text(std::to_string(items));
+        args.text(prompt);
+        args.flag(false);
+        Bytes result = call(kSmartGenerate, args.take());
+        std::vector<Bytes> posted;
+        do {
+            posted.push_back(ui_.next(items));
+        } while (!posted.back().empty() && posted.back() != Bytes{2});
+        return {std::move(result), std::move(posted)};
+    }
+
+    FakeUiRuntime ui_;
+    std::filesystem::path sources_dir_;
+};
+
+TEST_F(SmartGenerateThroughTheLibrary, AnEmptyRegistryOrNoEngineLeavesThePromptBare) {
+    FakeOllamaServer server(kPort);
+    server.on("POST", "/api/generate", kAnswer);
+    wire::Writer init;
+    init.i32(5);
+    ASSERT_EQ(call(kInitContextRouter, init.take()).at(0), 0);
+
+    ::testing::internal::CaptureStdout();
+    const auto [empty_result, empty_items] = generate("What is in my notes?");
+    ASSERT_EQ(push_source("notes", "Remember the milk.")[0], 0);
+    const auto [bare_result, bare_items] = generate("What else?");
+    const std::string console = ::testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(empty_result, Bytes{0});
+    EXPECT_EQ(bare_result, Bytes{0});
+    EXPECT_EQ(empty_items.size(), 2u);  // "ok", then the close
+    EXPECT_EQ(sent_request(server, 0)["prompt"], "What is in my notes?");
+    EXPECT_EQ(sent_request(server, 1)["prompt"], "What else?");
+    EXPECT_EQ(sent_request(server, 1)["model"], "llama3.2:latest");
+    const std::string warning = "⚠️  [CORE] Smart assembly failed, using raw prompt\n";
+    const size_t at = console.find(warning);
+    ASSERT_NE(at, std::string::npos) << console;
+    EXPECT_EQ(console.find(warning, at + 1), std::string::npos) << "only the second call has sources";
+}
+
+}  // namespace
+}  // namespace quillfen
