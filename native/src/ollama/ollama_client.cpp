@@ -36,7 +36,7 @@ Result<std::vector<OllamaModel>> OllamaClient::list_models() const {
     const Transfer transfer = http_get(base_url + "/api/tags", collect_into(body));
     if (transfer.status == 0) return transfer.failure.value_or(Error("no reply from the server"));
     if (!transfer.success_status()) return Error("Failed to list models: " + status_text(transfer.status));
-    if (transfer.failure) return *transfer.failure;
+    if (transfer.failure) return Error(*transfer.failure).context("error decoding response body");
     auto list = read_model_list(body);
     if (!list) return std::move(list).error().context("error decoding response body");
     return std::move(list->models);

@@ -61,6 +61,15 @@ TEST(ModelList, FailsTheWholeListWhenAnyEntryCannotBeRead) {
     }
 }
 
+TEST(ModelList, ABodyThatBreaksOffIsADecodingError) {
+    FakeOllamaServer server(kPort);
+    server.on("GET", "/api/tags",
+              FakeReply{.pieces = {R"({"models":[)"}, .ending = FakeReply::Ending::close_mid_body});
+    auto models = get_ollama_models();
+    ASSERT_FALSE(models.ok());
+    EXPECT_EQ(models.error().message(), "error decoding response body");
+}
+
 TEST(ModelList, WithoutAServerFailsWithTheClientsOwnError) {
     auto models = get_ollama_models();
     ASSERT_FALSE(models.ok());
