@@ -82,7 +82,6 @@ Transfer perform(const std::string& url, const std::optional<std::string_view>& 
     const CURLcode code = curl_easy_perform(easy);
     Transfer transfer;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &transfer.status);
-    transfer.stopped_by_reader = state.stopped_by_reader;
     const bool stopped_on_purpose = state.stopped_by_reader || state.refused_status;
     if (code != CURLE_OK && !stopped_on_purpose) transfer.failure = client_error(code, detail);
     return transfer;

@@ -20,10 +20,9 @@ using BodyReader = std::function<bool(std::string_view piece)>;
 struct Transfer {
     // The reply's status; 0 when no reply arrived.
     long status = 0;
-    // The reader asked to stop before the body ended.
-    bool stopped_by_reader = false;
     // The client's error when the transfer failed: before any reply when status
-    // is 0, otherwise while the body was read.
+    // is 0, otherwise while the body was read. A stop the reader asked for is
+    // no failure.
     std::optional<Error> failure;
 
     bool success_status() const { return status >= 200 && status <= 299; }
