@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <future>
+#include <mutex>
+
 #include "fake_ollama_server.hpp"
 #include "ollama/ollama_client.hpp"
 
@@ -55,6 +59,35 @@ TEST(Stream, GivesTheSameItemsWhereverTheBodyIsSplitEvenInsideACharacter) {
         ASSERT_TRUE(streamed.outcome.ok()) << "pieces of " << size << ": " << streamed.outcome.error().to_text();
         ASSERT_EQ(streamed.items, kItems) << "pieces of " << size;
     }
+}
+
+TEST(Stream, EachPieceIsHandedOnAsSoonAsItsLineHasArrived) {
+    FakeOllamaServer server(kPort);
+    FakeReply reply = FakeReply::stream({"{\"response\":\"first\",\"done\":false}\n{\"resp"});
+    reply.ending = FakeReply::Ending::pause_then_end;
+    server.on("POST", "/api/generate", reply);
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::vector<std::string> items;
+    auto sink = [&](std::string_view item) {
+        std::lock_guard lock(mutex);
+        items.emplace_back(item);
+        arrived.notify_all();
+        return true;
+    };
+
+    auto call = std::async(std::launch::async, [&] { return ollama_stream(sink, "m", "p"); });
+    bool first_before_end = false;
+    {
+        std::unique_lock lock(mutex);
+        first_before_end = arrived.wait_for(lock, std::chrono::seconds(10), [&] { return !items.empty(); });
+    }
+    server.end_silences();
+    const Status outcome = call.get();
+
+    EXPECT_TRUE(first_before_end) << "the first piece waited for the rest of the body";
+    EXPECT_TRUE(outcome.ok());
+    EXPECT_EQ(items, std::vector<std::string>{"first"});
 }
 
 TEST(Stream, SkipsLinesThatAreNotAnswerPiecesAndAcceptsCarriageReturns) {

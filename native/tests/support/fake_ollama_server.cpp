@@ -89,12 +89,16 @@ std::string head_of(const FakeReply& reply) {
     return head + "\r\n";
 }
 
-void write_reply(int connection, const FakeReply& reply) {
-    if (!send_all(connection, head_of(reply))) return;
+bool write_pieces(int connection, const FakeReply& reply) {
+    if (!send_all(connection, head_of(reply))) return false;
     for (const auto& piece : reply.pieces) {
-        if (!send_all(connection, reply.chunked ? chunk(piece) : piece)) return;
+        if (!send_all(connection, reply.chunked ? chunk(piece) : piece)) return false;
     }
-    if (reply.chunked && reply.ending == FakeReply::Ending::complete) send_all(connection, "0\r\n\r\n");
+    return true;
+}
+
+void end_body(int connection, const FakeReply& reply) {
+    if (reply.chunked && reply.ending != FakeReply::Ending::close_mid_body) send_all(connection, "0\r\n\r\n");
 }
 
 }  // namespace
@@ -197,8 +201,9 @@ void FakeOllamaServer::serve(int connection) {
         const FakeReply reply = reply_for(request);
         if (reply.ending == FakeReply::Ending::never_answer) {
             hold_until_released();
-        } else {
-            write_reply(connection, reply);
+        } else if (write_pieces(connection, reply)) {
+            if (reply.ending == FakeReply::Ending::pause_then_end) hold_until_released();
+            end_body(connection, reply);
         }
     }
     std::lock_guard lock(mutex_);

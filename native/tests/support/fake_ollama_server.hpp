@@ -20,6 +20,7 @@ struct FakeReply {
         complete,        // the whole body, then the connection closes
         close_mid_body,  // the pieces, then the connection closes before the body is complete
         never_answer,    // the request is read and nothing is ever written
+        pause_then_end,  // the pieces, then a pause until end_silences, then the body's end
     };
 
     int status = 200;
@@ -69,7 +70,8 @@ public:
     std::vector<ReceivedRequest> requests();
     // Waits until `count` requests have been read in full; false when `limit` passes first.
     bool wait_for_requests(size_t count, std::chrono::milliseconds limit);
-    // Closes every connection that a silent reply holds open.
+    // Closes every connection that a silent reply holds open and lets paused
+    // replies finish.
     void end_silences();
 
 private:
