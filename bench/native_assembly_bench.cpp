@@ -3,11 +3,11 @@
 // registered sources of 1 KB, 16 KB and 256 KB documents, budgeted and not,
 // and the share of that time spent outside the embeddings.
 //
-// The embeddings' own time is measured by embedding the same texts (the query
-// and every document) under the engine lock, as the assembly does; the rest of
-// the call is reading, parsing, selection, formatting and the bridge. The
-// shipped model is used when the build has generated it; otherwise a trivial
-// stand-in engine is used and the shares say little.
+// The engine is wrapped so that the time spent inside its embeddings is summed
+// during each call; the rest of the call is reading, parsing, selection,
+// formatting and the bridge. The shipped model is used when the build has
+// generated it; otherwise a trivial stand-in engine is used and the shares say
+// little.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -31,6 +31,7 @@
 #include "bridge/wire_reader.hpp"
 #include "bridge/wire_writer.hpp"
 #include "embedding/engine_slot.hpp"
+#include "embedding/onnx_embedding_engine.hpp"
 #include "quillfen_native.h"
 
 namespace {
@@ -124,44 +125,67 @@ public:
     }
 };
 
-bool install_shipped_model() {
-    if (!std::filesystem::exists(kTokenizer) || !std::filesystem::exists(kModel)) return false;
-    const auto status = api::init_embedding_engine(kTokenizer, kModel);
-    if (!status) std::fprintf(stderr, "shipped model did not load: %s\n", status.error().to_text().c_str());
-    return status.ok();
-}
-
-// The embeddings of one assembly on their own: the query, then every document.
-void embed_like_an_assembly(const std::vector<std::string>& documents) {
-    auto held = embedding::EMBEDDING_ENGINE().lock();
-    const auto& engine = *held->engine();
-    (void)engine.embed(kQuery);
-    for (const auto& document : documents) (void)engine.embed(document);
-}
-
-template <typename F>
-double median_ms(F&& work) {
-    work();  // warm-up
-    std::vector<double> times;
-    const auto until = Clock::now() + std::chrono::milliseconds(700);
-    while (times.size() < 3 || (Clock::now() < until && times.size() < 200)) {
+// Sums the time spent inside the wrapped engine's embeddings.
+class TimedEngine : public embedding::EmbeddingEngine {
+public:
+    explicit TimedEngine(std::unique_ptr<embedding::EmbeddingEngine> inner) : inner_(std::move(inner)) {}
+    Result<std::vector<float>> embed(std::string_view text) const override {
         const auto start = Clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        auto vector = inner_->embed(text);
+        spent_ += Clock::now() - start;  // the engine lock serialises embeddings
+        return vector;
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    Clock::duration take_spent() const { return std::exchange(spent_, Clock::duration::zero()); }
+
+private:
+    std::unique_ptr<embedding::EmbeddingEngine> inner_;
+    mutable Clock::duration spent_{};
+};
+
+std::unique_ptr<embedding::EmbeddingEngine> shipped_model_or_stand_in(bool& shipped) {
+    shipped = false;
+    if (std::filesystem::exists(kTokenizer) && std::filesystem::exists(kModel)) {
+        auto engine = embedding::OnnxEmbeddingEngine::load(kTokenizer, kModel);
+        if (engine) {
+            shipped = true;
+            return std::move(*engine);
+        }
+        std::fprintf(stderr, "shipped model did not load: %s\n", engine.error().to_text().c_str());
+    }
+    return std::make_unique<StandInEngine>();
+}
+
+struct Timing {
+    double call_ms;
+    double embed_ms;
+    size_t entries;
+};
+
+// Median call time with the embedding time of that same call.
+Timing measure(const TimedEngine& engine, std::optional<int32_t> max_tokens, const std::vector<SourceLock>& locks) {
+    (void)call_with_locks(max_tokens, locks);  // warm-up
+    (void)engine.take_spent();
+    std::vector<Timing> runs;
+    const auto until = Clock::now() + std::chrono::milliseconds(1500);
+    while (runs.size() < 5 || (Clock::now() < until && runs.size() < 200)) {
+        const auto start = Clock::now();
+        const size_t entries = call_with_locks(max_tokens, locks).weightedEntries.size();
+        const auto call = Clock::now() - start;
+        runs.push_back({std::chrono::duration<double, std::milli>(call).count(),
+                        std::chrono::duration<double, std::milli>(engine.take_spent()).count(), entries});
+    }
+    std::sort(runs.begin(), runs.end(), [](const Timing& a, const Timing& b) { return a.call_ms < b.call_ms; });
+    return runs[runs.size() / 2];
 }
 
 }  // namespace
 
 int main() {
     bridge_set_post_function(&post);
-    const bool shipped = install_shipped_model();
-    if (!shipped) {
-        auto held = embedding::EMBEDDING_ENGINE().lock();
-        held->replace(std::make_unique<StandInEngine>());
-    }
+    bool shipped = false;
+    auto timed = std::make_unique<TimedEngine>(shipped_model_or_stand_in(shipped));
+    const TimedEngine& engine = *timed;
+    embedding::EMBEDDING_ENGINE().lock()->replace(std::move(timed));
     (void)runtime::block_on(api::init_context_router(5));
 
     // The assembly prints its decisions; keep them out of the figures.
@@ -186,21 +210,17 @@ int main() {
                 return 1;
             }
             std::vector<SourceLock> locks;
-            std::vector<std::string> documents;
             for (int i = 0; i < count; ++i) {
                 locks.push_back({"source-" + std::to_string(i), i == 0 ? std::optional<float>(0.5f) : std::nullopt,
                                  false, false});
-                documents.push_back(words(bytes, i + 1));
             }
-            const double embed_ms = median_ms([&] { embed_like_an_assembly(documents); });
             for (const std::optional<int32_t> budget : {std::optional<int32_t>(), std::optional<int32_t>(8192)}) {
-                size_t entries = 0;
-                const double call_ms = median_ms([&] { entries = call_with_locks(budget, locks).weightedEntries.size(); });
-                const double outside_ms = std::max(0.0, call_ms - embed_ms);
+                const Timing timing = measure(engine, budget, locks);
+                const double outside_ms = timing.call_ms - timing.embed_ms;
                 std::fprintf(report, "%-8d %-8s %-10s %10.3f %12.3f %12.3f %8.1f%% %8zu\n", count,
                              (std::to_string(bytes / 1024) + " KB").c_str(),
-                             budget ? std::to_string(*budget).c_str() : "none", call_ms, embed_ms, outside_ms,
-                             100.0 * outside_ms / call_ms, entries);
+                             budget ? std::to_string(*budget).c_str() : "none", timing.call_ms, timing.embed_ms,
+                             outside_ms, 100.0 * outside_ms / timing.call_ms, timing.entries);
             }
         }
     }
