@@ -27,13 +27,15 @@ asio::awaitable<Status> ContextRouter::push_source_id(std::string source_id, std
     }
     auto entries = co_await hot_state->write();
     const std::string path = sources_dir + "/" + source_id;
-    auto exists = [path] {
-        std::error_code error;
-        return std::filesystem::exists(path, error) && !error;
-    };
     bool found = false;
     try {
-        found = co_await runtime::run_blocking(std::move(exists));
+        // A named awaitable: g++ 12 destroys temporaries inside a co_await
+        // expression twice.
+        auto exists = runtime::run_blocking([path] {
+            std::error_code error;
+            return std::filesystem::exists(path, error) && !error;
+        });
+        found = co_await std::move(exists);
     } catch (...) {
         found = false;
     }
