@@ -66,7 +66,10 @@ asio::awaitable<Result<SourceData>> ContextEntry::load_from_db() const {
             return FileText{{}, error.what()};
         }
     };
-    const FileText file = co_await runtime::run_blocking(std::move(read));
+    // A named awaitable: g++ 12 destroys temporaries inside a co_await
+    // expression twice.
+    auto reading = runtime::run_blocking(std::move(read));
+    const FileText file = co_await std::move(reading);
     if (file.failure) co_return Error(*file.failure).context("Failed to read context source: " + path);
     co_return parse_source_data(file.text);
 }
