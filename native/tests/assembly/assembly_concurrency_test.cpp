@@ -6,8 +6,6 @@
 #include <chrono>
 #include <thread>
 
-#include <asio/co_spawn.hpp>
-#include <asio/use_future.hpp>
 #include <gtest/gtest.h>
 
 #include "api/api.hpp"
@@ -22,12 +20,6 @@ using namespace std::chrono_literals;
 // Generous: only reached when something is stuck.
 constexpr auto kStuck = 20s;
 
-template <typename T>
-std::future<T> spawn(asio::awaitable<T> task) {
-    return asio::co_spawn(runtime::executor(), std::move(task), asio::use_future);
-}
-
-// A registration outcome the future can hold.
 asio::awaitable<bool> register_later(std::string source_id, std::string dir) {
     const auto pushed = co_await api::push_context_update(std::move(source_id), "Later", std::move(dir));
     co_return pushed.ok();
@@ -59,12 +51,12 @@ TEST_F(AssemblyConcurrency, TwoAssembliesRunAtOnce) {
     auto& gate = gate_on("q");
     auto entered = gate.entered();
     ::testing::internal::CaptureStdout();
-    auto first = spawn(api::assemble_context_with_locks("q", nullopt, {}));
+    auto first = runtime::spawn(api::assemble_context_with_locks("q", nullopt, {}));
     ASSERT_EQ(entered.wait_for(kStuck), std::future_status::ready);
 
     // The first still holds both read locks and the engine; a recency assembly
     // needs no engine and must not wait for it.
-    auto second = spawn(api::assemble_context_from_router(nullopt, nullopt));
+    auto second = runtime::spawn(api::assemble_context_from_router(nullopt, nullopt));
     const auto second_status = second.wait_for(kStuck);
     const bool first_still_running = first.wait_for(0s) == std::future_status::timeout;
     gate.release();
@@ -82,10 +74,10 @@ TEST_F(AssemblyConcurrency, ARegistrationWaitsForARunningAssembly) {
     auto entered = gate.entered();
     const auto entries = current_hot_state();
     ::testing::internal::CaptureStdout();
-    auto assembly = spawn(api::assemble_context_with_locks("q", 1000, {}));
+    auto assembly = runtime::spawn(api::assemble_context_with_locks("q", 1000, {}));
     ASSERT_EQ(entered.wait_for(kStuck), std::future_status::ready);
 
-    auto registration = spawn(register_later("later", dir_.string()));
+    auto registration = runtime::spawn(register_later("later", dir_.string()));
     wait_for_waiting_writer(*entries);
     const bool registered_too_early = registration.wait_for(0s) == std::future_status::ready;
     gate.release();
@@ -98,7 +90,7 @@ TEST_F(AssemblyConcurrency, ARegistrationWaitsForARunningAssembly) {
     ASSERT_EQ(registration_status, std::future_status::ready);
     EXPECT_TRUE(registration.get());
     EXPECT_EQ(assembly.get().weightedEntries.size(), 1u);  // the registry as it was when the assembly began
-    EXPECT_EQ(run(api::get_context_size()), 2);
+    EXPECT_EQ(runtime::block_on(api::get_context_size()), 2);
 }
 
 TEST_F(AssemblyConcurrency, RecencyFallbackDoesNotDeadlockBehindAQueuedWriter) {
@@ -108,10 +100,10 @@ TEST_F(AssemblyConcurrency, RecencyFallbackDoesNotDeadlockBehindAQueuedWriter) {
     auto entered = gate.entered();
     const auto entries = current_hot_state();
     ::testing::internal::CaptureStdout();
-    auto assembly = spawn(api::assemble_context_from_router("unknown query", nullopt));
+    auto assembly = runtime::spawn(api::assemble_context_from_router("unknown query", nullopt));
     ASSERT_EQ(entered.wait_for(kStuck), std::future_status::ready);
 
-    auto registration = spawn(register_later("later", dir_.string()));
+    auto registration = runtime::spawn(register_later("later", dir_.string()));
     wait_for_waiting_writer(*entries);
     gate.release();
     const auto assembly_status = assembly.wait_for(kStuck);

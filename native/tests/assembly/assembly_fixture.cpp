@@ -67,7 +67,7 @@ void AssemblyTest::write_source(const std::string& source_id, const std::string&
 
 void AssemblyTest::register_source(const std::string& source_id, std::optional<std::string> label) {
     const auto pushed = printed(
-        [&] { return run(api::push_context_update(source_id, std::move(label), dir_.string())); });
+        [&] { return runtime::block_on(api::push_context_update(source_id, std::move(label), dir_.string())); });
     ASSERT_TRUE(pushed.result.ok()) << pushed.result.error().to_text();
 }
 

@@ -47,16 +47,6 @@ private:
     std::shared_future<void> released_;
 };
 
-// Runs a task to completion from the test thread, also for results that have
-// no empty state.
-template <typename T>
-T run(asio::awaitable<T> task) {
-    auto wrapped = [](asio::awaitable<T> inner) -> asio::awaitable<std::optional<T>> {
-        co_return co_await std::move(inner);
-    };
-    return *runtime::block_on(wrapped(std::move(task)));
-}
-
 void install_engine(std::unique_ptr<embedding::EmbeddingEngine> engine);
 
 // What a call printed, with its result.

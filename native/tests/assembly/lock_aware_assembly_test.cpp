@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(LockAwareAssembly, OneBudgetedCallPrintsEveryDecisionInRankedOrder) {
-    run(api::init_context_router(10));
+    runtime::block_on(api::init_context_router(10));
     const string alpha(40, 'a');
     add("a", "Alpha", alpha, 0.9f);
     add("b", "Beta", string(4000, 'b'), 0.2f);
@@ -126,7 +126,7 @@ TEST_F(LockAwareAssembly, NothingLeftAfterTheMixerIsTheEmptyResult) {
     EXPECT_EQ(solo_elsewhere.result, ContextAssemblyResult{});
     EXPECT_EQ(solo_elsewhere.out, "  🔇 'A': skipped (not solo'd)\n  🔇 'B': skipped (not solo'd)\n");
 
-    ASSERT_TRUE(printed([] { return run(api::clear_context()); }).result.ok());
+    ASSERT_TRUE(printed([] { return runtime::block_on(api::clear_context()); }).result.ok());
     EXPECT_EQ(with_locks("q", 1000).result, ContextAssemblyResult{});
 }
 

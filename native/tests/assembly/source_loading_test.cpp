@@ -133,7 +133,7 @@ class LoadFromDb : public AssemblyTest {
 protected:
     Result<SourceData> load(const std::string& source_id) {
         const ContextEntry entry{source_id, dir_.string(), "label", {}};
-        return run(entry.load_from_db());
+        return runtime::block_on(entry.load_from_db());
     }
 };
 
