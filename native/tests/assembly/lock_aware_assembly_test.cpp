@@ -12,24 +12,13 @@ namespace {
 using std::nullopt;
 using std::string;
 
-// The fake engine gives the query "q" the vector {1} and each text the vector
-// {w}, so a text's similarity to the query is exactly w.
 class LockAwareAssembly : public AssemblyTest {
 protected:
-    void add(const string& id, std::optional<string> label, const string& content, float weight) {
-        write_source(id, content);
-        register_source(id, std::move(label));
-        vectors_[content] = {weight};
-    }
-    void use_engine() { install_engine(std::make_unique<FakeEngine>(vectors_)); }
-
     static std::vector<std::optional<string>> labels(const ContextAssemblyResult& result) {
         std::vector<std::optional<string>> found;
         for (const auto& entry : result.weightedEntries) found.push_back(entry.label);
         return found;
     }
-
-    std::map<string, std::vector<float>, std::less<>> vectors_ = {{"q", {1.0f}}};
 };
 
 TEST_F(LockAwareAssembly, OneBudgetedCallPrintsEveryDecisionInRankedOrder) {

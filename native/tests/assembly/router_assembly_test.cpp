@@ -14,35 +14,26 @@ using std::string;
 
 class RouterAssembly : public AssemblyTest {
 protected:
-    void add(const string& id, std::optional<string> label, const string& content, std::vector<float> vector = {}) {
-        write_source(id, content);
-        register_source(id, std::move(label));
-        if (!vector.empty()) vectors_[content] = std::move(vector);
-    }
-    void use_engine() { install_engine(std::make_unique<FakeEngine>(vectors_)); }
-
     static std::vector<float> weights(const ContextAssemblyResult& result) {
         std::vector<float> found;
         for (const auto& entry : result.weightedEntries) found.push_back(entry.weight);
         return found;
     }
-
-    std::map<string, std::vector<float>, std::less<>> vectors_ = {{"q", {1.0f}}};
 };
 
 TEST_F(RouterAssembly, RecencyWeighsByRegistrationPositionAndKeepsTheOrder) {
-    add("one", "One", "first");
+    add("one", "One", "first", nullopt);
     EXPECT_EQ(weights(from_router(nullopt, nullopt).result), std::vector<float>{1.0f});
 
-    add("two", "Two", "second");
-    add("three", nullopt, "third");
+    add("two", "Two", "second", nullopt);
+    add("three", nullopt, "third", nullopt);
     const auto call = from_router(nullopt, nullopt);
     EXPECT_EQ(weights(call.result), (std::vector<float>{1.0f / 3.0f, 2.0f / 3.0f, 1.0f}));
     EXPECT_EQ(call.result.formattedContext, "### One\nfirst\n\n---\n\n### Two\nsecond\n\n---\n\nthird");
     EXPECT_TRUE(call.result.hasContext);
     EXPECT_EQ(call.out, "🔍 [CORE] assemble_context: hot_state has 3 entries\n");
 
-    add("four", "Four", "fourth");
+    add("four", "Four", "fourth", nullopt);
     std::filesystem::remove(dir_ / "two");
     const auto with_gap = from_router(nullopt, nullopt);
     EXPECT_EQ(weights(with_gap.result), (std::vector<float>{0.25f, 0.75f, 1.0f}));
@@ -66,10 +57,10 @@ TEST_F(RouterAssembly, EmptyRegistryAnswersNothing) {
 }
 
 TEST_F(RouterAssembly, SimilarityTracesEachStepAndRanksStably) {
-    add("a", "A", "alpha", {0.25f});
-    add("b", nullopt, "beta", {-0.5f});
-    add("c", "C", "gamma");  // the engine cannot embed it
-    add("d", "D", "delta", {0.25f});
+    add("a", "A", "alpha", 0.25f);
+    add("b", nullopt, "beta", -0.5f);
+    add("c", "C", "gamma", nullopt);  // the engine cannot embed it
+    add("d", "D", "delta", 0.25f);
     use_engine();
     const auto call = from_router("q", nullopt);
     EXPECT_EQ(call.out,
@@ -100,8 +91,8 @@ TEST_F(RouterAssembly, SimilarityTracesEachStepAndRanksStably) {
 }
 
 TEST_F(RouterAssembly, SimilarityFallsBackToRecencyWhenTheQueryCannotBeEmbedded) {
-    add("a", "A", "alpha", {0.9f});
-    add("b", "B", "beta", {0.1f});
+    add("a", "A", "alpha", 0.9f);
+    add("b", "B", "beta", 0.1f);
     use_engine();
     const auto call = from_router("unknown query", nullopt);
     EXPECT_EQ(call.out,
@@ -115,7 +106,7 @@ TEST_F(RouterAssembly, SimilarityFallsBackToRecencyWhenTheQueryCannotBeEmbedded)
 }
 
 TEST_F(RouterAssembly, SimilarityWithoutEngineOrEmbeddableSourcesAnswersNothing) {
-    add("a", "A", "alpha");
+    add("a", "A", "alpha", nullopt);
     const auto no_engine = from_router("q", nullopt);
     EXPECT_EQ(no_engine.result, ContextAssemblyResult{});
     EXPECT_NE(no_engine.out.find("🔍 [CORE] Embedding engine is None, returning None\n"), string::npos);
@@ -142,9 +133,9 @@ TEST_F(RouterAssembly, TieredWorkedExample) {
 }
 
 TEST_F(RouterAssembly, TieredFullTextTryAndSkips) {
-    add("mid", "Mid", string(60, 'm'), {0.4f});
-    add("top", "Top", string(4000, 't'), {0.75f});
-    add("faint", "Faint", "faint", {0.01f});
+    add("mid", "Mid", string(60, 'm'), 0.4f);
+    add("top", "Top", string(4000, 't'), 0.75f);
+    add("faint", "Faint", "faint", 0.01f);
     use_engine();
     const auto call = from_router("q", 300);
     EXPECT_EQ(call.out,
@@ -158,15 +149,15 @@ TEST_F(RouterAssembly, TieredFullTextTryAndSkips) {
 }
 
 TEST_F(RouterAssembly, TieredWithoutQueryComparesWithTheEmptyText) {
-    add("a", "A", "alpha", {0.9f});
+    add("a", "A", "alpha", 0.9f);
     vectors_[""] = {1.0f};
     use_engine();
     EXPECT_EQ(weights(from_router(nullopt, 1000).result), std::vector<float>{0.9f});
 }
 
 TEST_F(RouterAssembly, TieredWithoutEngineSkipsEverything) {
-    add("a", "A", "alpha");
-    add("b", nullopt, "beta");
+    add("a", "A", "alpha", nullopt);
+    add("b", nullopt, "beta", nullopt);
     const auto call = from_router("q", 1000);
     EXPECT_EQ(call.out,
               "🧠 [CORE] Tiered assembly: 2 sources, 800 token budget\n"
