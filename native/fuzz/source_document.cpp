@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Documents reach the scanner only after the reader's UTF-8 check.
     if (!quillfen::wire::is_valid_utf8(data, size)) return 0;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    // A leading byte-order mark is not JSON; the general parser skips it.
-    if (text.starts_with("\xEF\xBB\xBF")) return 0;
+    // The general parser skips a leading byte-order mark and stops at a NUL
+    // byte; neither is JSON, and the scanner rejects both.
+    if (text.starts_with("\xEF\xBB\xBF") || text.find('\0') != std::string::npos) return 0;
 
     const auto scanned = quillfen::context_router::parse_source_data(text);
     const auto document = nlohmann::json::parse(text, nullptr, false);
