@@ -1,6 +1,10 @@
 #include "context_router/source_data.hpp"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -230,8 +234,10 @@ private:
         }
     }
 
-    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?, and within the range of a
+    // double: a value that overflows is no number JSON readers accept.
     bool number() {
+        const char* start = p_;
         if (at('-')) ++p_;
         if (at('0')) {
             ++p_;
@@ -242,12 +248,24 @@ private:
             ++p_;
             if (!digits()) return fail("digits expected after '.'");
         }
+        bool exponent = false;
         if (at('e') || at('E')) {
+            exponent = true;
             ++p_;
             if (at('+') || at('-')) ++p_;
             if (!digits()) return fail("digits expected in exponent");
         }
+        // Without an exponent it takes over 300 digits to overflow.
+        if ((exponent || p_ - start > 300) && overflows(std::string(start, p_))) {
+            p_ = start;
+            return fail("number out of range");
+        }
         return true;
+    }
+
+    static bool overflows(const std::string& number) {
+        static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+        return std::isinf(strtod_l(number.c_str(), nullptr, c_locale));
     }
 
     bool digits() {
