@@ -1,9 +1,11 @@
 // Reading a registered source's document anew for each assembly.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "api/console.hpp"
 #include "bridge/runtime.hpp"
@@ -23,15 +25,31 @@ struct FileText {
 
 FileText read_utf8_file(const std::string& path) {
     FileText result;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         result.failure = std::strerror(errno);
         return result;
     }
-    result.text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        result.failure = "the read was interrupted";
-    } else if (!wire::is_valid_utf8(reinterpret_cast<const uint8_t*>(result.text.data()), result.text.size())) {
+    // Read straight into the text; a regular file's size is known up front.
+    struct stat info {};
+    const bool sized = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    size_t length = 0;
+    result.text.resize(sized ? static_cast<size_t>(info.st_size) + 1 : 64 * 1024);
+    for (;;) {
+        if (length == result.text.size()) result.text.resize(2 * length);
+        const ssize_t got = ::read(fd, result.text.data() + length, result.text.size() - length);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            result.failure = std::strerror(errno);
+            break;
+        }
+        length += static_cast<size_t>(got);
+    }
+    result.text.resize(length);
+    ::close(fd);
+    if (!result.failure &&
+        !wire::is_valid_utf8(reinterpret_cast<const uint8_t*>(result.text.data()), result.text.size())) {
         result.failure = "stream did not contain valid UTF-8";
     }
     return result;
@@ -48,7 +66,10 @@ asio::awaitable<Result<SourceData>> ContextEntry::load_from_db() const {
             return FileText{{}, error.what()};
         }
     };
-    const FileText file = co_await runtime::run_blocking(std::move(read));
+    // A named awaitable: g++ 12 destroys temporaries inside a co_await
+    // expression twice.
+    auto reading = runtime::run_blocking(std::move(read));
+    const FileText file = co_await std::move(reading);
     if (file.failure) co_return Error(*file.failure).context("Failed to read context source: " + path);
     co_return parse_source_data(file.text);
 }

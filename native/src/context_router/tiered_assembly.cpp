@@ -4,7 +4,7 @@
 #include "api/console.hpp"
 #include "context_router/budget.hpp"
 #include "context_router/context_block.hpp"
-#include "context_router/loaded_sources.hpp"
+#include "context_router/weighing_and_selection.hpp"
 #include "context_router/number_text.hpp"
 #include "context_router/tiers.hpp"
 

@@ -67,9 +67,18 @@ void AssemblyTest::write_source(const std::string& source_id, const std::string&
 
 void AssemblyTest::register_source(const std::string& source_id, std::optional<std::string> label) {
     const auto pushed = printed(
-        [&] { return run(api::push_context_update(source_id, std::move(label), dir_.string())); });
+        [&] { return runtime::block_on(api::push_context_update(source_id, std::move(label), dir_.string())); });
     ASSERT_TRUE(pushed.result.ok()) << pushed.result.error().to_text();
 }
+
+void AssemblyTest::add(const std::string& source_id, std::optional<std::string> label, const std::string& content,
+                       std::optional<float> similarity) {
+    write_source(source_id, content);
+    register_source(source_id, std::move(label));
+    if (similarity) vectors_[content] = {*similarity};
+}
+
+void AssemblyTest::use_engine() { install_engine(std::make_unique<FakeEngine>(vectors_)); }
 
 Printed<ContextAssemblyResult> AssemblyTest::with_locks(std::optional<std::string> query,
                                                         std::optional<int32_t> max_tokens,

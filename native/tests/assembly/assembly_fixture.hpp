@@ -47,16 +47,6 @@ private:
     std::shared_future<void> released_;
 };
 
-// Runs a task to completion from the test thread, also for results that have
-// no empty state.
-template <typename T>
-T run(asio::awaitable<T> task) {
-    auto wrapped = [](asio::awaitable<T> inner) -> asio::awaitable<std::optional<T>> {
-        co_return co_await std::move(inner);
-    };
-    return *runtime::block_on(wrapped(std::move(task)));
-}
-
 void install_engine(std::unique_ptr<embedding::EmbeddingEngine> engine);
 
 // What a call printed, with its result.
@@ -81,6 +71,13 @@ protected:
                       std::optional<std::string> brief = std::nullopt,
                       std::optional<std::string> headline = std::nullopt);
     void register_source(const std::string& source_id, std::optional<std::string> label);
+    // Writes and registers a source; with a similarity, the fake engine embeds its
+    // content as {similarity} and the query "q" as {1}, so that their similarity
+    // is exactly that value. Without one, the engine cannot embed the content.
+    void add(const std::string& source_id, std::optional<std::string> label, const std::string& content,
+             std::optional<float> similarity);
+    // Installs a FakeEngine with the vectors gathered so far.
+    void use_engine();
 
     Printed<ContextAssemblyResult> with_locks(std::optional<std::string> query, std::optional<int32_t> max_tokens,
                                               std::vector<SourceLock> locks = {});
@@ -90,6 +87,7 @@ protected:
     static std::shared_ptr<context_router::EntryList> current_hot_state();
 
     std::filesystem::path dir_;
+    std::map<std::string, std::vector<float>, std::less<>> vectors_ = {{"q", {1.0f}}};
 };
 
 // Runs a call with standard output and error captured.

@@ -8,7 +8,7 @@
 
 #include "context_router/budget.hpp"
 #include "context_router/context_block.hpp"
-#include "context_router/loaded_sources.hpp"
+#include "context_router/weighing_and_selection.hpp"
 #include "context_router/ranking.hpp"
 #include "context_router/similarity.hpp"
 #include "context_router/tiers.hpp"

@@ -1,6 +1,7 @@
 // Reading and parsing context-source documents.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "assembly_fixture.hpp"
 #include "bridge/runtime.hpp"
@@ -46,11 +47,97 @@ TEST(SourceDocument, InvalidJsonFailsWithTheParseMessageAndItsCause) {
     }
 }
 
+// What a general JSON parser makes of a document: nothing when it is not JSON.
+std::optional<SourceData> reference(const std::string& json) {
+    const auto document = nlohmann::json::parse(json, nullptr, false);
+    if (document.is_discarded()) return nullopt;
+    SourceData data;
+    if (!document.is_object()) return data;
+    const auto text = [&](const char* key) -> std::optional<std::string> {
+        const auto found = document.find(key);
+        if (found == document.end() || !found->is_string()) return nullopt;
+        return found->get<std::string>();
+    };
+    data.content = text("content").value_or("");
+    data.summary_detailed = text("summaryDetailed");
+    data.summary_brief = text("summaryBrief");
+    data.summary_headline = text("summaryHeadline");
+    return data;
+}
+
+TEST(SourceDocument, AgreesWithAGeneralJsonParser) {
+    const std::string deep = std::string(2000, '[') + std::string(2000, ']');
+    const std::string cases[] = {
+        R"({"content":"a\"b\\c\/d\b\f\n\r\t"})",
+        R"({"content":"\u00e9\u20AC\ud83d\ude00\u0000"})",
+        R"({"cont\u0065nt":"escaped key"})",
+        R"({"content":"x","content":5})",
+        R"({"content":5,"content":"y"})",
+        R"({"summaryBrief":"b","summaryBrief":null})",
+        R"({"summaryBrief":[],"summaryBrief":"b2"})",
+        R"({"nested":{"content":"inner","a":[1,{"b":[true,false,null]}]},"content":"outer"})",
+        R"( { "content" : "spaced" , "summaryHeadline" : "h" } )",
+        "{\n\t\"content\":\r\n\"crlf\"\n}\n",
+        R"({"n":[0,-0,1.5e10,1E+2,-12.25e-3,123456789012345678901234567890]})",
+        R"({})",
+        R"([])",
+        R"("text")",
+        "-1.0e5",
+        "[1e-400, 4.9e-324, 1.7976931348623157e308]",
+        "true",
+        "null",
+        deep,
+        "{\"content\":\"" + std::string(100000, 'x') + "\"}",
+        // Not JSON:
+        "",
+        "   ",
+        "{",
+        "}",
+        R"({"content":"unterminated})",
+        R"({"content" "no colon"})",
+        R"({"content":"a",})",
+        "[1,2,]",
+        R"({"a":1 "b":2})",
+        R"({content:"bare key"})",
+        R"({"content":'single'})",
+        "{\"content\":\"tab\tinside\"}",
+        R"({"content":"\x"})",
+        R"({"content":"\u12"})",
+        R"({"content":"\uD800"})",
+        R"({"content":"\uD800\u0041"})",
+        R"({"content":"\uDC00"})",
+        "[01]",
+        "[1.]",
+        "[.5]",
+        "[+1]",
+        "[-]",
+        "[1e]",
+        "[9E9339]",
+        "[-1e309]",
+        "[" + std::string(400, '9') + "]",
+        "[tru]",
+        "[nul]",
+        "[True]",
+        "{} {}",
+        "{}x",
+        "[" + std::string(2000, '['),
+    };
+    for (const auto& json : cases) {
+        const auto expected = reference(json);
+        const auto parsed = context_router::parse_source_data(json);
+        const std::string shown = json.substr(0, 60);
+        ASSERT_EQ(parsed.ok(), expected.has_value()) << shown;
+        if (parsed.ok()) {
+            EXPECT_EQ(*parsed, *expected) << shown;
+        }
+    }
+}
+
 class LoadFromDb : public AssemblyTest {
 protected:
     Result<SourceData> load(const std::string& source_id) {
         const ContextEntry entry{source_id, dir_.string(), "label", {}};
-        return run(entry.load_from_db());
+        return runtime::block_on(entry.load_from_db());
     }
 };
 

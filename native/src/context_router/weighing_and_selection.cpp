@@ -1,4 +1,4 @@
-#include "context_router/loaded_sources.hpp"
+#include "context_router/weighing_and_selection.hpp"
 
 #include <cmath>
 
