@@ -14,6 +14,7 @@
 #include "bridge/wire_writer.hpp"
 #include "fake_ollama_server.hpp"
 #include "native_library.hpp"
+#include "shipped_model.hpp"
 
 namespace quillfen {
 namespace {
@@ -26,6 +27,7 @@ using testing::NativeLibrary;
 
 constexpr uint16_t kPort = 11434;
 constexpr int32_t kInitContextRouter = 8;
+constexpr int32_t kInitEmbeddingEngine = 9;
 constexpr int32_t kPushContextUpdate = 17;
 constexpr int32_t kSmartGenerate = 18;
 
@@ -136,6 +138,33 @@ TEST_F(SmartGenerateThroughTheLibrary, AnEmptyRegistryOrNoEngineLeavesThePromptB
     const size_t at = console.find(warning);
     ASSERT_NE(at, std::string::npos) << console;
     EXPECT_EQ(console.find(warning, at + 1), std::string::npos) << "only the second call has sources";
+}
+
+TEST_F(SmartGenerateThroughTheLibrary, PutsTheMostSimilarSourceFirstInTheSystemPrompt) {
+    FakeOllamaServer server(kPort);
+    server.on("POST", "/api/generate", kAnswer);
+    wire::Writer engine;
+    engine.text(test::shipped_tokenizer_path());
+    engine.text(test::shipped_model_path());
+    ASSERT_EQ(NativeLibrary::get().sync(kInitEmbeddingEngine, engine.take()).at(0), 0);
+    wire::Writer init;
+    init.i32(5);
+    ASSERT_EQ(call(kInitContextRouter, init.take()).at(0), 0);
+    const std::string question = "How are build artifacts cached between pipeline stages?";
+    ASSERT_EQ(push_source("recipes", "Slow-cooked lentil soup with cumin, garlic and lemon.")[0], 0);
+    ASSERT_EQ(push_source("answer", question)[0], 0);
+
+    ::testing::internal::CaptureStdout();
+    const auto [result, items] = generate(question);
+    const std::string console = ::testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(result, Bytes{0});
+    const std::string prompt = sent_request(server, 0)["prompt"];
+    EXPECT_EQ(prompt.rfind("<system>\nYou are a helpful AI assistant.\n", 0), 0u) << prompt;
+    EXPECT_NE(prompt.find("CONTEXT:\n### answer label\n" + question + "\n\n---\n\n"), std::string::npos) << prompt;
+    EXPECT_EQ(prompt.substr(prompt.size() - question.size() - 15), "<user>\n" + question + "\n</user>");
+    EXPECT_NE(console.find("🧠 [CORE] Smart assembly: "), std::string::npos) << console;
+    EXPECT_NE(console.find("🎯 [CORE] Selected "), std::string::npos) << console;
 }
 
 }  // namespace
