@@ -5,12 +5,14 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <thread>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "api/api.hpp"
 #include "bridge/runtime.hpp"
+#include "context_router/router.hpp"
 #include "bridge/wire_writer.hpp"
 #include "fake_ollama_server.hpp"
 #include "native_library.hpp"
@@ -165,6 +167,28 @@ TEST_F(SmartGenerateThroughTheLibrary, PutsTheMostSimilarSourceFirstInTheSystemP
     EXPECT_EQ(prompt.substr(prompt.size() - question.size() - 15), "<user>\n" + question + "\n</user>");
     EXPECT_NE(console.find("🧠 [CORE] Smart assembly: "), std::string::npos) << console;
     EXPECT_NE(console.find("🎯 [CORE] Selected "), std::string::npos) << console;
+}
+
+// Declared last: it makes a router in this program's own core, which the tests
+// above run without.
+TEST(SmartGenerateLocking, HoldsTheRegistryUntilTheAnswerHasStreamed) {
+    FakeOllamaServer server(kPort);
+    server.on("POST", "/api/generate", FakeReply::silence());
+    runtime::block_on(api::init_context_router(5));
+
+    auto answer = runtime::spawn(smart_task(StreamSink(1), "Q", std::nullopt));
+    ASSERT_TRUE(server.wait_for_requests(1, std::chrono::seconds(10)));
+    auto reinit = runtime::spawn(api::init_context_router(3));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (context_router::ROUTER().waiting() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    const bool queued_behind_the_answer = context_router::ROUTER().waiting() == 1;
+    server.end_silences();
+
+    EXPECT_TRUE(queued_behind_the_answer);
+    EXPECT_FALSE(answer.get()->ok());
+    reinit.get();
 }
 
 }  // namespace
