@@ -89,15 +89,19 @@ QString NativeCoreLibApiImpl::initEmbeddingEngine(const QString& modelPath, cons
     const ArgumentBuffer::Block block = arguments.finish();
     const quillfen_sync_result result =
         call(initEmbeddingEngineFunction, block.address, block.capacity, block.length);
-    if (result.data == nullptr || result.length <= 0) {
-        throw NativeCorePanicException(QStringLiteral("EXECUTE_SYNC_ABORT the native call returned no result"));
-    }
     // Released whether decoding succeeds or not.
     struct Release {
         decltype(&bridge_free_sync_result) free;
         quillfen_sync_result result;
-        ~Release() { free(result.data, result.length); }
+        ~Release() {
+            if (result.data != nullptr) {
+                free(result.data, result.length);
+            }
+        }
     } released{release, result};
+    if (result.data == nullptr || result.length <= 0) {
+        throw NativeCorePanicException(QStringLiteral("EXECUTE_SYNC_ABORT the native call returned no result"));
+    }
     ResultReader reader(result.data, result.length);
     reader.expectSuccess();
     return reader.readText();

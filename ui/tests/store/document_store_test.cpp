@@ -9,13 +9,14 @@
 #include "core/store/local_store.hpp"
 #include "core/store/store_error.hpp"
 #include "temp_store_root.hpp"
+#include "wait_for_task.hpp"
 
 namespace {
 
 class DocumentStoreTest : public ::testing::Test {
 protected:
     std::optional<QList<StoredDocument>> collection(const QString& name) {
-        return QCoro::waitFor(store.getCollection(name));
+        return waitForTask(store.getCollection(name));
     }
 
     TempStoreRoot root;
@@ -148,7 +149,7 @@ TEST_F(DocumentStoreTest, ClearingAllDataKeepsPresetsSelectionsAndMode) {
           "context_mode_preference"}) {
         local.store().set(collectionName, "doc", Json{{"x", 1}});
     }
-    QCoro::waitFor(local.clear());
+    waitForTask(local.clear());
     for (const char* gone : {"projects", "conversations", "messages", "context_sources"}) {
         EXPECT_FALSE(QDir(root.filePath(gone)).exists()) << gone;
     }
