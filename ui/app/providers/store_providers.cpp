@@ -1,4 +1,15 @@
 #include "app/providers/store_providers.hpp"
 
+#include "features/chat/data/conversation_repository_impl.hpp"
+#include "features/chat/data/message_repository_impl.hpp"
+
 const Provider<LocalStore> localStoreProvider{"localStoreProvider", ProviderLifetime::kept,
                                               [](Ref&) { return std::make_shared<LocalStore>(); }};
+
+const Provider<ConversationRepository> conversationRepositoryProvider{
+    "conversationRepositoryProvider", ProviderLifetime::kept,
+    [](Ref& ref) { return std::make_shared<ConversationRepositoryImpl>(ref.watch(localStoreProvider)); }};
+
+const Provider<MessageRepository> messageRepositoryProvider{
+    "messageRepositoryProvider", ProviderLifetime::kept,
+    [](Ref& ref) { return std::make_shared<MessageRepositoryImpl>(ref.watch(localStoreProvider)); }};

@@ -4,5 +4,9 @@
 
 #include "core/state/provider_container.hpp"
 #include "core/store/local_store.hpp"
+#include "features/chat/domain/conversation_repository.hpp"
+#include "features/chat/domain/message_repository.hpp"
 
 extern const Provider<LocalStore> localStoreProvider;
+extern const Provider<ConversationRepository> conversationRepositoryProvider;
+extern const Provider<MessageRepository> messageRepositoryProvider;
