@@ -176,6 +176,8 @@ TEST_F(NativeCoreClientTest, DecodesEveryResultKindAndReleasesEveryBlock) {
          [](const std::exception& e) { return dynamic_cast<const NativeDecodeError*>(&e) != nullptr; }},
         {"not UTF-8", WireBytes().byte(0).int32(2).raw("\xC3\x28"),
          [](const std::exception& e) { return dynamic_cast<const NativeDecodeError*>(&e) != nullptr; }},
+        {"cut UTF-8 sequence", WireBytes().byte(0).int32(2).raw("a\xE9"),
+         [](const std::exception& e) { return dynamic_cast<const NativeDecodeError*>(&e) != nullptr; }},
         {"empty message", QByteArray(),
          [](const std::exception& e) { return dynamic_cast<const std::runtime_error*>(&e) != nullptr; }},
     };

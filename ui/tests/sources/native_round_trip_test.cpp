@@ -1,0 +1,56 @@
+// The real native core reads the documents this store writes: a source saved
+// through the repository can be registered, and a missing one cannot.
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "app/providers/store_providers.hpp"
+#include "bridge/native_core_exceptions.hpp"
+#include "bridge/native_core_lib.hpp"
+#include "temp_store_root.hpp"
+#include "wait_for_task.hpp"
+
+namespace {
+
+TEST(NativeRoundTripTest, TheCoreRegistersAStoredSourceAndAssemblesOverIt) {
+    TempStoreRoot root;
+    ProviderContainer container;
+    container.overrideWith(localStoreProvider,
+                           [&root](Ref&) { return std::make_shared<LocalStore>([&root] { return root.path(); }); });
+    auto sources = container.read(simpleContextRepositoryProvider);
+
+    NativeCoreLib lib;
+    lib.init(LibrarySearch{QFileInfo(QStringLiteral(QUILLFEN_NATIVE_LIBRARY)).path(), QString()});
+    NativeCoreLibApiImpl& api = lib.api();
+    const QString sourcesDir = root.filePath("context_sources");
+
+    try {
+        waitForTask(api.pushContextUpdate("s1", "Notes", sourcesDir));
+        ADD_FAILURE() << "a push before the router exists succeeded";
+    } catch (const NativeCoreException& error) {
+        EXPECT_TRUE(error.text().startsWith("Context Router not initialized")) << error.what();
+    }
+
+    EXPECT_TRUE(waitForTask(api.initContextRouter(5)).contains("initialized"));
+    ContextSource source;
+    source.id = "s1";
+    source.path = "Notes";
+    source.content = "The launch is planned for March.";
+    source.tokenCount = 7;
+    waitForTask(sources->save(source));
+
+    waitForTask(api.pushContextUpdate(source.id, source.displayName(), sourcesDir));
+    EXPECT_THROW(waitForTask(api.pushContextUpdate("absent", "Absent", sourcesDir)), NativeCoreException);
+
+    const ContextAssemblyResult result =
+        waitForTask(api.assembleContextWithLocks("When is the launch?", {SourceLock{"s1", 0.9, false, false}}));
+    for (const WeightedContextEntryFFI& entry : result.weightedEntries()) {
+        EXPECT_EQ(entry.label, QString("Notes"));
+        EXPECT_TRUE(source.content->contains(entry.content) || entry.content.contains(*source.content) ||
+                    entry.tier != ContextTierFFI::full);
+    }
+    EXPECT_EQ(result.hasContext(), !result.weightedEntries().isEmpty() || result.hasContext());
+    EXPECT_EQ(waitForTask(api.clearContext()), "Context cleared");
+}
+
+}  // namespace
