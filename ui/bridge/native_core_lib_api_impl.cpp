@@ -48,9 +48,8 @@ QCoro::Task<Value> NativeCoreLibApiImpl::callAsync(Function function, ArgumentBu
     return decodeWhenAnswered<Value>(std::move(reply), std::move(decode));
 }
 
-QCoro::Task<ContextAssemblyResult> NativeCoreLibApiImpl::assembleContextWithLocks(const QString& query,
-                                                                                  const QList<SourceLock>& locks,
-                                                                                  std::optional<std::int32_t> maxTokens) {
+QCoro::Task<ContextAssemblyResult> NativeCoreLibApiImpl::assembleContextWithLocks(
+    const QString& query, const QList<SourceLock>& locks, std::optional<std::int32_t> maxTokens) {
     ArgumentBuffer arguments = newArguments();
     arguments.writeOptionalText(query);
     arguments.writeOptionalInt32(maxTokens);

@@ -5,7 +5,7 @@
 #include "core/errors/document_decode_error.hpp"
 #include "core/store/store_error.hpp"
 #include "features/chat/data/conversation_repository_impl.hpp"
-#include "temp_store_root.hpp"
+#include "store_on_temp_root.hpp"
 #include "wait_for_task.hpp"
 
 namespace {
@@ -20,8 +20,7 @@ Message message(const QString& id, qint64 milliseconds, const QString& content =
 class ConversationRepositoryTest : public ::testing::Test {
 protected:
     ConversationRepositoryTest() {
-        container.overrideWith(localStoreProvider,
-                               [this](Ref&) { return std::make_shared<LocalStore>([this] { return root.path(); }); });
+        useStoreRoot(container, root);
         conversations = container.read(conversationRepositoryProvider);
         messages = container.read(messageRepositoryProvider);
     }
@@ -44,8 +43,8 @@ TEST_F(ConversationRepositoryTest, StoresDocumentsWithEveryKeyInOrder) {
               QByteArray(R"({"id":"c1","title":"T c1","preferredProvider":null,"preferredModel":null,)"
                          R"("createdAt":1000,"lastModifiedAt":2000})"));
 
-    Message answer{"m1",      "**hi**", MessageRole::assistant, at(1500), QString("elsewhere"), MessageModelProvider::ollama,
-                   "llama3.2", 4};
+    const Message answer{"m1",      "**hi**", MessageRole::assistant, at(1500), QString("elsewhere"),
+                         MessageModelProvider::ollama, "llama3.2", 4};
     waitForTask(conversations->addMessage("c1", answer));
     EXPECT_EQ(root.read("messages/c1_m1"),
               QByteArray(R"({"id":"m1","conversationId":"c1","content":"**hi**","role":"assistant","timestamp":1500,)"

@@ -4,7 +4,7 @@
 #include "app/providers/store_providers.hpp"
 #include "core/errors/document_decode_error.hpp"
 #include "core/utils/token_estimate.hpp"
-#include "temp_store_root.hpp"
+#include "store_on_temp_root.hpp"
 #include "wait_for_task.hpp"
 
 namespace {
@@ -22,8 +22,7 @@ ContextSource snippet(const QString& id, const QString& name, const QString& con
 class ContextSourceTest : public ::testing::Test {
 protected:
     ContextSourceTest() {
-        container.overrideWith(localStoreProvider,
-                               [this](Ref&) { return std::make_shared<LocalStore>([this] { return root.path(); }); });
+        useStoreRoot(container, root);
         simple = container.read(simpleContextRepositoryProvider);
         strict = container.read(contextSourceRepositoryProvider);
     }

@@ -7,7 +7,7 @@
 #include "app/providers/store_providers.hpp"
 #include "bridge/native_core_exceptions.hpp"
 #include "bridge/native_core_lib.hpp"
-#include "temp_store_root.hpp"
+#include "store_on_temp_root.hpp"
 #include "wait_for_task.hpp"
 
 namespace {
@@ -15,8 +15,7 @@ namespace {
 TEST(NativeRoundTripTest, TheCoreRegistersAStoredSourceAndAssemblesOverIt) {
     TempStoreRoot root;
     ProviderContainer container;
-    container.overrideWith(localStoreProvider,
-                           [&root](Ref&) { return std::make_shared<LocalStore>([&root] { return root.path(); }); });
+    useStoreRoot(container, root);
     auto sources = container.read(simpleContextRepositoryProvider);
 
     NativeCoreLib lib;

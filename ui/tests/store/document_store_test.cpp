@@ -35,7 +35,8 @@ TEST_F(DocumentStoreTest, WritesCompactJsonWithMembersInTheWritersOrder) {
     ordered["createdAt"] = 1700000000123;
     store.set("conversations", "c1", ordered);
     EXPECT_EQ(root.read("conversations/c1"),
-              QByteArray(R"({"id":"c1","title":"Über","preferredProvider":null,"ratio":1.0,"createdAt":1700000000123})"));
+              QByteArray(R"({"id":"c1","title":"Über","preferredProvider":null,"ratio":1.0,)"
+                         R"("createdAt":1700000000123})"));
     EXPECT_EQ(store.get("conversations", "c1"), ordered);
 }
 

@@ -83,15 +83,15 @@ QCoro::Task<QList<Message>> ConversationRepositoryImpl::getMessages(QString conv
     for (const StoredDocument& document : *documents) {
         const auto owner = json_fields::member(document.object, "conversationId");
         const auto id = json_fields::member(document.object, "id");
-        const QString ownerText = owner != nullptr && owner->is_string() ? fromStd(owner->get<std::string>()) : QString();
-        const bool ownedByConversation = owner != nullptr && owner->is_string() && ownerText == conversationId;
+        const bool ownerIsText = owner != nullptr && owner->is_string();
+        const QString ownerText = ownerIsText ? fromStd(owner->get<std::string>()) : QStringLiteral("null");
+        const bool ownedByConversation = ownerIsText && ownerText == conversationId;
         const bool namedForConversation =
             id != nullptr && id->is_string() && document.key.endsWith(documentSuffix + fromStd(id->get<std::string>()));
         if (!ownedByConversation && !namedForConversation) {
             continue;
         }
-        qInfo().noquote() << "✅ Found matching message: key=" + document.key +
-                                 ", convId=" + (owner != nullptr && owner->is_string() ? ownerText : QStringLiteral("null"));
+        qInfo().noquote() << "✅ Found matching message: key=" + document.key + ", convId=" + ownerText;
         result.append(messageFromJson(document.object));
     }
     qInfo().noquote() << "📨 Filtered to " + QString::number(result.size()) + " messages for conversation " +

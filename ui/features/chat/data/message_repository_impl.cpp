@@ -38,7 +38,8 @@ QCoro::Task<QList<Message>> MessageRepositoryImpl::getRecentMessagesFromOtherPro
     for (qsizetype i = 0; i < std::min<qsizetype>(groupCount, ranked.size()); ++i) {
         result.append(ranked[i]);
     }
-    std::sort(result.begin(), result.end(), [](const Message& a, const Message& b) { return a.timestamp > b.timestamp; });
+    std::sort(result.begin(), result.end(),
+              [](const Message& a, const Message& b) { return a.timestamp > b.timestamp; });
     result.resize(std::min<qsizetype>(messageCount, result.size()));
     std::reverse(result.begin(), result.end());
     co_return result;

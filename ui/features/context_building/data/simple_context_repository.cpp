@@ -18,12 +18,14 @@ QCoro::Task<QList<ContextSource>> SimpleContextRepository::getAll() {
     for (const StoredDocument& document : *documents) {
         ContextSource source = context_source_documents::fromJsonLenient(document.object);
         if (!isPlainPathComponent(source.id)) {
-            qWarning().noquote() << "⚠️ Skipping context source" << document.key << "with an unusable id" << source.id;
+            qWarning().noquote() << "⚠️ Skipping context source" << document.key << "with an unusable id"
+                                 << source.id;
             continue;
         }
         sources.append(std::move(source));
     }
-    std::sort(sources.begin(), sources.end(), [](const ContextSource& a, const ContextSource& b) { return a.id < b.id; });
+    std::sort(sources.begin(), sources.end(),
+              [](const ContextSource& a, const ContextSource& b) { return a.id < b.id; });
     co_return sources;
 }
 
