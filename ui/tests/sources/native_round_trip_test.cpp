@@ -1,12 +1,12 @@
 // The real native core reads the documents this store writes: a source saved
 // through the repository can be registered, and a missing one cannot.
 
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include "app/providers/store_providers.hpp"
 #include "bridge/native_core_exceptions.hpp"
 #include "bridge/native_core_lib.hpp"
+#include "real_native_core.hpp"
 #include "store_on_temp_root.hpp"
 #include "wait_for_task.hpp"
 
@@ -19,7 +19,7 @@ TEST(NativeRoundTripTest, TheCoreRegistersAStoredSourceAndAssemblesOverIt) {
     auto sources = container.read(simpleContextRepositoryProvider);
 
     NativeCoreLib lib;
-    lib.init(LibrarySearch{QFileInfo(QStringLiteral(QUILLFEN_NATIVE_LIBRARY)).path(), QString()});
+    lib.init(realNativeCoreSearch());
     NativeCoreLibApiImpl& api = lib.api();
     const QString sourcesDir = root.filePath("context_sources");
 
@@ -43,12 +43,17 @@ TEST(NativeRoundTripTest, TheCoreRegistersAStoredSourceAndAssemblesOverIt) {
 
     const ContextAssemblyResult result =
         waitForTask(api.assembleContextWithLocks("When is the launch?", {SourceLock{"s1", 0.9, false, false}}));
+    // The assembly may leave a source out; whatever it includes carries the
+    // label pushed with it and text from the stored document.
     for (const WeightedContextEntryFFI& entry : result.weightedEntries()) {
         EXPECT_EQ(entry.label, QString("Notes"));
-        EXPECT_TRUE(source.content->contains(entry.content) || entry.content.contains(*source.content) ||
-                    entry.tier != ContextTierFFI::full);
+        if (entry.tier == ContextTierFFI::full) {
+            EXPECT_TRUE(entry.content.contains(*source.content)) << entry.content.toStdString();
+        }
     }
-    EXPECT_EQ(result.hasContext(), !result.weightedEntries().isEmpty() || result.hasContext());
+    if (!result.hasContext()) {
+        EXPECT_TRUE(result.weightedEntries().isEmpty());
+    }
     EXPECT_EQ(waitForTask(api.clearContext()), "Context cleared");
 }
 
