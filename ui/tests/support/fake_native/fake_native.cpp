@@ -60,7 +60,9 @@ std::vector<uint8_t> nextResult(int32_t function) {
 
 uint8_t* newBlock(const std::vector<uint8_t>& bytes) {
     auto* block = static_cast<uint8_t*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
-    std::memcpy(block, bytes.data(), bytes.size());
+    if (!bytes.empty()) {
+        std::memcpy(block, bytes.data(), bytes.size());
+    }
     ++liveBlocks;
     return block;
 }
@@ -263,7 +265,9 @@ FAKE_EXPORT int32_t fake_call(int32_t index, int32_t* function, int64_t* port, i
     *function = call.function;
     *port = call.port;
     *capacity = call.capacity;
-    std::memcpy(bytes, call.bytes.data(), std::min<size_t>(call.bytes.size(), static_cast<size_t>(maxBytes)));
+    if (!call.bytes.empty()) {
+        std::memcpy(bytes, call.bytes.data(), std::min<size_t>(call.bytes.size(), static_cast<size_t>(maxBytes)));
+    }
     return call.length;
 }
 
