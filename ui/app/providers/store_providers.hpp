@@ -1,0 +1,16 @@
+#pragma once
+// Application-wide holders of the document store and the repositories over
+// it. All are kept for the whole run.
+
+#include "core/state/provider_container.hpp"
+#include "core/store/local_store.hpp"
+#include "features/chat/domain/conversation_repository.hpp"
+#include "features/chat/domain/message_repository.hpp"
+#include "features/context_building/data/simple_context_repository.hpp"
+#include "features/context_building/domain/context_source_repository.hpp"
+
+extern const Provider<LocalStore> localStoreProvider;
+extern const Provider<ConversationRepository> conversationRepositoryProvider;
+extern const Provider<MessageRepository> messageRepositoryProvider;
+extern const Provider<ContextSourceRepository> contextSourceRepositoryProvider;
+extern const Provider<SimpleContextRepository> simpleContextRepositoryProvider;
