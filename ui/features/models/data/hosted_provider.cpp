@@ -1,0 +1,23 @@
+#include "features/models/data/hosted_provider.hpp"
+
+#include <QUrl>
+
+#include "features/models/data/key_check.hpp"
+
+QNetworkRequest HostedProvider::request(const QString& path, Headers headers) const {
+    QNetworkRequest request(QUrl(config().baseUrl() + path));
+    for (const auto& [name, value] : headers) {
+        request.setRawHeader(name, value);
+    }
+    return request;
+}
+
+void HostedProvider::streamAnswer(ResponseStream& stream, const QNetworkRequest& request, const OrderedJson& body,
+                                  BodyReader reader) const {
+    stream.readBody(stream.client().post(request, toJsonBody(body)), std::move(reader));
+}
+
+QCoro::Task<bool> HostedProvider::checkKey(ProviderType service, QNetworkRequest request, OrderedJson body) const {
+    const KeyCheck::Answer answer = co_await KeyCheck::send(client(), std::move(request), toJsonBody(body));
+    co_return KeyCheck::keyWorks(service, answer);
+}
