@@ -111,7 +111,13 @@ void FakeHttpServer::serve(QTcpSocket* socket) {
             continue;
         }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) +
-                          "\r\nTransfer-Encoding: chunked\r\n";
+                          "\r\n";
+        if (response.dropMidBody) {
+            // Promise more than will come, so that the client can tell the body was cut.
+            head += "Content-Length: " + QByteArray::number(response.pieces.join().size() + 64) + "\r\n";
+        } else {
+            head += "Transfer-Encoding: chunked\r\n";
+        }
         for (const auto& [name, value] : response.headers) {
             head += name + ": " + value + "\r\n";
         }
@@ -131,7 +137,9 @@ void FakeHttpServer::writePieces(QTcpSocket* socket, ScriptedResponse response, 
         return;
     }
     const QByteArray& piece = response.pieces[next];
-    if (!piece.isEmpty()) {
+    if (response.dropMidBody) {
+        socket->write(piece);
+    } else if (!piece.isEmpty()) {
         socket->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
     }
     socket->flush();

@@ -1,15 +1,9 @@
 #include "stream_recorder.hpp"
 
-#include <QEventLoop>
-#include <QTimer>
-
 #include "core/errors/plain_exception.hpp"
 #include "core/errors/provider_exception.hpp"
+#include "event_wait.hpp"
 #include "features/models/data/http_client_exception.hpp"
-
-namespace {
-constexpr int kGuardMs = 10000;
-}
 
 StreamRecorder::StreamRecorder(ResponseStream& stream) {
     QObject::connect(&stream, &ResponseStream::chunkReceived, [this](const QString& text) { chunks.append(text); });
@@ -22,15 +16,7 @@ StreamRecorder::StreamRecorder(ResponseStream& stream) {
 }
 
 bool StreamRecorder::waitForEnd() {
-    QEventLoop loop;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-    guard.start(kGuardMs);
-    while (!ended() && guard.isActive()) {
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return ended();
+    return processEventsUntil([this] { return ended(); });
 }
 
 QString StreamRecorder::errorText() const {

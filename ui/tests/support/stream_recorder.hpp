@@ -12,8 +12,7 @@ public:
     // Connects to stream and calls listen().
     explicit StreamRecorder(ResponseStream& stream);
 
-    // Runs the event loop until the stream has ended (or a generous guard
-    // time has passed); true when it ended.
+    // Runs the event loop until the stream has ended; true when it did.
     bool waitForEnd();
 
     QStringList chunks;

@@ -80,7 +80,9 @@ void ResponseStream::onReadyRead() {
 
 void ResponseStream::drainBody() {
     try {
-        lines_.feed(reply_->readAll(), [this](const QString& line) { return handleLine(line); });
+        const QByteArray bytes = reply_->readAll();
+        bodyBytes_ += bytes.size();
+        lines_.feed(bytes, [this](const QString& line) { return handleLine(line); });
     } catch (...) {
         fail(std::current_exception());
     }
@@ -120,6 +122,10 @@ void ResponseStream::onReplyFinished() {
         fail(std::make_exception_ptr(HttpClientException(reply->error(), true)));
         return;
     }
+    if (bodyCutShort(*reply)) {
+        fail(std::make_exception_ptr(HttpClientException(QNetworkReply::RemoteHostClosedError, true)));
+        return;
+    }
     try {
         lines_.finish([this](const QString& line) { return handleLine(line); });
     } catch (...) {
@@ -129,6 +135,15 @@ void ResponseStream::onReplyFinished() {
     if (!done_) {
         end();
     }
+}
+
+bool ResponseStream::bodyCutShort(const QNetworkReply& reply) const {
+    // The network layer does not always report a connection that closed
+    // before the announced length; a cut answer must not pass for a whole one.
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = reply.rawHeader("Content-Encoding");
+    const bool identity = encoding.isEmpty() || encoding.compare("identity", Qt::CaseInsensitive) == 0;
+    return identity && length.isValid() && bodyBytes_ < length.toLongLong();
 }
 
 void ResponseStream::fail(std::exception_ptr error) {

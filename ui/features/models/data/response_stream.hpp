@@ -70,6 +70,7 @@ private:
     void onReplyFinished();
     bool handleLine(const QString& line);
     void drainBody();
+    bool bodyCutShort(const QNetworkReply& reply) const;
     void end();
     void stopReply();
 
@@ -81,6 +82,7 @@ private:
     StreamLineReader lines_;
     QByteArray errorBody_;
     int status_ = 0;  // 0 until the status line has arrived
+    qint64 bodyBytes_ = 0;
     bool started_ = false;
     bool done_ = false;
 };

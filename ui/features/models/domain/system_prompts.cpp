@@ -58,7 +58,7 @@ QString switched(ProviderType service, const QString& model, const QString& prev
                    kAcknowledgeLong + QStringLiteral("ChatGPT (") + model +
                    QStringLiteral("), continuing from where ") + previous + kLeftOff;
         case ProviderType::gemini:
-            return QStringLiteral("[SYSTEM INSTRUCTION] You are Google Gemini (") + model + kTakenOver + previous +
+            return QStringLiteral("[SYSTEM INSTRUCTION] You are Google Gemini (") + model + QLatin1Char(')') + kTakenOver + previous +
                    kAcknowledgeShort + QStringLiteral("Gemini, taking over from ") + previous + kContinue;
         case ProviderType::ollama:
             return QStringLiteral("[SYSTEM] You are ") + model + kLocally + kTakenOver + previous +
