@@ -65,6 +65,7 @@ void FakeHttpServer::onConnection() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         ++openConnections_;
         socket->setParent(this);
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             --openConnections_;
             socket->deleteLater();
