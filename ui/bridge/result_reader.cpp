@@ -1,0 +1,89 @@
+#include "bridge/result_reader.hpp"
+
+#include <QStringDecoder>
+#include <bit>
+
+#include "bridge/native_core_exceptions.hpp"
+#include "quillfen_native.h"
+
+const std::uint8_t* ResultReader::take(std::int64_t count) {
+    if (count > length_ - position_) {
+        throw NativeDecodeError("Malformed native result: it ends after " + std::to_string(length_) +
+                                " bytes, before the value is complete");
+    }
+    const std::uint8_t* start = data_ + position_;
+    position_ += count;
+    return start;
+}
+
+std::uint8_t ResultReader::readByte() { return *take(1); }
+
+std::int32_t ResultReader::readInt32() {
+    const std::uint8_t* bytes = take(4);
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+        value |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+float ResultReader::readFloat32() { return std::bit_cast<float>(readInt32()); }
+
+QString ResultReader::readText() {
+    const std::int32_t length = readInt32();
+    if (length <= 0) {
+        return {};
+    }
+    const std::uint8_t* bytes = take(length);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(QByteArrayView(bytes, length));
+    if (decoder.hasError()) {
+        throw NativeDecodeError("Malformed native result: a text is not valid UTF-8");
+    }
+    return text;
+}
+
+void ResultReader::expectSuccess() {
+    const std::uint8_t kind = readByte();
+    switch (kind) {
+        case QUILLFEN_RESULT_SUCCESS:
+            return;
+        case QUILLFEN_RESULT_ERROR:
+            throw NativeCoreException(readText());
+        case QUILLFEN_RESULT_STREAM_CLOSED:
+            throw NativeDecodeError("The native core closed a stream where a result was due");
+        case QUILLFEN_RESULT_PANIC:
+            throw NativeCorePanicException(readText());
+        default:
+            throw NativeDecodeError("Unsupported message (action=" + std::to_string(kind) + ")");
+    }
+}
+
+WeightedContextEntryFFI ResultReader::readWeightedEntry() {
+    WeightedContextEntryFFI entry;
+    entry.content = readText();
+    if (readFlag()) {
+        entry.label = readText();
+    }
+    entry.weight = readFloat32();
+    const std::int32_t tier = readInt32();
+    if (tier < 0 || tier > static_cast<std::int32_t>(ContextTierFFI::headline)) {
+        throw NativeDecodeError("Malformed native result: unknown context tier " + std::to_string(tier));
+    }
+    entry.tier = static_cast<ContextTierFFI>(tier);
+    return entry;
+}
+
+ContextAssemblyResult ResultReader::readContextAssemblyResult() {
+    QString formattedContext = readText();
+    QList<WeightedContextEntryFFI> entries;
+    for (std::int32_t i = 0, count = readInt32(); i < count; ++i) {
+        entries.append(readWeightedEntry());
+    }
+    const bool hasContext = readFlag();
+    QStringList overflowed;
+    for (std::int32_t i = 0, count = readInt32(); i < count; ++i) {
+        overflowed.append(readText());
+    }
+    return ContextAssemblyResult(std::move(formattedContext), std::move(entries), hasContext, std::move(overflowed));
+}

@@ -1,0 +1,194 @@
+#include "core/store/document_store.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QCoro/QCoroFuture>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "core/store/store_error.hpp"
+#include "core/utils/path_component.hpp"
+
+namespace {
+
+void requirePlainComponent(const QString& name, const char* what) {
+    if (!isPlainPathComponent(name)) {
+        throw StoreError(std::string("Invalid ") + what + " \"" + name.toStdString() +
+                         "\": it must be a single plain file name");
+    }
+}
+
+StoreError systemError(const std::string& context, const QString& path) {
+    return StoreError(context + " " + path.toStdString() + ": " + std::strerror(errno));
+}
+
+std::optional<Json> parseObject(const QByteArray& bytes) {
+    Json parsed = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+std::optional<Json> readObjectFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return parseObject(file.readAll());
+}
+
+// Closes a descriptor when the scope ends, whatever happens in it.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// Locks an existing document against other writers that lock it too. A new
+// document has no file to lock yet; its rename is atomic all the same.
+FileDescriptor lockExistingDocument(const QString& path) {
+    FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) {
+            return fd;
+        }
+        throw systemError("Cannot open document", path);
+    }
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            throw StoreError("Document " + path.toStdString() + " is locked by another writer");
+        }
+        throw systemError("Cannot lock document", path);
+    }
+    return fd;
+}
+
+void writeAll(int fd, const std::string& bytes, const QString& path) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw systemError("Cannot write", path);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+}
+
+std::optional<QList<StoredDocument>> readCollection(const QString& directory, const QString& collection) {
+    QDir dir(directory);
+    const QFileInfoList files =
+        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Unsorted);
+    QList<StoredDocument> documents;
+    documents.reserve(files.size());
+    const QString prefix = QLatin1Char('/') + collection + QLatin1Char('/');
+    for (const QFileInfo& info : files) {
+        if (auto object = readObjectFile(info.filePath())) {
+            documents.append(StoredDocument{prefix + info.fileName(), std::move(*object)});
+        }
+    }
+    if (documents.isEmpty()) {
+        return std::nullopt;
+    }
+    return documents;
+}
+
+QCoro::Task<std::optional<QList<StoredDocument>>> readCollectionOffThread(QString directory, QString collection) {
+    co_return co_await QtConcurrent::run(readCollection, directory, collection);
+}
+
+}  // namespace
+
+DocumentStore::DocumentStore(RootFunction root) : root_(std::move(root)) {}
+
+QString DocumentStore::rootPath() const { return root_ ? root_() : QDir::currentPath(); }
+
+QString DocumentStore::collectionPath(const QString& collection) const {
+    requirePlainComponent(collection, "collection name");
+    return rootPath() + QLatin1Char('/') + collection;
+}
+
+void DocumentStore::set(const QString& collection, const QString& id, const Json& object) const {
+    const QString directory = collectionPath(collection);
+    requirePlainComponent(id, "document id");
+    const QString path = directory + QLatin1Char('/') + id;
+    const QString pending = rootPath() + QLatin1Char('/') + pendingWritesDirectory();
+    if (!QDir().mkpath(directory) || !QDir().mkpath(pending)) {
+        throw systemError("Cannot create the directories for", path);
+    }
+    const std::string bytes = object.dump();
+
+    FileDescriptor lock = lockExistingDocument(path);
+    QByteArray temporaryName = QFile::encodeName(pending + QLatin1Char('/') + collection + QLatin1Char('.') + id +
+                                                 QLatin1String(".XXXXXX"));
+    FileDescriptor temporary(::mkstemp(temporaryName.data()));
+    if (temporary.get() < 0) {
+        throw systemError("Cannot create a temporary file for", path);
+    }
+    const QString temporaryPath = QFile::decodeName(temporaryName);
+    try {
+        writeAll(temporary.get(), bytes, temporaryPath);
+        if (::fsync(temporary.get()) != 0) {
+            throw systemError("Cannot flush", temporaryPath);
+        }
+        if (::close(temporary.release()) != 0) {
+            throw systemError("Cannot close", temporaryPath);
+        }
+        if (beforeReplace_) {
+            beforeReplace_();
+        }
+        if (::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0) {
+            throw systemError("Cannot replace document", path);
+        }
+    } catch (...) {
+        ::unlink(temporaryName.constData());
+        throw;
+    }
+}
+
+std::optional<Json> DocumentStore::get(const QString& collection, const QString& id) const {
+    const QString directory = collectionPath(collection);
+    requirePlainComponent(id, "document id");
+    return readObjectFile(directory + QLatin1Char('/') + id);
+}
+
+void DocumentStore::remove(const QString& collection, const QString& id) const {
+    const QString directory = collectionPath(collection);
+    requirePlainComponent(id, "document id");
+    const QByteArray path = QFile::encodeName(directory + QLatin1Char('/') + id);
+    if (::unlink(path.constData()) != 0 && errno != ENOENT) {
+        throw systemError("Cannot delete document", QFile::decodeName(path));
+    }
+}
+
+QCoro::Task<std::optional<QList<StoredDocument>>> DocumentStore::getCollection(const QString& collection) const {
+    // Not a coroutine itself, so that a bad name is reported before any work.
+    return readCollectionOffThread(collectionPath(collection), collection);
+}
+
+void DocumentStore::removeCollection(const QString& collection) const {
+    QDir directory(collectionPath(collection));
+    if (directory.exists() && !directory.removeRecursively()) {
+        throw StoreError("Cannot delete collection " + directory.path().toStdString());
+    }
+}

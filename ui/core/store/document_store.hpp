@@ -1,0 +1,67 @@
+#pragma once
+// The JSON document store on disk: below the root, one directory per
+// collection and one file per document, named by its id, holding the
+// document's object as compact UTF-8 JSON and nothing else.
+//
+// A write never shows a half-written document: the new content goes to a
+// temporary file outside every collection directory, is flushed, and is then
+// renamed over the document under an exclusive lock of the document's file.
+// Readers (the native core reads source documents on its own threads) see the
+// old content or the new one, never a mix.
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QList>
+#include <functional>
+#include <optional>
+
+#include "core/store/json.hpp"
+
+struct StoredDocument {
+    QString key;  // "/" + collection + "/" + id, the path relative to the root
+    Json object;
+};
+
+class DocumentStore {
+public:
+    using RootFunction = std::function<QString()>;
+
+    // The root is taken anew at each operation; by default it is the
+    // process's working directory.
+    explicit DocumentStore(RootFunction root = {});
+
+    // Replaces the whole document; creates missing directories. Throws
+    // StoreError when the write did not take place; the old content stays.
+    void set(const QString& collection, const QString& id, const Json& object) const;
+
+    // The document's object; none when it is missing, unreadable, not JSON
+    // or not an object.
+    std::optional<Json> get(const QString& collection, const QString& id) const;
+
+    // Deletes the document's file if there is one; throws StoreError when the
+    // file could not be deleted.
+    void remove(const QString& collection, const QString& id) const;
+
+    // Every document of the collection (regular files directly inside its
+    // directory, in the file system's order) that holds a JSON object; none
+    // when that leaves nothing. Files are read off the UI thread.
+    QCoro::Task<std::optional<QList<StoredDocument>>> getCollection(const QString& collection) const;
+
+    // Deletes the collection's directory with everything in it.
+    void removeCollection(const QString& collection) const;
+
+    // Called after the temporary file is flushed and before it replaces the
+    // document; lets tests look at the store as a crash at that point would
+    // leave it.
+    void setBeforeReplaceHook(std::function<void()> hook) { beforeReplace_ = std::move(hook); }
+
+    // The directory that holds temporary files of writes in progress.
+    static QString pendingWritesDirectory() { return QStringLiteral(".pending-writes"); }
+
+private:
+    QString rootPath() const;
+    QString collectionPath(const QString& collection) const;
+
+    RootFunction root_;
+    std::function<void()> beforeReplace_;
+};
