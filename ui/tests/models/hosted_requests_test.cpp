@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "qt_gtest_printers.hpp"
+#include "task_wait.hpp"
 
 #include <QCoroTask>
 #include <nlohmann/json.hpp>
@@ -212,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 template <class Client>
 bool runKeyCheck(Client& client) {
-    return QCoro::waitFor(client.healthCheck());
+    return waitForTask(client.healthCheck());
 }
 
 TEST(KeyCheckRequests, ClaudeSendsOneTokenTestMessage) {

@@ -1,11 +1,10 @@
 #include "features/models/domain/provider_config.hpp"
 
 #include <QHashFunctions>
-#include <QLocale>
 #include <QUrl>
-#include <cmath>
 
 #include "core/errors/validation_exception.hpp"
+#include "core/utils/real_text.hpp"
 
 namespace {
 
@@ -26,8 +25,8 @@ void validate(const QString& apiKey, const QString& baseUrl, const QString& mode
     }
     // A temperature that is not a number compares false both ways and passes.
     if (options.temperature && (*options.temperature < 0 || *options.temperature > 2)) {
-        throw ValidationException::outOfRange(QStringLiteral("temperature"), formatReal(*options.temperature),
-                                              formatReal(0.0), formatReal(2.0));
+        throw ValidationException::outOfRange(QStringLiteral("temperature"), realToText(*options.temperature),
+                                              realToText(0.0), realToText(2.0));
     }
     if (options.maxTokens && *options.maxTokens < 1) {
         throw ValidationException::outOfRange(QStringLiteral("maxTokens"), QString::number(*options.maxTokens),
@@ -36,19 +35,6 @@ void validate(const QString& apiKey, const QString& baseUrl, const QString& mode
 }
 
 }  // namespace
-
-QString formatReal(double value) {
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e21) {
-        return QString::number(value, 'f', 1);
-    }
-    if (std::isnan(value)) {
-        return QStringLiteral("NaN");
-    }
-    if (std::isinf(value)) {
-        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    }
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
 
 ProviderConfig::ProviderConfig(QString apiKey, QString baseUrl, QString model, ProviderOptions options)
     : apiKey_(std::move(apiKey)), baseUrl_(std::move(baseUrl)), model_(std::move(model)), options_(options) {
@@ -62,7 +48,7 @@ QString ProviderConfig::toString() const {
         text += QStringLiteral(", maxTokens: ") + QString::number(*options_.maxTokens);
     }
     if (options_.temperature) {
-        text += QStringLiteral(", temperature: ") + formatReal(*options_.temperature);
+        text += QStringLiteral(", temperature: ") + realToText(*options_.temperature);
     }
     if (options_.contextWindow) {
         text += QStringLiteral(", contextWindow: ") + QString::number(*options_.contextWindow);

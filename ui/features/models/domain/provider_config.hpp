@@ -36,7 +36,3 @@ private:
 };
 
 size_t qHash(const ProviderConfig& config, size_t seed = 0);
-
-// A real number in the application's text form: whole numbers keep one
-// decimal ("2.0"), others the shortest form that reads back the same.
-QString formatReal(double value);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "qt_gtest_printers.hpp"
+#include "task_wait.hpp"
 
 #include <QUuid>
 
@@ -27,34 +28,34 @@ protected:
 };
 
 TEST_F(KeyringStore, WritesReadsReplacesAndDeletes) {
-    EXPECT_EQ(QCoro::waitFor(store->read(key)), std::nullopt);
-    QCoro::waitFor(store->write(key, QStringLiteral("first")));
-    QCoro::waitFor(store->write(key, QStringLiteral("sk-second \xC3\xA9")));
-    EXPECT_EQ(QCoro::waitFor(store->read(key)), std::optional<QString>(QStringLiteral("sk-second \xC3\xA9")));
-    QCoro::waitFor(store->remove(key));
-    EXPECT_EQ(QCoro::waitFor(store->read(key)), std::nullopt);
-    EXPECT_NO_THROW(QCoro::waitFor(store->remove(key)));
+    EXPECT_EQ(waitForTask(store->read(key)), std::nullopt);
+    waitForTask(store->write(key, QStringLiteral("first")));
+    waitForTask(store->write(key, QStringLiteral("sk-second \xC3\xA9")));
+    EXPECT_EQ(waitForTask(store->read(key)), std::optional<QString>(QStringLiteral("sk-second \xC3\xA9")));
+    waitForTask(store->remove(key));
+    EXPECT_EQ(waitForTask(store->read(key)), std::nullopt);
+    EXPECT_NO_THROW(waitForTask(store->remove(key)));
 }
 
 TEST_F(KeyringStore, AnotherInstanceSeesTheSameItems) {
-    QCoro::waitFor(store->write(key, QStringLiteral("shared")));
+    waitForTask(store->write(key, QStringLiteral("shared")));
     KeychainSecureKeyStore other;
-    EXPECT_EQ(QCoro::waitFor(other.read(key)), std::optional<QString>(QStringLiteral("shared")));
-    QCoro::waitFor(store->remove(key));
+    EXPECT_EQ(waitForTask(other.read(key)), std::optional<QString>(QStringLiteral("shared")));
+    waitForTask(store->remove(key));
 }
 
 TEST_F(KeyringStore, EmptyTextReadsBackEmptyAndCountsAsNoKey) {
     SecureStorageService service(store);
-    const std::optional<QString> before = QCoro::waitFor(service.getClaudeApiKey());
-    QCoro::waitFor(service.setClaudeApiKey(QString()));
-    EXPECT_EQ(QCoro::waitFor(service.getClaudeApiKey()), std::optional<QString>(QString()));
-    EXPECT_FALSE(QCoro::waitFor(service.hasClaudeApiKey()));
-    QCoro::waitFor(service.setClaudeApiKey(QStringLiteral("sk-live")));
-    EXPECT_TRUE(QCoro::waitFor(service.hasClaudeApiKey()));
-    QCoro::waitFor(service.deleteClaudeApiKey());
-    EXPECT_FALSE(QCoro::waitFor(service.hasClaudeApiKey()));
+    const std::optional<QString> before = waitForTask(service.getClaudeApiKey());
+    waitForTask(service.setClaudeApiKey(QString()));
+    EXPECT_EQ(waitForTask(service.getClaudeApiKey()), std::optional<QString>(QString()));
+    EXPECT_FALSE(waitForTask(service.hasClaudeApiKey()));
+    waitForTask(service.setClaudeApiKey(QStringLiteral("sk-live")));
+    EXPECT_TRUE(waitForTask(service.hasClaudeApiKey()));
+    waitForTask(service.deleteClaudeApiKey());
+    EXPECT_FALSE(waitForTask(service.hasClaudeApiKey()));
     if (before) {
-        QCoro::waitFor(service.setClaudeApiKey(*before));
+        waitForTask(service.setClaudeApiKey(*before));
     }
 }
 
