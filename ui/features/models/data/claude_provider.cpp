@@ -4,16 +4,6 @@
 
 namespace {
 
-OrderedJson formatMessages(const QList<Message>& history, const QString& prompt) {
-    OrderedJson messages = OrderedJson::array();
-    for (const Message& message : history) {
-        messages.push_back({{"role", message.role == MessageRole::user ? "user" : "assistant"},
-                            {"content", jsonText(message.content)}});
-    }
-    messages.push_back({{"role", "user"}, {"content", jsonText(prompt)}});
-    return messages;
-}
-
 EventFormat claudeEvents() {
     return EventFormat{
         QStringLiteral("Claude API error: "),
@@ -46,7 +36,7 @@ void ClaudeProvider::startResponse(ResponseStream& stream, const QList<Message>&
         {"model", jsonText(config().model())},
         {"max_tokens", jsonOrNull(config().maxTokens())},
         {"temperature", jsonOrNull(config().temperature())},
-        {"messages", formatMessages(history, prompt)},
+        {"messages", chatMessages(history, prompt)},
         {"system", jsonText(systemPromptFor(history))},
         {"stream", true},
     };

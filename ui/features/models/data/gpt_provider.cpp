@@ -7,19 +7,6 @@
 
 namespace {
 
-OrderedJson formatMessages(const QString& systemPrompt, const QList<Message>& history, const QString& prompt) {
-    OrderedJson messages = OrderedJson::array();
-    if (!systemPrompt.isEmpty()) {
-        messages.push_back({{"role", "system"}, {"content", jsonText(systemPrompt)}});
-    }
-    for (const Message& message : history) {
-        messages.push_back({{"role", message.role == MessageRole::user ? "user" : "assistant"},
-                            {"content", jsonText(message.content)}});
-    }
-    messages.push_back({{"role", "user"}, {"content", jsonText(prompt)}});
-    return messages;
-}
-
 EventFormat gptEvents() {
     return EventFormat{
         QStringLiteral("OpenAI API error: "),
@@ -48,10 +35,15 @@ QNetworkRequest GPTProvider::completionsRequest() const {
 void GPTProvider::startResponse(ResponseStream& stream, const QList<Message>& history, const QString& prompt) {
     qInfo().noquote() << QStringLiteral("🔍 GPT Provider: Received prompt (%1 chars)").arg(prompt.size());
     qInfo().noquote() << QStringLiteral("   First 200 chars: ") + prompt.left(200);
+    OrderedJson messages = chatMessages(history, prompt);
+    const QString systemPrompt = systemPromptFor(history);
+    if (!systemPrompt.isEmpty()) {
+        messages.insert(messages.begin(), OrderedJson{{"role", "system"}, {"content", jsonText(systemPrompt)}});
+    }
     OrderedJson body = {
         {"model", jsonText(config().model())},
         {"max_completion_tokens", jsonOrNull(config().maxTokens())},
-        {"messages", formatMessages(systemPromptFor(history), history, prompt)},
+        {"messages", std::move(messages)},
         {"stream", true},
     };
     // The newer models take only their default temperature, so one is sent only when it is exactly 1.

@@ -27,6 +27,10 @@ protected:
     void streamAnswer(ResponseStream& stream, const QNetworkRequest& request, const OrderedJson& body,
                       BodyReader reader) const;
 
+    // The history as {"role", "content"} objects ("user" for a user message,
+    // "assistant" for any other), then the prompt as a user message.
+    static OrderedJson chatMessages(const QList<Message>& history, const QString& prompt);
+
     // Runs a key check against the service of this client.
     QCoro::Task<bool> checkKey(ProviderType service, QNetworkRequest request, OrderedJson body) const;
 };
