@@ -1,30 +1,45 @@
 #include "bridge/native_core_lib_api_impl.hpp"
 
-#include <QCoro/QCoroFuture>
-#include <QFuture>
-#include <QPromise>
+#include <coroutine>
+#include <utility>
 
 #include "bridge/native_core_exceptions.hpp"
 #include "bridge/reply_ports.hpp"
 
 namespace {
 
-using MessageFuture = QFuture<std::shared_ptr<NativeMessage>>;
+// Opens a one-shot reply port; awaiting it gives the port's message. The
+// waiting coroutine resumes on the event loop, where the port delivers. If
+// the port is closed without a message (the application ends), the waiter
+// is simply never resumed.
+class ReplyPort {
+public:
+    ReplyPort() : state_(std::make_shared<State>()) {
+        id_ = ReplyPorts::open([state = state_](std::shared_ptr<NativeMessage> message) {
+            state->message = std::move(message);
+            if (state->waiting) {
+                std::exchange(state->waiting, {}).resume();
+            }
+        });
+    }
 
-// Opens a reply port whose first message fulfils the returned future.
-std::pair<std::int64_t, MessageFuture> openReplyPort() {
-    auto promise = std::make_shared<QPromise<std::shared_ptr<NativeMessage>>>();
-    MessageFuture future = promise->future();
-    promise->start();
-    const std::int64_t port = ReplyPorts::open([promise](std::shared_ptr<NativeMessage> message) {
-        promise->addResult(std::move(message));
-        promise->finish();
-    });
-    return {port, future};
-}
+    std::int64_t id() const { return id_; }
+
+    bool await_ready() const { return state_->message != nullptr; }
+    void await_suspend(std::coroutine_handle<> waiting) { state_->waiting = waiting; }
+    std::shared_ptr<NativeMessage> await_resume() { return std::move(state_->message); }
+
+private:
+    struct State {
+        std::shared_ptr<NativeMessage> message;
+        std::coroutine_handle<> waiting;
+    };
+    std::shared_ptr<State> state_;
+    std::int64_t id_;
+};
 
 template <class Value>
-QCoro::Task<Value> decodeWhenAnswered(MessageFuture reply, std::function<Value(ResultReader&)> decode) {
+QCoro::Task<Value> decodeWhenAnswered(ReplyPort reply, std::function<Value(ResultReader&)> decode) {
     const std::shared_ptr<NativeMessage> message = co_await reply;
     ResultReader reader(message->data(), message->length());
     reader.expectSuccess();
@@ -43,14 +58,13 @@ QCoro::Task<Value> NativeCoreLibApiImpl::callAsync(Function function, ArgumentBu
                                                    std::function<Value(ResultReader&)> decode) {
     const auto call = library_->callAsync();
     const ArgumentBuffer::Block block = arguments.finish();
-    auto [port, reply] = openReplyPort();
-    call(function, port, block.address, block.capacity, block.length);
+    ReplyPort reply;
+    call(function, reply.id(), block.address, block.capacity, block.length);
     return decodeWhenAnswered<Value>(std::move(reply), std::move(decode));
 }
 
-QCoro::Task<ContextAssemblyResult> NativeCoreLibApiImpl::assembleContextWithLocks(const QString& query,
-                                                                                  const QList<SourceLock>& locks,
-                                                                                  std::optional<std::int32_t> maxTokens) {
+QCoro::Task<ContextAssemblyResult> NativeCoreLibApiImpl::assembleContextWithLocks(
+    const QString& query, const QList<SourceLock>& locks, std::optional<std::int32_t> maxTokens) {
     ArgumentBuffer arguments = newArguments();
     arguments.writeOptionalText(query);
     arguments.writeOptionalInt32(maxTokens);
@@ -89,15 +103,19 @@ QString NativeCoreLibApiImpl::initEmbeddingEngine(const QString& modelPath, cons
     const ArgumentBuffer::Block block = arguments.finish();
     const quillfen_sync_result result =
         call(initEmbeddingEngineFunction, block.address, block.capacity, block.length);
-    if (result.data == nullptr || result.length <= 0) {
-        throw NativeCorePanicException(QStringLiteral("EXECUTE_SYNC_ABORT the native call returned no result"));
-    }
     // Released whether decoding succeeds or not.
     struct Release {
         decltype(&bridge_free_sync_result) free;
         quillfen_sync_result result;
-        ~Release() { free(result.data, result.length); }
+        ~Release() {
+            if (result.data != nullptr) {
+                free(result.data, result.length);
+            }
+        }
     } released{release, result};
+    if (result.data == nullptr || result.length <= 0) {
+        throw NativeCorePanicException(QStringLiteral("EXECUTE_SYNC_ABORT the native call returned no result"));
+    }
     ResultReader reader(result.data, result.length);
     reader.expectSuccess();
     return reader.readText();

@@ -49,9 +49,9 @@ std::shared_ptr<NativeLibrary> NativeLibrary::open(const LibrarySearch& search) 
     if (void* handle = openFile(installed, &error)) {
         return std::shared_ptr<NativeLibrary>(new NativeLibrary(handle, installed));
     }
+    const QString tried = attempts.join(QStringLiteral("; "));
     throw NativeLibraryError("Cannot open the native core library " + installed.toStdString() + ": " +
-                             error.toStdString() + " (also tried: " + attempts.join(QStringLiteral("; ")).toStdString() +
-                             ")");
+                             error.toStdString() + " (also tried: " + tried.toStdString() + ")");
 }
 
 void* NativeLibrary::symbol(const char* name) const {

@@ -2,16 +2,12 @@
 
 #include <QHashFunctions>
 
+#include "core/utils/optional_text.hpp"
 #include "core/utils/real_text.hpp"
 
 namespace {
 
 QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-
-template <class T, class Text>
-QString optionalText(const std::optional<T>& value, Text text) {
-    return value ? text(*value) : QStringLiteral("null");
-}
 
 template <class T>
 QString listText(const QList<T>& items) {
@@ -49,7 +45,7 @@ QString SourceLock::toString() const {
 
 QString WeightedContextEntryFFI::toString() const {
     return QStringLiteral("WeightedContextEntryFFI(content: ") + content + QStringLiteral(", label: ") +
-           optionalText(label, [](const QString& text) { return text; }) + QStringLiteral(", weight: ") +
+           optionalText(label) + QStringLiteral(", weight: ") +
            realToText(weight) + QStringLiteral(", tier: ") + ::toString(tier) + QLatin1Char(')');
 }
 

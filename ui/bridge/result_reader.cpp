@@ -35,7 +35,9 @@ QString ResultReader::readText() {
         return {};
     }
     const std::uint8_t* bytes = take(length);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    // Stateless: a sequence cut off at the end of the text is an error too.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     QString text = decoder.decode(QByteArrayView(bytes, length));
     if (decoder.hasError()) {
         throw NativeDecodeError("Malformed native result: a text is not valid UTF-8");

@@ -1,4 +1,24 @@
 #include "app/providers/store_providers.hpp"
 
+#include "features/chat/data/conversation_repository_impl.hpp"
+#include "features/chat/data/message_repository_impl.hpp"
+#include "features/context_building/data/context_source_repository_impl.hpp"
+
 const Provider<LocalStore> localStoreProvider{"localStoreProvider", ProviderLifetime::kept,
                                               [](Ref&) { return std::make_shared<LocalStore>(); }};
+
+const Provider<ConversationRepository> conversationRepositoryProvider{
+    "conversationRepositoryProvider", ProviderLifetime::kept,
+    [](Ref& ref) { return std::make_shared<ConversationRepositoryImpl>(ref.watch(localStoreProvider)); }};
+
+const Provider<MessageRepository> messageRepositoryProvider{
+    "messageRepositoryProvider", ProviderLifetime::kept,
+    [](Ref& ref) { return std::make_shared<MessageRepositoryImpl>(ref.watch(localStoreProvider)); }};
+
+const Provider<ContextSourceRepository> contextSourceRepositoryProvider{
+    "contextSourceRepositoryProvider", ProviderLifetime::kept,
+    [](Ref& ref) { return std::make_shared<ContextSourceRepositoryImpl>(ref.watch(localStoreProvider)); }};
+
+const Provider<SimpleContextRepository> simpleContextRepositoryProvider{
+    "simpleContextRepositoryProvider", ProviderLifetime::kept,
+    [](Ref& ref) { return std::make_shared<SimpleContextRepository>(ref.watch(localStoreProvider)); }};

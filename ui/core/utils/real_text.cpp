@@ -14,7 +14,8 @@ QString realToText(double value) {
     char digits[64];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     QString text = QString::fromLatin1(digits, static_cast<qsizetype>(end - digits));
-    if (std::string_view(digits, static_cast<std::size_t>(end - digits)).find_first_of(".e") == std::string_view::npos) {
+    const std::string_view shortest(digits, static_cast<std::size_t>(end - digits));
+    if (shortest.find_first_of(".e") == std::string_view::npos) {
         text += QStringLiteral(".0");
     }
     return text;

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-int wordBasedTokenEstimate(QStringView text) {
-    qsizetype pieces = 1;
+qint64 estimateTokens(const QString& text) {
+    qint64 pieces = 1;
     bool inWhiteSpace = false;
-    for (QChar c : text) {
-        const bool space = c.isSpace();
+    for (const QChar character : text) {
+        const bool space = character.isSpace();
         if (space && !inWhiteSpace) {
             ++pieces;
         }
         inWhiteSpace = space;
     }
-    return static_cast<int>(std::round(static_cast<double>(pieces) * 1.3));
+    return static_cast<qint64>(std::round(static_cast<double>(pieces) * 1.3));
 }

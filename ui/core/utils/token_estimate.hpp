@@ -1,8 +1,9 @@
 #pragma once
-// The word-based token estimate: the pieces of a text split at runs of white
-// space, times 1.3, rounded half away from zero. Leading or trailing white
-// space makes an empty piece that counts, so the empty text estimates 1.
+// The word-based token estimate: the pieces of a text split at every run of
+// white space, times 1.3, rounded half away from zero. Leading or trailing
+// white space yields an empty piece that counts, so an empty text is one
+// piece (1) and a text of only spaces two (3).
 
-#include <QStringView>
+#include <QString>
 
-int wordBasedTokenEstimate(QStringView text);
+qint64 estimateTokens(const QString& text);

@@ -23,11 +23,11 @@ std::shared_ptr<ModelProvider> client(RegistryProviderType type, std::optional<i
 }
 
 TEST(WordBasedEstimate, CountsPiecesBetweenWhiteSpaceRuns) {
-    EXPECT_EQ(wordBasedTokenEstimate(u"one two three"), 4);   // 3.9
-    EXPECT_EQ(wordBasedTokenEstimate(u"a b c d e"), 7);       // 6.5 rounds away from zero
-    EXPECT_EQ(wordBasedTokenEstimate(u""), 1);                // one empty piece
-    EXPECT_EQ(wordBasedTokenEstimate(u"   "), 3);             // two empty pieces
-    EXPECT_EQ(wordBasedTokenEstimate(u"a\t\n b"), 3);         // a run counts once
+    EXPECT_EQ(estimateTokens(QStringLiteral("one two three")), 4);   // 3.9
+    EXPECT_EQ(estimateTokens(QStringLiteral("a b c d e")), 7);       // 6.5 rounds away from zero
+    EXPECT_EQ(estimateTokens(QStringLiteral("")), 1);                // one empty piece
+    EXPECT_EQ(estimateTokens(QStringLiteral("   ")), 3);             // two empty pieces
+    EXPECT_EQ(estimateTokens(QStringLiteral("a\t\n b")), 3);         // a run counts once
 }
 
 struct CountCase {

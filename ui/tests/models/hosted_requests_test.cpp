@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "qt_gtest_printers.hpp"
-#include "task_wait.hpp"
+#include "wait_for_task.hpp"
 
 #include <QCoroTask>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "qt_gtest_printers.hpp"
-#include "task_wait.hpp"
+#include "wait_for_task.hpp"
 
 #include "core/services/api_key_providers.hpp"
 #include "event_wait.hpp"

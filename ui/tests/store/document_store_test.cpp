@@ -9,13 +9,14 @@
 #include "core/store/local_store.hpp"
 #include "core/store/store_error.hpp"
 #include "temp_store_root.hpp"
+#include "wait_for_task.hpp"
 
 namespace {
 
 class DocumentStoreTest : public ::testing::Test {
 protected:
     std::optional<QList<StoredDocument>> collection(const QString& name) {
-        return QCoro::waitFor(store.getCollection(name));
+        return waitForTask(store.getCollection(name));
     }
 
     TempStoreRoot root;
@@ -34,7 +35,8 @@ TEST_F(DocumentStoreTest, WritesCompactJsonWithMembersInTheWritersOrder) {
     ordered["createdAt"] = 1700000000123;
     store.set("conversations", "c1", ordered);
     EXPECT_EQ(root.read("conversations/c1"),
-              QByteArray(R"({"id":"c1","title":"Über","preferredProvider":null,"ratio":1.0,"createdAt":1700000000123})"));
+              QByteArray(R"({"id":"c1","title":"Über","preferredProvider":null,"ratio":1.0,)"
+                         R"("createdAt":1700000000123})"));
     EXPECT_EQ(store.get("conversations", "c1"), ordered);
 }
 
@@ -148,7 +150,7 @@ TEST_F(DocumentStoreTest, ClearingAllDataKeepsPresetsSelectionsAndMode) {
           "context_mode_preference"}) {
         local.store().set(collectionName, "doc", Json{{"x", 1}});
     }
-    QCoro::waitFor(local.clear());
+    waitForTask(local.clear());
     for (const char* gone : {"projects", "conversations", "messages", "context_sources"}) {
         EXPECT_FALSE(QDir(root.filePath(gone)).exists()) << gone;
     }

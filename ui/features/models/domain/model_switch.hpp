@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "features/chat/domain/entities/message.hpp"
+#include "features/chat/domain/message.hpp"
 
 namespace ModelSwitch {
 

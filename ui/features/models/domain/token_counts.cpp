@@ -13,7 +13,7 @@ int characterTokenCount(QStringView text) {
     return static_cast<int>((text.size() + 3) / 4);
 }
 
-int wordTokenCount(QStringView text) { return isBlank(text) ? 0 : wordBasedTokenEstimate(text); }
+int wordTokenCount(QStringView text) { return isBlank(text) ? 0 : static_cast<int>(estimateTokens(text.toString())); }
 
 int historyTokenCount(const QList<Message>& history, int (*count)(QStringView), int perMessage) {
     int total = 0;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "qt_gtest_printers.hpp"
-#include "task_wait.hpp"
+#include "wait_for_task.hpp"
 
 #include <QUuid>
 

@@ -1,0 +1,25 @@
+#pragma once
+// Selects an API function by number, decodes its arguments and prepares the
+// call. Decoding throws wire::DecodeError on malformed data.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <asio/awaitable.hpp>
+
+#include "bridge/wire_reader.hpp"
+
+namespace quillfen::bridge {
+
+using Message = std::vector<uint8_t>;
+
+bool is_async_function(int32_t function);
+bool is_sync_function(int32_t function);
+const char* function_name(int32_t function);
+
+// Both check that the argument data was consumed exactly.
+asio::awaitable<Message> decode_async_call(int32_t function, wire::Reader& args);
+std::function<Message()> decode_sync_call(int32_t function, wire::Reader& args);
+
+}  // namespace quillfen::bridge

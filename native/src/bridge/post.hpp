@@ -1,0 +1,27 @@
+#pragma once
+// Posting result messages to the UI runtime's ports, and the process-wide post
+// function slot.
+
+#include <cstdint>
+#include <vector>
+
+#include "quillfen_native.h"
+
+namespace quillfen::bridge {
+
+// Hands the message to the UI as an external byte array; when no post function
+// is stored or the UI refuses it, frees it and prints a warning line.
+bool post_message(int64_t port, std::vector<uint8_t> message);
+
+void set_post_function(quillfen_post_fn post);
+
+// Counts one UI runtime instance; returns the callback that counts it off.
+quillfen_shutdown_fn register_runtime_instance();
+
+// Binds the UI runtime's functions by name; 0, or -1 when the major version is not 2.
+int64_t init_runtime_api(const quillfen_runtime_api* api);
+
+// Result blocks are malloc'ed; these allocate and release them for both call kinds.
+uint8_t* copy_to_block(const std::vector<uint8_t>& bytes);
+
+}  // namespace quillfen::bridge

@@ -1,0 +1,70 @@
+#pragma once
+// Added tokens: strings that the definition lists on their own (the special
+// tokens among them). They are found in the text before the model runs and
+// become one token each; a token marked "normalized" is looked for in the
+// normalised text, every other one in the raw text.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "api/error.hpp"
+#include "embedding/tokenizer/json_fields.hpp"
+#include "embedding/tokenizer/normalizers.hpp"
+#include "embedding/tokenizer/wordpiece.hpp"
+
+namespace quillfen::tokenizer {
+
+struct AddedToken {
+    std::string content;
+    bool single_word = false;  // only where no word character touches it
+    bool lstrip = false;       // swallows the white space before it
+    bool rstrip = false;       // swallows the white space after it
+    bool normalized = true;
+    bool special = false;
+};
+
+// A stretch of text: either an added token (its id set) or text still to tokenize.
+struct Segment {
+    std::string_view text;
+    std::optional<uint32_t> id;
+};
+
+class AddedVocabulary {
+public:
+    static Result<AddedVocabulary> load(const Json* definitions, const WordPiece& model, const Normalizer* normalizer);
+
+    // Cut `text` at the added tokens looked for in raw text (first pass) or
+    // in normalised text (second pass).
+    void split_raw(std::string_view text, std::vector<Segment>& out) const { split(raw_, text, out); }
+    void split_normalized(std::string_view text, std::vector<Segment>& out) const { split(normalized_, text, out); }
+
+    const std::string& content(uint32_t id) const { return tokens_.at(id).content; }
+
+private:
+    // Leftmost-longest search for a set of strings, each mapped to a token id.
+    class Matcher {
+    public:
+        void add(std::string_view pattern, uint32_t id);
+        bool empty() const { return terminal_.size() <= 1; }
+        // The longest pattern that starts at text[pos]: its length and id.
+        std::optional<std::pair<std::size_t, uint32_t>> longest_at(std::string_view text, std::size_t pos) const;
+        bool may_start_with(unsigned char byte) const { return first_bytes_[byte]; }
+
+    private:
+        std::unordered_map<uint64_t, uint32_t> edges_;  // (node << 8 | byte) -> child node
+        std::vector<std::optional<uint32_t>> terminal_{std::nullopt};  // node -> token id
+        bool first_bytes_[256] = {};
+    };
+
+    void split(const Matcher& matcher, std::string_view text, std::vector<Segment>& out) const;
+
+    std::unordered_map<uint32_t, AddedToken> tokens_;
+    Matcher raw_;
+    Matcher normalized_;
+};
+
+}  // namespace quillfen::tokenizer

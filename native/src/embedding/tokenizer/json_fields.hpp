@@ -1,0 +1,39 @@
+#pragma once
+// Parsing a definition and reading its typed fields, each failure naming the
+// component and field so that a user can find the fault in the file.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "api/error.hpp"
+
+namespace quillfen::tokenizer {
+
+using Json = nlohmann::json;
+
+// Parses a whole JSON document; refuses nesting deeper than any real
+// definition has, before the parser sees it.
+Result<Json> parse_json_document(std::string_view text);
+
+// The value of `key` in the object `owner`, or nullptr when it is absent or null.
+const Json* find_field(const Json& owner, std::string_view key);
+
+Result<std::string> read_string(const Json& owner, std::string_view key, std::string_view where,
+                                std::optional<std::string> fallback = std::nullopt);
+Result<bool> read_bool(const Json& owner, std::string_view key, std::string_view where,
+                       std::optional<bool> fallback = std::nullopt);
+// A non-negative integer no larger than `maximum`.
+Result<uint64_t> read_uint(const Json& owner, std::string_view key, std::string_view where, uint64_t maximum,
+                           std::optional<uint64_t> fallback = std::nullopt);
+Result<uint64_t> as_uint(const Json& value, std::string_view what, uint64_t maximum);
+Result<const Json*> read_object(const Json& owner, std::string_view key, std::string_view where);
+Result<const Json*> read_array(const Json& owner, std::string_view key, std::string_view where);
+
+// The "type" tag of a component object.
+Result<std::string> component_type(const Json& component, std::string_view what);
+
+}  // namespace quillfen::tokenizer

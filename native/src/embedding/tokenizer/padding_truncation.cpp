@@ -1,0 +1,131 @@
+#include "embedding/tokenizer/padding_truncation.hpp"
+
+#include <algorithm>
+#include <limits>
+
+namespace quillfen::tokenizer {
+
+namespace {
+
+// Padding allocates this many entries per list for every encoding; a hostile
+// definition must not be able to ask for gigabytes.
+constexpr uint64_t kMaxPaddedLength = 1u << 20;
+
+Result<Side> read_side(const Json& definition, std::string_view where) {
+    auto name = read_string(definition, "direction", where, std::string("Right"));
+    if (!name) return std::move(name).error();
+    if (*name == "Right") return Side::Right;
+    if (*name == "Left") return Side::Left;
+    return Error(std::string(where) + ": unknown direction \"" + *name + "\"");
+}
+
+template <typename T>
+void keep(std::vector<T>& values, std::size_t length, Side side) {
+    if (side == Side::Right) {
+        values.resize(length);
+    } else {
+        values.erase(values.begin(), values.end() - static_cast<std::ptrdiff_t>(length));
+    }
+}
+
+template <typename T>
+void grow(std::vector<T>& values, std::size_t length, const T& filler, Side side) {
+    const std::size_t missing = length - values.size();
+    values.insert(side == Side::Right ? values.end() : values.begin(), missing, filler);
+}
+
+}  // namespace
+
+Result<Truncation> Truncation::load(const Json& definition) {
+    constexpr std::string_view where = "truncation";
+    if (!definition.is_object()) return Error("\"truncation\" must be an object or null");
+    Truncation truncation;
+    auto max_length = read_uint(definition, "max_length", where, std::numeric_limits<std::size_t>::max());
+    if (!max_length) return std::move(max_length).error();
+    truncation.max_length = *max_length;
+    auto stride = read_uint(definition, "stride", where, std::numeric_limits<std::size_t>::max(), 0);
+    if (!stride) return std::move(stride).error();
+    // The stride only shapes the overflowing windows, which nothing here uses.
+    if (*stride != 0) return Error("truncation: only a stride of 0 is supported");
+    auto strategy = read_string(definition, "strategy", where, std::string("LongestFirst"));
+    if (!strategy) return std::move(strategy).error();
+    if (*strategy == "LongestFirst") {
+        truncation.strategy = Strategy::LongestFirst;
+    } else if (*strategy == "OnlyFirst") {
+        truncation.strategy = Strategy::OnlyFirst;
+    } else if (*strategy == "OnlySecond") {
+        truncation.strategy = Strategy::OnlySecond;
+    } else {
+        return Error("truncation: unknown strategy \"" + *strategy + "\"");
+    }
+    auto direction = read_side(definition, where);
+    if (!direction) return std::move(direction).error();
+    truncation.direction = *direction;
+    return truncation;
+}
+
+Status Truncation::apply(Encoding& encoding, std::size_t special_tokens_to_add) const {
+    const std::size_t limit = max_length > special_tokens_to_add ? max_length - special_tokens_to_add : 0;
+    if (encoding.size() <= limit) return ok_status();
+    // A single text has no second sequence to take the cut.
+    if (strategy == Strategy::OnlySecond && limit > 0) return Error("Truncation error: Second sequence not provided");
+    keep(encoding.ids, limit, direction);
+    keep(encoding.type_ids, limit, direction);
+    keep(encoding.attention_mask, limit, direction);
+    keep(encoding.tokens, limit, direction);
+    return ok_status();
+}
+
+Result<Padding> Padding::load(const Json& definition) {
+    constexpr std::string_view where = "padding";
+    if (!definition.is_object()) return Error("\"padding\" must be an object or null");
+    Padding padding;
+    const Json* strategy = find_field(definition, "strategy");
+    if (!strategy) return Error("padding field \"strategy\" is missing");
+    if (strategy->is_string() && strategy->get<std::string>() == "BatchLongest") {
+        padding.fixed_length.reset();
+    } else if (strategy->is_object() && strategy->size() == 1 && strategy->contains("Fixed")) {
+        auto length = as_uint(strategy->at("Fixed"), "padding length", kMaxPaddedLength);
+        if (!length) return std::move(length).error();
+        padding.fixed_length = *length;
+    } else {
+        return Error("padding field \"strategy\" must be \"BatchLongest\" or {\"Fixed\": length}");
+    }
+    auto multiple = read_uint(definition, "pad_to_multiple_of", where, kMaxPaddedLength, 0);
+    if (!multiple) return std::move(multiple).error();
+    padding.multiple_of = *multiple;
+    auto direction = read_side(definition, where);
+    if (!direction) return std::move(direction).error();
+    padding.direction = *direction;
+    auto pad_id = read_uint(definition, "pad_id", where, std::numeric_limits<uint32_t>::max(), 0);
+    if (!pad_id) return std::move(pad_id).error();
+    padding.pad_id = static_cast<uint32_t>(*pad_id);
+    auto pad_type_id = read_uint(definition, "pad_type_id", where, std::numeric_limits<uint32_t>::max(), 0);
+    if (!pad_type_id) return std::move(pad_type_id).error();
+    padding.pad_type_id = static_cast<uint32_t>(*pad_type_id);
+    auto pad_token = read_string(definition, "pad_token", where, std::string("[PAD]"));
+    if (!pad_token) return std::move(pad_token).error();
+    padding.pad_token = std::move(*pad_token);
+    return padding;
+}
+
+void Padding::apply(std::span<Encoding> batch) const {
+    if (batch.empty()) return;
+    std::size_t length = 0;
+    if (fixed_length) {
+        length = *fixed_length;
+    } else {
+        for (const Encoding& encoding : batch) length = std::max(length, encoding.size());
+    }
+    if (multiple_of > 0 && length % multiple_of != 0) length += multiple_of - length % multiple_of;
+    for (Encoding& encoding : batch) {
+        // Padding never cuts: a longer encoding stays as it is.
+        if (encoding.size() >= length) continue;
+        grow(encoding.ids, length, pad_id, direction);
+        grow(encoding.type_ids, length, pad_type_id, direction);
+        grow(encoding.attention_mask, length, uint32_t{0}, direction);
+        grow(encoding.tokens, length, pad_token, direction);
+    }
+}
+
+}  // namespace quillfen::tokenizer

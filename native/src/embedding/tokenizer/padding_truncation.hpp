@@ -1,0 +1,43 @@
+#pragma once
+// The definition's own truncation and padding settings, applied around the
+// post-processor: truncate, add special tokens, pad.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "api/error.hpp"
+#include "embedding/tokenizer/encoding.hpp"
+#include "embedding/tokenizer/json_fields.hpp"
+
+namespace quillfen::tokenizer {
+
+enum class Side { Left, Right };
+
+struct Truncation {
+    enum class Strategy { LongestFirst, OnlyFirst, OnlySecond };
+    std::size_t max_length = 0;
+    Strategy strategy = Strategy::LongestFirst;
+    Side direction = Side::Right;
+
+    static Result<Truncation> load(const Json& definition);
+    // Cuts a single sequence to `max_length` minus the special tokens that
+    // will be added after it.
+    Status apply(Encoding& encoding, std::size_t special_tokens_to_add) const;
+};
+
+struct Padding {
+    std::optional<std::size_t> fixed_length;  // absent: pad to the longest of the batch
+    std::size_t multiple_of = 0;              // 0: no rounding
+    Side direction = Side::Right;
+    uint32_t pad_id = 0;
+    uint32_t pad_type_id = 0;
+    std::string pad_token = "[PAD]";
+
+    static Result<Padding> load(const Json& definition);
+    void apply(std::span<Encoding> batch) const;
+};
+
+}  // namespace quillfen::tokenizer

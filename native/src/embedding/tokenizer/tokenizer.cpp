@@ -1,0 +1,181 @@
+#include "embedding/tokenizer/tokenizer.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <optional>
+
+#include "embedding/tokenizer/added_tokens.hpp"
+#include "embedding/tokenizer/json_fields.hpp"
+#include "embedding/tokenizer/normalizers.hpp"
+#include "embedding/tokenizer/padding_truncation.hpp"
+#include "embedding/tokenizer/post_processors.hpp"
+#include "embedding/tokenizer/pre_tokenizers.hpp"
+#include "embedding/tokenizer/unicode.hpp"
+#include "embedding/tokenizer/wordpiece.hpp"
+
+namespace quillfen::tokenizer {
+
+struct Tokenizer::Parts {
+    std::unique_ptr<Normalizer> normalizer;
+    std::unique_ptr<PreTokenizer> pre_tokenizer;
+    WordPiece model;
+    AddedVocabulary added;
+    std::unique_ptr<PostProcessor> post_processor;
+    std::optional<Truncation> truncation;
+    std::optional<Padding> padding;
+};
+
+namespace {
+
+template <typename Component>
+Result<std::unique_ptr<Component>> load_optional(const Json& definition, std::string_view key,
+                                                 Result<std::unique_ptr<Component>> (*load)(const Json&)) {
+    const Json* component = find_field(definition, key);
+    if (!component) return std::unique_ptr<Component>();
+    return load(*component);
+}
+
+Result<WordPiece> load_model(const Json& definition) {
+    const Json* model = find_field(definition, "model");
+    if (!model) return Error("the definition has no \"model\"");
+    auto type = component_type(*model, "model");
+    if (!type) return std::move(type).error();
+    if (*type != "WordPiece") return Error("unsupported model \"" + *type + "\"; only WordPiece is implemented");
+    return WordPiece::load(*model);
+}
+
+}  // namespace
+
+Tokenizer::Tokenizer(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+Tokenizer::Tokenizer(Tokenizer&&) noexcept = default;
+Tokenizer& Tokenizer::operator=(Tokenizer&&) noexcept = default;
+Tokenizer::~Tokenizer() = default;
+
+Result<Tokenizer> Tokenizer::from_file(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return Error("cannot open " + path + ": " + std::strerror(errno));
+    std::string text;
+    char buffer[1 << 16];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
+    const int read_error = std::ferror(file) ? errno : 0;
+    std::fclose(file);
+    if (read_error != 0) return Error("cannot read " + path + ": " + std::strerror(read_error));
+    return from_json(text);
+}
+
+Result<Tokenizer> Tokenizer::from_json(std::string_view json) {
+    if (!unicode::is_valid_utf8(json)) return Error("the definition is not valid UTF-8");
+    try {
+        auto document = parse_json_document(json);
+        if (!document) return std::move(document).error();
+        const Json& definition = *document;
+        if (!definition.is_object()) return Error("the definition must be a JSON object");
+
+        auto parts = std::make_unique<Parts>();
+        auto normalizer = load_optional<Normalizer>(definition, "normalizer", load_normalizer);
+        if (!normalizer) return std::move(normalizer).error();
+        parts->normalizer = std::move(*normalizer);
+        auto pre_tokenizer = load_optional<PreTokenizer>(definition, "pre_tokenizer", load_pre_tokenizer);
+        if (!pre_tokenizer) return std::move(pre_tokenizer).error();
+        parts->pre_tokenizer = std::move(*pre_tokenizer);
+        auto post_processor = load_optional<PostProcessor>(definition, "post_processor", load_post_processor);
+        if (!post_processor) return std::move(post_processor).error();
+        parts->post_processor = std::move(*post_processor);
+        auto model = load_model(definition);
+        if (!model) return std::move(model).error();
+        parts->model = std::move(*model);
+        auto added = AddedVocabulary::load(find_field(definition, "added_tokens"), parts->model, parts->normalizer.get());
+        if (!added) return std::move(added).error();
+        parts->added = std::move(*added);
+        if (const Json* truncation = find_field(definition, "truncation")) {
+            auto loaded = Truncation::load(*truncation);
+            if (!loaded) return std::move(loaded).error();
+            parts->truncation = *loaded;
+        }
+        if (const Json* padding = find_field(definition, "padding")) {
+            auto loaded = Padding::load(*padding);
+            if (!loaded) return std::move(loaded).error();
+            parts->padding = std::move(*loaded);
+        }
+        // The decoder only turns ids back into text, which nothing here does.
+        return Tokenizer(std::move(parts));
+    } catch (const std::exception& error) {
+        // Reading a value of an unexpected JSON type, or running out of memory.
+        return Error(std::string("the definition could not be read: ") + error.what());
+    }
+}
+
+Result<Encoding> Tokenizer::encode_unpadded(std::string_view text, bool add_special_tokens) const {
+    if (!unicode::is_valid_utf8(text)) return Error("the text is not valid UTF-8");
+    const Parts& parts = *parts_;
+    Encoding encoding;
+    std::vector<Segment> raw_segments;
+    std::vector<Segment> normalized_segments;
+    std::vector<std::string_view> words;
+    std::string normalized;
+    parts.added.split_raw(text, raw_segments);
+    for (const Segment& raw : raw_segments) {
+        if (raw.id) {
+            encoding.push(*raw.id, parts.added.content(*raw.id));
+            continue;
+        }
+        normalized.assign(raw.text);
+        if (parts.normalizer) parts.normalizer->normalize(normalized);
+        normalized_segments.clear();
+        parts.added.split_normalized(normalized, normalized_segments);
+        for (const Segment& segment : normalized_segments) {
+            if (segment.id) {
+                encoding.push(*segment.id, parts.added.content(*segment.id));
+                continue;
+            }
+            if (segment.text.empty()) continue;
+            words.assign(1, segment.text);
+            if (parts.pre_tokenizer) parts.pre_tokenizer->split(words);
+            for (std::string_view word : words) {
+                if (word.empty()) continue;
+                auto status = parts.model.tokenize(word, encoding);
+                if (!status) return std::move(status).error();
+            }
+        }
+    }
+    if (parts.truncation) {
+        const std::size_t special =
+            add_special_tokens && parts.post_processor ? parts.post_processor->added_tokens() : 0;
+        auto status = parts.truncation->apply(encoding, special);
+        if (!status) return std::move(status).error();
+    }
+    if (parts.post_processor) parts.post_processor->process(encoding, add_special_tokens);
+    return encoding;
+}
+
+Result<Encoding> Tokenizer::encode(std::string_view text, bool add_special_tokens) const {
+    try {
+        auto encoding = encode_unpadded(text, add_special_tokens);
+        if (encoding && parts_->padding) parts_->padding->apply(std::span<Encoding>(&*encoding, 1));
+        return encoding;
+    } catch (const std::exception& error) {
+        return Error(std::string("encoding failed: ") + error.what());
+    }
+}
+
+Result<std::vector<Encoding>> Tokenizer::encode_batch(std::span<const std::string> texts,
+                                                     bool add_special_tokens) const {
+    std::vector<Encoding> encodings;
+    encodings.reserve(texts.size());
+    for (const std::string& text : texts) {
+        auto encoding = encode(text, add_special_tokens);
+        if (!encoding) return std::move(encoding).error();
+        encodings.push_back(std::move(*encoding));
+    }
+    try {
+        if (parts_->padding) parts_->padding->apply(encodings);
+    } catch (const std::exception& error) {
+        return Error(std::string("padding failed: ") + error.what());
+    }
+    return encodings;
+}
+
+}  // namespace quillfen::tokenizer

@@ -1,0 +1,220 @@
+#include "embedding/tokenizer/unicode.hpp"
+
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+
+namespace quillfen::tokenizer::unicode {
+
+namespace {
+
+enum AsciiClass : uint8_t {
+    kWhitespace = 1,
+    kOther = 2,
+    kAsciiPunctuation = 4,
+    kAlphanumeric = 8,
+};
+
+constexpr std::array<uint8_t, 128> make_ascii_classes() {
+    std::array<uint8_t, 128> table{};
+    for (int c = 0; c < 128; ++c) {
+        uint8_t bits = 0;
+        if ((c >= 0x09 && c <= 0x0D) || c == ' ') bits |= kWhitespace;
+        if (c < 0x20 || c == 0x7F) bits |= kOther;
+        if ((c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126))
+            bits |= kAsciiPunctuation;
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) bits |= kAlphanumeric;
+        table[c] = bits;
+    }
+    return table;
+}
+
+constexpr std::array<uint8_t, 128> kAscii = make_ascii_classes();
+
+bool ascii_has(char32_t c, uint8_t bit) { return (kAscii[c] & bit) != 0; }
+
+int8_t category(char32_t c) { return u_charType(static_cast<UChar32>(c)); }
+
+std::string normalize_with(const icu::Normalizer2& (*instance)(UErrorCode&), std::string_view text) {
+    bool ascii = true;
+    for (unsigned char byte : text) ascii = ascii && byte < 0x80;
+    if (ascii) return std::string(text);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2& normalizer = instance(status);
+    if (U_FAILURE(status)) throw std::runtime_error("ICU normaliser unavailable");
+    const icu::UnicodeString source =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    const icu::UnicodeString result = normalizer.normalize(source, status);
+    if (U_FAILURE(status)) throw std::runtime_error("ICU normalisation failed");
+    std::string out;
+    result.toUTF8String(out);
+    return out;
+}
+
+const icu::Normalizer2& nfd_instance(UErrorCode& status) { return *icu::Normalizer2::getNFDInstance(status); }
+const icu::Normalizer2& nfkc_instance(UErrorCode& status) { return *icu::Normalizer2::getNFKCInstance(status); }
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length;
+        char32_t minimum;
+        char32_t c;
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2, minimum = 0x80, c = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, minimum = 0x800, c = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, minimum = 0x10000, c = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (size - i < length) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80) return false;
+            c = (c << 6) | (bytes[i + k] & 0x3F);
+        }
+        if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        i += length;
+    }
+    return true;
+}
+
+char32_t next(std::string_view text, std::size_t& pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead < 0x80) {
+        ++pos;
+        return lead;
+    }
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    char32_t c = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[pos + k]) & 0x3F);
+    pos += length;
+    return c;
+}
+
+char32_t previous(std::string_view text, std::size_t end) {
+    std::size_t start = end - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    return next(text, start);
+}
+
+void append(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::size_t code_point_count(std::string_view text) {
+    std::size_t count = 0;
+    for (char byte : text) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    return count;
+}
+
+bool is_whitespace(char32_t c) {
+    if (c < 0x80) return ascii_has(c, kWhitespace);
+    return u_isUWhiteSpace(static_cast<UChar32>(c));
+}
+
+bool is_other(char32_t c) {
+    if (c < 0x80) return ascii_has(c, kOther);
+    switch (category(c)) {
+        case U_CONTROL_CHAR:
+        case U_FORMAT_CHAR:
+        case U_SURROGATE:
+        case U_PRIVATE_USE_CHAR:
+        case U_UNASSIGNED:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool is_punctuation(char32_t c) {
+    switch (category(c)) {
+        case U_CONNECTOR_PUNCTUATION:
+        case U_DASH_PUNCTUATION:
+        case U_START_PUNCTUATION:
+        case U_END_PUNCTUATION:
+        case U_INITIAL_PUNCTUATION:
+        case U_FINAL_PUNCTUATION:
+        case U_OTHER_PUNCTUATION:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool is_ascii_punctuation(char32_t c) { return c < 0x80 && ascii_has(c, kAsciiPunctuation); }
+
+bool is_nonspacing_mark(char32_t c) { return c >= 0x80 && category(c) == U_NON_SPACING_MARK; }
+
+bool is_mark(char32_t c) {
+    if (c < 0x80) return false;
+    const int8_t kind = category(c);
+    return kind == U_NON_SPACING_MARK || kind == U_COMBINING_SPACING_MARK || kind == U_ENCLOSING_MARK;
+}
+
+bool is_alphanumeric(char32_t c) {
+    if (c < 0x80) return ascii_has(c, kAlphanumeric);
+    if (u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC)) return true;
+    const int8_t kind = category(c);
+    return kind == U_DECIMAL_DIGIT_NUMBER || kind == U_LETTER_NUMBER || kind == U_OTHER_NUMBER;
+}
+
+bool is_regex_word(char32_t c) {
+    if (c < 0x80) return ascii_has(c, kAlphanumeric) || c == '_';
+    if (u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC) || is_mark(c)) return true;
+    if (c == 0x200C || c == 0x200D) return true;
+    const int8_t kind = category(c);
+    return kind == U_DECIMAL_DIGIT_NUMBER || kind == U_CONNECTOR_PUNCTUATION;
+}
+
+bool is_cjk_ideograph(char32_t c) {
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x20000 && c <= 0x2A6DF) ||
+           (c >= 0x2A700 && c <= 0x2B73F) || (c >= 0x2B740 && c <= 0x2B81F) || (c >= 0x2B920 && c <= 0x2CEAF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x2F800 && c <= 0x2FA1F);
+}
+
+void append_lowercase(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    } else if (c == 0x130) {
+        // The only character whose unconditional full lowercase mapping is
+        // longer than its simple mapping.
+        out += 'i';
+        append(out, 0x307);
+    } else {
+        append(out, static_cast<char32_t>(u_tolower(static_cast<UChar32>(c))));
+    }
+}
+
+std::string nfd(std::string_view text) { return normalize_with(nfd_instance, text); }
+std::string nfkc(std::string_view text) { return normalize_with(nfkc_instance, text); }
+
+}  // namespace quillfen::tokenizer::unicode

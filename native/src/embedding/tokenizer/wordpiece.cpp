@@ -1,0 +1,112 @@
+#include "embedding/tokenizer/wordpiece.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "embedding/tokenizer/unicode.hpp"
+
+namespace quillfen::tokenizer {
+
+namespace {
+
+constexpr std::string_view kWhere = "WordPiece model";
+// Far above any real vocabulary, low enough that a hostile count cannot make
+// the loader reserve absurd amounts of memory.
+constexpr uint64_t kMaxVocabulary = 1u << 24;
+
+bool is_continuation_byte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+}  // namespace
+
+Result<WordPiece> WordPiece::load(const Json& definition) {
+    WordPiece model;
+    auto unknown = read_string(definition, "unk_token", kWhere, std::string("[UNK]"));
+    if (!unknown) return std::move(unknown).error();
+    auto prefix = read_string(definition, "continuing_subword_prefix", kWhere, std::string("##"));
+    if (!prefix) return std::move(prefix).error();
+    auto max_chars =
+        read_uint(definition, "max_input_chars_per_word", kWhere, std::numeric_limits<uint32_t>::max(), 100);
+    if (!max_chars) return std::move(max_chars).error();
+    auto vocab = read_object(definition, "vocab", kWhere);
+    if (!vocab) return std::move(vocab).error();
+    model.unknown_token_ = std::move(*unknown);
+    model.prefix_ = std::move(*prefix);
+    model.max_word_chars_ = *max_chars;
+
+    const Json& entries = **vocab;
+    if (entries.size() > kMaxVocabulary)
+        return Error("WordPiece vocabulary has " + std::to_string(entries.size()) + " entries, more than " +
+                     std::to_string(kMaxVocabulary));
+    model.id_to_token_.resize(entries.size());
+    std::vector<bool> seen(entries.size(), false);
+    model.word_starts_.reserve(entries.size());
+    for (const auto& [token, value] : entries.items()) {
+        auto id = as_uint(value, "WordPiece vocabulary id of \"" + token + "\"", entries.size() - 1);
+        if (!id) {
+            if (value.is_number_unsigned() || value.is_number_integer())
+                return Error("WordPiece vocabulary ids must run from 0 to " + std::to_string(entries.size() - 1) +
+                             " without gaps, but \"" + token + "\" has id " + value.dump());
+            return std::move(id).error();
+        }
+        if (seen[*id])
+            return Error("WordPiece vocabulary id " + std::to_string(*id) + " is given to both \"" +
+                         model.id_to_token_[*id] + "\" and \"" + token + "\"");
+        seen[*id] = true;
+        model.id_to_token_[*id] = token;
+        const auto id32 = static_cast<uint32_t>(*id);
+        model.word_starts_.emplace(token, id32);
+        model.longest_entry_ = std::max(model.longest_entry_, token.size());
+        if (token.size() >= model.prefix_.size() && token.compare(0, model.prefix_.size(), model.prefix_) == 0)
+            model.continuations_.emplace(token.substr(model.prefix_.size()), id32);
+    }
+    return model;
+}
+
+std::optional<uint32_t> WordPiece::token_to_id(std::string_view token) const {
+    const auto found = word_starts_.find(token);
+    if (found == word_starts_.end()) return std::nullopt;
+    return found->second;
+}
+
+Status WordPiece::push_unknown(Encoding& out) const {
+    const auto id = token_to_id(unknown_token_);
+    if (!id) return Error("WordPiece error: Missing " + unknown_token_ + " token from the vocabulary");
+    out.push(*id, unknown_token_);
+    return ok_status();
+}
+
+Status WordPiece::tokenize(std::string_view word, Encoding& out) const {
+    if (unicode::code_point_count(word) > max_word_chars_) return push_unknown(out);
+    const std::size_t first_new = out.size();
+    std::size_t start = 0;
+    while (start < word.size()) {
+        const Vocabulary& entries = start == 0 ? word_starts_ : continuations_;
+        // No entry is longer than the longest in the vocabulary, so the search
+        // starts there; it always ends on a character boundary.
+        std::size_t end = std::min(word.size(), start + longest_entry_);
+        while (end < word.size() && is_continuation_byte(word[end])) --end;
+        std::optional<uint32_t> found;
+        while (end > start) {
+            const auto entry = entries.find(word.substr(start, end - start));
+            if (entry != entries.end()) {
+                found = entry->second;
+                break;
+            }
+            do {
+                --end;
+            } while (end > start && is_continuation_byte(word[end]));
+        }
+        if (!found) {
+            out.ids.resize(first_new);
+            out.type_ids.resize(first_new);
+            out.attention_mask.resize(first_new);
+            out.tokens.resize(first_new);
+            return push_unknown(out);
+        }
+        out.push(*found, id_to_token_[*found]);
+        start = end;
+    }
+    return ok_status();
+}
+
+}  // namespace quillfen::tokenizer

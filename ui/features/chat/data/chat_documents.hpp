@@ -1,0 +1,27 @@
+#pragma once
+// The stored forms of conversations and messages: collections
+// "conversations" (document id = conversation id) and "messages" (document
+// id = conversation id + "_" + message id). Every key is always written, an
+// absent value as null; date-times as milliseconds since the epoch.
+
+#include <QString>
+
+#include "core/store/json.hpp"
+#include "features/chat/domain/conversation.hpp"
+#include "features/chat/domain/message.hpp"
+
+namespace chat_documents {
+
+inline const QString conversations = QStringLiteral("conversations");
+inline const QString messages = QStringLiteral("messages");
+
+QString messageDocumentId(const QString& conversationId, const QString& messageId);
+
+Json conversationToJson(const Conversation& conversation);
+Json messageToJson(const Message& message, const QString& conversationId);
+
+// Both raise DocumentDecodeError for a document that breaks the reading rules.
+Conversation conversationFromJson(const Json& document);
+Message messageFromJson(const Json& document);
+
+}  // namespace chat_documents

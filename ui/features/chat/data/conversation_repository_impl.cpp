@@ -1,0 +1,117 @@
+#include "features/chat/data/conversation_repository_impl.hpp"
+
+#include <QDebug>
+#include <QUuid>
+#include <algorithm>
+
+#include "core/store/json_fields.hpp"
+#include "core/utils/path_component.hpp"
+#include "features/chat/data/chat_documents.hpp"
+#include "features/chat/data/message_documents.hpp"
+
+using namespace chat_documents;
+
+ConversationRepositoryImpl::ConversationRepositoryImpl(std::shared_ptr<LocalStore> store, IdGenerator newId)
+    : store_(std::move(store)), newId_(newId ? std::move(newId) : [] {
+          return QUuid::createUuid().toString(QUuid::WithoutBraces);
+      }) {}
+
+QCoro::Task<Conversation> ConversationRepositoryImpl::createConversation(QString title) {
+    const QDateTime now = QDateTime::currentDateTime();
+    Conversation conversation{newId_(), std::move(title), std::nullopt, std::nullopt, now, now};
+    store().set(conversations, conversation.id, conversationToJson(conversation));
+    co_return conversation;
+}
+
+QCoro::Task<std::optional<Conversation>> ConversationRepositoryImpl::getConversationById(QString conversationId) {
+    const auto document = store().get(conversations, conversationId);
+    if (!document) {
+        co_return std::nullopt;
+    }
+    co_return conversationFromJson(*document);
+}
+
+QCoro::Task<QList<Conversation>> ConversationRepositoryImpl::getAllConversations() {
+    const auto documents = co_await store().getCollection(conversations);
+    QList<Conversation> result;
+    if (!documents) {
+        co_return result;
+    }
+    for (const StoredDocument& document : *documents) {
+        Conversation conversation = conversationFromJson(document.object);
+        // Its id names files later on; one that could reach elsewhere is left out.
+        if (!isPlainPathComponent(conversation.id)) {
+            qWarning().noquote() << "⚠️ Skipping conversation" << document.key << "with an unusable id"
+                                 << conversation.id;
+            continue;
+        }
+        result.append(std::move(conversation));
+    }
+    std::sort(result.begin(), result.end(),
+              [](const Conversation& a, const Conversation& b) { return a.lastModifiedAt > b.lastModifiedAt; });
+    co_return result;
+}
+
+QCoro::Task<> ConversationRepositoryImpl::updateConversation(Conversation conversation) {
+    store().set(conversations, conversation.id, conversationToJson(conversation));
+    co_return;
+}
+
+QCoro::Task<> ConversationRepositoryImpl::addMessage(QString conversationId, Message message) {
+    store().set(messages, messageDocumentId(conversationId, message.id), messageToJson(message, conversationId));
+    if (const auto conversation = co_await getConversationById(conversationId)) {
+        co_await updateConversation(conversation->copyWith(QDateTime::currentDateTime()));
+    }
+}
+
+QCoro::Task<QList<Message>> ConversationRepositoryImpl::getMessages(QString conversationId) {
+    qInfo().noquote() << "🔍 getMessages called for conversationId: " + conversationId;
+    const auto documents = co_await store().getCollection(messages);
+    QList<Message> result;
+    if (!documents) {
+        qInfo().noquote() << "⚠️ No messages collection found";
+        co_return result;
+    }
+    qInfo().noquote() << "📊 Total message keys in DB: " + QString::number(documents->size());
+    QStringList sampleKeys;
+    for (qsizetype i = 0; i < std::min<qsizetype>(5, documents->size()); ++i) {
+        sampleKeys << (*documents)[i].key;
+    }
+    qInfo().noquote() << "🔑 Sample keys: " + sampleKeys.join(QStringLiteral(", "));
+
+    const QString documentSuffix = conversationId + QLatin1Char('_');
+    for (const StoredDocument& document : *documents) {
+        const auto owner = json_fields::member(document.object, "conversationId");
+        const auto id = json_fields::member(document.object, "id");
+        const bool ownerIsText = owner != nullptr && owner->is_string();
+        const QString ownerText = ownerIsText ? fromStd(owner->get<std::string>()) : QStringLiteral("null");
+        const bool ownedByConversation = ownerIsText && ownerText == conversationId;
+        const bool namedForConversation =
+            id != nullptr && id->is_string() && document.key.endsWith(documentSuffix + fromStd(id->get<std::string>()));
+        if (!ownedByConversation && !namedForConversation) {
+            continue;
+        }
+        qInfo().noquote() << "✅ Found matching message: key=" + document.key + ", convId=" + ownerText;
+        result.append(messageFromJson(document.object));
+    }
+    qInfo().noquote() << "📨 Filtered to " + QString::number(result.size()) + " messages for conversation " +
+                             conversationId;
+    std::stable_sort(result.begin(), result.end(),
+                     [](const Message& a, const Message& b) { return a.timestamp < b.timestamp; });
+    co_return result;
+}
+
+QCoro::Task<std::optional<ConversationWithMessages>> ConversationRepositoryImpl::getConversationWithMessages(
+    QString conversationId) {
+    auto conversation = co_await getConversationById(conversationId);
+    if (!conversation) {
+        co_return std::nullopt;
+    }
+    auto conversationMessages = co_await getMessages(conversationId);
+    co_return ConversationWithMessages{std::move(*conversation), std::move(conversationMessages)};
+}
+
+QCoro::Task<> ConversationRepositoryImpl::deleteConversation(QString conversationId) {
+    store().remove(conversations, conversationId);
+    co_await message_documents::deleteMessagesOf(store(), conversationId);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Conversations and their messages in the document store.
+
+#include <functional>
+#include <memory>
+
+#include "core/store/local_store.hpp"
+#include "features/chat/domain/conversation_repository.hpp"
+
+class ConversationRepositoryImpl : public ConversationRepository {
+public:
+    using IdGenerator = std::function<QString()>;
+
+    // By default ids are version-4 UUIDs.
+    explicit ConversationRepositoryImpl(std::shared_ptr<LocalStore> store, IdGenerator newId = {});
+
+    QCoro::Task<Conversation> createConversation(QString title) override;
+    QCoro::Task<std::optional<Conversation>> getConversationById(QString conversationId) override;
+    QCoro::Task<QList<Conversation>> getAllConversations() override;
+    QCoro::Task<> updateConversation(Conversation conversation) override;
+    QCoro::Task<> addMessage(QString conversationId, Message message) override;
+    QCoro::Task<QList<Message>> getMessages(QString conversationId) override;
+    QCoro::Task<std::optional<ConversationWithMessages>> getConversationWithMessages(QString conversationId) override;
+    QCoro::Task<> deleteConversation(QString conversationId) override;
+
+private:
+    const DocumentStore& store() const { return store_->store(); }
+
+    std::shared_ptr<LocalStore> store_;
+    IdGenerator newId_;
+};

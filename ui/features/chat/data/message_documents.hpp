@@ -1,0 +1,19 @@
+#pragma once
+// Operations on the "messages" collection shared by both chat repositories.
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include "core/store/document_store.hpp"
+
+namespace message_documents {
+
+// Deletes, one after the other, every message document whose
+// "conversationId" is the given id. Each is addressed by its document id,
+// the last segment of its key.
+QCoro::Task<> deleteMessagesOf(const DocumentStore& store, QString conversationId);
+
+// The document id within its collection: the last segment of a store key.
+QString documentIdOfKey(const QString& key);
+
+}  // namespace message_documents

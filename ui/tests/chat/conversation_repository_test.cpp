@@ -1,0 +1,190 @@
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include "app/providers/store_providers.hpp"
+#include "core/errors/document_decode_error.hpp"
+#include "core/store/store_error.hpp"
+#include "features/chat/data/conversation_repository_impl.hpp"
+#include "store_on_temp_root.hpp"
+#include "wait_for_task.hpp"
+
+namespace {
+
+QDateTime at(qint64 milliseconds) { return QDateTime::fromMSecsSinceEpoch(milliseconds); }
+
+Message message(const QString& id, qint64 milliseconds, const QString& content = "hi") {
+    return Message{id, content, MessageRole::user, at(milliseconds), std::nullopt, std::nullopt, std::nullopt,
+                   std::nullopt};
+}
+
+class ConversationRepositoryTest : public ::testing::Test {
+protected:
+    ConversationRepositoryTest() {
+        useStoreRoot(container, root);
+        conversations = container.read(conversationRepositoryProvider);
+        messages = container.read(messageRepositoryProvider);
+    }
+
+    Conversation storedConversation(const QString& id, qint64 lastModified) {
+        Conversation conversation{id, "T " + id, std::nullopt, std::nullopt, at(1000), at(lastModified)};
+        waitForTask(conversations->updateConversation(conversation));
+        return conversation;
+    }
+
+    TempStoreRoot root;
+    ProviderContainer container;
+    std::shared_ptr<ConversationRepository> conversations;
+    std::shared_ptr<MessageRepository> messages;
+};
+
+TEST_F(ConversationRepositoryTest, StoresDocumentsWithEveryKeyInOrder) {
+    storedConversation("c1", 2000);
+    EXPECT_EQ(root.read("conversations/c1"),
+              QByteArray(R"({"id":"c1","title":"T c1","preferredProvider":null,"preferredModel":null,)"
+                         R"("createdAt":1000,"lastModifiedAt":2000})"));
+
+    const Message answer{"m1",      "**hi**", MessageRole::assistant, at(1500), QString("elsewhere"),
+                         MessageModelProvider::ollama, "llama3.2", 4};
+    waitForTask(conversations->addMessage("c1", answer));
+    EXPECT_EQ(root.read("messages/c1_m1"),
+              QByteArray(R"({"id":"m1","conversationId":"c1","content":"**hi**","role":"assistant","timestamp":1500,)"
+                         R"("modelProvider":"ollama","modelName":"llama3.2","tokenCount":4})"))
+        << "stored under the conversation it was added to, not its own field";
+    const auto updated = waitForTask(conversations->getConversationById("c1"));
+    ASSERT_TRUE(updated.has_value());
+    EXPECT_GT(updated->lastModifiedAt, at(2000));
+    EXPECT_EQ(updated->title, "T c1");
+
+    waitForTask(conversations->addMessage("ghost", message("m2", 1)));
+    EXPECT_FALSE(root.read("messages/ghost_m2").isNull());
+    EXPECT_TRUE(root.read("conversations/ghost").isNull()) << "no conversation is created for the message";
+}
+
+TEST_F(ConversationRepositoryTest, CreatesWithAFreshIdAndListsNewestFirst) {
+    const Conversation created = waitForTask(conversations->createConversation("New Conversation"));
+    EXPECT_EQ(QUuid::fromString(created.id).version(), QUuid::Random);
+    EXPECT_EQ(created.createdAt, created.lastModifiedAt);
+    EXPECT_EQ(waitForTask(conversations->getConversationById(created.id)), created);
+
+    storedConversation("old", 10);
+    storedConversation("new", 999999999999999);
+    root.write("conversations/odd", R"({"id":"../escape","title":"x","createdAt":1,"lastModifiedAt":1})");
+    const auto all = waitForTask(conversations->getAllConversations());
+    QStringList ids;
+    for (const auto& conversation : all) {
+        ids << conversation.id;
+    }
+    EXPECT_EQ(ids, (QStringList{"new", created.id, "old"})) << "the one with an unusable id is left out";
+}
+
+TEST_F(ConversationRepositoryTest, MessagesOfAConversationComeOldestFirstAndIncludeThoseNamedForIt) {
+    EXPECT_TRUE(waitForTask(conversations->getMessages("c1")).isEmpty()) << "no collection at all";
+    storedConversation("c1", 1);
+    waitForTask(conversations->addMessage("c1", message("late", 300)));
+    waitForTask(conversations->addMessage("c1", message("early", 100)));
+    waitForTask(conversations->addMessage("c2", message("other", 200)));
+    root.write("messages/c1_legacy", R"({"id":"legacy","content":"old","role":"user","timestamp":200})");
+
+    const auto found = waitForTask(conversations->getMessages("c1"));
+    QStringList ids;
+    for (const auto& m : found) {
+        ids << m.id;
+    }
+    EXPECT_EQ(ids, (QStringList{"early", "legacy", "late"}));
+    EXPECT_EQ(found.front().conversationId, QString("c1"));
+    EXPECT_EQ(found[1].conversationId, std::nullopt);
+    EXPECT_TRUE(waitForTask(conversations->getMessages("empty")).isEmpty());
+
+    const auto pair = waitForTask(conversations->getConversationWithMessages("c1"));
+    ASSERT_TRUE(pair.has_value());
+    EXPECT_EQ(pair->second, found);
+    EXPECT_EQ(waitForTask(conversations->getConversationWithMessages("missing")), std::nullopt);
+}
+
+TEST_F(ConversationRepositoryTest, ADocumentThatBreaksTheReadingRulesFailsTheWholeRead) {
+    const std::vector<std::pair<const char*, QByteArray>> broken = {
+        {"unknown role", R"({"id":"x","conversationId":"c1","content":"a","role":"robot","timestamp":1})"},
+        {"real timestamp", R"({"id":"x","conversationId":"c1","content":"a","role":"user","timestamp":1.0})"},
+        {"missing content", R"({"id":"x","conversationId":"c1","role":"user","timestamp":1})"},
+        {"unknown provider",
+         R"({"id":"x","conversationId":"c1","content":"a","role":"user","timestamp":1,"modelProvider":"bard"})"},
+        {"out of range", R"({"id":"x","conversationId":"c1","content":"a","role":"user","timestamp":9e18})"},
+    };
+    for (const auto& [name, document] : broken) {
+        SCOPED_TRACE(name);
+        root.write("messages/c1_x", document);
+        EXPECT_THROW(waitForTask(conversations->getMessages("c1")), DocumentDecodeError);
+    }
+    root.write("conversations/c9", R"({"id":"c9","title":"t","createdAt":"yesterday","lastModifiedAt":1})");
+    EXPECT_THROW(waitForTask(conversations->getAllConversations()), DocumentDecodeError);
+    EXPECT_THROW(waitForTask(conversations->getConversationById("../c9")), StoreError);
+}
+
+TEST_F(ConversationRepositoryTest, DeletingAConversationRemovesItsMessagesOnly) {
+    storedConversation("c1", 1);
+    storedConversation("c2", 1);
+    waitForTask(conversations->addMessage("c1", message("a", 1)));
+    waitForTask(conversations->addMessage("c1", message("b", 2)));
+    waitForTask(conversations->addMessage("c2", message("c", 3)));
+
+    waitForTask(messages->deleteAllMessages("c1"));
+    EXPECT_TRUE(waitForTask(conversations->getMessages("c1")).isEmpty());
+    EXPECT_TRUE(root.read("conversations/c1").size() > 0);
+
+    waitForTask(conversations->addMessage("c1", message("d", 4)));
+    waitForTask(conversations->deleteConversation("c1"));
+    EXPECT_TRUE(root.read("conversations/c1").isNull());
+    EXPECT_TRUE(root.read("messages/c1_d").isNull());
+    EXPECT_EQ(waitForTask(conversations->getMessages("c2")).size(), 1);
+}
+
+TEST_F(ConversationRepositoryTest, RecentMessagesOfOtherGroupsComeFromTheLatestGroups) {
+    EXPECT_TRUE(waitForTask(messages->getRecentMessagesFromOtherProjects(3, "default", 10)).isEmpty());
+    waitForTask(conversations->addMessage("c1", message("own", 1)));
+    EXPECT_TRUE(waitForTask(messages->getRecentMessagesFromOtherProjects(3, "default", 10)).isEmpty())
+        << "documents without a group are nobody's";
+
+    const auto write = [this](const QString& id, const QString& group, int timestamp) {
+        root.write("messages/g_" + id, QStringLiteral(R"({"id":"%1","content":"x","role":"user","timestamp":%2,)"
+                                                      R"("projectId":"%3"})")
+                                           .arg(id)
+                                           .arg(timestamp)
+                                           .arg(group)
+                                           .toUtf8());
+    };
+    write("a1", "A", 10);
+    write("b1", "B", 20);
+    write("b2", "B", 40);
+    write("c1", "C", 30);
+    write("d1", "default", 50);
+    const auto recent = waitForTask(messages->getRecentMessagesFromOtherProjects(2, "default", 2));
+    QStringList ids;
+    for (const auto& m : recent) {
+        ids << m.id;
+    }
+    EXPECT_EQ(ids, (QStringList{"c1", "b2"})) << "groups B and C, newest two, oldest first";
+}
+
+TEST(ChatEntitiesTest, EqualityHashAndTextForms) {
+    const Message a{"m", "hello", MessageRole::assistant, at(0).toUTC(), QString("c"), MessageModelProvider::gpt,
+                    std::nullopt, 3};
+    Message b = a;
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(qHash(a), qHash(b));
+    b.timestamp = b.timestamp.toLocalTime();
+    EXPECT_NE(a, b) << "same instant, different time-zone kind";
+    EXPECT_EQ(a.toString(),
+              "Message(id: m, content: hello, role: MessageRole.assistant, timestamp: 1970-01-01 00:00:00.000Z, "
+              "conversationId: c, modelProvider: ModelProvider.gpt, modelName: null, tokenCount: 3)");
+
+    const Conversation conversation{"c", "T", std::nullopt, std::nullopt, at(0).toUTC(), at(1).toUTC()};
+    const Conversation renamed = conversation.copyWith(at(5).toUTC(), QString("New"));
+    EXPECT_EQ(renamed.title, "New");
+    EXPECT_EQ(renamed.createdAt, conversation.createdAt);
+    EXPECT_EQ(conversation.copyWith(at(5).toUTC()).title, "T");
+    EXPECT_EQ(conversation.toString(),
+              "Conversation(id: c, title: T, preferredProvider: null, preferredModel: null, "
+              "createdAt: 1970-01-01 00:00:00.000Z, lastModifiedAt: 1970-01-01 00:00:00.001Z)");
+}
+
+}  // namespace

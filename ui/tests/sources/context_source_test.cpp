@@ -1,0 +1,151 @@
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "app/providers/store_providers.hpp"
+#include "core/errors/document_decode_error.hpp"
+#include "core/utils/token_estimate.hpp"
+#include "store_on_temp_root.hpp"
+#include "wait_for_task.hpp"
+
+namespace {
+
+ContextSource snippet(const QString& id, const QString& name, const QString& content) {
+    ContextSource source;
+    source.id = id;
+    source.type = ContextSourceType::snippet;
+    source.path = name;
+    source.content = content;
+    source.tokenCount = estimateTokens(content);
+    return source;
+}
+
+class ContextSourceTest : public ::testing::Test {
+protected:
+    ContextSourceTest() {
+        useStoreRoot(container, root);
+        simple = container.read(simpleContextRepositoryProvider);
+        strict = container.read(contextSourceRepositoryProvider);
+    }
+
+    QStringList allIds() {
+        QStringList ids;
+        for (const auto& source : waitForTask(simple->getAll())) {
+            ids << source.id;
+        }
+        return ids;
+    }
+
+    TempStoreRoot root;
+    ProviderContainer container;
+    std::shared_ptr<SimpleContextRepository> simple;
+    std::shared_ptr<ContextSourceRepository> strict;
+};
+
+TEST_F(ContextSourceTest, SavedDocumentHoldsEveryKeyInOrderWithALocalSaveTime) {
+    ContextSource source = snippet("s1", "Notes", "a b c");
+    source.summaryBrief = "short";
+    source.summaryBriefTokenCount = 1;
+    waitForTask(simple->save(source));
+
+    const QByteArray bytes = root.read("context_sources/s1");
+    const QRegularExpression layout(
+        R"(^\{"id":"s1","type":"snippet","path":"Notes","content":"a b c","tokenCount":4,"summaryDetailed":null,)"
+        R"("summaryDetailedTokenCount":null,"summaryBrief":"short","summaryBriefTokenCount":1,"summaryHeadline":null,)"
+        R"("summaryHeadlineTokenCount":null,"updatedAt":"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}"\}$)");
+    EXPECT_TRUE(layout.match(QString::fromUtf8(bytes)).hasMatch()) << bytes.toStdString();
+
+    EXPECT_EQ(waitForTask(strict->getContextSource("s1")), source);
+    ContextSource lenient = source;
+    lenient.summaryBriefTokenCount.reset();
+    EXPECT_EQ(waitForTask(simple->getAll()), QList<ContextSource>{lenient}) << "the lenient reading skips the counts";
+
+    waitForTask(simple->save(snippet("s1", "Renamed", "x")));
+    EXPECT_EQ(waitForTask(simple->getAll()).front().path, "Renamed");
+    EXPECT_EQ(allIds(), QStringList{"s1"});
+}
+
+TEST_F(ContextSourceTest, LenientAndStrictReadingsDifferOnTheType) {
+    EXPECT_TRUE(allIds().isEmpty()) << "no collection directory";
+    root.write("context_sources/b", R"({"id":"b","type":"hologram","path":"p","content":null})");
+    root.write("context_sources/a", R"({"id":"a","path":"older","content":"text","tokenCount":2})");
+    root.write("context_sources/odd", R"({"id":"../../etc","type":"snippet","path":"p"})");
+
+    const auto all = waitForTask(simple->getAll());
+    ASSERT_EQ(all.size(), 2) << "the source with an unusable id is skipped";
+    EXPECT_EQ(all[0].id, "a");
+    EXPECT_EQ(all[0].type, ContextSourceType::snippet) << "a missing type reads as a snippet";
+    EXPECT_FALSE(all[0].summaryDetailed || all[0].summaryBrief || all[0].summaryHeadline);
+    EXPECT_EQ(all[1].type, ContextSourceType::snippet);
+
+    EXPECT_THROW(waitForTask(strict->getContextSource("b")), DocumentDecodeError);
+    EXPECT_THROW(waitForTask(strict->getContextSource("a")), DocumentDecodeError);
+    EXPECT_EQ(waitForTask(strict->getContextSource("missing")), std::nullopt);
+
+    root.write("context_sources/c", R"({"id":"c","type":"snippet","path":"p","tokenCount":3.0})");
+    EXPECT_THROW(waitForTask(simple->getAll()), DocumentDecodeError) << "an integer key holding 3.0 fails";
+}
+
+TEST_F(ContextSourceTest, RemoveAnswersWhatTheSecondReadShows) {
+    EXPECT_FALSE(waitForTask(simple->remove("nothing")));
+    waitForTask(simple->save(snippet("s1", "n", "c")));
+    EXPECT_TRUE(waitForTask(simple->remove("s1")));
+    EXPECT_TRUE(root.read("context_sources/s1").isNull());
+    EXPECT_FALSE(waitForTask(simple->remove("s1")));
+}
+
+TEST_F(ContextSourceTest, FileSourcesLoadTheirTextWhenTheFileExists) {
+    root.write("notes.md", "one two  three");
+    ContextSource file;
+    file.id = "f";
+    file.type = ContextSourceType::file;
+    file.path = root.filePath("notes.md");
+    const auto loaded = waitForTask(strict->loadContextSourceContent(file));
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->content, QString("one two  three"));
+    EXPECT_EQ(loaded->tokenCount, 4);
+
+    file.path = root.filePath("missing.md");
+    EXPECT_EQ(waitForTask(strict->loadContextSourceContent(file)), file);
+    const ContextSource text = snippet("s", "n", "c");
+    EXPECT_EQ(waitForTask(strict->loadContextSourceContent(text)), text);
+
+    root.write("latin1.txt", "caf\xE9");
+    file.path = root.filePath("latin1.txt");
+    EXPECT_THROW(waitForTask(strict->loadContextSourceContent(file)), std::runtime_error);
+}
+
+TEST(ContextSourceValueTest, DisplayNamesEstimatesAndTextForm) {
+    const std::vector<std::tuple<ContextSourceType, QString, QString>> names = {
+        {ContextSourceType::snippet, "My notes", "My notes"},
+        {ContextSourceType::customMode, "Focus", "Focus"},
+        {ContextSourceType::file, "/home/me/docs/plan.md", "plan.md"},
+        {ContextSourceType::file, "plan.md", "plan.md"},
+        {ContextSourceType::file, "/home/me/docs/", ""},
+        {ContextSourceType::userDetails, "whatever", "User Details"},
+        {ContextSourceType::recentChats, "", "Recent Chats"},
+        {ContextSourceType::globalContext, "", "Global Context (All)"},
+        {ContextSourceType::anonymousMode, "", "Anonymous (No Context)"},
+    };
+    for (const auto& [type, path, expected] : names) {
+        ContextSource source;
+        source.type = type;
+        source.path = path;
+        EXPECT_EQ(source.displayName(), expected) << path.toStdString();
+    }
+
+    const std::vector<std::pair<QString, qint64>> estimates = {
+        {"", 1}, {"   ", 3}, {"one two three", 4}, {"a b c d e", 7}, {" a\t\nb ", 5}};
+    for (const auto& [text, expected] : estimates) {
+        EXPECT_EQ(estimateTokens(text), expected) << '"' << text.toStdString() << '"';
+    }
+
+    ContextSource source = snippet("s", "n", "old");
+    EXPECT_EQ(source.toString(), "ContextSource(id: s, type: ContextSourceType.snippet, path: n, tokenCount: 1)");
+    const ContextSource replaced = source.copyWith(QString("new text"), 3);
+    EXPECT_EQ(replaced.content, QString("new text"));
+    EXPECT_EQ(replaced.path, "n");
+    EXPECT_NE(replaced, source);
+    EXPECT_EQ(qHash(source), qHash(snippet("s", "n", "old")));
+}
+
+}  // namespace
