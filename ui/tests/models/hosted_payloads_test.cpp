@@ -83,3 +83,26 @@ TEST(HostedPayloads, AStreamListenedToAfterItsClientIsGoneFails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HostedPayloads, CancelGenerationEndsOnlyTheLatestRequest) {
+    FakeHttpServer server;
+    server.route("/v1/messages", ScriptedResponse{200, {}, {}, false});
+    auto client =
+        ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "m"), RegistryProviderType::anthropic);
+    auto first = client->generateResponse({}, "one");
+    auto second = client->generateResponse({}, "two");
+    StreamRecorder firstRecorder(*first);
+    StreamRecorder secondRecorder(*second);
+    ASSERT_TRUE(processEventsUntil([&server] { return server.requests().size() == 2; }));
+    client->cancelGeneration();
+    EXPECT_EQ(secondRecorder.finishedCount, 1);
+    EXPECT_FALSE(firstRecorder.ended());
+    ASSERT_TRUE(processEventsUntil([&server] { return server.openConnections() == 1; }));
+    first.reset();  // the consumer stops listening: the first request ends too
+    ASSERT_TRUE(processEventsUntil([&server] { return server.openConnections() == 0; }));
+    EXPECT_FALSE(firstRecorder.ended());
+}
+
+}  // namespace
