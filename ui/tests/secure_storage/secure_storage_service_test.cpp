@@ -108,4 +108,16 @@ TEST_F(ApiKeyHolders, FailedWriteInvalidatesNothing) {
     EXPECT_EQ(store->reads, readsBefore);
 }
 
+TEST_F(ApiKeyHolders, FailedReadIsHeldAsTheHoldersError) {
+    store->failReads = true;
+    const AsyncValue<std::optional<QString>> key = settled(openAiApiKeyProvider);
+    EXPECT_EQ(key.status, AsyncValue<std::optional<QString>>::Status::error);
+    EXPECT_EQ(key.error, "Exception: the keyring is not available");
+    EXPECT_EQ(settled(hasOpenAiApiKeyProvider).status, AsyncValue<bool>::Status::error);
+    store->failReads = false;
+    // Once invalidated by an action, the holder reads again.
+    waitForTask(container.read(openAiApiKeyActionsProvider)->setApiKey("o"));
+    EXPECT_EQ(settled(openAiApiKeyProvider).value, std::optional<std::optional<QString>>(QString("o")));
+}
+
 }  // namespace

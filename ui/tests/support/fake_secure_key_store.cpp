@@ -2,6 +2,9 @@
 
 QCoro::Task<std::optional<QString>> FakeSecureKeyStore::read(QString key) {
     ++reads;
+    if (failReads) {
+        throw SecureStorageException(QStringLiteral("the keyring is not available"));
+    }
     const auto found = items.constFind(key);
     co_return found == items.constEnd() ? std::nullopt : std::optional<QString>(*found);
 }

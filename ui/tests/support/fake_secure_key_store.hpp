@@ -1,5 +1,5 @@
 #pragma once
-// The secure key store in memory, with a switch that makes every write fail.
+// The secure key store in memory, with switches that make reads or writes fail.
 
 #include <QHash>
 
@@ -13,5 +13,6 @@ public:
 
     QHash<QString, QString> items;
     bool failWrites = false;
+    bool failReads = false;
     int reads = 0;
 };
