@@ -61,6 +61,9 @@ class Ref {
 public:
     Ref(ProviderContainer& container, const ProviderBase& owner) : container_(container), owner_(owner) {}
 
+    // The container the owner lives in, for values that invalidate holders later.
+    ProviderContainer& container() const { return container_; }
+
     // The dependency's value; the owner is invalidated when the dependency is.
     template <class T>
     std::shared_ptr<T> watch(const Provider<T>& dependency);

@@ -1,0 +1,36 @@
+#include "core/errors/api_error_handler.hpp"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace ApiErrorHandler {
+
+ProviderException parseOllamaError(int statusCode, const QByteArray& body, const QString& model) {
+    const bool retryable = statusCode >= 500;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    const QJsonValue error = document.isObject() ? document.object().value(QStringLiteral("error")) : QJsonValue();
+    const bool readable = parseError.error == QJsonParseError::NoError && document.isObject() &&
+                          (error.isString() || error.isUndefined() || error.isNull());
+    if (!readable) {
+        return ProviderException::apiError(
+            QStringLiteral("HTTP ") + QString::number(statusCode) + QStringLiteral(": ") + QString::fromUtf8(body),
+            retryable);
+    }
+    if (statusCode == 404) {
+        return ProviderException(QStringLiteral("Model \"") + model + QStringLiteral("\" not found"),
+                                 QStringLiteral("You need to download this model first.\n\nOpen Terminal and run:\n"
+                                                "  ollama pull ") +
+                                     model +
+                                     QStringLiteral("\n\nOr try a different model like \"llama3.2\" or "
+                                                    "\"qwen2.5-coder:7b\"."),
+                                 QStringLiteral("Ollama"), false);
+    }
+    if (statusCode == 500 || statusCode == 502 || statusCode == 503) {
+        return ProviderException::serverError();
+    }
+    return ProviderException::apiError(error.isString() ? error.toString() : QStringLiteral("Unknown error occurred"),
+                                       retryable);
+}
+
+}  // namespace ApiErrorHandler

@@ -1,0 +1,53 @@
+#include "features/models/data/claude_provider.hpp"
+
+#include "features/models/data/server_sent_events.hpp"
+
+namespace {
+
+EventFormat claudeEvents() {
+    return EventFormat{
+        QStringLiteral("Claude API error: "),
+        true,
+        [](const QJsonObject& payload) {
+            if (payload.value(QStringLiteral("type")).toString() != QLatin1String("content_block_delta")) {
+                return QString();
+            }
+            return payload.value(QStringLiteral("delta")).toObject().value(QStringLiteral("text")).toString();
+        },
+        [](const QJsonObject& payload) {
+            return payload.value(QStringLiteral("type")).toString() == QLatin1String("error");
+        },
+    };
+}
+
+}  // namespace
+
+ClaudeProvider::ClaudeProvider(ProviderConfig config)
+    : HostedProvider(std::move(config), ProviderType::claude, "ClaudeProvider") {}
+
+QNetworkRequest ClaudeProvider::messagesRequest() const {
+    return request(QStringLiteral("/v1/messages"), {{"x-api-key", config().apiKey().toUtf8()},
+                                                    {"anthropic-version", "2023-06-01"},
+                                                    {"content-type", "application/json"}});
+}
+
+void ClaudeProvider::startResponse(ResponseStream& stream, const QList<Message>& history, const QString& prompt) {
+    OrderedJson body = {
+        {"model", jsonText(config().model())},
+        {"max_tokens", jsonOrNull(config().maxTokens())},
+        {"temperature", jsonOrNull(config().temperature())},
+        {"messages", chatMessages(history, prompt)},
+        {"system", jsonText(systemPromptFor(history))},
+        {"stream", true},
+    };
+    streamAnswer(stream, messagesRequest(), body, eventReader(claudeEvents()));
+}
+
+QCoro::Task<bool> ClaudeProvider::healthCheck() {
+    OrderedJson body = {
+        {"model", jsonText(config().model())},
+        {"max_tokens", 1},
+        {"messages", OrderedJson::array({{{"role", "user"}, {"content", "test"}}})},
+    };
+    return checkKey(ProviderType::claude, messagesRequest(), std::move(body));
+}

@@ -1,0 +1,33 @@
+#include "features/models/data/hosted_provider.hpp"
+
+#include <QUrl>
+
+#include "features/models/data/key_check.hpp"
+
+QNetworkRequest HostedProvider::request(const QString& path, Headers headers) const {
+    QNetworkRequest request(QUrl(config().baseUrl() + path));
+    for (const auto& [name, value] : headers) {
+        request.setRawHeader(name, value);
+    }
+    return request;
+}
+
+void HostedProvider::streamAnswer(ResponseStream& stream, const QNetworkRequest& request, const OrderedJson& body,
+                                  BodyReader reader) const {
+    stream.readBody(stream.client().post(request, toJsonBody(body)), std::move(reader));
+}
+
+OrderedJson HostedProvider::chatMessages(const QList<Message>& history, const QString& prompt) {
+    OrderedJson messages = OrderedJson::array();
+    for (const Message& message : history) {
+        messages.push_back({{"role", message.role == MessageRole::user ? "user" : "assistant"},
+                            {"content", jsonText(message.content)}});
+    }
+    messages.push_back({{"role", "user"}, {"content", jsonText(prompt)}});
+    return messages;
+}
+
+QCoro::Task<bool> HostedProvider::checkKey(ProviderType service, QNetworkRequest request, OrderedJson body) const {
+    const KeyCheck::Answer answer = co_await KeyCheck::send(client(), std::move(request), toJsonBody(body));
+    co_return KeyCheck::keyWorks(service, answer);
+}

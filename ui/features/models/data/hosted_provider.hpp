@@ -1,0 +1,36 @@
+#pragma once
+// What the Claude, GPT and Gemini clients share: a key check, and requests
+// that carry the key in a header and JSON in the body.
+
+#include <QNetworkRequest>
+#include <QCoroTask>
+#include <initializer_list>
+#include <utility>
+
+#include "features/models/data/json_body.hpp"
+#include "features/models/domain/model_provider.hpp"
+
+class HostedProvider : public ModelProvider {
+public:
+    using ModelProvider::ModelProvider;
+
+    // Whether the service accepts the configured key; never fails.
+    virtual QCoro::Task<bool> healthCheck() = 0;
+
+protected:
+    using Headers = std::initializer_list<std::pair<const char*, QByteArray>>;
+
+    // A request to baseUrl followed by path, with exactly these headers.
+    QNetworkRequest request(const QString& path, Headers headers) const;
+
+    // Posts body as the answer request and reads the answer into stream.
+    void streamAnswer(ResponseStream& stream, const QNetworkRequest& request, const OrderedJson& body,
+                      BodyReader reader) const;
+
+    // The history as {"role", "content"} objects ("user" for a user message,
+    // "assistant" for any other), then the prompt as a user message.
+    static OrderedJson chatMessages(const QList<Message>& history, const QString& prompt);
+
+    // Runs a key check against the service of this client.
+    QCoro::Task<bool> checkKey(ProviderType service, QNetworkRequest request, OrderedJson body) const;
+};

@@ -1,0 +1,73 @@
+#include "features/models/data/key_check.hpp"
+
+#include <QCoroNetworkReply>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+
+namespace KeyCheck {
+namespace {
+
+QJsonObject errorObject(const QByteArray& body) {
+    return QJsonDocument::fromJson(body).object().value(QStringLiteral("error")).toObject();
+}
+
+bool reportsInvalidKey(ProviderType service, const QJsonObject& error) {
+    switch (service) {
+        case ProviderType::claude:
+            return error.value(QStringLiteral("type")).toString() == QLatin1String("authentication_error");
+        case ProviderType::gpt:
+            return error.value(QStringLiteral("code")).toString() == QLatin1String("invalid_api_key");
+        case ProviderType::gemini:
+            for (const QJsonValue detail : error.value(QStringLiteral("details")).toArray()) {
+                if (detail.toObject().value(QStringLiteral("reason")).toString() == QLatin1String("API_KEY_INVALID")) {
+                    return true;
+                }
+            }
+            return false;
+        case ProviderType::ollama: return false;
+    }
+    return false;
+}
+
+bool statusMeansWorking(int status, const QJsonObject& error) {
+    switch (status) {
+        case 200:
+        case 400:
+        case 429: return true;
+        case 401:
+        case 403: return false;
+        default:
+            return error.value(QStringLiteral("type")).toString() == QLatin1String("invalid_request_error") ||
+                   (status >= 200 && status <= 499);
+    }
+}
+
+}  // namespace
+
+bool keyWorks(ProviderType service, const Answer& answer) {
+    if (!answer.status) {
+        return false;
+    }
+    const QJsonObject error = errorObject(answer.body);
+    if (reportsInvalidKey(service, error)) {
+        return false;
+    }
+    if (service == ProviderType::gemini) {
+        return *answer.status == 200 || *answer.status == 400;
+    }
+    return statusMeansWorking(*answer.status, error);
+}
+
+QCoro::Task<Answer> send(std::shared_ptr<QNetworkAccessManager> client, QNetworkRequest request, QByteArray body) {
+    std::unique_ptr<QNetworkReply> reply(client->post(request, body));
+    co_await qCoro(reply.get()).waitForFinished();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        co_return Answer{};
+    }
+    co_return Answer{status.toInt(), reply->readAll()};
+}
+
+}  // namespace KeyCheck

@@ -1,0 +1,184 @@
+#include "features/models/data/ollama_provider.hpp"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
+#include "core/errors/api_error_handler.hpp"
+#include "core/errors/provider_exception.hpp"
+#include "features/models/data/http_client_exception.hpp"
+#include "features/models/data/json_body.hpp"
+#include "features/models/data/service_endpoints.hpp"
+
+namespace {
+
+QString roleName(MessageRole role) {
+    switch (role) {
+        case MessageRole::user: return QStringLiteral("User");
+        case MessageRole::assistant: return QStringLiteral("Assistant");
+        case MessageRole::system: return QStringLiteral("System");
+    }
+    return {};
+}
+
+// The names of the installed models, from the answer of GET /api/tags.
+QStringList installedModels(const QByteArray& body) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        throw std::runtime_error("FormatException: the model list is not a JSON object");
+    }
+    QStringList names;
+    for (const QJsonValue entry : document.object().value(QStringLiteral("models")).toArray()) {
+        const QJsonValue name = entry.toObject().value(QStringLiteral("name"));
+        if (!name.isString()) {
+            throw std::runtime_error("FormatException: a model name is not text");
+        }
+        names.append(name.toString());
+    }
+    return names;
+}
+
+LineOutcome readLine(const QString& line, const QString& model) {
+    if (line.trimmed().isEmpty()) {
+        return LineOutcome::skip();
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        throw std::runtime_error("FormatException: a stream line is not a JSON object");
+    }
+    const QJsonObject object = document.object();
+    // The server reports a failure during generation as an "error" line;
+    // ending quietly there would pass a cut answer off as a whole one.
+    if (object.value(QStringLiteral("error")).isString()) {
+        throw ApiErrorHandler::parseOllamaError(200, line.toUtf8(), model);
+    }
+    if (object.value(QStringLiteral("done")).toBool()) {
+        return LineOutcome::end();
+    }
+    QString text = object.value(QStringLiteral("response")).toString();
+    return text.isEmpty() ? LineOutcome::skip() : LineOutcome::chunk(std::move(text));
+}
+
+std::exception_ptr translate(std::exception_ptr failure, const QString& baseUrl) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ProviderException&) {
+        return failure;
+    } catch (const HttpClientException& error) {
+        if (!error.responseStarted() && error.isSocketError()) {
+            return std::make_exception_ptr(ProviderException::networkError(
+                QStringLiteral("Cannot connect to Ollama at ") + baseUrl +
+                QStringLiteral(".\n\nIf you don't have Ollama installed, download it from [%1](%1).\n\n"
+                               "If you already have it, start Ollama from Applications or run \"ollama serve\" "
+                               "in Terminal.")
+                    .arg(ServiceEndpoints::ollamaDownloadPage())));
+        }
+        if (!error.responseStarted() && error.isTimeout()) {
+            return std::make_exception_ptr(ProviderException::networkError(
+                QStringLiteral("Connection to Ollama timed out. Please check if Ollama is running.")));
+        }
+        if (error.isSocketError()) {
+            return std::make_exception_ptr(ProviderException::networkError(
+                QStringLiteral("Connection lost to Ollama. Please check if Ollama is still running.")));
+        }
+        if (error.isTimeout()) {
+            return std::make_exception_ptr(ProviderException::networkError(
+                QStringLiteral("Request timed out. Ollama may be overloaded or unresponsive.")));
+        }
+        return std::make_exception_ptr(
+            ProviderException::apiError(QStringLiteral("Unexpected error: ") + error.toString(), true));
+    } catch (const std::exception& error) {
+        return std::make_exception_ptr(
+            ProviderException::apiError(QStringLiteral("Unexpected error: ") + QString::fromUtf8(error.what()), true));
+    } catch (...) {
+        return std::make_exception_ptr(
+            ProviderException::apiError(QStringLiteral("Unexpected error: unknown failure"), true));
+    }
+}
+
+void postGenerate(ResponseStream& stream, const ProviderConfig& config, const QString& model, const QString& prompt) {
+    QNetworkRequest request(QUrl(config.baseUrl() + QStringLiteral("/api/generate")));
+    request.setRawHeader("Content-Type", "application/json");
+    const OrderedJson body = {
+        {"model", jsonText(model)},
+        {"prompt", jsonText(prompt)},
+        {"stream", true},
+        {"options", {{"temperature", jsonOrNull(config.temperature())}, {"num_predict", jsonOrNull(config.maxTokens())}}},
+    };
+    stream.readBody(stream.client().post(request, toJsonBody(body)),
+                    BodyReader{
+                        [configured = config.model()](const QString& line) { return readLine(line, configured); },
+                        [configured = config.model()](int status, const QByteArray& errorBody) {
+                            return std::make_exception_ptr(
+                                ApiErrorHandler::parseOllamaError(status, errorBody, configured));
+                        },
+                    });
+}
+
+}  // namespace
+
+OllamaProvider::OllamaProvider(ProviderConfig config)
+    : ModelProvider(std::move(config), ProviderType::ollama, "OllamaProvider") {}
+
+QString OllamaProvider::formatPrompt(const QString& prompt, const QList<Message>& history,
+                                     const QString& systemPrompt) {
+    QString text;
+    if (!systemPrompt.isEmpty()) {
+        text += systemPrompt + QStringLiteral("\n\n");
+    }
+    for (const Message& message : history) {
+        text += roleName(message.role) + QStringLiteral(": ") + message.content + QLatin1Char('\n');
+    }
+    text += QStringLiteral("User: ") + prompt + QLatin1Char('\n');
+    return text.trimmed();
+}
+
+QString OllamaProvider::chooseModel(const QString& configured, const QStringList& installed) {
+    if (installed.isEmpty()) {
+        throw ProviderException(QStringLiteral("No Ollama models installed"),
+                                QStringLiteral("Please run: ollama pull llama3.2"), QStringLiteral("Ollama"), false);
+    }
+    for (const QString& name : installed) {
+        if (name == configured || name.startsWith(configured + QLatin1Char(':'))) {
+            return configured;
+        }
+    }
+    // The full installed name (with its tag) is what the server knows the model by.
+    const QString fallback = installed.first();
+    qWarning().noquote() << QStringLiteral("⚠️  Model \"%1\" not found, using \"%2\" instead").arg(configured, fallback);
+    qWarning().noquote() << QStringLiteral("   Available models: ") + installed.join(QStringLiteral(", "));
+    return fallback;
+}
+
+void OllamaProvider::startResponse(ResponseStream& stream, const QList<Message>& history, const QString& prompt) {
+    const QString flattened = formatPrompt(prompt, history, systemPromptFor(history));
+    QNetworkReply* tags = stream.client().get(QNetworkRequest(QUrl(config().baseUrl() + QStringLiteral("/api/tags"))));
+    stream.awaitReply(tags, [&stream, config = config(), flattened](QNetworkReply& reply) {
+        QString model = config.model();
+        const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid() && status.toInt() != 200) {
+            qWarning().noquote() << QStringLiteral("⚠️  Ollama API not responding, using configured model: ") + model;
+        } else {
+            try {
+                if (!status.isValid()) {
+                    throw HttpClientException(reply.error(), false);
+                }
+                model = chooseModel(model, installedModels(reply.readAll()));
+            } catch (const ProviderException&) {
+                throw;
+            } catch (const std::exception& error) {
+                qWarning().noquote() << QStringLiteral("⚠️  Failed to check available models: ") +
+                                            QString::fromUtf8(error.what());
+            }
+        }
+        postGenerate(stream, config, model, flattened);
+    });
+}
+
+ResponseStream::Translate OllamaProvider::failureTranslation() const {
+    return [baseUrl = config().baseUrl()](std::exception_ptr failure) { return translate(failure, baseUrl); };
+}

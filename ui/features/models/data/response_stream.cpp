@@ -1,0 +1,173 @@
+#include "features/models/data/response_stream.hpp"
+
+#include "features/models/data/http_client_exception.hpp"
+
+ResponseStream::ResponseStream(std::shared_ptr<QNetworkAccessManager> client, Start start, Translate translate)
+    : client_(std::move(client)), start_(std::move(start)), translate_(std::move(translate)) {}
+
+ResponseStream::~ResponseStream() {
+    done_ = true;
+    stopReply();
+}
+
+void ResponseStream::listen() {
+    if (started_ || done_) {
+        return;
+    }
+    started_ = true;
+    try {
+        start_(*this);
+    } catch (...) {
+        fail(std::current_exception());
+    }
+}
+
+void ResponseStream::cancel() {
+    done_ = true;
+    stopReply();
+}
+
+void ResponseStream::abortQuietly() {
+    if (done_) {
+        return;
+    }
+    end();
+}
+
+void ResponseStream::adopt(QNetworkReply* reply) {
+    stopReply();
+    reply->setParent(this);
+    reply_ = reply;
+    status_ = 0;
+}
+
+void ResponseStream::readBody(QNetworkReply* reply, BodyReader reader) {
+    adopt(reply);
+    reader_ = std::move(reader);
+    connect(reply, &QNetworkReply::readyRead, this, &ResponseStream::onReadyRead);
+    connect(reply, &QNetworkReply::finished, this, &ResponseStream::onReplyFinished);
+}
+
+void ResponseStream::awaitReply(QNetworkReply* reply, std::function<void(QNetworkReply&)> onFinished) {
+    adopt(reply);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, onFinished = std::move(onFinished)] {
+        if (done_ || reply != reply_) {
+            return;
+        }
+        reply_ = nullptr;
+        reply->deleteLater();
+        try {
+            onFinished(*reply);
+        } catch (...) {
+            fail(std::current_exception());
+        }
+    });
+}
+
+void ResponseStream::onReadyRead() {
+    if (done_ || !reply_) {
+        return;
+    }
+    if (status_ == 0) {
+        status_ = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    }
+    if (status_ != 200) {
+        errorBody_ += reply_->readAll();
+        return;
+    }
+    drainBody();
+}
+
+void ResponseStream::drainBody() {
+    try {
+        const QByteArray bytes = reply_->readAll();
+        bodyBytes_ += bytes.size();
+        lines_.feed(bytes, [this](const QString& line) { return handleLine(line); });
+    } catch (...) {
+        fail(std::current_exception());
+    }
+}
+
+bool ResponseStream::handleLine(const QString& line) {
+    const LineOutcome outcome = reader_.onLine(line);
+    switch (outcome.kind) {
+        case LineOutcome::Kind::skip: break;
+        case LineOutcome::Kind::chunk: emit chunkReceived(outcome.text); break;
+        case LineOutcome::Kind::end: end(); break;
+    }
+    return !done_;
+}
+
+void ResponseStream::onReplyFinished() {
+    if (done_ || !reply_) {
+        return;
+    }
+    QNetworkReply* reply = reply_;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        fail(std::make_exception_ptr(HttpClientException(reply->error(), false)));
+        return;
+    }
+    status_ = status.toInt();
+    if (status_ != 200) {
+        errorBody_ += reply->readAll();
+        fail(reader_.onErrorStatus(status_, errorBody_));
+        return;
+    }
+    drainBody();
+    if (done_) {
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        fail(std::make_exception_ptr(HttpClientException(reply->error(), true)));
+        return;
+    }
+    if (bodyCutShort(*reply)) {
+        fail(std::make_exception_ptr(HttpClientException(QNetworkReply::RemoteHostClosedError, true)));
+        return;
+    }
+    try {
+        lines_.finish([this](const QString& line) { return handleLine(line); });
+    } catch (...) {
+        fail(std::current_exception());
+        return;
+    }
+    if (!done_) {
+        end();
+    }
+}
+
+bool ResponseStream::bodyCutShort(const QNetworkReply& reply) const {
+    // The network layer does not always report a connection that closed
+    // before the announced length; a cut answer must not pass for a whole one.
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = reply.rawHeader("Content-Encoding");
+    const bool identity = encoding.isEmpty() || encoding.compare("identity", Qt::CaseInsensitive) == 0;
+    return identity && length.isValid() && bodyBytes_ < length.toLongLong();
+}
+
+void ResponseStream::fail(std::exception_ptr error) {
+    if (done_) {
+        return;
+    }
+    done_ = true;
+    stopReply();
+    emit failed(translate_ ? translate_(error) : error);
+}
+
+void ResponseStream::end() {
+    done_ = true;
+    stopReply();
+    emit finished();
+}
+
+void ResponseStream::stopReply() {
+    if (QNetworkReply* reply = reply_) {
+        reply_ = nullptr;
+        reply->disconnect(this);
+        if (reply->isRunning()) {
+            reply->abort();
+        }
+        reply->deleteLater();
+    }
+}

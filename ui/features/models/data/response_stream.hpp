@@ -1,0 +1,88 @@
+#pragma once
+// The answer of a model client as it arrives: one chunkReceived per piece of
+// text, then exactly one end event, finished() or failed(). Nothing is sent
+// before listen(); cancel() (the consumer stops listening) ends the request
+// and reports nothing more; abortQuietly() (the client cancels) ends the
+// request and the stream with finished(). Consumers must not delete the
+// stream from inside one of its signals (use deleteLater).
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include "features/models/data/stream_line_reader.hpp"
+
+// What one line of a successful answer body means.
+struct LineOutcome {
+    enum class Kind { skip, chunk, end };
+    Kind kind = Kind::skip;
+    QString text;
+
+    static LineOutcome skip() { return {}; }
+    static LineOutcome chunk(QString text) { return {Kind::chunk, std::move(text)}; }
+    static LineOutcome end() { return {Kind::end, {}}; }
+};
+
+// How a client reads the answer to its request.
+struct BodyReader {
+    // A line of a status 200 body; a thrown exception fails the stream.
+    std::function<LineOutcome(const QString& line)> onLine;
+    // The failure for an answer with another status, given its whole body.
+    std::function<std::exception_ptr(int status, const QByteArray& body)> onErrorStatus;
+};
+
+class ResponseStream : public QObject {
+    Q_OBJECT
+public:
+    using Start = std::function<void(ResponseStream&)>;
+    using Translate = std::function<std::exception_ptr(std::exception_ptr)>;
+
+    // start runs on the first listen() and sends the request (through
+    // readBody or awaitReply); the stream keeps the client alive.
+    ResponseStream(std::shared_ptr<QNetworkAccessManager> client, Start start, Translate translate = {});
+    ~ResponseStream() override;
+
+    void listen();
+    void cancel();
+    void abortQuietly();
+    bool isDone() const { return done_; }
+
+    // For the clients.
+    QNetworkAccessManager& client() const { return *client_; }
+    void readBody(QNetworkReply* reply, BodyReader reader);
+    // Waits for the whole answer of a preparatory request; onFinished is not
+    // called once the stream has ended.
+    void awaitReply(QNetworkReply* reply, std::function<void(QNetworkReply&)> onFinished);
+    void fail(std::exception_ptr error);
+
+signals:
+    void chunkReceived(const QString& text);
+    void finished();
+    void failed(const std::exception_ptr& error);
+
+private:
+    void adopt(QNetworkReply* reply);
+    void onReadyRead();
+    void onReplyFinished();
+    bool handleLine(const QString& line);
+    void drainBody();
+    bool bodyCutShort(const QNetworkReply& reply) const;
+    void end();
+    void stopReply();
+
+    std::shared_ptr<QNetworkAccessManager> client_;
+    Start start_;
+    Translate translate_;
+    QPointer<QNetworkReply> reply_;
+    BodyReader reader_;
+    StreamLineReader lines_;
+    QByteArray errorBody_;
+    int status_ = 0;  // 0 until the status line has arrived
+    qint64 bodyBytes_ = 0;
+    bool started_ = false;
+    bool done_ = false;
+};

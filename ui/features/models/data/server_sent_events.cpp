@@ -1,0 +1,39 @@
+#include "features/models/data/server_sent_events.hpp"
+
+#include <QJsonDocument>
+
+#include "core/errors/plain_exception.hpp"
+
+std::exception_ptr hostedStatusError(const QString& errorPrefix, int status, const QByteArray& body) {
+    return std::make_exception_ptr(
+        PlainException(errorPrefix + QString::number(status) + QStringLiteral(" - ") + QString::fromUtf8(body)));
+}
+
+LineOutcome readEventLine(const EventFormat& format, const QString& line) {
+    static const QString dataPrefix = QStringLiteral("data: ");
+    if (!line.startsWith(dataPrefix) || line.trimmed().isEmpty()) {
+        return LineOutcome::skip();
+    }
+    const QStringView payload = QStringView(line).sliced(dataPrefix.size());
+    if (format.endsOnDone && payload == QLatin1String("[DONE]")) {
+        return LineOutcome::end();
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(payload.toUtf8());
+    if (!document.isObject()) {
+        return LineOutcome::skip();
+    }
+    const QJsonObject object = document.object();
+    if (format.isError(object)) {
+        throw PlainException(format.errorPrefix + QStringLiteral("200 - ") + payload.toString());
+    }
+    QString text = format.textOf(object);
+    return text.isEmpty() ? LineOutcome::skip() : LineOutcome::chunk(std::move(text));
+}
+
+BodyReader eventReader(EventFormat format) {
+    auto shared = std::make_shared<const EventFormat>(std::move(format));
+    return BodyReader{
+        [shared](const QString& line) { return readEventLine(*shared, line); },
+        [shared](int status, const QByteArray& body) { return hostedStatusError(shared->errorPrefix, status, body); },
+    };
+}

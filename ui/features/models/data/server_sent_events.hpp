@@ -1,0 +1,32 @@
+#pragma once
+// Reading a hosted service's answer: server-sent events whose "data: " lines
+// carry JSON payloads.
+
+#include <QJsonObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "features/models/data/response_stream.hpp"
+
+struct EventFormat {
+    // "Claude API error: " and the like: the start of every error message.
+    QString errorPrefix;
+    // Whether a "[DONE]" payload ends the stream.
+    bool endsOnDone = false;
+    // The text a payload carries (empty or absent: nothing to emit).
+    std::function<QString(const QJsonObject& payload)> textOf;
+    // Whether a payload reports a failure of the answer in progress.
+    std::function<bool(const QJsonObject& payload)> isError;
+};
+
+// A non-200 answer of a hosted service: "<prefix><status> - <body>".
+std::exception_ptr hostedStatusError(const QString& errorPrefix, int status, const QByteArray& body);
+
+// The meaning of one body line. Lines that are not "data: " lines and
+// payloads that are not JSON objects are skipped; an error payload fails the
+// stream with "<prefix>200 - <payload>", so a broken answer never passes for
+// a complete one.
+LineOutcome readEventLine(const EventFormat& format, const QString& line);
+
+BodyReader eventReader(EventFormat format);

@@ -1,0 +1,58 @@
+#include "features/models/data/stream_line_reader.hpp"
+
+#include "features/models/data/utf8_validation.hpp"
+
+bool StreamLineReader::feed(QByteArrayView bytes, const LineHandler& onLine) {
+    qsizetype start = 0;
+    if (skipLineFeed_ && !bytes.isEmpty()) {
+        skipLineFeed_ = false;
+        if (bytes.front() == '\n') {
+            start = 1;
+        }
+    }
+    for (qsizetype i = start; i < bytes.size() && !stopped_; ++i) {
+        const char c = bytes[i];
+        if (c != '\n' && c != '\r') {
+            continue;
+        }
+        const QByteArrayView piece = bytes.sliced(start, i - start);
+        if (pending_.isEmpty()) {
+            deliver(piece, onLine);
+        } else {
+            pending_.append(piece);
+            const QByteArray line = std::exchange(pending_, QByteArray());
+            deliver(line, onLine);
+        }
+        if (c == '\r') {
+            if (i + 1 == bytes.size()) {
+                skipLineFeed_ = true;
+            } else if (bytes[i + 1] == '\n') {
+                ++i;
+            }
+        }
+        start = i + 1;
+    }
+    if (!stopped_ && start < bytes.size()) {
+        pending_.append(bytes.sliced(start));
+    }
+    return !stopped_;
+}
+
+bool StreamLineReader::finish(const LineHandler& onLine) {
+    if (!stopped_ && !pending_.isEmpty()) {
+        const QByteArray line = std::exchange(pending_, QByteArray());
+        deliver(line, onLine);
+    }
+    return !stopped_;
+}
+
+bool StreamLineReader::deliver(QByteArrayView line, const LineHandler& onLine) {
+    if (!isValidUtf8(line)) {
+        stopped_ = true;
+        throw MalformedResponseException();
+    }
+    if (!onLine(QString::fromUtf8(line))) {
+        stopped_ = true;
+    }
+    return !stopped_;
+}

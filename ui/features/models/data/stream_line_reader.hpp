@@ -1,0 +1,37 @@
+#pragma once
+// Splits a response body that arrives in pieces into UTF-8 decoded lines.
+// Lines end at a line feed, a carriage return or both; a line's bytes wait
+// until its end has arrived, so a character or a CR LF pair split across two
+// reads comes out whole. Malformed UTF-8 in a line throws
+// MalformedResponseException.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+class MalformedResponseException : public std::runtime_error {
+public:
+    MalformedResponseException() : std::runtime_error("Malformed UTF-8 in the response body") {}
+};
+
+class StreamLineReader {
+public:
+    // Receives one decoded line (without its terminator); returns false to stop reading.
+    using LineHandler = std::function<bool(const QString& line)>;
+
+    // Hands every line completed by bytes to onLine. Returns false once onLine
+    // has asked to stop; later calls then do nothing.
+    bool feed(QByteArrayView bytes, const LineHandler& onLine);
+
+    // The body has ended: hands over the last line when it had no terminator.
+    bool finish(const LineHandler& onLine);
+
+private:
+    bool deliver(QByteArrayView line, const LineHandler& onLine);
+
+    QByteArray pending_;
+    bool skipLineFeed_ = false;  // the previous piece ended in a carriage return
+    bool stopped_ = false;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// Small helpers with which message bubbles label an answer's model.
+
+#include <QString>
+#include <optional>
+
+#include "features/models/domain/provider_type.hpp"
+
+namespace ModelProviderUtils {
+
+// The short label of a model name ("Haiku 4.5", "GPT-4", ...).
+QString formatModelName(const std::optional<QString>& modelName);
+
+// The service a model name most likely belongs to.
+std::optional<ProviderType> detectProviderFromModelName(const std::optional<QString>& modelName);
+
+// The material icon name (rounded style) of a service.
+QString getProviderIcon(std::optional<ProviderType> service);
+
+// The colour of a service as 0xAARRGGBB.
+unsigned int getProviderColor(std::optional<ProviderType> service);
+
+}  // namespace ModelProviderUtils

@@ -1,0 +1,12 @@
+#pragma once
+// Builds the client of a model service for a configuration.
+
+#include <memory>
+
+#include "features/models/domain/model_provider.hpp"
+
+namespace ProviderRegistry {
+
+std::shared_ptr<ModelProvider> createProvider(const ProviderConfig& config, RegistryProviderType type);
+
+}  // namespace ProviderRegistry

@@ -1,0 +1,32 @@
+#pragma once
+// The state holders of the model selection, the configured client and the
+// model lists.
+
+#include <QCoroTask>
+
+#include "core/state/async_value_notifier.hpp"
+#include "core/state/provider_container.hpp"
+#include "features/models/domain/available_models.hpp"
+#include "features/models/domain/model_provider.hpp"
+#include "features/models/domain/model_repository.hpp"
+#include "features/models/presentation/providers/provider_selection_notifier.hpp"
+
+using ModelListNotifier = AsyncValueNotifier<ModelCatalogue>;
+
+extern const Provider<ProviderSelectionNotifier> providerSelectionNotifierProvider;
+
+// The client for the current selection, made anew on every selection; fails
+// with the ValidationException of an invalid configuration.
+extern const Provider<ModelProvider> modelProviderProvider;
+
+extern const Provider<ModelRepository> modelRepositoryProvider;
+
+// The models installed on the local Ollama server, fetched once.
+extern const Provider<ModelListNotifier> ollamaModelsProvider;
+
+// The models to offer for a service: the installed ones for Ollama, the
+// fixed list otherwise.
+const Provider<ModelListNotifier>& availableModelsProvider(ProviderType service);
+
+// The configuration the client of a selection gets.
+ProviderConfig configForSelection(const ProviderSelectionState& selection);

@@ -1,0 +1,63 @@
+#include "features/models/presentation/providers/provider_selection_notifier.hpp"
+
+#include <QPointer>
+
+#include "core/errors/plain_exception.hpp"
+#include "core/services/secure_storage_service.hpp"
+#include "features/models/data/service_endpoints.hpp"
+
+namespace {
+
+ProviderSelectionState ollamaSelection(const QString& model) {
+    return ProviderSelectionState{ProviderType::ollama, model, std::nullopt, ServiceEndpoints::ollamaBaseUrl()};
+}
+
+ApiKeyItem keyItemOf(ProviderType service) {
+    switch (service) {
+        case ProviderType::claude: return ApiKeyItem::claude;
+        case ProviderType::gpt: return ApiKeyItem::openAi;
+        case ProviderType::gemini:
+        case ProviderType::ollama: break;
+    }
+    return ApiKeyItem::google;
+}
+
+QString missingKeyText(ProviderType service) {
+    const QString name = service == ProviderType::gemini  ? QStringLiteral("Google")
+                         : service == ProviderType::claude ? QStringLiteral("Claude")
+                                                           : QStringLiteral("OpenAI");
+    return name + QStringLiteral(" API key not configured.\n\nGet your API key from:\n") +
+           ServiceEndpoints::apiKeyPage(service) + QStringLiteral("\n\nThen add it in Settings.");
+}
+
+}  // namespace
+
+ProviderSelectionNotifier::ProviderSelectionNotifier(std::shared_ptr<SecureKeyStore> keyStore)
+    : StateNotifier<ProviderSelectionState>(ollamaSelection(QStringLiteral("llama3.2"))),
+      keyStore_(std::move(keyStore)) {}
+
+void ProviderSelectionNotifier::selectOllama(const QString& model) { setState(ollamaSelection(model)); }
+
+QCoro::Task<> ProviderSelectionNotifier::selectGemini(QString model) {
+    return selectHosted(ProviderType::gemini, std::move(model));
+}
+
+QCoro::Task<> ProviderSelectionNotifier::selectClaude(QString model) {
+    return selectHosted(ProviderType::claude, std::move(model));
+}
+
+QCoro::Task<> ProviderSelectionNotifier::selectGPT(QString model) {
+    return selectHosted(ProviderType::gpt, std::move(model));
+}
+
+QCoro::Task<> ProviderSelectionNotifier::selectHosted(ProviderType service, QString model) {
+    QPointer<ProviderSelectionNotifier> self(this);
+    SecureStorageService storage(keyStore_);
+    const std::optional<QString> key = co_await storage.getApiKey(keyItemOf(service));
+    if (!key || key->isEmpty()) {
+        throw PlainException(missingKeyText(service));
+    }
+    if (self) {
+        self->setState(ProviderSelectionState{service, model, key, ServiceEndpoints::hostedBaseUrl(service)});
+    }
+}

@@ -1,0 +1,99 @@
+// What the clients print, and that no key ever shows in it.
+
+#include <gtest/gtest.h>
+
+#include "qt_gtest_printers.hpp"
+
+#include "event_wait.hpp"
+#include "fake_http_server.hpp"
+#include "features/models/data/ollama_provider.hpp"
+#include "features/models/domain/provider_registry.hpp"
+#include "message_capture.hpp"
+#include "stream_recorder.hpp"
+
+namespace {
+
+const QString kKey = QStringLiteral("sk-never-print-me");
+
+TEST(ConsoleLines, GptPrintsThePromptLengthAndAtMost200Characters) {
+    FakeHttpServer server;
+    server.route("/v1/chat/completions", ScriptedResponse{200, {}, {"data: [DONE]\n\n"}});
+    auto client = ProviderRegistry::createProvider(ProviderConfig(kKey, server.baseUrl(), "m"),
+                                                   RegistryProviderType::openai);
+    for (int length : {150, 250}) {
+        MessageCapture capture;
+        auto answer = client->generateResponse({}, QString(length, QLatin1Char('x')));
+        StreamRecorder recorder(*answer);
+        ASSERT_TRUE(recorder.waitForEnd());
+        EXPECT_EQ(capture.lines().value(0), QStringLiteral("🔍 GPT Provider: Received prompt (%1 chars)").arg(length));
+        EXPECT_EQ(capture.lines().value(1), "   First 200 chars: " + QString(std::min(length, 200), QLatin1Char('x')));
+    }
+}
+
+TEST(ConsoleLines, CancellationNamesTheClient) {
+    FakeHttpServer server;
+    server.route("/v1/messages", ScriptedResponse{200, {}, {}, false});
+    auto client = ProviderRegistry::createProvider(ProviderConfig(kKey, server.baseUrl(), "m"),
+                                                   RegistryProviderType::anthropic);
+    auto answer = client->generateResponse({}, "p");
+    StreamRecorder recorder(*answer);
+    ASSERT_TRUE(processEventsUntil([&server] { return !server.requests().isEmpty(); }));
+    MessageCapture capture;
+    client->cancelGeneration();
+    EXPECT_EQ(capture.lines(), QStringList{"🛑 ClaudeProvider: Cancelling active HTTP request"});
+}
+
+TEST(ConsoleLines, OllamaFallbackIsPrinted) {
+    FakeHttpServer server;
+    server.route("/api/tags", ScriptedResponse{200, {}, {R"({"models":[{"name":"mistral:7b"},{"name":"phi3"}]})"}});
+    server.route("/api/generate", ScriptedResponse{200, {}, {"{\"done\":true}\n"}});
+    OllamaProvider client(ProviderConfig("not-required", server.baseUrl(), "llama3.2"));
+    MessageCapture capture;
+    auto answer = client.generateResponse({}, "p");
+    StreamRecorder recorder(*answer);
+    ASSERT_TRUE(recorder.waitForEnd());
+    EXPECT_EQ(capture.lines(), (QStringList{"⚠️  Model \"llama3.2\" not found, using \"mistral:7b\" instead",
+                                            "   Available models: mistral:7b, phi3"}));
+}
+
+// Every way a hosted answer can go, with every line printed collected: the
+// key appears in none of them, nor in any error text.
+TEST(ConsoleLines, NoKeyInAnyLineOrError) {
+    struct Route {
+        RegistryProviderType type;
+        QByteArray path;
+    };
+    MessageCapture capture;
+    QStringList errors;
+    for (const Route& route : {Route{RegistryProviderType::anthropic, "/v1/messages"},
+                               Route{RegistryProviderType::openai, "/v1/chat/completions"},
+                               Route{RegistryProviderType::google, "/v1beta/models/m:streamGenerateContent"}}) {
+        for (const ScriptedResponse& response :
+             {ScriptedResponse{401, {}, {"{\"error\":\"bad key\"}"}}, ScriptedResponse{200, {}, {"data: {\"error\":{}}\n"}},
+              ScriptedResponse{200, {}, {"data: x\n"}, true, true}}) {
+            FakeHttpServer server;
+            server.route(route.path, response);
+            const ProviderConfig config(kKey, server.baseUrl(), "m");
+            auto client = ProviderRegistry::createProvider(config, route.type);
+            auto answer = client->generateResponse({}, "p");
+            StreamRecorder recorder(*answer);
+            ASSERT_TRUE(recorder.waitForEnd());
+            errors.append(recorder.errorText());
+            client->cancelGeneration();
+            errors.append(config.toString());
+        }
+        auto refused = ProviderRegistry::createProvider(ProviderConfig(kKey, FakeHttpServer::refusingBaseUrl(), "m"),
+                                                        route.type);
+        auto answer = refused->generateResponse({}, "p");
+        StreamRecorder recorder(*answer);
+        ASSERT_TRUE(recorder.waitForEnd());
+        errors.append(recorder.errorText());
+    }
+    EXPECT_FALSE(capture.anyContains(kKey));
+    for (const QString& error : errors) {
+        EXPECT_FALSE(error.contains(kKey)) << error.toStdString();
+        EXPECT_FALSE(error.contains("?alt=") || error.contains("key=")) << error.toStdString();
+    }
+}
+
+}  // namespace

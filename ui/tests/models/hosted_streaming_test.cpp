@@ -1,0 +1,220 @@
+// The three hosted clients against a fake service: what arrives as chunks,
+// how a stream ends, and how it fails.
+
+#include <gtest/gtest.h>
+
+#include "qt_gtest_printers.hpp"
+
+#include <QCoreApplication>
+
+#include "event_wait.hpp"
+#include "fake_http_server.hpp"
+#include "features/models/domain/provider_registry.hpp"
+#include "stream_recorder.hpp"
+
+namespace {
+
+struct Service {
+    const char* name;
+    RegistryProviderType type;
+    QByteArray path;
+    QString errorPrefix;
+    bool endsOnDone;
+    QByteArray (*textEvent)(const QByteArray& text);
+    QByteArray errorPayload;
+};
+
+QByteArray claudeText(const QByteArray& text) {
+    return R"({"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":")" + text + "\"}}";
+}
+QByteArray gptText(const QByteArray& text) { return R"({"choices":[{"index":0,"delta":{"content":")" + text + "\"}}]}"; }
+QByteArray geminiText(const QByteArray& text) {
+    return R"({"candidates":[{"content":{"parts":[{"text":")" + text + R"("}],"role":"model"}}]})";
+}
+
+const Service kClaude{"claude",      RegistryProviderType::anthropic, "/v1/messages",
+                      "Claude API error: ", true, &claudeText,
+                      R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})"};
+const Service kGpt{"gpt",      RegistryProviderType::openai, "/v1/chat/completions",
+                   "OpenAI API error: ", true, &gptText,
+                   R"({"error":{"message":"The server had an error","type":"server_error"}})"};
+const Service kGemini{"gemini",      RegistryProviderType::google, "/v1beta/models/test-model:streamGenerateContent",
+                      "Gemini API error: ", false, &geminiText,
+                      R"({"error":{"code":500,"message":"Internal error","status":"INTERNAL"}})"};
+
+class HostedStreaming : public ::testing::TestWithParam<Service> {
+protected:
+    std::shared_ptr<ModelProvider> client(const QString& baseUrl) {
+        return ProviderRegistry::createProvider(
+            ProviderConfig("secret-key-123", baseUrl, "test-model", {.maxTokens = 4096, .temperature = 0.7}),
+            GetParam().type);
+    }
+
+    // Streams one answer from a server answering with the given body pieces.
+    std::unique_ptr<StreamRecorder> stream(const QList<QByteArray>& pieces, int status = 200) {
+        server.route(GetParam().path, ScriptedResponse{status, {{"Content-Type", "text/event-stream"}}, pieces});
+        provider = client(server.baseUrl());
+        answer = provider->generateResponse({}, "prompt");
+        auto recorder = std::make_unique<StreamRecorder>(*answer);
+        EXPECT_TRUE(recorder->waitForEnd());
+        return recorder;
+    }
+
+    QByteArray event(const QByteArray& text) const { return sseEvent(GetParam().textEvent(text)); }
+
+    FakeHttpServer server;
+    std::shared_ptr<ModelProvider> provider;
+    std::unique_ptr<ResponseStream> answer;
+};
+
+TEST_P(HostedStreaming, SplitWritesCrlfAndSplitCharactersGiveWholeChunks) {
+    // "é" and "😀" are cut between two writes, and so is a CR LF pair.
+    const QByteArray body = "event: message\r\n" + event("H\xC3\xA9").replace("\n", "\r\n") +
+                            event("llo \xF0\x9F\x98\x80").replace("\n", "\r\n");
+    const qsizetype inE = body.indexOf("\xC3\xA9") + 1;
+    const qsizetype inEmoji = body.indexOf("\xF0\x9F") + 2;
+    const qsizetype inCrlf = body.indexOf("\r\n", inE) + 1;
+    const QList<QByteArray> pieces{body.left(inE), body.mid(inE, inCrlf - inE), body.mid(inCrlf, inEmoji - inCrlf),
+                                   body.mid(inEmoji)};
+    const auto recorder = stream(pieces);
+    EXPECT_EQ(recorder->chunks, (QStringList{QString::fromUtf8("H\xC3\xA9"), QString::fromUtf8("llo \xF0\x9F\x98\x80")}));
+    EXPECT_EQ(recorder->finishedCount, 1);
+    EXPECT_EQ(recorder->failedCount, 0);
+}
+
+TEST_P(HostedStreaming, SkipsWhatCarriesNoText) {
+    const auto recorder = stream({
+        ": keep-alive comment\n\n",
+        "event: ping\ndata: {\"type\":\"ping\"}\n\n",
+        "data: not json\n\n",
+        "data: [1,2]\n\n",
+        " " + event("leading space"),
+        "data:" + GetParam().textEvent("no space after the colon") + "\n\n",
+        event(""),
+        "data: {\"choices\":[],\"candidates\":[],\"type\":\"message_start\"}\n\n",
+        "data: {\"choices\":[{\"delta\":{}}],\"candidates\":[{\"finishReason\":\"STOP\"}],\"delta\":{}}\n\n",
+        "data: {\"choices\":[{\"delta\":{\"content\":5}}],\"candidates\":[{\"content\":{\"parts\":\"x\"}}]}\n\n",
+        event("kept"),
+    });
+    EXPECT_EQ(recorder->chunks, QStringList{"kept"});
+    EXPECT_EQ(recorder->finishedCount, 1);
+}
+
+TEST_P(HostedStreaming, DoneEndsTheStreamWhereTheServiceSendsIt) {
+    const auto recorder = stream({event("first"), "data: [DONE]\n\n", event("after done")});
+    const QStringList expected = GetParam().endsOnDone ? QStringList{"first"} : QStringList{"first", "after done"};
+    EXPECT_EQ(recorder->chunks, expected);
+    EXPECT_EQ(recorder->finishedCount, 1);
+    EXPECT_EQ(recorder->failedCount, 0);
+}
+
+TEST_P(HostedStreaming, ErrorEventAfterStatusOkFailsTheStream) {
+    const auto recorder = stream({event("partial"), sseEvent(GetParam().errorPayload), event("never")});
+    EXPECT_EQ(recorder->chunks, QStringList{"partial"});
+    EXPECT_EQ(recorder->finishedCount, 0);
+    ASSERT_EQ(recorder->failedCount, 1);
+    EXPECT_EQ(recorder->errorText(),
+              "Exception: " + GetParam().errorPrefix + "200 - " + QString::fromUtf8(GetParam().errorPayload));
+}
+
+TEST_P(HostedStreaming, StatusOtherThanOkFailsWithStatusAndBody) {
+    for (int status : {400, 401, 429, 500, 503}) {
+        const auto recorder = stream({"{\"error\":", "\"slow down\"}"}, status);
+        EXPECT_TRUE(recorder->chunks.isEmpty());
+        ASSERT_EQ(recorder->failedCount, 1) << status;
+        EXPECT_EQ(recorder->errorText(), QStringLiteral("Exception: %1%2 - {\"error\":\"slow down\"}")
+                                             .arg(GetParam().errorPrefix)
+                                             .arg(status));
+    }
+}
+
+TEST_P(HostedStreaming, BodyCutOffMidwayFailsInsteadOfPassingForWhole) {
+    server.route(GetParam().path, ScriptedResponse{200, {}, {event("partial")}, true, true});
+    provider = client(server.baseUrl());
+    answer = provider->generateResponse({}, "prompt");
+    StreamRecorder recorder(*answer);
+    ASSERT_TRUE(recorder.waitForEnd());
+    EXPECT_EQ(recorder.chunks, QStringList{"partial"});
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(recorder.failedCount, 1);
+    EXPECT_EQ(recorder.finishedCount, 0);
+}
+
+TEST_P(HostedStreaming, MalformedUtf8FailsTheStream) {
+    const auto recorder = stream({event("fine"), "data: {\"x\":\"\xC3(\"}\n\n"});
+    EXPECT_EQ(recorder->chunks, QStringList{"fine"});
+    EXPECT_EQ(recorder->failedCount, 1);
+}
+
+TEST_P(HostedStreaming, RefusedConnectionFailsWithoutTheAddress) {
+    const QString refusing = FakeHttpServer::refusingBaseUrl();
+    provider = client(refusing);
+    answer = provider->generateResponse({}, "prompt");
+    StreamRecorder recorder(*answer);
+    ASSERT_TRUE(recorder.waitForEnd());
+    ASSERT_EQ(recorder.failedCount, 1);
+    EXPECT_EQ(recorder.errorText(), "ClientException: Connection refused");
+    EXPECT_FALSE(recorder.errorText().contains("127.0.0.1"));
+}
+
+TEST_P(HostedStreaming, CancelGenerationEndsAServerThatNeverAnswersOnce) {
+    server.route(GetParam().path, ScriptedResponse{200, {}, {}, false});
+    provider = client(server.baseUrl());
+    answer = provider->generateResponse({}, "prompt");
+    StreamRecorder recorder(*answer);
+    ASSERT_TRUE(processEventsUntil([this] { return server.requests().size() == 1; }));
+    provider->cancelGeneration();
+    EXPECT_EQ(recorder.finishedCount, 1);
+    // The request is really gone: the server sees its connection closed.
+    ASSERT_TRUE(processEventsUntil([this] { return server.openConnections() == 0; }));
+    provider->cancelGeneration();  // nothing active any more
+    EXPECT_EQ(recorder.finishedCount, 1);
+    EXPECT_EQ(recorder.failedCount, 0);
+}
+
+TEST_P(HostedStreaming, CancelGenerationMidStreamKeepsWhatArrived) {
+    // The first event arrives; the rest would follow long after.
+    QList<QByteArray> pieces{event("first")};
+    for (int i = 0; i < 2000; ++i) {
+        pieces.append(event("late"));
+    }
+    server.route(GetParam().path, ScriptedResponse{200, {}, pieces});
+    provider = client(server.baseUrl());
+    answer = provider->generateResponse({}, "prompt");
+    StreamRecorder recorder(*answer);
+    ASSERT_TRUE(processEventsUntil([&recorder] { return !recorder.chunks.isEmpty(); }));
+    provider->cancelGeneration();
+    const qsizetype received = recorder.chunks.size();
+    ASSERT_TRUE(processEventsUntil([this] { return server.openConnections() == 0; }));
+    EXPECT_EQ(recorder.chunks.size(), received);
+    EXPECT_EQ(recorder.finishedCount, 1);
+    EXPECT_EQ(recorder.failedCount, 0);
+}
+
+TEST_P(HostedStreaming, ConsumerThatStopsListeningEndsTheRequestSilently) {
+    server.route(GetParam().path, ScriptedResponse{200, {}, {}, false});
+    provider = client(server.baseUrl());
+    answer = provider->generateResponse({}, "prompt");
+    StreamRecorder recorder(*answer);
+    ASSERT_TRUE(processEventsUntil([this] { return server.requests().size() == 1; }));
+    answer->cancel();
+    ASSERT_TRUE(processEventsUntil([this] { return server.openConnections() == 0; }));
+    EXPECT_FALSE(recorder.ended());
+}
+
+TEST_P(HostedStreaming, NothingIsSentBeforeTheStreamIsListenedTo) {
+    server.route(GetParam().path, ScriptedResponse{200, {}, {event("x")}});
+    provider = client(server.baseUrl());
+    answer = provider->generateResponse({}, "prompt");
+    provider->cancelGeneration();  // nothing active yet
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(server.requests().isEmpty());
+    StreamRecorder recorder(*answer);
+    ASSERT_TRUE(recorder.waitForEnd());
+    EXPECT_EQ(recorder.chunks, QStringList{"x"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, HostedStreaming, ::testing::Values(kClaude, kGpt, kGemini),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

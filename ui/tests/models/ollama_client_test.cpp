@@ -1,0 +1,228 @@
+// The Ollama client against a fake local server.
+
+#include <gtest/gtest.h>
+
+#include "qt_gtest_printers.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "core/errors/provider_exception.hpp"
+#include "event_wait.hpp"
+#include "fake_http_server.hpp"
+#include "features/models/data/ollama_provider.hpp"
+#include "stream_recorder.hpp"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Message message(MessageRole role, QString content) {
+    Message m;
+    m.content = std::move(content);
+    m.role = role;
+    return m;
+}
+
+ScriptedResponse tags(const QByteArray& models) {
+    return ScriptedResponse{200, {}, {R"({"models":[)" + models + "]}"}};
+}
+
+ScriptedResponse lines(const QList<QByteArray>& pieces, int status = 200) {
+    return ScriptedResponse{status, {{"Content-Type", "application/x-ndjson"}}, pieces};
+}
+
+class OllamaClient : public ::testing::Test {
+protected:
+    // Streams one answer and returns the recording.
+    std::unique_ptr<StreamRecorder> answer(const QString& model = QStringLiteral("llama3.2"),
+                                           const QString& baseUrl = {}) {
+        provider = std::make_unique<OllamaProvider>(ProviderConfig(
+            "not-required", baseUrl.isEmpty() ? server.baseUrl() : baseUrl, model,
+            {.enableMCP = true, .maxTokens = 4096, .temperature = 0.7, .contextWindow = 8192}));
+        stream = provider->generateResponse({message(MessageRole::user, "hi")}, "the prompt");
+        auto recorder = std::make_unique<StreamRecorder>(*stream);
+        EXPECT_TRUE(recorder->waitForEnd());
+        return recorder;
+    }
+
+    QList<RecordedRequest> generateRequests() const {
+        QList<RecordedRequest> found;
+        for (const RecordedRequest& request : server.requests()) {
+            if (request.target == "/api/generate") {
+                found.append(request);
+            }
+        }
+        return found;
+    }
+
+    std::string sentModel() const {
+        return Json::parse(generateRequests().value(0).body.toStdString())["model"].get<std::string>();
+    }
+
+    FakeHttpServer server;
+    std::unique_ptr<OllamaProvider> provider;
+    std::unique_ptr<ResponseStream> stream;
+};
+
+TEST_F(OllamaClient, ChecksTheModelThenPostsTheFlattenedPrompt) {
+    server.route("/api/tags", tags(R"({"name":"llama3.2:latest"})"));
+    server.route("/api/generate", lines({"{\"response\":\"Hel\",\"done\":false}\n", "{\"response\":\"lo\",\"done\":false}\n",
+                                         "{\"response\":\"\",\"done\":true}\n"}));
+    const auto recorder = answer();
+    EXPECT_EQ(recorder->chunks, (QStringList{"Hel", "lo"}));
+    EXPECT_EQ(recorder->finishedCount, 1);
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(server.requests()[0].method, "GET");
+    EXPECT_EQ(server.requests()[0].target, "/api/tags");
+    const RecordedRequest generate = server.requests()[1];
+    EXPECT_EQ(generate.method, "POST");
+    EXPECT_EQ(generate.header("content-type"), "application/json");
+    const Json body = Json::parse(generate.body.toStdString());
+    std::vector<std::string> keys;
+    for (const auto& item : body.items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"model", "prompt", "stream", "options"}));
+    EXPECT_EQ(body["model"], "llama3.2");
+    EXPECT_EQ(body["prompt"],
+              (provider->getSystemPrompt(false, std::nullopt) + "\n\nUser: hi\nUser: the prompt").toStdString());
+    EXPECT_EQ(body["stream"], true);
+    EXPECT_TRUE(generate.body.endsWith(R"(,"options":{"temperature":0.7,"num_predict":4096}})"));
+}
+
+struct ModelCheckCase {
+    const char* name;
+    QString configured;
+    ScriptedResponse tagsResponse;
+    std::string sent;
+};
+
+class OllamaModelCheck : public OllamaClient, public ::testing::WithParamInterface<ModelCheckCase> {};
+
+TEST_P(OllamaModelCheck, ChoosesTheModelToSend) {
+    server.route("/api/tags", GetParam().tagsResponse);
+    server.route("/api/generate", lines({"{\"response\":\"ok\",\"done\":true}\n"}));
+    const auto recorder = answer(GetParam().configured);
+    EXPECT_EQ(recorder->failedCount, 0);
+    EXPECT_EQ(sentModel(), GetParam().sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OllamaModelCheck,
+    ::testing::Values(
+        ModelCheckCase{"exactName", "qwen2.5:7b", tags(R"({"name":"llama3.2"},{"name":"qwen2.5:7b"})"), "qwen2.5:7b"},
+        ModelCheckCase{"untaggedMatchesTagged", "llama3.2", tags(R"({"name":"llama3.2:latest"})"), "llama3.2"},
+        // The fallback is sent with its tag, the name the server knows it by.
+        ModelCheckCase{"fallbackKeepsItsTag", "llama3.2", tags(R"({"name":"mistral:7b"},{"name":"phi3:mini"})"),
+                       "mistral:7b"},
+        ModelCheckCase{"prefixIsNoMatch", "llama3", tags(R"({"name":"llama3.2:latest"})"), "llama3.2:latest"},
+        ModelCheckCase{"tagsStatus500", "llama3.2", ScriptedResponse{500, {}, {"oops"}}, "llama3.2"},
+        ModelCheckCase{"tagsNotJson", "llama3.2", ScriptedResponse{200, {}, {"<html>"}}, "llama3.2"},
+        ModelCheckCase{"nameNotText", "llama3.2", tags(R"({"name":5})"), "llama3.2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OllamaClient, NoInstalledModelFailsBeforeGenerating) {
+    server.route("/api/tags", tags(""));
+    const auto recorder = answer();
+    ASSERT_EQ(recorder->failedCount, 1);
+    EXPECT_EQ(recorder->errorText(), "Please run: ollama pull llama3.2");
+    try {
+        std::rethrow_exception(recorder->error);
+    } catch (const ProviderException& error) {
+        EXPECT_EQ(error.message(), "No Ollama models installed");
+        EXPECT_FALSE(error.isRetryable());
+    }
+    EXPECT_TRUE(generateRequests().isEmpty());
+}
+
+TEST_F(OllamaClient, ReadsSplitLinesAndStopsAtDone) {
+    server.route("/api/tags", tags(R"({"name":"llama3.2"})"));
+    const QByteArray body = "{\"response\":\"caf\xC3\xA9\",\"done\":false}\r\n\r\n"
+                            "{\"response\":\"\",\"done\":false}\r"
+                            "{\"done\":false}\n"
+                            "{\"response\":\"last\",\"done\":true}\n"
+                            "{\"response\":\"never\",\"done\":false}\n";
+    const qsizetype inE = body.indexOf("\xA9");
+    server.route("/api/generate", lines({body.left(inE), body.mid(inE, 20), body.mid(inE + 20)}));
+    const auto recorder = answer();
+    EXPECT_EQ(recorder->chunks, QStringList{QString::fromUtf8("caf\xC3\xA9")});
+    EXPECT_EQ(recorder->finishedCount, 1);
+    EXPECT_EQ(recorder->failedCount, 0);
+}
+
+struct FailureCase {
+    const char* name;
+    ScriptedResponse generate;
+    QString details;
+};
+
+class OllamaFailures : public OllamaClient, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(OllamaFailures, ReachTheConsumerAsProviderExceptions) {
+    server.route("/api/tags", tags(R"({"name":"llama3.2"})"));
+    server.route("/api/generate", GetParam().generate);
+    const auto recorder = answer();
+    ASSERT_EQ(recorder->failedCount, 1);
+    EXPECT_EQ(recorder->finishedCount, 0);
+    EXPECT_EQ(recorder->errorText(), GetParam().details);
+    try {
+        std::rethrow_exception(recorder->error);
+    } catch (const ProviderException& error) {
+        EXPECT_EQ(error.provider(), "Ollama");
+    } catch (...) {
+        ADD_FAILURE() << "not a ProviderException";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OllamaFailures,
+    ::testing::Values(
+        FailureCase{"modelNotFound", lines({R"({"error":"model 'llama3.2' not found"})"}, 404),
+                    "You need to download this model first.\n\nOpen Terminal and run:\n  ollama pull llama3.2\n\n"
+                    "Or try a different model like \"llama3.2\" or \"qwen2.5-coder:7b\"."},
+        FailureCase{"serverError", lines({R"({"error":"boom"})"}, 500),
+                    "Ollama is experiencing server issues. Please try again in a few moments."},
+        FailureCase{"notJsonBody", lines({"gateway down"}, 503), "HTTP 503: gateway down"},
+        FailureCase{"lineNotJson", lines({"{\"response\":\"a\",\"done\":false}\n", "not json\n"}),
+                    "Unexpected error: FormatException: a stream line is not a JSON object"},
+        FailureCase{"errorLineMidStream",
+                    lines({"{\"response\":\"a\",\"done\":false}\n", "{\"error\":\"out of memory\"}\n"}),
+                    "out of memory"},
+        FailureCase{"malformedUtf8", lines({"{\"response\":\"\xC3(\",\"done\":false}\n"}),
+                    "Unexpected error: Malformed UTF-8 in the response body"},
+        FailureCase{"connectionLost", ScriptedResponse{200, {}, {"{\"response\":\"a\",\"done\":false}\n"}, true, true},
+                    "Connection lost to Ollama. Please check if Ollama is still running."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OllamaClient, NoServerNamesTheConfiguredAddress) {
+    const QString refusing = FakeHttpServer::refusingBaseUrl();
+    const auto recorder = answer(QStringLiteral("llama3.2"), refusing);
+    ASSERT_EQ(recorder->failedCount, 1);
+    EXPECT_TRUE(recorder->errorText().startsWith("Cannot connect to Ollama at " + refusing + ".\n\n"))
+        << recorder->errorText().toStdString();
+    EXPECT_TRUE(recorder->errorText().endsWith(
+        "\n\nIf you already have it, start Ollama from Applications or run \"ollama serve\" in Terminal."));
+}
+
+TEST_F(OllamaClient, CancelGenerationEndsAServerThatNeverAnswersOnce) {
+    server.route("/api/tags", tags(R"({"name":"llama3.2"})"));
+    server.route("/api/generate", ScriptedResponse{200, {}, {}, false});
+    provider = std::make_unique<OllamaProvider>(ProviderConfig("not-required", server.baseUrl(), "llama3.2"));
+    stream = provider->generateResponse({}, "p");
+    StreamRecorder recorder(*stream);
+    ASSERT_TRUE(processEventsUntil([this] { return !generateRequests().isEmpty(); }));
+    provider->cancelGeneration();
+    EXPECT_EQ(recorder.finishedCount, 1);
+    ASSERT_TRUE(processEventsUntil([this] { return server.openConnections() == 0; }));
+    EXPECT_EQ(recorder.finishedCount, 1);
+    EXPECT_EQ(recorder.failedCount, 0);
+}
+
+TEST(OllamaPrompt, FlattensHistoryIntoLines) {
+    const QList<Message> history{message(MessageRole::user, "first"), message(MessageRole::assistant, "second")};
+    EXPECT_EQ(OllamaProvider::formatPrompt("third", history, ""), "User: first\nAssistant: second\nUser: third");
+    EXPECT_EQ(OllamaProvider::formatPrompt("  q  ", {message(MessageRole::system, "s")}, "SYS"),
+              "SYS\n\nSystem: s\nUser:   q");
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "qt_gtest_printers.hpp"
+#include "wait_for_task.hpp"
+
+#include "core/errors/plain_exception.hpp"
+#include "core/errors/validation_exception.hpp"
+#include "event_wait.hpp"
+#include "fake_http_server.hpp"
+#include "fake_secure_key_store.hpp"
+#include "features/models/data/claude_provider.hpp"
+#include "features/models/data/gpt_provider.hpp"
+#include "features/models/data/model_repository_impl.hpp"
+#include "features/models/data/ollama_provider.hpp"
+#include "features/models/presentation/providers/model_providers.hpp"
+
+namespace {
+
+class ProviderSelection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        container.overrideWith(providerSelectionNotifierProvider,
+                               [this](Ref&) { return std::make_shared<ProviderSelectionNotifier>(store); });
+    }
+
+    std::shared_ptr<ProviderSelectionNotifier> selection() { return container.read(providerSelectionNotifierProvider); }
+
+    std::shared_ptr<FakeSecureKeyStore> store = std::make_shared<FakeSecureKeyStore>();
+    ProviderContainer container;
+};
+
+TEST_F(ProviderSelection, StartsWithOllamaAndLlama) {
+    const ProviderSelectionState& state = selection()->state();
+    EXPECT_EQ(state.providerType, ProviderType::ollama);
+    EXPECT_EQ(state.model, "llama3.2");
+    EXPECT_EQ(state.apiKey, std::nullopt);
+    EXPECT_EQ(state.baseUrl, "http://127.0.0.1:11434");
+
+    auto client = container.read(modelProviderProvider);
+    ASSERT_NE(dynamic_cast<OllamaProvider*>(client.get()), nullptr);
+    EXPECT_EQ(client->config().toString(),
+              "ProviderConfig(apiKey: [REDACTED], baseUrl: http://127.0.0.1:11434, model: llama3.2, maxTokens: 4096, "
+              "temperature: 0.7, contextWindow: 8192, enableMCP: true)");
+    EXPECT_EQ(client->config().apiKey(), "not-required");
+}
+
+TEST_F(ProviderSelection, MissingOrEmptyKeyRefusesTheSwitch) {
+    store->items.insert("openai_api_key", "");
+    struct Case {
+        QCoro::Task<> (ProviderSelectionNotifier::*select)(QString);
+        QString text;
+    };
+    for (const Case& c : {Case{&ProviderSelectionNotifier::selectGPT,
+                               "OpenAI API key not configured.\n\nGet your API key from:\n"
+                               "https://platform.openai.com/api-keys\n\nThen add it in Settings."},
+                          Case{&ProviderSelectionNotifier::selectClaude,
+                               "Claude API key not configured.\n\nGet your API key from:\n"
+                               "https://console.anthropic.com/settings/keys\n\nThen add it in Settings."},
+                          Case{&ProviderSelectionNotifier::selectGemini,
+                               "Google API key not configured.\n\nGet your API key from:\n"
+                               "https://aistudio.google.com/app/apikey\n\nThen add it in Settings."}}) {
+        try {
+            waitForTask((selection().get()->*c.select)(QStringLiteral("some-model")));
+            ADD_FAILURE() << "no error for " << c.text.toStdString();
+        } catch (const PlainException& error) {
+            EXPECT_EQ(error.message(), c.text);
+        }
+        EXPECT_EQ(selection()->state().providerType, ProviderType::ollama);
+    }
+}
+
+TEST_F(ProviderSelection, HostedSelectionBuildsAConfiguredClientWithoutShowingTheKey) {
+    store->items.insert("openai_api_key", "sk-openai-secret");
+    qputenv("BREVANTIS_OPENAI_BASE_URL", "http://127.0.0.1:9");
+    waitForTask(selection()->selectGPT(QStringLiteral("gpt-5.1")));
+    qunsetenv("BREVANTIS_OPENAI_BASE_URL");
+    const ProviderSelectionState& state = selection()->state();
+    EXPECT_EQ(state.providerType, ProviderType::gpt);
+    EXPECT_EQ(state.baseUrl, "http://127.0.0.1:9");
+    EXPECT_FALSE(state.toString().contains("sk-openai-secret"));
+
+    auto client = container.read(modelProviderProvider);
+    ASSERT_NE(dynamic_cast<GPTProvider*>(client.get()), nullptr);
+    EXPECT_EQ(client->config().apiKey(), "sk-openai-secret");
+    EXPECT_EQ(client->config().contextWindow(), 128000);
+    EXPECT_EQ(client->config().enableMCP(), false);
+    EXPECT_FALSE(client->config().toString().contains("sk-openai-secret"));
+}
+
+TEST_F(ProviderSelection, EverySelectionMakesANewClient) {
+    store->items.insert("claude_api_key", "k");
+    auto first = container.read(modelProviderProvider);
+    waitForTask(selection()->selectClaude(QStringLiteral("not-in-the-catalogue")));
+    auto second = container.read(modelProviderProvider);
+    EXPECT_NE(first, second);
+    ASSERT_NE(dynamic_cast<ClaudeProvider*>(second.get()), nullptr);
+    EXPECT_EQ(second->config().contextWindow(), 200000);
+    EXPECT_EQ(second->config().baseUrl(), "https://api.anthropic.com");
+    selection()->selectOllama(QStringLiteral("qwen2.5"));
+    EXPECT_EQ(container.read(modelProviderProvider)->config().model(), "qwen2.5");
+}
+
+TEST_F(ProviderSelection, InvalidConfigurationFailsTheClientHolder) {
+    selection()->selectOllama(QStringLiteral("  "));
+    EXPECT_THROW(container.read(modelProviderProvider), ValidationException);
+}
+
+TEST(ModelLists, InstalledOllamaModelsAndFixedLists) {
+    FakeHttpServer server;
+    server.route("/api/tags",
+                 ScriptedResponse{200, {}, {R"({"models":[{"name":"llama3.2:latest","size":2019393189}]})"}});
+    ProviderContainer container;
+    // The repository is pointed at the fake server in place of the local one.
+    struct Repository : ModelRepository {
+        QString baseUrl;
+        ModelRepositoryImpl real;
+        QCoro::Task<InstalledModels> fetchOllamaModels(QString) override { return real.fetchOllamaModels(baseUrl); }
+    };
+    container.overrideWith(modelRepositoryProvider, [&server](Ref&) {
+        auto repository = std::make_shared<Repository>();
+        repository->baseUrl = server.baseUrl();
+        return repository;
+    });
+    auto ollama = container.read(availableModelsProvider(ProviderType::ollama));
+    auto installed = container.read(ollamaModelsProvider);
+    ASSERT_TRUE(processEventsUntil([&installed] { return !installed->state().isLoading(); }));
+    const ModelCatalogue expected{{"llama3.2", ModelInfo{"llama3.2 (1.9 GB)", std::nullopt, std::nullopt}}};
+    EXPECT_EQ(installed->state().value, expected);
+    EXPECT_EQ(container.read(availableModelsProvider(ProviderType::ollama))->state().value, expected);
+    EXPECT_EQ(container.read(availableModelsProvider(ProviderType::gemini))->state().value->size(), 3u);
+}
+
+TEST(ModelLists, NoServerGivesAnEmptyList) {
+    ModelRepositoryImpl repository;
+    const InstalledModels models = waitForTask(repository.fetchOllamaModels(FakeHttpServer::refusingBaseUrl()));
+    EXPECT_TRUE(models.empty());
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "qt_gtest_printers.hpp"
+
+#include <QStringList>
+
+#include "features/models/data/stream_line_reader.hpp"
+
+namespace {
+
+// Feeds body in the given pieces and returns the lines read.
+QStringList readLines(const QList<QByteArray>& pieces) {
+    StreamLineReader reader;
+    QStringList lines;
+    const auto collect = [&lines](const QString& line) {
+        lines.append(line);
+        return true;
+    };
+    for (const QByteArray& piece : pieces) {
+        reader.feed(piece, collect);
+    }
+    reader.finish(collect);
+    return lines;
+}
+
+// "é" is 2 bytes, "€" 3, "😀" 4: every split point falls inside a character somewhere.
+const QByteArray kBody = "data: caf\xC3\xA9\r\n\r\nsecond \xE2\x82\xAC\rthird \xF0\x9F\x98\x80\nlast";
+const QStringList kLines{QString::fromUtf8("data: caf\xC3\xA9"), QString(), QString::fromUtf8("second \xE2\x82\xAC"),
+                         QString::fromUtf8("third \xF0\x9F\x98\x80"), QStringLiteral("last")};
+
+TEST(StreamLineReader, GivesTheSameLinesWhereverTheBodyIsSplit) {
+    EXPECT_EQ(readLines({kBody}), kLines);
+    for (qsizetype first = 0; first <= kBody.size(); ++first) {
+        for (qsizetype second = first; second <= kBody.size(); ++second) {
+            const QStringList lines =
+                readLines({kBody.left(first), kBody.mid(first, second - first), kBody.mid(second)});
+            ASSERT_EQ(lines, kLines) << "split at " << first << " and " << second;
+        }
+    }
+}
+
+TEST(StreamLineReader, ByteByByte) {
+    QList<QByteArray> bytes;
+    for (char c : kBody) {
+        bytes.append(QByteArray(1, c));
+    }
+    EXPECT_EQ(readLines(bytes), kLines);
+}
+
+TEST(StreamLineReader, CarriageReturnAtThePieceEndIsOneLineBreakWithTheNextLineFeed) {
+    EXPECT_EQ(readLines({"a\r", "\nb\r", "\r", "\n"}), (QStringList{"a", "b", ""}));
+}
+
+TEST(StreamLineReader, MalformedUtf8Throws) {
+    for (const QByteArray& bad : {QByteArray("ok\n\xC3(\n"), QByteArray("\xED\xA0\x80\n"),  // surrogate
+                                  QByteArray("\xC0\xAF\n"),                                 // overlong
+                                  QByteArray("cut \xE2\x82")}) {                           // cut at the end
+        EXPECT_THROW(readLines({bad}), MalformedResponseException) << bad.toHex().toStdString();
+    }
+}
+
+TEST(StreamLineReader, StopsWhenAskedAndIgnoresTheRest) {
+    StreamLineReader reader;
+    QStringList lines;
+    const auto stopAtB = [&lines](const QString& line) {
+        lines.append(line);
+        return line != QLatin1String("b");
+    };
+    EXPECT_FALSE(reader.feed("a\nb\nc\n", stopAtB));
+    EXPECT_FALSE(reader.feed("d\n", stopAtB));
+    EXPECT_EQ(lines, (QStringList{"a", "b"}));
+}
+
+}  // namespace
