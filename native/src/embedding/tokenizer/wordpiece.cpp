@@ -41,13 +41,11 @@ Result<WordPiece> WordPiece::load(const Json& definition) {
     std::vector<bool> seen(entries.size(), false);
     model.word_starts_.reserve(entries.size());
     for (const auto& [token, value] : entries.items()) {
-        auto id = as_uint(value, "WordPiece vocabulary id of \"" + token + "\"", entries.size() - 1);
-        if (!id) {
-            if (value.is_number_unsigned() || value.is_number_integer())
-                return Error("WordPiece vocabulary ids must run from 0 to " + std::to_string(entries.size() - 1) +
-                             " without gaps, but \"" + token + "\" has id " + value.dump());
-            return std::move(id).error();
-        }
+        auto id = as_uint(value, "WordPiece vocabulary id of \"" + token + "\"", std::numeric_limits<uint64_t>::max());
+        if (!id) return std::move(id).error();
+        if (*id >= entries.size())
+            return Error("WordPiece vocabulary ids must run from 0 to " + std::to_string(entries.size() - 1) +
+                         " without gaps, but \"" + token + "\" has id " + std::to_string(*id));
         if (seen[*id])
             return Error("WordPiece vocabulary id " + std::to_string(*id) + " is given to both \"" +
                          model.id_to_token_[*id] + "\" and \"" + token + "\"");
