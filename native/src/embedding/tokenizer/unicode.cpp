@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace quillfen::tokenizer::unicode {
@@ -40,9 +41,7 @@ bool ascii_has(char32_t c, uint8_t bit) { return (kAscii[c] & bit) != 0; }
 int8_t category(char32_t c) { return u_charType(static_cast<UChar32>(c)); }
 
 std::string normalize_with(const icu::Normalizer2& (*instance)(UErrorCode&), std::string_view text) {
-    bool ascii = true;
-    for (unsigned char byte : text) ascii = ascii && byte < 0x80;
-    if (ascii) return std::string(text);
+    if (is_ascii(text)) return std::string(text);
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2& normalizer = instance(status);
     if (U_FAILURE(status)) throw std::runtime_error("ICU normaliser unavailable");
@@ -60,6 +59,18 @@ const icu::Normalizer2& nfkc_instance(UErrorCode& status) { return *icu::Normali
 
 }  // namespace
 
+bool is_ascii(std::string_view text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t block;
+        std::memcpy(&block, text.data() + i, 8);
+        if (block & 0x8080808080808080ull) return false;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    return true;
+}
+
 bool is_valid_utf8(std::string_view text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
@@ -67,7 +78,10 @@ bool is_valid_utf8(std::string_view text) {
     while (i < size) {
         const unsigned char lead = bytes[i];
         if (lead < 0x80) {
-            ++i;
+            // Skip ASCII eight bytes at a time: it is most of any real text.
+            uint64_t block;
+            while (i + 8 <= size && (std::memcpy(&block, bytes + i, 8), (block & 0x8080808080808080ull) == 0)) i += 8;
+            if (i < size && bytes[i] < 0x80) ++i;
             continue;
         }
         std::size_t length;

@@ -10,6 +10,7 @@
 namespace quillfen::tokenizer::unicode {
 
 bool is_valid_utf8(std::string_view text);
+bool is_ascii(std::string_view text);
 
 // Decodes the code point that starts at text[pos] and moves pos past it. The
 // text must be valid UTF-8.
@@ -31,7 +32,7 @@ bool is_regex_word(char32_t c);           // the regex class \w: Alphabetic, mar
 bool is_cjk_ideograph(char32_t c);        // the CJK ranges that get spaces around them
 
 // ASCII punctuation or Unicode punctuation: what splits words in BERT text.
-inline bool is_bert_punctuation(char32_t c) { return is_ascii_punctuation(c) || is_punctuation(c); }
+inline bool is_bert_punctuation(char32_t c) { return c < 0x80 ? is_ascii_punctuation(c) : is_punctuation(c); }
 
 // Appends the full lowercase form of one character, without context: U+0130
 // becomes "i" plus a combining dot, a capital sigma always the medial sigma.
