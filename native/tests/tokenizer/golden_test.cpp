@@ -100,9 +100,13 @@ TEST(TokenizerGolden, AddedTokenFlags) {
         {"normalized token matches the normalised text", "YES!", {9}},
         {"plain vocabulary still works", "yes", {4}},
     });
-    auto encoding = tokenizer.encode("hello <l>", false);
-    ASSERT_TRUE(encoding.ok());
-    EXPECT_EQ(encoding->tokens, (std::vector<std::string>{"hello", "<l>"}));
+    // The token string is the text that matched, as the token saw it.
+    auto stripped = tokenizer.encode("hello <l>", false);
+    ASSERT_TRUE(stripped.ok());
+    EXPECT_EQ(stripped->tokens, (std::vector<std::string>{"hello", " <l>"}));
+    auto normalized = tokenizer.encode("YES!", false);
+    ASSERT_TRUE(normalized.ok());
+    EXPECT_EQ(normalized->tokens, (std::vector<std::string>{"yes!"}));
 }
 
 TEST(TokenizerGolden, NormalizerAndPreTokenizerSequences) {

@@ -28,7 +28,8 @@ struct AddedToken {
     bool special = false;
 };
 
-// A stretch of text: either an added token (its id set) or text still to tokenize.
+// A stretch of text: either an added token (its id set; the text is what
+// matched, with any white space it swallowed) or text still to tokenize.
 struct Segment {
     std::string_view text;
     std::optional<uint32_t> id;
@@ -42,8 +43,6 @@ public:
     // in normalised text (second pass).
     void split_raw(std::string_view text, std::vector<Segment>& out) const { split(raw_, text, out); }
     void split_normalized(std::string_view text, std::vector<Segment>& out) const { split(normalized_, text, out); }
-
-    const std::string& content(uint32_t id) const { return tokens_.at(id).content; }
 
 private:
     // Cuts at the leftmost-longest matches of `patterns`, as the flags of each

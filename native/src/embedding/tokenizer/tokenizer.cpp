@@ -119,7 +119,7 @@ Result<Encoding> Tokenizer::encode_unpadded(std::string_view text, bool add_spec
     parts.added.split_raw(text, raw_segments);
     for (const Segment& raw : raw_segments) {
         if (raw.id) {
-            encoding.push(*raw.id, parts.added.content(*raw.id));
+            encoding.push(*raw.id, std::string(raw.text));
             continue;
         }
         normalized.assign(raw.text);
@@ -128,7 +128,7 @@ Result<Encoding> Tokenizer::encode_unpadded(std::string_view text, bool add_spec
         parts.added.split_normalized(normalized, normalized_segments);
         for (const Segment& segment : normalized_segments) {
             if (segment.id) {
-                encoding.push(*segment.id, parts.added.content(*segment.id));
+                encoding.push(*segment.id, std::string(segment.text));
                 continue;
             }
             if (segment.text.empty()) continue;
