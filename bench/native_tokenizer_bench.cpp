@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "embedding/tokenizer/tokenizer.hpp"
+#include "embedding/tokenizer/unicode.hpp"
 
 namespace {
 
@@ -39,26 +40,13 @@ std::string pseudo_word(std::mt19937& random, int syllables) {
     return word;
 }
 
-void append_code_point(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Letters of other scripts that the mixed text uses, with their continuations.
 std::vector<std::string> other_script_letters() {
     std::vector<std::string> letters;
-    for (char32_t c = 0x430; c <= 0x44F; ++c) letters.emplace_back(), append_code_point(letters.back(), c);  // Cyrillic
-    for (char32_t c = 0x3B1; c <= 0x3C9; ++c) letters.emplace_back(), append_code_point(letters.back(), c);  // Greek
-    for (char32_t c = 0x4E00; c < 0x4E00 + 2000; ++c) letters.emplace_back(), append_code_point(letters.back(), c);
-    for (char32_t c = 0x3041; c <= 0x3093; ++c) letters.emplace_back(), append_code_point(letters.back(), c);  // kana
+    for (char32_t c = 0x430; c <= 0x44F; ++c) letters.emplace_back(), quillfen::tokenizer::unicode::append(letters.back(), c);  // Cyrillic
+    for (char32_t c = 0x3B1; c <= 0x3C9; ++c) letters.emplace_back(), quillfen::tokenizer::unicode::append(letters.back(), c);  // Greek
+    for (char32_t c = 0x4E00; c < 0x4E00 + 2000; ++c) letters.emplace_back(), quillfen::tokenizer::unicode::append(letters.back(), c);
+    for (char32_t c = 0x3041; c <= 0x3093; ++c) letters.emplace_back(), quillfen::tokenizer::unicode::append(letters.back(), c);  // kana
     return letters;
 }
 

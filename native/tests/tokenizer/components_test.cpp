@@ -48,51 +48,42 @@ TEST(TokenizerComponents, SplittingPreTokenizers) {
               (std::vector<std::string>{"a", ",", "b", "c", "«", "d", "_", "e"}));
 }
 
-TEST(TokenizerComponents, BertNormalizerOptions) {
+TEST(TokenizerComponents, NormalizerVariants) {
+    const nlohmann::json bert = fixture_json("bert_uncased.json")["normalizer"];
+    auto bert_with = [&bert](const nlohmann::json& options) {
+        nlohmann::json normalizer = bert;
+        normalizer.update(options);
+        return normalizer;
+    };
+    auto sequence = [](const nlohmann::json& steps) { return nlohmann::json{{"type", "Sequence"}, {"normalizers", steps}}; };
     struct Case {
         const char* label;
-        nlohmann::json options;
+        nlohmann::json normalizer;
         std::string text;
         Ids ids;
     };
     const Case cases[] = {
-        {"accents kept when asked, even when lowercasing", {{"strip_accents", false}}, "Café", {1}},
-        {"accents stripped without lowercasing", {{"strip_accents", true}, {"lowercase", false}}, "naïve", {10}},
-        {"without stripping, dotted I keeps its dot", {{"strip_accents", false}}, "İ", {1}},
-        {"CJK spacing off keeps ideographs in one word", {{"handle_chinese_chars", false}}, "中文", {1}},
-        {"cleaning off keeps format characters", {{"clean_text", false}}, "zero\u200Bwidth", {1}},
-        {"cleaning off still splits on tabs", {{"clean_text", false}}, "hello\tworld", {5, 7}},
+        {"accents kept when asked, even when lowercasing", bert_with({{"strip_accents", false}}), "Café", {1}},
+        {"accents stripped without lowercasing", bert_with({{"strip_accents", true}, {"lowercase", false}}), "naïve",
+         {10}},
+        {"without stripping, dotted I keeps its dot", bert_with({{"strip_accents", false}}), "İ", {1}},
+        {"CJK spacing off keeps ideographs in one word", bert_with({{"handle_chinese_chars", false}}), "中文", {1}},
+        {"cleaning off keeps format characters", bert_with({{"clean_text", false}}), "zero\u200Bwidth", {1}},
+        {"cleaning off still splits on tabs", bert_with({{"clean_text", false}}), "hello\tworld", {5, 7}},
+        {"NFD, strip accents, lowercase",
+         sequence({{{"type", "NFD"}}, {{"type", "StripAccents"}}, {{"type", "Lowercase"}}}), "Café NAÏVE", {9, 10}},
+        {"strip accents alone leaves composed characters",
+         sequence({{{"type", "StripAccents"}}, {{"type", "Lowercase"}}}), "Café", {1}},
+        {"strip accents alone removes combining marks",
+         sequence({{{"type", "StripAccents"}}, {{"type", "Lowercase"}}}), "Cafe\u0301", {9}},
+        {"lowercase alone", sequence({{{"type", "Lowercase"}}}), "HELLO", {5}},
+        {"replace every occurrence",
+         sequence({{{"type", "Replace"}, {"pattern", {{"String", "o"}}}, {"content", "x"}}}), "oo", {27, 28}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         nlohmann::json definition = fixture_json("bert_uncased.json");
-        definition["normalizer"].update(c.options);
-        EXPECT_EQ(ids_of(load_tokenizer(definition), c.text), c.ids);
-    }
-}
-
-TEST(TokenizerComponents, SeparateNormalizers) {
-    struct Case {
-        const char* label;
-        nlohmann::json steps;
-        std::string text;
-        Ids ids;
-    };
-    const Case cases[] = {
-        {"NFD, strip accents, lowercase", {{{"type", "NFD"}}, {{"type", "StripAccents"}}, {{"type", "Lowercase"}}},
-         "Café NAÏVE", {9, 10}},
-        {"strip accents alone leaves composed characters", {{{"type", "StripAccents"}}, {{"type", "Lowercase"}}},
-         "Café", {1}},
-        {"strip accents alone removes combining marks", {{{"type", "StripAccents"}}, {{"type", "Lowercase"}}},
-         "Cafe\u0301", {9}},
-        {"lowercase alone keeps accents", {{{"type", "Lowercase"}}}, "HELLO", {5}},
-        {"replace every occurrence", {{{"type", "Replace"}, {"pattern", {{"String", "o"}}}, {"content", "x"}}},
-         "oo", {27, 28}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        nlohmann::json definition = fixture_json("bert_uncased.json");
-        definition["normalizer"] = {{"type", "Sequence"}, {"normalizers", c.steps}};
+        definition["normalizer"] = c.normalizer;
         EXPECT_EQ(ids_of(load_tokenizer(definition), c.text), c.ids);
     }
 }
@@ -143,16 +134,6 @@ TEST(TokenizerComponents, TruncationAndPaddingSettings) {
         EXPECT_EQ(encoding->tokens.size(), c.ids.size());
         EXPECT_EQ(encoding->type_ids.size(), c.ids.size());
     }
-}
-
-TEST(TokenizerComponents, OnlySecondTruncationFailsOnlyWhenCutting) {
-    nlohmann::json definition = fixture_json("bert_cased.json");
-    definition["truncation"]["strategy"] = "OnlySecond";
-    const Tokenizer tokenizer = load_tokenizer(definition);
-    EXPECT_TRUE(tokenizer.encode("a b", true).ok());
-    auto cut = tokenizer.encode("a b c d e f g", true);
-    ASSERT_FALSE(cut.ok());
-    EXPECT_NE(cut.error().message().find("Second sequence not provided"), std::string::npos);
 }
 
 TEST(TokenizerComponents, BatchPadsToItsLongestEncoding) {

@@ -91,23 +91,38 @@ TEST(TokenizerLoadErrors, FilesThatCannotBeRead) {
     EXPECT_NE(directory.error().message().find("Is a directory"), std::string::npos) << directory.error().message();
 }
 
-TEST(TokenizerLoadErrors, UnknownWordWithoutUnknownTokenFailsToEncode) {
-    nlohmann::json definition = fixture_json("bert_uncased.json");
-    definition["model"]["unk_token"] = "<unk>";
-    const Tokenizer tokenizer = load_tokenizer(definition);
-    EXPECT_TRUE(tokenizer.encode("hello", true).ok());
-    auto unknown = tokenizer.encode("qqq", true);
-    ASSERT_FALSE(unknown.ok());
-    EXPECT_EQ(unknown.error().message(), "WordPiece error: Missing <unk> token from the vocabulary");
+// Definitions that load but cannot encode every text: the texts they can
+// encode still work, the others fail with the reason.
+TEST(TokenizerLoadErrors, EncodingFailsOnlyWhereTheDefinitionCannotEncode) {
+    struct Case {
+        const char* label;
+        const char* fixture;
+        const char* pointer;
+        nlohmann::json value;
+        std::string encodable;
+        std::string failing;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"unknown word without an unknown token", "bert_uncased.json", "/model/unk_token", "<unk>", "hello", "qqq",
+         "WordPiece error: Missing <unk> token from the vocabulary"},
+        {"cut that needs a second sequence", "bert_cased.json", "/truncation/strategy", "OnlySecond", "a b",
+         "a b c d e f g", "Second sequence not provided"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        nlohmann::json definition = fixture_json(c.fixture);
+        definition[nlohmann::json::json_pointer(c.pointer)] = c.value;
+        const Tokenizer tokenizer = load_tokenizer(definition);
+        EXPECT_TRUE(tokenizer.encode(c.encodable, true).ok());
+        expect_encode_error(tokenizer, c.failing, c.reason);
+    }
 }
 
 TEST(TokenizerLoadErrors, TextThatIsNotUtf8FailsCleanly) {
     const Tokenizer tokenizer = load_fixture("bert_uncased.json");
-    for (const std::string text : {"\xff", "ab\xc3", "\xed\xa0\x80", "\xc0\xaf"}) {
-        auto encoding = tokenizer.encode(text, true);
-        ASSERT_FALSE(encoding.ok());
-        EXPECT_EQ(encoding.error().message(), "the text is not valid UTF-8");
-    }
+    for (const std::string text : {"\xff", "ab\xc3", "\xed\xa0\x80", "\xc0\xaf"})
+        expect_encode_error(tokenizer, text, "the text is not valid UTF-8");
 }
 
 }  // namespace

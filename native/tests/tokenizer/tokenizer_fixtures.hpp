@@ -36,4 +36,10 @@ inline std::vector<uint32_t> ids_of(const Tokenizer& tokenizer, const std::strin
     return encoding->ids;
 }
 
+inline void expect_encode_error(const Tokenizer& tokenizer, const std::string& text, const std::string& reason) {
+    auto encoding = tokenizer.encode(text, true);
+    ASSERT_FALSE(encoding.ok());
+    EXPECT_NE(encoding.error().message().find(reason), std::string::npos) << encoding.error().message();
+}
+
 }  // namespace quillfen::tokenizer::testing

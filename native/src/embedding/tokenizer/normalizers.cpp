@@ -225,15 +225,9 @@ Result<std::unique_ptr<Normalizer>> load_replace(const Json& definition) {
 }
 
 Result<std::unique_ptr<Normalizer>> load_sequence(const Json& definition) {
-    auto items = read_array(definition, "normalizers", "Sequence normalizer");
-    if (!items) return std::move(items).error();
-    std::vector<std::unique_ptr<Normalizer>> steps;
-    for (const Json& item : **items) {
-        auto step = load_normalizer(item);
-        if (!step) return std::move(step).error();
-        steps.push_back(std::move(*step));
-    }
-    return std::unique_ptr<Normalizer>(std::make_unique<SequenceNormalizer>(std::move(steps)));
+    auto steps = load_components<Normalizer>(definition, "normalizers", "Sequence normalizer", load_normalizer);
+    if (!steps) return std::move(steps).error();
+    return std::unique_ptr<Normalizer>(std::make_unique<SequenceNormalizer>(std::move(*steps)));
 }
 
 }  // namespace

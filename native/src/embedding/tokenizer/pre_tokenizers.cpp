@@ -185,15 +185,10 @@ Result<Delimiter> read_delimiter(const Json& definition, std::string_view where)
 }
 
 Result<std::unique_ptr<PreTokenizer>> load_sequence(const Json& definition) {
-    auto items = read_array(definition, "pretokenizers", "Sequence pre_tokenizer");
-    if (!items) return std::move(items).error();
-    std::vector<std::unique_ptr<PreTokenizer>> steps;
-    for (const Json& item : **items) {
-        auto step = load_pre_tokenizer(item);
-        if (!step) return std::move(step).error();
-        steps.push_back(std::move(*step));
-    }
-    return std::unique_ptr<PreTokenizer>(std::make_unique<SequencePreTokenizer>(std::move(steps)));
+    auto steps =
+        load_components<PreTokenizer>(definition, "pretokenizers", "Sequence pre_tokenizer", load_pre_tokenizer);
+    if (!steps) return std::move(steps).error();
+    return std::unique_ptr<PreTokenizer>(std::make_unique<SequencePreTokenizer>(std::move(*steps)));
 }
 
 }  // namespace
