@@ -57,9 +57,9 @@ Result<Tokenizer> Tokenizer::from_file(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return Error("cannot open " + path + ": " + std::strerror(errno));
     std::string text;
-    char buffer[1 << 16];
+    std::vector<char> buffer(1 << 16);
     std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
+    while ((count = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) text.append(buffer.data(), count);
     const int read_error = std::ferror(file) ? errno : 0;
     std::fclose(file);
     if (read_error != 0) return Error("cannot read " + path + ": " + std::strerror(read_error));
