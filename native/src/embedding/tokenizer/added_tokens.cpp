@@ -15,6 +15,8 @@ bool is_word_character(char32_t c) { return c == '_' || unicode::is_alphanumeric
 Result<AddedToken> read_added_token(const Json& definition) {
     constexpr std::string_view where = "added_tokens entry";
     if (!definition.is_object()) return Error("every added_tokens entry must be an object");
+    // The listed id is only checked: the id in use comes from the vocabulary,
+    // or follows it, as numbered in load().
     auto id = read_uint(definition, "id", where, std::numeric_limits<uint32_t>::max());
     if (!id) return std::move(id).error();
     AddedToken token;
@@ -60,7 +62,7 @@ Result<AddedVocabulary> AddedVocabulary::load(const Json* definitions, const Wor
             search_order.push_back(&token);
     }
     std::unordered_map<std::string, uint32_t> ids;
-    std::optional<uint32_t> highest_new;
+    std::optional<uint32_t> highest_added;
     for (const AddedToken& token : listed) {
         if (token.content.empty() || ids.count(token.content)) continue;
         // A token of the vocabulary keeps its id there; any other one is
@@ -70,11 +72,11 @@ Result<AddedVocabulary> AddedVocabulary::load(const Json* definitions, const Wor
             id = *known;
         } else {
             const auto vocab_size = static_cast<uint64_t>(model.vocab_size());
-            const uint64_t next = highest_new && *highest_new >= vocab_size ? uint64_t{*highest_new} + 1 : vocab_size;
+            const uint64_t next = highest_added && *highest_added >= vocab_size ? uint64_t{*highest_added} + 1 : vocab_size;
             if (next > std::numeric_limits<uint32_t>::max()) return Error("too many added tokens");
             id = static_cast<uint32_t>(next);
         }
-        highest_new = std::max(highest_new.value_or(0), id);
+        highest_added = std::max(highest_added.value_or(0), id);
         ids.emplace(token.content, id);
         vocabulary.tokens_[id] = token;
         if (!special_contents.count(token.content)) search_order.push_back(&token);
