@@ -3,6 +3,7 @@
 // mixes scripts. Prints MB/s and tokens/s on one core.
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -148,10 +149,17 @@ std::vector<std::string> mixed_paragraphs(std::mt19937& random) {
     return paragraphs;
 }
 
+// CPU time of this thread: the figure is per core even on a busy machine.
+double thread_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 void measure(const char* label, const Tokenizer& tokenizer, const std::vector<std::string>& paragraphs) {
     std::size_t bytes = 0;
     std::size_t tokens = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = thread_seconds();
     for (const std::string& paragraph : paragraphs) {
         auto encoding = tokenizer.encode(paragraph, true);
         if (!encoding) {
@@ -161,9 +169,9 @@ void measure(const char* label, const Tokenizer& tokenizer, const std::vector<st
         bytes += paragraph.size();
         tokens += encoding->size();
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%-22s %7.1f MB  %9zu tokens  %7.3f s  %8.1f MB/s  %12.0f tokens/s\n", label, bytes / 1e6, tokens,
-                seconds, bytes / 1e6 / seconds, tokens / seconds);
+    const double seconds = thread_seconds() - start;
+    std::printf("%-14s %5.1f MB in texts of ~%zu bytes  %8zu tokens  %6.3f s CPU  %6.1f MB/s  %9.0f tokens/s\n",
+                label, bytes / 1e6, kParagraphBytes, tokens, seconds, bytes / 1e6 / seconds, tokens / seconds);
 }
 
 }  // namespace

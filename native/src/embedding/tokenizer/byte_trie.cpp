@@ -46,16 +46,6 @@ ByteTrie ByteTrie::build(std::vector<std::pair<std::string_view, uint32_t>> keys
     return trie;
 }
 
-ByteTrie::Node ByteTrie::child(Node node, unsigned char byte) const {
-    if (node == kRoot) return root_children_[byte];
-    const Entry& entry = nodes_[node];
-    const unsigned char* first = edge_bytes_.data() + entry.first_child;
-    const unsigned char* last = first + entry.child_count;
-    const unsigned char* found = entry.child_count <= 8 ? std::find(first, last, byte) : std::lower_bound(first, last, byte);
-    if (found == last || *found != byte) return kNoNode;
-    return entry.first_child + static_cast<Node>(found - first);
-}
-
 std::optional<ByteTrie::Node> ByteTrie::walk(Node from, std::string_view bytes) const {
     Node node = from;
     for (unsigned char byte : bytes) {
@@ -63,17 +53,6 @@ std::optional<ByteTrie::Node> ByteTrie::walk(Node from, std::string_view bytes) 
         if (node == kNoNode) return std::nullopt;
     }
     return node;
-}
-
-std::optional<ByteTrie::Match> ByteTrie::longest_prefix(Node from, std::string_view text) const {
-    std::optional<Match> best;
-    Node node = from;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        node = child(node, static_cast<unsigned char>(text[i]));
-        if (node == kNoNode) break;
-        if (nodes_[node].id != kNoId) best = Match{i + 1, nodes_[node].id};
-    }
-    return best;
 }
 
 }  // namespace quillfen::tokenizer

@@ -4,6 +4,7 @@
 // what both WordPiece and added-token matching ask for. Built once from all
 // its keys, with the children of each node side by side in memory.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -33,7 +34,16 @@ public:
         uint32_t id;
     };
     // The longest key (continuing the path to `from`) that is a prefix of `text`.
-    std::optional<Match> longest_prefix(Node from, std::string_view text) const;
+    std::optional<Match> longest_prefix(Node from, std::string_view text) const {
+        std::optional<Match> best;
+        Node node = from;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            node = child(node, static_cast<unsigned char>(text[i]));
+            if (node == kNoNode) break;
+            if (nodes_[node].id != kNoId) best = Match{i + 1, nodes_[node].id};
+        }
+        return best;
+    }
 
 private:
     static constexpr uint32_t kNoId = UINT32_MAX;
@@ -45,7 +55,17 @@ private:
         uint32_t id = kNoId;
     };
 
-    Node child(Node node, unsigned char byte) const;
+    // Inline: one call per byte of every word encoded.
+    Node child(Node node, unsigned char byte) const {
+        if (node == kRoot) return root_children_[byte];
+        const Entry& entry = nodes_[node];
+        const unsigned char* first = edge_bytes_.data() + entry.first_child;
+        const unsigned char* last = first + entry.child_count;
+        const unsigned char* found =
+            entry.child_count <= 8 ? std::find(first, last, byte) : std::lower_bound(first, last, byte);
+        if (found == last || *found != byte) return kNoNode;
+        return entry.first_child + static_cast<Node>(found - first);
+    }
 
     std::vector<Entry> nodes_;
     std::vector<unsigned char> edge_bytes_;  // node -> the byte that leads to it, ascending among siblings
