@@ -1,11 +1,39 @@
 #include "api/api.hpp"
+#include "embedding/onnx_embedding_engine.hpp"
+#include "embedding/pooling.hpp"
 
 namespace quillfen::api {
 
-Result<std::vector<float>> embed_text_native(std::string) { return not_available("embed_text_native"); }
+using embedding::EMBEDDING_ENGINE;
 
-Result<std::string> init_embedding_engine(std::string, std::string) { return not_available("init_embedding_engine"); }
+namespace {
 
-bool is_embedding_engine_initialized() { return false; }
+Error lock_error(const Error& cause) { return Error("Failed to lock embedding engine: " + cause.message()); }
+
+}  // namespace
+
+Result<std::string> init_embedding_engine(std::string tokenizer_path, std::string model_path) {
+    auto engine = embedding::OnnxEmbeddingEngine::load(tokenizer_path, model_path);
+    if (!engine) return std::move(engine).error().context("Failed to initialize embedding engine");
+    auto lock = EMBEDDING_ENGINE().lock();
+    if (!lock) return lock_error(lock.error());
+    lock->replace(std::move(*engine));
+    return std::string("✅ Embedding engine initialized with the ") + embedding::kTensorLibrary +
+           " tensor library (CPU), dimension " + std::to_string(embedding::kEmbeddingDimension);
+}
+
+bool is_embedding_engine_initialized() {
+    if (EMBEDDING_ENGINE().is_poisoned()) return false;
+    auto lock = EMBEDDING_ENGINE().lock();
+    return lock.ok() && lock->engine() != nullptr;
+}
+
+Result<std::vector<float>> embed_text_native(std::string text) {
+    auto lock = EMBEDDING_ENGINE().lock();
+    if (!lock) return lock_error(lock.error());
+    const embedding::EmbeddingEngine* engine = lock->engine();
+    if (!engine) return Error("Embedding engine not initialized. Call init_embedding_engine() first.");
+    return embedding::embed(*engine, text);
+}
 
 }  // namespace quillfen::api

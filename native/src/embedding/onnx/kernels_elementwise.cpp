@@ -1,0 +1,220 @@
+// Element-wise operators with numpy broadcasting. Results are written into an
+// input's buffer when the executor has handed over its last reference.
+
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+#include "embedding/onnx/broadcast.hpp"
+#include "embedding/onnx/kernel.hpp"
+#include "embedding/onnx/kernels.hpp"
+#include "embedding/onnx/tensor_proto.hpp"
+
+namespace quillfen::onnx {
+
+namespace {
+
+template <typename T>
+constexpr DType dtype_of() {
+    if constexpr (std::is_same_v<T, float>) return DType::Float;
+    else if constexpr (std::is_same_v<T, int64_t>) return DType::Int64;
+    else return DType::Bool;
+}
+
+template <typename In, typename Out, typename Op>
+TensorPtr apply_binary(const NodeContext& ctx, const Tensor& a, const Tensor& b, Op op) {
+    const Shape shape = broadcast_shape(a.shape, b.shape);
+    constexpr DType out_type = dtype_of<Out>();
+    TensorPtr out;
+    if constexpr (std::is_same_v<In, Out>) {
+        out = ctx.reusable_input(0, out_type, shape);
+        if (!out) out = ctx.reusable_input(1, out_type, shape);
+    }
+    if (!out) out = make_tensor(Tensor::zeros(out_type, shape));
+    const In* pa = values<In>(a).data();
+    const In* pb = values<In>(b).data();
+    Out* po = values<Out>(*out).data();
+    const size_t n = out->size();
+    if (a.shape == b.shape) {
+        for (size_t k = 0; k < n; ++k) po[k] = op(pa[k], pb[k]);
+    } else if (b.size() == 1 && a.shape == shape) {
+        const In scalar = pb[0];
+        for (size_t k = 0; k < n; ++k) po[k] = op(pa[k], scalar);
+    } else {
+        for_each_row<2>(shape, {&a.shape, &b.shape}, [&](int64_t start, const auto& offs, const auto& strides, int64_t len) {
+            const In* ra = pa + offs[0];
+            const In* rb = pb + offs[1];
+            Out* ro = po + start;
+            for (int64_t j = 0; j < len; ++j) ro[j] = op(ra[j * strides[0]], rb[j * strides[1]]);
+        });
+    }
+    return out;
+}
+
+// Signed integer arithmetic wraps (as the two's-complement hardware does)
+// rather than being undefined on overflow.
+int64_t wrap(uint64_t v) { return static_cast<int64_t>(v); }
+
+int64_t int_div(const NodeContext& ctx, int64_t x, int64_t y) {
+    if (y == 0) throw ctx.error("integer division by zero");
+    if (x == std::numeric_limits<int64_t>::min() && y == -1) return x;
+    return x / y;
+}
+
+template <typename FloatOp, typename IntOp>
+std::vector<TensorPtr> arithmetic(NodeContext& ctx, FloatOp float_op, IntOp int_op) {
+    const Tensor& a = ctx.input(0);
+    const Tensor& b = ctx.input(1);
+    if (a.dtype != b.dtype)
+        throw ctx.error(std::string("input types differ (") + dtype_name(a.dtype) + " and " + dtype_name(b.dtype) + ")");
+    if (a.dtype == DType::Float) return {apply_binary<float, float>(ctx, a, b, float_op)};
+    if (a.dtype == DType::Int64) return {apply_binary<int64_t, int64_t>(ctx, a, b, int_op)};
+    throw ctx.error("bool inputs are not supported");
+}
+
+template <typename Op>
+std::vector<TensorPtr> unary_float(NodeContext& ctx, Op op) {
+    const Tensor& x = ctx.input(0);
+    x.floats("input");
+    TensorPtr out = ctx.reusable_input(0, DType::Float, x.shape);
+    if (!out) out = make_tensor(Tensor::zeros(DType::Float, x.shape));
+    const float* px = x.f.data();
+    float* po = out->f.data();
+    for (size_t k = 0, n = x.f.size(); k < n; ++k) po[k] = op(px[k]);
+    return {out};
+}
+
+int64_t float_to_int(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 9.2233720e18f) return std::numeric_limits<int64_t>::max();
+    if (v <= -9.2233720e18f) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(v);
+}
+
+}  // namespace
+
+std::vector<TensorPtr> kernel_add(NodeContext& ctx) {
+    return arithmetic(ctx, [](float x, float y) { return x + y; },
+                      [](int64_t x, int64_t y) { return wrap(uint64_t(x) + uint64_t(y)); });
+}
+
+std::vector<TensorPtr> kernel_sub(NodeContext& ctx) {
+    return arithmetic(ctx, [](float x, float y) { return x - y; },
+                      [](int64_t x, int64_t y) { return wrap(uint64_t(x) - uint64_t(y)); });
+}
+
+std::vector<TensorPtr> kernel_mul(NodeContext& ctx) {
+    return arithmetic(ctx, [](float x, float y) { return x * y; },
+                      [](int64_t x, int64_t y) { return wrap(uint64_t(x) * uint64_t(y)); });
+}
+
+std::vector<TensorPtr> kernel_div(NodeContext& ctx) {
+    return arithmetic(ctx, [](float x, float y) { return x / y; },
+                      [&ctx](int64_t x, int64_t y) { return int_div(ctx, x, y); });
+}
+
+std::vector<TensorPtr> kernel_pow(NodeContext& ctx) {
+    const Tensor& base = ctx.input(0);
+    const Tensor& exponent = ctx.input(1);
+    base.floats("base");
+    if (exponent.dtype == DType::Int64) {
+        Tensor as_float = Tensor::zeros(DType::Float, exponent.shape);
+        for (size_t k = 0; k < exponent.i.size(); ++k) as_float.f[k] = static_cast<float>(exponent.i[k]);
+        return {apply_binary<float, float>(ctx, base, as_float, [](float x, float y) { return std::pow(x, y); })};
+    }
+    exponent.floats("exponent");
+    if (exponent.f.size() == 1 && exponent.f[0] == 2.0f)
+        return {apply_binary<float, float>(ctx, base, exponent, [](float x, float) { return x * x; })};
+    return {apply_binary<float, float>(ctx, base, exponent, [](float x, float y) { return std::pow(x, y); })};
+}
+
+std::vector<TensorPtr> kernel_equal(NodeContext& ctx) {
+    const Tensor& a = ctx.input(0);
+    const Tensor& b = ctx.input(1);
+    if (a.dtype != b.dtype) throw ctx.error("input types differ");
+    return {visit_dtype(a.dtype, [&](auto zero) {
+        using T = decltype(zero);
+        return apply_binary<T, uint8_t>(ctx, a, b, [](T x, T y) -> uint8_t { return x == y; });
+    })};
+}
+
+std::vector<TensorPtr> kernel_where(NodeContext& ctx) {
+    const Tensor& cond = ctx.input(0);
+    const Tensor& x = ctx.input(1);
+    const Tensor& y = ctx.input(2);
+    if (cond.dtype != DType::Bool) throw ctx.error("condition must be bool");
+    if (x.dtype != y.dtype) throw ctx.error("value types differ");
+    const Shape shape = broadcast_shape(broadcast_shape(cond.shape, x.shape), y.shape);
+    TensorPtr out = make_tensor(Tensor::zeros(x.dtype, shape));
+    visit_dtype(x.dtype, [&](auto zero) {
+        using T = decltype(zero);
+        const uint8_t* pc = cond.b.data();
+        const T* px = values<T>(x).data();
+        const T* py = values<T>(y).data();
+        T* po = values<T>(*out).data();
+        for_each_row<3>(shape, {&cond.shape, &x.shape, &y.shape},
+                        [&](int64_t start, const auto& offs, const auto& strides, int64_t len) {
+                            for (int64_t j = 0; j < len; ++j)
+                                po[start + j] = pc[offs[0] + j * strides[0]] ? px[offs[1] + j * strides[1]]
+                                                                             : py[offs[2] + j * strides[2]];
+                        });
+    });
+    return {out};
+}
+
+std::vector<TensorPtr> kernel_sqrt(NodeContext& ctx) {
+    return unary_float(ctx, [](float v) { return std::sqrt(v); });
+}
+
+std::vector<TensorPtr> kernel_erf(NodeContext& ctx) {
+    return unary_float(ctx, [](float v) { return std::erf(v); });
+}
+
+std::vector<TensorPtr> kernel_tanh(NodeContext& ctx) {
+    return unary_float(ctx, [](float v) { return std::tanh(v); });
+}
+
+std::vector<TensorPtr> kernel_cast(NodeContext& ctx) {
+    const TensorPtr& in = ctx.input_ptr(0);
+    const DType to = [&] {
+        try {
+            return dtype_from_onnx(static_cast<int32_t>(ctx.attr_int("to", 0)), "target type");
+        } catch (const EvalError& e) {
+            throw ctx.error(e.what());
+        }
+    }();
+    if (in->dtype == to) return {in};
+    Tensor out = Tensor::zeros(to, in->shape);
+    visit_dtype(in->dtype, [&](auto from_zero) {
+        using From = decltype(from_zero);
+        const auto& src = values<From>(*in);
+        visit_dtype(to, [&](auto to_zero) {
+            using To = decltype(to_zero);
+            auto& dst = values<To>(out);
+            for (size_t k = 0; k < src.size(); ++k) {
+                if constexpr (std::is_same_v<To, uint8_t>) dst[k] = src[k] != From{};
+                else if constexpr (std::is_same_v<To, int64_t> && std::is_same_v<From, float>) dst[k] = float_to_int(src[k]);
+                else dst[k] = static_cast<To>(src[k]);
+            }
+        });
+    });
+    return {make_tensor(std::move(out))};
+}
+
+std::vector<TensorPtr> kernel_expand(NodeContext& ctx) {
+    const Tensor& in = ctx.input(0);
+    const Shape shape = broadcast_shape(in.shape, ctx.input(1).ints("shape"));
+    if (shape == in.shape) return {ctx.input_ptr(0)};
+    TensorPtr out = make_tensor(Tensor::zeros(in.dtype, shape));
+    visit_dtype(in.dtype, [&](auto zero) {
+        using T = decltype(zero);
+        const T* pi = values<T>(in).data();
+        T* po = values<T>(*out).data();
+        for_each_row<1>(shape, {&in.shape}, [&](int64_t start, const auto& offs, const auto& strides, int64_t len) {
+            for (int64_t j = 0; j < len; ++j) po[start + j] = pi[offs[0] + j * strides[0]];
+        });
+    });
+    return {out};
+}
+
+}  // namespace quillfen::onnx

@@ -1,0 +1,173 @@
+// Operators that select or reorder elements: every index is checked against
+// the dimension it addresses before anything is read.
+
+#include <algorithm>
+#include <cstring>
+
+#include "embedding/onnx/kernel.hpp"
+#include "embedding/onnx/kernels.hpp"
+
+namespace quillfen::onnx {
+
+namespace {
+
+std::vector<int64_t> row_major_strides(const Shape& shape) {
+    std::vector<int64_t> strides(shape.size(), 1);
+    for (size_t d = shape.size(); d-- > 1;) strides[d - 1] = strides[d] * shape[d];
+    return strides;
+}
+
+// Copies out[k] = in[offset(k)], where offset walks `out` with `in_strides`.
+template <typename T>
+void strided_copy(const T* in, int64_t in_start, const std::vector<int64_t>& in_strides, T* out, const Shape& out_shape) {
+    const int64_t total = element_count(out_shape);
+    if (total == 0) return;
+    const size_t rank = out_shape.size();
+    if (rank == 0) {
+        out[0] = in[in_start];
+        return;
+    }
+    std::vector<int64_t> index(rank, 0);
+    int64_t offset = in_start;
+    const int64_t inner = out_shape[rank - 1];
+    const int64_t inner_stride = in_strides[rank - 1];
+    for (int64_t start = 0; start < total; start += inner) {
+        for (int64_t j = 0; j < inner; ++j) out[start + j] = in[offset + j * inner_stride];
+        for (size_t d = rank - 1; d-- > 0;) {
+            ++index[d];
+            offset += in_strides[d];
+            if (index[d] < out_shape[d]) break;
+            offset -= in_strides[d] * index[d];
+            index[d] = 0;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<TensorPtr> kernel_gather(NodeContext& ctx) {
+    const Tensor& data = ctx.input(0);
+    const Tensor& indices = ctx.input(1);
+    const auto& idx = indices.ints("indices");
+    const int64_t axis = normalize_axis(ctx.attr_int("axis", 0), data.rank(), "Gather");
+    const int64_t dim = data.shape[axis];
+    int64_t outer = 1, inner = 1;
+    for (int64_t d = 0; d < axis; ++d) outer *= data.shape[d];
+    for (int64_t d = axis + 1; d < data.rank(); ++d) inner *= data.shape[d];
+    for (int64_t v : idx)
+        if (v < -dim || v >= dim)
+            throw ctx.error("index " + std::to_string(v) + " is out of range for a dimension of " + std::to_string(dim));
+
+    Shape shape(data.shape.begin(), data.shape.begin() + axis);
+    shape.insert(shape.end(), indices.shape.begin(), indices.shape.end());
+    shape.insert(shape.end(), data.shape.begin() + axis + 1, data.shape.end());
+    Tensor out = Tensor::zeros(data.dtype, shape);
+    visit_dtype(data.dtype, [&](auto zero) {
+        using T = decltype(zero);
+        const T* src = values<T>(data).data();
+        T* dst = values<T>(out).data();
+        for (int64_t o = 0; o < outer; ++o)
+            for (size_t k = 0; k < idx.size(); ++k) {
+                const int64_t row = idx[k] < 0 ? idx[k] + dim : idx[k];
+                std::copy_n(src + (o * dim + row) * inner, inner, dst);
+                dst += inner;
+            }
+    });
+    return {make_tensor(std::move(out))};
+}
+
+std::vector<TensorPtr> kernel_slice(NodeContext& ctx) {
+    const Tensor& data = ctx.input(0);
+    if (ctx.opset() < 10) throw ctx.error("slices given as attributes (opset 9) are not supported");
+    const auto& starts = ctx.input(1).ints("starts");
+    const auto& ends = ctx.input(2).ints("ends");
+    if (starts.size() != ends.size()) throw ctx.error("starts and ends differ in length");
+    std::vector<int64_t> axes(starts.size());
+    if (ctx.has_input(3)) {
+        axes = ctx.input(3).ints("axes");
+        if (axes.size() != starts.size()) throw ctx.error("axes and starts differ in length");
+    } else {
+        for (size_t k = 0; k < axes.size(); ++k) axes[k] = static_cast<int64_t>(k);
+    }
+    std::vector<int64_t> steps(starts.size(), 1);
+    if (ctx.has_input(4)) {
+        steps = ctx.input(4).ints("steps");
+        if (steps.size() != starts.size()) throw ctx.error("steps and starts differ in length");
+    }
+
+    Shape shape = data.shape;
+    std::vector<int64_t> first(data.shape.size(), 0);
+    std::vector<int64_t> step(data.shape.size(), 1);
+    std::vector<bool> seen(data.shape.size(), false);
+    for (size_t k = 0; k < starts.size(); ++k) {
+        const int64_t axis = normalize_axis(axes[k], data.rank(), "Slice");
+        if (seen[axis]) throw ctx.error("repeated axis");
+        seen[axis] = true;
+        const int64_t dim = data.shape[axis];
+        const int64_t st = steps[k];
+        if (st == 0) throw ctx.error("step must not be zero");
+        // Starts and ends are clamped into the dimension, as numpy slicing does.
+        int64_t s = starts[k] < 0 ? std::max(starts[k], -dim) + dim : starts[k];
+        int64_t e = ends[k] < 0 ? std::max(ends[k], -dim - 1) + dim : ends[k];
+        int64_t count;
+        if (st > 0) {
+            s = std::clamp(s, int64_t{0}, dim);
+            e = std::clamp(e, int64_t{0}, dim);
+            count = e > s ? (e - s - 1) / st + 1 : 0;
+        } else {
+            s = std::clamp(s, int64_t{0}, dim - 1);
+            e = std::clamp(e, int64_t{-1}, dim - 1);
+            count = s > e ? (s - e - 1) / -st + 1 : 0;
+        }
+        first[axis] = s;
+        step[axis] = st;
+        shape[axis] = std::max<int64_t>(count, 0);
+    }
+
+    const auto strides = row_major_strides(data.shape);
+    Tensor out = Tensor::zeros(data.dtype, shape);
+    if (out.size() == 0) return {make_tensor(std::move(out))};
+    int64_t start = 0;
+    std::vector<int64_t> in_strides(shape.size());
+    for (size_t d = 0; d < shape.size(); ++d) {
+        start += first[d] * strides[d];
+        in_strides[d] = strides[d] * step[d];
+    }
+    visit_dtype(data.dtype, [&](auto zero) {
+        using T = decltype(zero);
+        strided_copy(values<T>(data).data(), start, in_strides, values<T>(out).data(), shape);
+    });
+    return {make_tensor(std::move(out))};
+}
+
+std::vector<TensorPtr> kernel_transpose(NodeContext& ctx) {
+    const Tensor& data = ctx.input(0);
+    const auto rank = static_cast<size_t>(data.rank());
+    std::vector<int64_t> perm(rank);
+    if (auto given = ctx.attr_ints("perm")) {
+        perm = *given;
+        if (perm.size() != rank) throw ctx.error("perm does not match the rank");
+        std::vector<bool> used(rank, false);
+        for (int64_t p : perm) {
+            if (p < 0 || p >= static_cast<int64_t>(rank) || used[p]) throw ctx.error("perm is not a permutation");
+            used[p] = true;
+        }
+    } else {
+        for (size_t d = 0; d < rank; ++d) perm[d] = static_cast<int64_t>(rank - 1 - d);
+    }
+    const auto strides = row_major_strides(data.shape);
+    Shape shape(rank);
+    std::vector<int64_t> in_strides(rank);
+    for (size_t d = 0; d < rank; ++d) {
+        shape[d] = data.shape[perm[d]];
+        in_strides[d] = strides[perm[d]];
+    }
+    Tensor out = Tensor::zeros(data.dtype, shape);
+    visit_dtype(data.dtype, [&](auto zero) {
+        using T = decltype(zero);
+        strided_copy(values<T>(data).data(), 0, in_strides, values<T>(out).data(), shape);
+    });
+    return {make_tensor(std::move(out))};
+}
+
+}  // namespace quillfen::onnx

@@ -1,0 +1,114 @@
+// Matrix products through OpenBLAS sgemm, which spreads large products over
+// its own worker threads.
+
+#include <cblas.h>
+
+#include <algorithm>
+
+#include "embedding/onnx/broadcast.hpp"
+#include "embedding/onnx/kernel.hpp"
+#include "embedding/onnx/kernels.hpp"
+
+namespace quillfen::onnx {
+
+namespace {
+
+int blas_int(const NodeContext& ctx, int64_t v) {
+    if (v > (int64_t{1} << 31) - 1) throw ctx.error("matrix dimension too large");
+    return static_cast<int>(v);
+}
+
+// Row-major C[m x n] = A[m x k] * B[k x n] (+ C when accumulate).
+void sgemm(const NodeContext& ctx, bool trans_a, bool trans_b, int64_t m, int64_t n, int64_t k, float alpha,
+           const float* a, const float* b, float beta, float* c) {
+    if (m == 0 || n == 0) return;
+    if (k == 0) {
+        if (beta == 0) std::fill(c, c + m * n, 0.0f);
+        return;
+    }
+    cblas_sgemm(CblasRowMajor, trans_a ? CblasTrans : CblasNoTrans, trans_b ? CblasTrans : CblasNoTrans,
+                blas_int(ctx, m), blas_int(ctx, n), blas_int(ctx, k), alpha, a, blas_int(ctx, trans_a ? m : k), b,
+                blas_int(ctx, trans_b ? k : n), beta, c, blas_int(ctx, n));
+}
+
+}  // namespace
+
+std::vector<TensorPtr> kernel_mat_mul(NodeContext& ctx) {
+    const Tensor& a = ctx.input(0);
+    const Tensor& b = ctx.input(1);
+    a.floats("A");
+    b.floats("B");
+    if (a.rank() == 0 || b.rank() == 0) throw ctx.error("inputs must have at least one dimension");
+    // 1-D operands are promoted to matrices and the added dimension dropped after.
+    Shape sa = a.rank() == 1 ? Shape{1, a.shape[0]} : a.shape;
+    Shape sb = b.rank() == 1 ? Shape{b.shape[0], 1} : b.shape;
+    const int64_t m = sa[sa.size() - 2], k = sa.back(), n = sb.back();
+    if (sb[sb.size() - 2] != k)
+        throw ctx.error("shapes " + shape_text(a.shape) + " and " + shape_text(b.shape) + " cannot be multiplied");
+    const Shape batch_a(sa.begin(), sa.end() - 2);
+    const Shape batch_b(sb.begin(), sb.end() - 2);
+    const Shape batch = broadcast_shape(batch_a, batch_b);
+
+    Shape shape = batch;
+    if (a.rank() > 1) shape.push_back(m);
+    if (b.rank() > 1) shape.push_back(n);
+    Tensor out = Tensor::zeros(DType::Float, shape);
+    const int64_t batches = element_count(batch);
+
+    if (batch_b.empty() || element_count(batch_b) == 1) {
+        // The common weight product: every row of every batch of A times one B.
+        if (batch_a == batch) {
+            sgemm(ctx, false, false, batches * m, n, k, 1.0f, a.f.data(), b.f.data(), 0.0f, out.f.data());
+            return {make_tensor(std::move(out))};
+        }
+    }
+    const auto strides_a = broadcast_strides(batch_a, batch);
+    const auto strides_b = broadcast_strides(batch_b, batch);
+    std::vector<int64_t> index(batch.size(), 0);
+    for (int64_t p = 0; p < batches; ++p) {
+        int64_t off_a = 0, off_b = 0, rest = p;
+        for (size_t d = batch.size(); d-- > 0;) {
+            const int64_t i = rest % batch[d];
+            rest /= batch[d];
+            off_a += i * strides_a[d];
+            off_b += i * strides_b[d];
+        }
+        sgemm(ctx, false, false, m, n, k, 1.0f, a.f.data() + off_a * m * k, b.f.data() + off_b * k * n, 0.0f,
+              out.f.data() + p * m * n);
+    }
+    return {make_tensor(std::move(out))};
+}
+
+std::vector<TensorPtr> kernel_gemm(NodeContext& ctx) {
+    const Tensor& a = ctx.input(0);
+    const Tensor& b = ctx.input(1);
+    a.floats("A");
+    b.floats("B");
+    if (a.rank() != 2 || b.rank() != 2) throw ctx.error("A and B must be matrices");
+    const bool trans_a = ctx.attr_int("transA", 0) != 0;
+    const bool trans_b = ctx.attr_int("transB", 0) != 0;
+    const float alpha = ctx.attr_float("alpha", 1.0f);
+    const float beta = ctx.attr_float("beta", 1.0f);
+    const int64_t m = trans_a ? a.shape[1] : a.shape[0];
+    const int64_t k = trans_a ? a.shape[0] : a.shape[1];
+    const int64_t n = trans_b ? b.shape[0] : b.shape[1];
+    if ((trans_b ? b.shape[1] : b.shape[0]) != k)
+        throw ctx.error("shapes " + shape_text(a.shape) + " and " + shape_text(b.shape) + " cannot be multiplied");
+    const Shape shape{m, n};
+    Tensor out = Tensor::zeros(DType::Float, shape);
+    float c_beta = 0.0f;
+    if (ctx.has_input(2) && beta != 0.0f) {
+        const Tensor& c = ctx.input(2);
+        c.floats("C");
+        if (broadcast_shape(c.shape, shape) != shape)
+            throw ctx.error("C of shape " + shape_text(c.shape) + " does not broadcast to " + shape_text(shape));
+        for_each_row<1>(shape, {&c.shape}, [&](int64_t start, const auto& offs, const auto& strides, int64_t len) {
+            for (int64_t j = 0; j < len; ++j) out.f[start + j] = beta * c.f[offs[0] + j * strides[0]];
+        });
+        c_beta = 1.0f;
+    }
+    sgemm(ctx, trans_a, trans_b, m, n, k, alpha, a.f.data(), b.f.data(), c_beta, out.f.data());
+    return {make_tensor(std::move(out))};
+}
+
+}  // namespace quillfen::onnx

@@ -1,0 +1,139 @@
+// Reductions over axes: ReduceMean, Softmax and LayerNormalization. Sums are
+// accumulated in double so that long rows keep float32 accuracy.
+
+#include <algorithm>
+#include <cmath>
+
+#include "embedding/onnx/broadcast.hpp"
+#include "embedding/onnx/kernel.hpp"
+#include "embedding/onnx/kernels.hpp"
+
+namespace quillfen::onnx {
+
+namespace {
+
+// Splits a shape at an axis into the products before and from it.
+std::pair<int64_t, int64_t> split_at(const Shape& shape, int64_t axis) {
+    int64_t outer = 1, inner = 1;
+    for (int64_t d = 0; d < static_cast<int64_t>(shape.size()); ++d) (d < axis ? outer : inner) *= shape[d];
+    return {outer, inner};
+}
+
+// A parameter of LayerNormalization expanded to the normalised trailing shape.
+std::vector<float> expand_to(const NodeContext& ctx, const Tensor& param, const Shape& normalized, int64_t inner) {
+    param.floats("scale and bias");
+    if (static_cast<int64_t>(param.f.size()) == inner) return param.f;
+    if (broadcast_shape(param.shape, normalized) != normalized)
+        throw ctx.error("parameter of shape " + shape_text(param.shape) + " does not broadcast to " + shape_text(normalized));
+    std::vector<float> out(static_cast<size_t>(inner));
+    for_each_row<1>(normalized, {&param.shape}, [&](int64_t start, const auto& offs, const auto& strides, int64_t len) {
+        for (int64_t j = 0; j < len; ++j) out[start + j] = param.f[offs[0] + j * strides[0]];
+    });
+    return out;
+}
+
+}  // namespace
+
+std::vector<TensorPtr> kernel_reduce_mean(NodeContext& ctx) {
+    const Tensor& in = ctx.input(0);
+    in.floats("input");
+    const int64_t rank = in.rank();
+    const bool keepdims = ctx.attr_int("keepdims", 1) != 0;
+    auto axes = ctx.axes(1).value_or(std::vector<int64_t>{});
+    if (axes.empty()) {
+        if (ctx.attr_int("noop_with_empty_axes", 0) != 0) return {ctx.input_ptr(0)};
+        for (int64_t d = 0; d < rank; ++d) axes.push_back(d);
+    }
+    std::vector<bool> reduced(static_cast<size_t>(rank), false);
+    for (int64_t axis : axes) reduced[normalize_axis(axis, rank, "ReduceMean")] = true;
+
+    Shape kept_shape(in.shape);
+    Shape out_shape;
+    int64_t count = 1;
+    for (int64_t d = 0; d < rank; ++d) {
+        if (reduced[d]) {
+            count *= in.shape[d];
+            kept_shape[d] = 1;
+            if (keepdims) out_shape.push_back(1);
+        } else {
+            out_shape.push_back(in.shape[d]);
+        }
+    }
+    std::vector<double> sums(static_cast<size_t>(element_count(kept_shape)), 0.0);
+    for_each_row<1>(in.shape, {&kept_shape}, [&](int64_t start, const auto& offs, const auto& strides, int64_t len) {
+        for (int64_t j = 0; j < len; ++j) sums[offs[0] + j * strides[0]] += in.f[start + j];
+    });
+    Tensor out = Tensor::zeros(DType::Float, out_shape);
+    for (size_t k = 0; k < sums.size(); ++k)
+        out.f[k] = count ? static_cast<float>(sums[k] / static_cast<double>(count)) : std::nanf("");
+    return {make_tensor(std::move(out))};
+}
+
+std::vector<TensorPtr> kernel_softmax(NodeContext& ctx) {
+    const Tensor& in = ctx.input(0);
+    in.floats("input");
+    const bool coerced = ctx.opset() < 13;  // older opsets flatten from the axis onwards
+    const int64_t axis = normalize_axis(ctx.attr_int("axis", coerced ? 1 : -1), in.rank(), "Softmax");
+    auto [outer, length] = split_at(in.shape, axis);
+    int64_t inner = 1;
+    if (!coerced) {
+        inner = length / std::max<int64_t>(in.shape[axis], 1);
+        length = in.shape[axis];
+    }
+    TensorPtr out = ctx.reusable_input(0, DType::Float, in.shape);
+    if (!out) out = make_tensor(Tensor::zeros(DType::Float, in.shape));
+    const float* src = in.f.data();
+    float* dst = out->f.data();
+    for (int64_t o = 0; o < outer; ++o)
+        for (int64_t i = 0; i < inner; ++i) {
+            const int64_t base = o * length * inner + i;
+            float max = -INFINITY;
+            for (int64_t j = 0; j < length; ++j) max = std::max(max, src[base + j * inner]);
+            double sum = 0;
+            for (int64_t j = 0; j < length; ++j) {
+                const float e = std::exp(src[base + j * inner] - max);
+                dst[base + j * inner] = e;
+                sum += e;
+            }
+            const auto scale = static_cast<float>(1.0 / sum);
+            for (int64_t j = 0; j < length; ++j) dst[base + j * inner] *= scale;
+        }
+    return {out};
+}
+
+std::vector<TensorPtr> kernel_layer_normalization(NodeContext& ctx) {
+    const Tensor& x = ctx.input(0);
+    x.floats("X");
+    const int64_t axis = normalize_axis(ctx.attr_int("axis", -1), x.rank(), "LayerNormalization");
+    const double epsilon = ctx.attr_float("epsilon", 1e-5f);
+    const auto [outer, inner] = split_at(x.shape, axis);
+    const Shape normalized(x.shape.begin() + axis, x.shape.end());
+    const std::vector<float> scale = expand_to(ctx, ctx.input(1), normalized, inner);
+    const std::vector<float> bias =
+        ctx.has_input(2) ? expand_to(ctx, ctx.input(2), normalized, inner) : std::vector<float>(inner, 0.0f);
+
+    Shape stat_shape(x.shape);
+    for (int64_t d = axis; d < x.rank(); ++d) stat_shape[d] = 1;
+    Tensor mean_out = Tensor::zeros(DType::Float, stat_shape);
+    Tensor inv_std_out = Tensor::zeros(DType::Float, stat_shape);
+    TensorPtr y = ctx.reusable_input(0, DType::Float, x.shape);
+    if (!y) y = make_tensor(Tensor::zeros(DType::Float, x.shape));
+    for (int64_t o = 0; o < outer; ++o) {
+        const float* row = x.f.data() + o * inner;
+        double sum = 0;
+        for (int64_t j = 0; j < inner; ++j) sum += row[j];
+        const double mean = inner ? sum / static_cast<double>(inner) : 0.0;
+        double squares = 0;
+        for (int64_t j = 0; j < inner; ++j) squares += (row[j] - mean) * (row[j] - mean);
+        const double variance = inner ? squares / static_cast<double>(inner) : 0.0;
+        const auto inv_std = static_cast<float>(1.0 / std::sqrt(variance + epsilon));
+        const auto mean_f = static_cast<float>(mean);
+        float* dst = y->f.data() + o * inner;
+        for (int64_t j = 0; j < inner; ++j) dst[j] = (row[j] - mean_f) * inv_std * scale[j] + bias[j];
+        mean_out.f[o] = mean_f;
+        inv_std_out.f[o] = inv_std;
+    }
+    return {y, make_tensor(std::move(mean_out)), make_tensor(std::move(inv_std_out))};
+}
+
+}  // namespace quillfen::onnx

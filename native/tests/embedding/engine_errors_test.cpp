@@ -1,0 +1,115 @@
+// What `embed` answers when the model does not give a usable embedding, and
+// the pooling and normalisation steps on their own.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "embedding/onnx_embedding_engine.hpp"
+#include "embedding/pooling.hpp"
+#include "onnx_graph_builder.hpp"
+#include "shipped_model.hpp"
+
+namespace quillfen::embedding {
+namespace {
+
+using test::OnnxGraphBuilder;
+constexpr int32_t kFloat = ::onnx::TensorProto::FLOAT;
+constexpr int32_t kInt64 = ::onnx::TensorProto::INT64;
+
+// A model whose hidden states are rows of a rows x hidden table picked by the
+// token ids; `finish` adds the nodes from "hidden" to the graph output.
+OnnxGraphBuilder lookup_model(int64_t rows, int64_t hidden, float value) {
+    OnnxGraphBuilder b;
+    for (const char* name : {"input_ids", "attention_mask", "token_type_ids"}) b.input(name, kInt64, {1, -1});
+    b.floats("table", {rows, hidden}, std::vector<float>(static_cast<size_t>(rows * hidden), value));
+    b.node("Gather", {"table", "input_ids"}, {"hidden"});
+    return b;
+}
+
+std::string embed_error(OnnxGraphBuilder& builder, const char* name) {
+    const std::string path = builder.save(name);
+    auto engine = OnnxEmbeddingEngine::load(test::shipped_tokenizer_path(), path);
+    std::filesystem::remove(path);
+    if (!engine.ok()) return "(load failed) " + engine.error().to_text();
+    auto vector = (*engine)->embed("hello world");
+    return vector.ok() ? std::string("(embedded)") : vector.error().to_text();
+}
+
+TEST(EmbedErrors, UnusableModelOutputs) {
+    {
+        auto b = lookup_model(40000, 384, 0.5f);
+        b.output("hidden", kFloat);
+        EXPECT_EQ(embed_error(b, "no_output.onnx"), "No output found from ONNX model");
+    }
+    {
+        auto b = lookup_model(40000, 384, 0.5f);
+        b.ints("first", {1}, {0}).output("last_hidden_state", kFloat);
+        b.node("Squeeze", {"hidden", "first"}, {"last_hidden_state"});
+        EXPECT_EQ(embed_error(b, "rank_two.onnx"),
+                  "Hidden states should be 3D tensor [batch, seq, hidden]\n\nCaused by:\n    hidden states have shape [4, 384]");
+    }
+    {
+        auto b = lookup_model(40000, 384, 0.5f);
+        test::set_int_attribute(b.node("Concat", {"hidden", "hidden"}, {"last_hidden_state"}), "axis", 0);
+        b.output("last_hidden_state", kFloat);
+        EXPECT_EQ(embed_error(b, "batch_two.onnx"), "Only batch size 1 supported");
+    }
+    {
+        auto b = lookup_model(40000, 8, 0.5f);
+        b.node("Identity", {"hidden"}, {"last_hidden_state"});
+        b.output("last_hidden_state", kFloat);
+        EXPECT_EQ(embed_error(b, "hidden_eight.onnx").substr(0, 48), "Failed to create normalized tensor\n\nCaused by:\n ");
+    }
+    {
+        auto b = lookup_model(40000, 384, 0.0f);
+        b.node("Identity", {"hidden"}, {"last_hidden_state"});
+        b.output("last_hidden_state", kFloat);
+        EXPECT_EQ(embed_error(b, "zeros.onnx"), "Cannot normalize zero vector");
+    }
+}
+
+TEST(EmbedErrors, TokenIdsBeyondTheEmbeddingTableFailTheInference) {
+    auto b = lookup_model(10, 384, 0.5f);
+    b.node("Identity", {"hidden"}, {"last_hidden_state"});
+    b.output("last_hidden_state", kFloat);
+    const std::string error = embed_error(b, "small_table.onnx");
+    EXPECT_EQ(error.substr(0, error.find('\n')), "ONNX model inference failed");
+    EXPECT_NE(error.find("is out of range for a dimension of 10"), std::string::npos) << error;
+}
+
+TEST(Pooling, MeanCountsOnlyPositionsWhoseMaskIsOne) {
+    // [1, 4, 2]: positions 0 and 2 count; a mask value of 2 does not, and
+    // position 3 lies beyond the mask.
+    const auto hidden = onnx::Tensor::of_floats({1, 4, 2}, {1, 10, 100, 1000, 3, 30, 7, 70});
+    auto pooled = mean_pool(hidden, {1, 2, 1});
+    ASSERT_TRUE(pooled.ok());
+    EXPECT_EQ(pooled->shape, (onnx::Shape{1, 2}));
+    EXPECT_EQ(pooled->f, (std::vector<float>{2.0f, 20.0f}));
+
+    auto nothing_counts = mean_pool(hidden, {0, 0, 0, 0});
+    ASSERT_TRUE(nothing_counts.ok());
+    EXPECT_EQ(nothing_counts->f, (std::vector<float>{0.0f, 0.0f}));
+    auto normalized = l2_normalize(*nothing_counts);
+    ASSERT_FALSE(normalized.ok());
+    EXPECT_EQ(normalized.error().to_text(), "Cannot normalize zero vector");
+}
+
+TEST(Pooling, NormalizeScalesTo384UnitValues) {
+    std::vector<float> values(384, 0.0f);
+    values[0] = 3.0f;
+    values[383] = 4.0f;
+    auto normalized = l2_normalize(onnx::Tensor::of_floats({1, 384}, values));
+    ASSERT_TRUE(normalized.ok());
+    EXPECT_EQ(normalized->shape, (onnx::Shape{384}));
+    EXPECT_FLOAT_EQ(normalized->f[0], 0.6f);
+    EXPECT_FLOAT_EQ(normalized->f[383], 0.8f);
+
+    auto short_vector = l2_normalize(onnx::Tensor::of_floats({1, 3}, {1, 2, 3}));
+    ASSERT_FALSE(short_vector.ok());
+    EXPECT_EQ(short_vector.error().message(), "Failed to create normalized tensor");
+    EXPECT_EQ(short_vector.error().chain().at(1), "3 values do not fill shape [384]");
+}
+
+}  // namespace
+}  // namespace quillfen::embedding
