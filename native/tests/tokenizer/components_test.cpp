@@ -37,10 +37,11 @@ TEST(TokenizerComponents, PunctuationBehaviors) {
 }
 
 TEST(TokenizerComponents, SplittingPreTokenizers) {
-    EXPECT_EQ(split_words({{"type", "Digits"}, {"individual_digits", false}}, "ab123c4"),
-              (std::vector<std::string>{"ab", "123", "c", "4"}));
-    EXPECT_EQ(split_words({{"type", "Digits"}, {"individual_digits", true}}, "ab123c4"),
-              (std::vector<std::string>{"ab", "1", "2", "3", "c", "4"}));
+    // Every numeric character counts, not only ASCII digits.
+    EXPECT_EQ(split_words({{"type", "Digits"}, {"individual_digits", false}}, "ab123c4²½x٣"),
+              (std::vector<std::string>{"ab", "123", "c", "4²½", "x", "٣"}));
+    EXPECT_EQ(split_words({{"type", "Digits"}, {"individual_digits", true}}, "ab123c²"),
+              (std::vector<std::string>{"ab", "1", "2", "3", "c", "²"}));
     EXPECT_EQ(split_words({{"type", "Whitespace"}}, "hello,world!! 12_x é\u0301t\u3000«»"),
               (std::vector<std::string>{"hello", ",", "world", "!!", "12_x", "é\u0301t", "«»"}));
     EXPECT_EQ(split_words({{"type", "WhitespaceSplit"}}, " a,b\u2003c\n"), (std::vector<std::string>{"a,b", "c"}));

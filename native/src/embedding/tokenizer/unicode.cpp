@@ -194,11 +194,15 @@ bool is_mark(char32_t c) {
     return kind == U_NON_SPACING_MARK || kind == U_COMBINING_SPACING_MARK || kind == U_ENCLOSING_MARK;
 }
 
-bool is_alphanumeric(char32_t c) {
-    if (c < 0x80) return ascii_has(c, kAlphanumeric);
-    if (u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC)) return true;
+bool is_numeric(char32_t c) {
+    if (c < 0x80) return c >= '0' && c <= '9';
     const int8_t kind = category(c);
     return kind == U_DECIMAL_DIGIT_NUMBER || kind == U_LETTER_NUMBER || kind == U_OTHER_NUMBER;
+}
+
+bool is_alphanumeric(char32_t c) {
+    if (c < 0x80) return ascii_has(c, kAlphanumeric);
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC) || is_numeric(c);
 }
 
 bool is_regex_word(char32_t c) {

@@ -27,7 +27,8 @@ bool is_punctuation(char32_t c);          // general category P*
 bool is_ascii_punctuation(char32_t c);    // ! to / , : to @ , [ to ` , { to ~
 bool is_nonspacing_mark(char32_t c);      // Mn
 bool is_mark(char32_t c);                 // Mn, Mc, Me
-bool is_alphanumeric(char32_t c);         // Alphabetic, or a number of category Nd, Nl, No
+bool is_numeric(char32_t c);              // a number of category Nd, Nl, No
+bool is_alphanumeric(char32_t c);         // Alphabetic, or numeric
 bool is_regex_word(char32_t c);           // the regex class \w: Alphabetic, marks, Nd, Pc, joiners
 bool is_cjk_ideograph(char32_t c);        // the CJK ranges that get spaces around them
 
