@@ -2,7 +2,7 @@
 
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
+#include <unicode/bytestream.h>
 
 #include <array>
 #include <cstdint>
@@ -45,12 +45,12 @@ std::string normalize_with(const icu::Normalizer2& (*instance)(UErrorCode&), std
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2& normalizer = instance(status);
     if (U_FAILURE(status)) throw std::runtime_error("ICU normaliser unavailable");
-    const icu::UnicodeString source =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    const icu::UnicodeString result = normalizer.normalize(source, status);
-    if (U_FAILURE(status)) throw std::runtime_error("ICU normalisation failed");
     std::string out;
-    result.toUTF8String(out);
+    out.reserve(text.size() + text.size() / 4);
+    icu::StringByteSink<std::string> sink(&out);
+    normalizer.normalizeUTF8(0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink, nullptr,
+                             status);
+    if (U_FAILURE(status)) throw std::runtime_error("ICU normalisation failed");
     return out;
 }
 
