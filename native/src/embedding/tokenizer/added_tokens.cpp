@@ -15,6 +15,8 @@ bool is_word_character(char32_t c) { return c == '_' || unicode::is_alphanumeric
 Result<AddedToken> read_added_token(const Json& definition) {
     constexpr std::string_view where = "added_tokens entry";
     if (!definition.is_object()) return Error("every added_tokens entry must be an object");
+    // The listed id is only checked: the id in use comes from the vocabulary,
+    // or follows it, as numbered in load().
     auto id = read_uint(definition, "id", where, std::numeric_limits<uint32_t>::max());
     if (!id) return std::move(id).error();
     AddedToken token;
@@ -39,38 +41,6 @@ Result<AddedToken> read_added_token(const Json& definition) {
 
 }  // namespace
 
-void AddedVocabulary::Matcher::add(std::string_view pattern, uint32_t id) {
-    uint32_t node = 0;
-    for (unsigned char byte : pattern) {
-        const uint64_t key = (static_cast<uint64_t>(node) << 8) | byte;
-        const auto found = edges_.find(key);
-        if (found != edges_.end()) {
-            node = found->second;
-        } else {
-            const auto child = static_cast<uint32_t>(terminal_.size());
-            terminal_.emplace_back();
-            edges_.emplace(key, child);
-            node = child;
-        }
-    }
-    // On equal matches the token listed first wins.
-    if (!terminal_[node]) terminal_[node] = id;
-    first_bytes_[static_cast<unsigned char>(pattern.front())] = true;
-}
-
-std::optional<std::pair<std::size_t, uint32_t>> AddedVocabulary::Matcher::longest_at(std::string_view text,
-                                                                                    std::size_t pos) const {
-    std::optional<std::pair<std::size_t, uint32_t>> best;
-    uint32_t node = 0;
-    for (std::size_t i = pos; i < text.size(); ++i) {
-        const auto found = edges_.find((static_cast<uint64_t>(node) << 8) | static_cast<unsigned char>(text[i]));
-        if (found == edges_.end()) break;
-        node = found->second;
-        if (terminal_[node]) best = std::make_pair(i + 1 - pos, *terminal_[node]);
-    }
-    return best;
-}
-
 Result<AddedVocabulary> AddedVocabulary::load(const Json* definitions, const WordPiece& model,
                                               const Normalizer* normalizer) {
     AddedVocabulary vocabulary;
@@ -92,7 +62,7 @@ Result<AddedVocabulary> AddedVocabulary::load(const Json* definitions, const Wor
             search_order.push_back(&token);
     }
     std::unordered_map<std::string, uint32_t> ids;
-    std::optional<uint32_t> highest_new;
+    std::optional<uint32_t> highest_added;
     for (const AddedToken& token : listed) {
         if (token.content.empty() || ids.count(token.content)) continue;
         // A token of the vocabulary keeps its id there; any other one is
@@ -102,51 +72,56 @@ Result<AddedVocabulary> AddedVocabulary::load(const Json* definitions, const Wor
             id = *known;
         } else {
             const auto vocab_size = static_cast<uint64_t>(model.vocab_size());
-            const uint64_t next = highest_new && *highest_new >= vocab_size ? uint64_t{*highest_new} + 1 : vocab_size;
+            const uint64_t next = highest_added && *highest_added >= vocab_size ? uint64_t{*highest_added} + 1 : vocab_size;
             if (next > std::numeric_limits<uint32_t>::max()) return Error("too many added tokens");
             id = static_cast<uint32_t>(next);
         }
-        highest_new = std::max(highest_new.value_or(0), id);
+        highest_added = std::max(highest_added.value_or(0), id);
         ids.emplace(token.content, id);
         vocabulary.tokens_[id] = token;
         if (!special_contents.count(token.content)) search_order.push_back(&token);
     }
 
+    std::vector<std::pair<std::string_view, uint32_t>> raw_keys;
+    std::vector<std::string> normalized_patterns;
+    std::vector<uint32_t> normalized_ids;
     for (const AddedToken* token : search_order) {
         const uint32_t id = ids.at(token->content);
         if (!token->normalized) {
-            vocabulary.raw_.add(token->content, id);
+            raw_keys.emplace_back(token->content, id);
             continue;
         }
-        std::string pattern = token->content;
-        if (normalizer) normalizer->normalize(pattern);
-        // A token that normalises to nothing could only ever match empty text.
-        if (!pattern.empty()) vocabulary.normalized_.add(pattern, id);
+        normalized_patterns.push_back(token->content);
+        if (normalizer) normalizer->normalize(normalized_patterns.back());
+        normalized_ids.push_back(id);
     }
+    std::vector<std::pair<std::string_view, uint32_t>> normalized_keys;
+    for (std::size_t i = 0; i < normalized_patterns.size(); ++i)
+        normalized_keys.emplace_back(normalized_patterns[i], normalized_ids[i]);
+    // A token that normalises to nothing could only match empty text; the
+    // trie never matches an empty key.
+    vocabulary.raw_ = ByteTrie::build(std::move(raw_keys));
+    vocabulary.normalized_ = ByteTrie::build(std::move(normalized_keys));
     return vocabulary;
 }
 
-void AddedVocabulary::split(const Matcher& matcher, std::string_view text, std::vector<Segment>& out) const {
-    if (matcher.empty()) {
+void AddedVocabulary::split(const ByteTrie& patterns, std::string_view text, std::vector<Segment>& out) const {
+    if (patterns.empty()) {
         out.push_back({text, std::nullopt});
         return;
     }
     std::size_t done = 0;  // end of the text already handed out
     std::size_t pos = 0;
     while (pos < text.size()) {
-        if (!matcher.may_start_with(static_cast<unsigned char>(text[pos]))) {
-            ++pos;
-            continue;
-        }
-        const auto match = matcher.longest_at(text, pos);
+        const auto match = patterns.longest_prefix(ByteTrie::kRoot, text.substr(pos));
         if (!match) {
             ++pos;
             continue;
         }
         std::size_t start = pos;
-        std::size_t stop = pos + match->first;
+        std::size_t stop = pos + match->length;
         pos = stop;
-        const AddedToken& token = tokens_.at(match->second);
+        const AddedToken& token = tokens_.at(match->id);
         if (token.single_word) {
             const bool free_before = start == 0 || !is_word_character(unicode::previous(text, start));
             std::size_t after = stop;
@@ -169,7 +144,7 @@ void AddedVocabulary::split(const Matcher& matcher, std::string_view text, std::
         start = std::max(start, done);
         if (stop <= start) continue;
         if (done < start) out.push_back({text.substr(done, start - done), std::nullopt});
-        out.push_back({text.substr(start, stop - start), match->second});
+        out.push_back({text.substr(start, stop - start), match->id});
         done = stop;
     }
     if (done < text.size()) out.push_back({text.substr(done), std::nullopt});

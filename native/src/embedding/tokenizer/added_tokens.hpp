@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "api/error.hpp"
+#include "embedding/tokenizer/byte_trie.hpp"
 #include "embedding/tokenizer/json_fields.hpp"
 #include "embedding/tokenizer/normalizers.hpp"
 #include "embedding/tokenizer/wordpiece.hpp"
@@ -27,7 +28,8 @@ struct AddedToken {
     bool special = false;
 };
 
-// A stretch of text: either an added token (its id set) or text still to tokenize.
+// A stretch of text: either an added token (its id set; the text is what
+// matched, with any white space it swallowed) or text still to tokenize.
 struct Segment {
     std::string_view text;
     std::optional<uint32_t> id;
@@ -42,29 +44,14 @@ public:
     void split_raw(std::string_view text, std::vector<Segment>& out) const { split(raw_, text, out); }
     void split_normalized(std::string_view text, std::vector<Segment>& out) const { split(normalized_, text, out); }
 
-    const std::string& content(uint32_t id) const { return tokens_.at(id).content; }
-
 private:
-    // Leftmost-longest search for a set of strings, each mapped to a token id.
-    class Matcher {
-    public:
-        void add(std::string_view pattern, uint32_t id);
-        bool empty() const { return terminal_.size() <= 1; }
-        // The longest pattern that starts at text[pos]: its length and id.
-        std::optional<std::pair<std::size_t, uint32_t>> longest_at(std::string_view text, std::size_t pos) const;
-        bool may_start_with(unsigned char byte) const { return first_bytes_[byte]; }
-
-    private:
-        std::unordered_map<uint64_t, uint32_t> edges_;  // (node << 8 | byte) -> child node
-        std::vector<std::optional<uint32_t>> terminal_{std::nullopt};  // node -> token id
-        bool first_bytes_[256] = {};
-    };
-
-    void split(const Matcher& matcher, std::string_view text, std::vector<Segment>& out) const;
+    // Cuts at the leftmost-longest matches of `patterns`, as the flags of each
+    // matched token allow.
+    void split(const ByteTrie& patterns, std::string_view text, std::vector<Segment>& out) const;
 
     std::unordered_map<uint32_t, AddedToken> tokens_;
-    Matcher raw_;
-    Matcher normalized_;
+    ByteTrie raw_;
+    ByteTrie normalized_;
 };
 
 }  // namespace quillfen::tokenizer

@@ -3,9 +3,11 @@
 // component and field so that a user can find the fault in the file.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -35,5 +37,21 @@ Result<const Json*> read_array(const Json& owner, std::string_view key, std::str
 
 // The "type" tag of a component object.
 Result<std::string> component_type(const Json& component, std::string_view what);
+
+// Loads every component of the array `key` (the steps of a Sequence).
+template <typename Component>
+Result<std::vector<std::unique_ptr<Component>>> load_components(const Json& owner, std::string_view key,
+                                                                std::string_view where,
+                                                                Result<std::unique_ptr<Component>> (*load)(const Json&)) {
+    auto items = read_array(owner, key, where);
+    if (!items) return std::move(items).error();
+    std::vector<std::unique_ptr<Component>> components;
+    for (const Json& item : **items) {
+        auto component = load(item);
+        if (!component) return std::move(component).error();
+        components.push_back(std::move(*component));
+    }
+    return components;
+}
 
 }  // namespace quillfen::tokenizer

@@ -40,6 +40,10 @@ public:
         : clean_text_(clean_text), cjk_spacing_(cjk_spacing), strip_accents_(strip_accents), lowercase_(lowercase) {}
 
     void normalize(std::string& text) const override {
+        if (unicode::is_ascii(text)) {
+            normalize_ascii(text);
+            return;
+        }
         if (clean_text_ || cjk_spacing_) {
             rewrite_code_points(text, [this](char32_t c, std::string& out) {
                 if (clean_text_) {
@@ -71,6 +75,22 @@ public:
     }
 
 private:
+    // The same steps in one pass for ASCII text, where accents and CJK
+    // characters cannot occur.
+    void normalize_ascii(std::string& text) const {
+        std::size_t kept = 0;
+        for (char byte : text) {
+            const auto c = static_cast<char32_t>(byte);
+            if (clean_text_) {
+                if (c == 0 || is_bert_control(c)) continue;
+                if (is_bert_whitespace(c)) byte = ' ';
+            }
+            if (lowercase_ && byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte + 32);
+            text[kept++] = byte;
+        }
+        text.resize(kept);
+    }
+
     // Tab, line feed and carriage return are control characters that BERT
     // text cleaning treats as white space.
     static bool is_bert_whitespace(char32_t c) { return c == '\t' || c == '\n' || c == '\r' || unicode::is_whitespace(c); }
@@ -205,15 +225,9 @@ Result<std::unique_ptr<Normalizer>> load_replace(const Json& definition) {
 }
 
 Result<std::unique_ptr<Normalizer>> load_sequence(const Json& definition) {
-    auto items = read_array(definition, "normalizers", "Sequence normalizer");
-    if (!items) return std::move(items).error();
-    std::vector<std::unique_ptr<Normalizer>> steps;
-    for (const Json& item : **items) {
-        auto step = load_normalizer(item);
-        if (!step) return std::move(step).error();
-        steps.push_back(std::move(*step));
-    }
-    return std::unique_ptr<Normalizer>(std::make_unique<SequenceNormalizer>(std::move(steps)));
+    auto steps = load_components<Normalizer>(definition, "normalizers", "Sequence normalizer", load_normalizer);
+    if (!steps) return std::move(steps).error();
+    return std::unique_ptr<Normalizer>(std::make_unique<SequenceNormalizer>(std::move(*steps)));
 }
 
 }  // namespace

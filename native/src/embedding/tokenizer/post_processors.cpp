@@ -24,7 +24,14 @@ struct TemplatePiece {
 
 // Builds the encoding that `pieces` describe around the sequence.
 void apply_template(const std::vector<TemplatePiece>& pieces, Encoding& encoding, bool add_special_tokens) {
+    std::size_t length = 0;
+    for (const TemplatePiece& piece : pieces)
+        length += piece.special ? (add_special_tokens ? piece.special->ids.size() : 0) : encoding.size();
     Encoding out;
+    out.ids.reserve(length);
+    out.type_ids.reserve(length);
+    out.attention_mask.reserve(length);
+    out.tokens.reserve(length);
     for (const TemplatePiece& piece : pieces) {
         if (!piece.special) {
             for (std::size_t i = 0; i < encoding.size(); ++i) {

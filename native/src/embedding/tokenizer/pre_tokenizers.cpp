@@ -94,8 +94,6 @@ void split_each(std::vector<std::string_view>& words, SplitWord split_word) {
     words.swap(out);
 }
 
-bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
-
 // White space separates words and is dropped; every punctuation character
 // becomes a word of its own. One pass, for speed on long texts.
 class BertPreTokenizer final : public PreTokenizer {
@@ -185,15 +183,10 @@ Result<Delimiter> read_delimiter(const Json& definition, std::string_view where)
 }
 
 Result<std::unique_ptr<PreTokenizer>> load_sequence(const Json& definition) {
-    auto items = read_array(definition, "pretokenizers", "Sequence pre_tokenizer");
-    if (!items) return std::move(items).error();
-    std::vector<std::unique_ptr<PreTokenizer>> steps;
-    for (const Json& item : **items) {
-        auto step = load_pre_tokenizer(item);
-        if (!step) return std::move(step).error();
-        steps.push_back(std::move(*step));
-    }
-    return std::unique_ptr<PreTokenizer>(std::make_unique<SequencePreTokenizer>(std::move(steps)));
+    auto steps =
+        load_components<PreTokenizer>(definition, "pretokenizers", "Sequence pre_tokenizer", load_pre_tokenizer);
+    if (!steps) return std::move(steps).error();
+    return std::unique_ptr<PreTokenizer>(std::make_unique<SequencePreTokenizer>(std::move(*steps)));
 }
 
 }  // namespace
@@ -216,7 +209,7 @@ Result<std::unique_ptr<PreTokenizer>> load_pre_tokenizer(const Json& definition)
         auto individual = read_bool(definition, "individual_digits", "Digits pre_tokenizer", false);
         if (!individual) return std::move(individual).error();
         return std::unique_ptr<PreTokenizer>(std::make_unique<CharacterClassPreTokenizer>(
-            is_ascii_digit, *individual ? Delimiter::Isolated : Delimiter::Contiguous));
+            unicode::is_numeric, *individual ? Delimiter::Isolated : Delimiter::Contiguous));
     }
     if (*type == "Sequence") return load_sequence(definition);
     return Error("unsupported pre_tokenizer \"" + *type + "\"");

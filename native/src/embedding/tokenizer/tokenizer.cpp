@@ -57,9 +57,9 @@ Result<Tokenizer> Tokenizer::from_file(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return Error("cannot open " + path + ": " + std::strerror(errno));
     std::string text;
-    char buffer[1 << 16];
+    std::vector<char> buffer(1 << 16);
     std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
+    while ((count = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) text.append(buffer.data(), count);
     const int read_error = std::ferror(file) ? errno : 0;
     std::fclose(file);
     if (read_error != 0) return Error("cannot read " + path + ": " + std::strerror(read_error));
@@ -119,7 +119,7 @@ Result<Encoding> Tokenizer::encode_unpadded(std::string_view text, bool add_spec
     parts.added.split_raw(text, raw_segments);
     for (const Segment& raw : raw_segments) {
         if (raw.id) {
-            encoding.push(*raw.id, parts.added.content(*raw.id));
+            encoding.push(*raw.id, std::string(raw.text));
             continue;
         }
         normalized.assign(raw.text);
@@ -128,7 +128,7 @@ Result<Encoding> Tokenizer::encode_unpadded(std::string_view text, bool add_spec
         parts.added.split_normalized(normalized, normalized_segments);
         for (const Segment& segment : normalized_segments) {
             if (segment.id) {
-                encoding.push(*segment.id, parts.added.content(*segment.id));
+                encoding.push(*segment.id, std::string(segment.text));
                 continue;
             }
             if (segment.text.empty()) continue;

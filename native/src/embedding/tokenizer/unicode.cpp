@@ -2,10 +2,11 @@
 
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
+#include <unicode/bytestream.h>
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace quillfen::tokenizer::unicode {
@@ -40,18 +41,16 @@ bool ascii_has(char32_t c, uint8_t bit) { return (kAscii[c] & bit) != 0; }
 int8_t category(char32_t c) { return u_charType(static_cast<UChar32>(c)); }
 
 std::string normalize_with(const icu::Normalizer2& (*instance)(UErrorCode&), std::string_view text) {
-    bool ascii = true;
-    for (unsigned char byte : text) ascii = ascii && byte < 0x80;
-    if (ascii) return std::string(text);
+    if (is_ascii(text)) return std::string(text);
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2& normalizer = instance(status);
     if (U_FAILURE(status)) throw std::runtime_error("ICU normaliser unavailable");
-    const icu::UnicodeString source =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    const icu::UnicodeString result = normalizer.normalize(source, status);
-    if (U_FAILURE(status)) throw std::runtime_error("ICU normalisation failed");
     std::string out;
-    result.toUTF8String(out);
+    out.reserve(text.size() + text.size() / 4);
+    icu::StringByteSink<std::string> sink(&out);
+    normalizer.normalizeUTF8(0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink, nullptr,
+                             status);
+    if (U_FAILURE(status)) throw std::runtime_error("ICU normalisation failed");
     return out;
 }
 
@@ -60,6 +59,18 @@ const icu::Normalizer2& nfkc_instance(UErrorCode& status) { return *icu::Normali
 
 }  // namespace
 
+bool is_ascii(std::string_view text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t block;
+        std::memcpy(&block, text.data() + i, 8);
+        if (block & 0x8080808080808080ull) return false;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    return true;
+}
+
 bool is_valid_utf8(std::string_view text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
@@ -67,7 +78,10 @@ bool is_valid_utf8(std::string_view text) {
     while (i < size) {
         const unsigned char lead = bytes[i];
         if (lead < 0x80) {
-            ++i;
+            // Skip ASCII eight bytes at a time: it is most of any real text.
+            uint64_t block;
+            while (i + 8 <= size && (std::memcpy(&block, bytes + i, 8), (block & 0x8080808080808080ull) == 0)) i += 8;
+            if (i < size && bytes[i] < 0x80) ++i;
             continue;
         }
         std::size_t length;
@@ -180,11 +194,15 @@ bool is_mark(char32_t c) {
     return kind == U_NON_SPACING_MARK || kind == U_COMBINING_SPACING_MARK || kind == U_ENCLOSING_MARK;
 }
 
-bool is_alphanumeric(char32_t c) {
-    if (c < 0x80) return ascii_has(c, kAlphanumeric);
-    if (u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC)) return true;
+bool is_numeric(char32_t c) {
+    if (c < 0x80) return c >= '0' && c <= '9';
     const int8_t kind = category(c);
     return kind == U_DECIMAL_DIGIT_NUMBER || kind == U_LETTER_NUMBER || kind == U_OTHER_NUMBER;
+}
+
+bool is_alphanumeric(char32_t c) {
+    if (c < 0x80) return ascii_has(c, kAlphanumeric);
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC) || is_numeric(c);
 }
 
 bool is_regex_word(char32_t c) {

@@ -10,6 +10,7 @@
 namespace quillfen::tokenizer::unicode {
 
 bool is_valid_utf8(std::string_view text);
+bool is_ascii(std::string_view text);
 
 // Decodes the code point that starts at text[pos] and moves pos past it. The
 // text must be valid UTF-8.
@@ -26,12 +27,13 @@ bool is_punctuation(char32_t c);          // general category P*
 bool is_ascii_punctuation(char32_t c);    // ! to / , : to @ , [ to ` , { to ~
 bool is_nonspacing_mark(char32_t c);      // Mn
 bool is_mark(char32_t c);                 // Mn, Mc, Me
-bool is_alphanumeric(char32_t c);         // Alphabetic, or a number of category Nd, Nl, No
+bool is_numeric(char32_t c);              // a number of category Nd, Nl, No
+bool is_alphanumeric(char32_t c);         // Alphabetic, or numeric
 bool is_regex_word(char32_t c);           // the regex class \w: Alphabetic, marks, Nd, Pc, joiners
 bool is_cjk_ideograph(char32_t c);        // the CJK ranges that get spaces around them
 
 // ASCII punctuation or Unicode punctuation: what splits words in BERT text.
-inline bool is_bert_punctuation(char32_t c) { return is_ascii_punctuation(c) || is_punctuation(c); }
+inline bool is_bert_punctuation(char32_t c) { return c < 0x80 ? is_ascii_punctuation(c) : is_punctuation(c); }
 
 // Appends the full lowercase form of one character, without context: U+0130
 // becomes "i" plus a combining dot, a capital sigma always the medial sigma.

@@ -14,8 +14,6 @@ constexpr std::string_view kWhere = "WordPiece model";
 // the loader reserve absurd amounts of memory.
 constexpr uint64_t kMaxVocabulary = 1u << 24;
 
-bool is_continuation_byte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
 }  // namespace
 
 Result<WordPiece> WordPiece::load(const Json& definition) {
@@ -39,32 +37,33 @@ Result<WordPiece> WordPiece::load(const Json& definition) {
                      std::to_string(kMaxVocabulary));
     model.id_to_token_.resize(entries.size());
     std::vector<bool> seen(entries.size(), false);
-    model.word_starts_.reserve(entries.size());
+    model.token_ids_.reserve(entries.size());
     for (const auto& [token, value] : entries.items()) {
-        auto id = as_uint(value, "WordPiece vocabulary id of \"" + token + "\"", entries.size() - 1);
-        if (!id) {
-            if (value.is_number_unsigned() || value.is_number_integer())
-                return Error("WordPiece vocabulary ids must run from 0 to " + std::to_string(entries.size() - 1) +
-                             " without gaps, but \"" + token + "\" has id " + value.dump());
-            return std::move(id).error();
-        }
+        auto id = as_uint(value, "WordPiece vocabulary id of \"" + token + "\"", std::numeric_limits<uint64_t>::max());
+        if (!id) return std::move(id).error();
+        if (*id >= entries.size())
+            return Error("WordPiece vocabulary ids must run from 0 to " + std::to_string(entries.size() - 1) +
+                         " without gaps, but \"" + token + "\" has id " + std::to_string(*id));
         if (seen[*id])
             return Error("WordPiece vocabulary id " + std::to_string(*id) + " is given to both \"" +
                          model.id_to_token_[*id] + "\" and \"" + token + "\"");
         seen[*id] = true;
         model.id_to_token_[*id] = token;
         const auto id32 = static_cast<uint32_t>(*id);
-        model.word_starts_.emplace(token, id32);
-        model.longest_entry_ = std::max(model.longest_entry_, token.size());
-        if (token.size() >= model.prefix_.size() && token.compare(0, model.prefix_.size(), model.prefix_) == 0)
-            model.continuations_.emplace(token.substr(model.prefix_.size()), id32);
+        model.token_ids_.emplace(token, id32);
     }
+    std::vector<std::pair<std::string_view, uint32_t>> keys;
+    keys.reserve(model.id_to_token_.size());
+    for (std::size_t id = 0; id < model.id_to_token_.size(); ++id)
+        keys.emplace_back(model.id_to_token_[id], static_cast<uint32_t>(id));
+    model.entries_ = ByteTrie::build(std::move(keys));
+    model.continuations_ = model.entries_.walk(ByteTrie::kRoot, model.prefix_);
     return model;
 }
 
 std::optional<uint32_t> WordPiece::token_to_id(std::string_view token) const {
-    const auto found = word_starts_.find(token);
-    if (found == word_starts_.end()) return std::nullopt;
+    const auto found = token_ids_.find(token);
+    if (found == token_ids_.end()) return std::nullopt;
     return found->second;
 }
 
@@ -80,31 +79,23 @@ Status WordPiece::tokenize(std::string_view word, Encoding& out) const {
     const std::size_t first_new = out.size();
     std::size_t start = 0;
     while (start < word.size()) {
-        const Vocabulary& entries = start == 0 ? word_starts_ : continuations_;
-        // No entry is longer than the longest in the vocabulary, so the search
-        // starts there; it always ends on a character boundary.
-        std::size_t end = std::min(word.size(), start + longest_entry_);
-        while (end < word.size() && is_continuation_byte(word[end])) --end;
-        std::optional<uint32_t> found;
-        while (end > start) {
-            const auto entry = entries.find(word.substr(start, end - start));
-            if (entry != entries.end()) {
-                found = entry->second;
-                break;
-            }
-            do {
-                --end;
-            } while (end > start && is_continuation_byte(word[end]));
+        // The longest entry that the rest of the word starts with; a later
+        // piece looks among the entries that carry the prefix.
+        std::optional<ByteTrie::Match> match;
+        if (start == 0) {
+            match = entries_.longest_prefix(ByteTrie::kRoot, word);
+        } else if (continuations_) {
+            match = entries_.longest_prefix(*continuations_, word.substr(start));
         }
-        if (!found) {
+        if (!match) {
             out.ids.resize(first_new);
             out.type_ids.resize(first_new);
             out.attention_mask.resize(first_new);
             out.tokens.resize(first_new);
             return push_unknown(out);
         }
-        out.push(*found, id_to_token_[*found]);
-        start = end;
+        out.push(match->id, id_to_token_[match->id]);
+        start += match->length;
     }
     return ok_status();
 }

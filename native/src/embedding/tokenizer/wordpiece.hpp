@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "api/error.hpp"
+#include "embedding/tokenizer/byte_trie.hpp"
 #include "embedding/tokenizer/encoding.hpp"
 #include "embedding/tokenizer/json_fields.hpp"
 
@@ -37,12 +38,12 @@ private:
     Status push_unknown(Encoding& out) const;
 
     std::vector<std::string> id_to_token_;
-    Vocabulary word_starts_;     // every entry, for the first piece of a word
-    Vocabulary continuations_;   // entries with the prefix, keyed without it
+    Vocabulary token_ids_;
+    ByteTrie entries_;
+    std::optional<ByteTrie::Node> continuations_;  // where the entries with the prefix continue
     std::string unknown_token_;
     std::string prefix_;
     std::size_t max_word_chars_ = 100;
-    std::size_t longest_entry_ = 0;  // bytes, the prefix of continuations excluded
 };
 
 }  // namespace quillfen::tokenizer
