@@ -45,7 +45,19 @@ TensorPtr apply_binary(const NodeContext& ctx, const Tensor& a, const Tensor& b,
             const In* ra = pa + offs[0];
             const In* rb = pb + offs[1];
             Out* ro = po + start;
-            for (int64_t j = 0; j < len; ++j) ro[j] = op(ra[j * strides[0]], rb[j * strides[1]]);
+            // Rows are contiguous or a repeated value in the common cases (a bias
+            // row, a per-row statistic); plain loops let the compiler vectorise.
+            if (strides[0] == 1 && strides[1] == 1) {
+                for (int64_t j = 0; j < len; ++j) ro[j] = op(ra[j], rb[j]);
+            } else if (strides[0] == 1 && strides[1] == 0) {
+                const In y = rb[0];
+                for (int64_t j = 0; j < len; ++j) ro[j] = op(ra[j], y);
+            } else if (strides[0] == 0 && strides[1] == 1) {
+                const In x = ra[0];
+                for (int64_t j = 0; j < len; ++j) ro[j] = op(x, rb[j]);
+            } else {
+                for (int64_t j = 0; j < len; ++j) ro[j] = op(ra[j * strides[0]], rb[j * strides[1]]);
+            }
         });
     }
     return out;

@@ -61,7 +61,19 @@ std::vector<TensorPtr> kernel_reduce_mean(NodeContext& ctx) {
     }
     std::vector<double> sums(static_cast<size_t>(element_count(kept_shape)), 0.0);
     for_each_row<1>(in.shape, {&kept_shape}, [&](int64_t start, const auto& offs, const auto& strides, int64_t len) {
-        for (int64_t j = 0; j < len; ++j) sums[offs[0] + j * strides[0]] += in.f[start + j];
+        const float* row = in.f.data() + start;
+        if (strides[0] == 0) {
+            // A whole row into one sum (the usual mean over the last axis):
+            // four partial sums keep the additions independent.
+            double partial[4] = {0, 0, 0, 0};
+            int64_t j = 0;
+            for (; j + 4 <= len; j += 4)
+                for (int p = 0; p < 4; ++p) partial[p] += row[j + p];
+            for (; j < len; ++j) partial[0] += row[j];
+            sums[offs[0]] += (partial[0] + partial[1]) + (partial[2] + partial[3]);
+        } else {
+            for (int64_t j = 0; j < len; ++j) sums[offs[0] + j * strides[0]] += row[j];
+        }
     });
     Tensor out = Tensor::zeros(DType::Float, out_shape);
     for (size_t k = 0; k < sums.size(); ++k)
@@ -84,6 +96,21 @@ std::vector<TensorPtr> kernel_softmax(NodeContext& ctx) {
     if (!out) out = make_tensor(Tensor::zeros(DType::Float, in.shape));
     const float* src = in.f.data();
     float* dst = out->f.data();
+    if (inner == 1) {
+        // The usual case, softmax over the last axis: contiguous rows.
+        for (int64_t o = 0; o < outer; ++o) {
+            const float* row = src + o * length;
+            float* res = dst + o * length;
+            float max = -INFINITY;
+            for (int64_t j = 0; j < length; ++j) max = std::max(max, row[j]);
+            for (int64_t j = 0; j < length; ++j) res[j] = std::exp(row[j] - max);
+            double sum = 0;
+            for (int64_t j = 0; j < length; ++j) sum += res[j];
+            const auto scale = static_cast<float>(1.0 / sum);
+            for (int64_t j = 0; j < length; ++j) res[j] *= scale;
+        }
+        return {out};
+    }
     for (int64_t o = 0; o < outer; ++o)
         for (int64_t i = 0; i < inner; ++i) {
             const int64_t base = o * length * inner + i;
