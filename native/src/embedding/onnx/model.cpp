@@ -1,6 +1,7 @@
 #include "embedding/onnx/model.hpp"
 
 #include <fstream>
+#include <limits>
 #include <new>
 #include <unordered_map>
 
@@ -76,21 +77,18 @@ Result<Model> Model::load_file(const std::string& path) {
     if (!file) return Error("cannot open the model file '" + path + "'");
     auto proto = std::make_unique<::onnx::ModelProto>();
     if (!proto->ParseFromIstream(&file)) return Error("'" + path + "' is not an ONNX model (protocol-buffer decoding failed)");
-    Model model;
-    try {
-        model.build(std::move(proto));
-    } catch (const EvalError& e) {
-        return Error(e.what());
-    } catch (const std::bad_alloc&) {
-        return Error("out of memory while loading the model");
-    }
-    return model;
+    return from_proto(std::move(proto));
 }
 
 Result<Model> Model::load_bytes(std::string_view bytes) {
     auto proto = std::make_unique<::onnx::ModelProto>();
-    if (!proto->ParseFromArray(bytes.data(), static_cast<int>(bytes.size())))
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) ||
+        !proto->ParseFromArray(bytes.data(), static_cast<int>(bytes.size())))
         return Error("not an ONNX model (protocol-buffer decoding failed)");
+    return from_proto(std::move(proto));
+}
+
+Result<Model> Model::from_proto(std::unique_ptr<::onnx::ModelProto> proto) {
     Model model;
     try {
         model.build(std::move(proto));

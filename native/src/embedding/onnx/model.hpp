@@ -43,6 +43,7 @@ public:
 private:
     struct Step;
     Model();
+    static Result<Model> from_proto(std::unique_ptr<::onnx::ModelProto> proto);
     void build(std::unique_ptr<::onnx::ModelProto> proto);
 
     std::unique_ptr<::onnx::ModelProto> proto_;
