@@ -1,4 +1,4 @@
-// Median latency of one evaluation of an encoder graph with onnxruntime-node,
+// Best latency over 15 rounds of one evaluation of an encoder graph with onnxruntime-node,
 // the reference CPU runtime the native evaluator is compared with.
 // Usage: node latency.mjs <model.onnx> <threads> <tokens>...
 
@@ -29,6 +29,6 @@ for (const length of lengths.map(Number)) {
     times.push(Number(process.hrtime.bigint() - start) / 1e6);
   }
   times.sort((a, b) => a - b);
-  line += `  ${String(length).padStart(3)} tokens ${times[7].toFixed(2).padStart(8)} ms`;
+  line += `  ${String(length).padStart(3)} tokens ${times[0].toFixed(2).padStart(8)} ms`;
 }
 console.log(line);

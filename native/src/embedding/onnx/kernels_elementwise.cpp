@@ -8,7 +8,9 @@
 #include "embedding/onnx/broadcast.hpp"
 #include "embedding/onnx/kernel.hpp"
 #include "embedding/onnx/kernels.hpp"
+#include "embedding/onnx/lanes.hpp"
 #include "embedding/onnx/tensor_proto.hpp"
+#include "embedding/onnx/vector_math.hpp"
 
 namespace quillfen::onnx {
 
@@ -19,6 +21,22 @@ constexpr DType dtype_of() {
     if constexpr (std::is_same_v<T, float>) return DType::Float;
     else if constexpr (std::is_same_v<T, int64_t>) return DType::Int64;
     else return DType::Bool;
+}
+
+// ro[j] = op(ra[j * sa], rb[j * sb]) for j < len. Float rows that are
+// contiguous or a repeated value (a bias row, a per-row statistic, a scalar)
+// run four lanes at a time.
+template <typename In, typename Out, typename Op>
+void binary_row(const In* ra, int64_t sa, const In* rb, int64_t sb, Out* ro, int64_t len, Op op) {
+    int64_t j = 0;
+    if constexpr (std::is_same_v<In, float> && std::is_same_v<Out, float> && std::is_invocable_r_v<Lanes, Op, Lanes, Lanes>) {
+        if ((sa == 0 || sa == 1) && (sb == 0 || sb == 1)) {
+            const Lanes xs = splat(ra[0]), ys = splat(rb[0]);
+            for (; j + static_cast<int64_t>(kLanes) <= len; j += kLanes)
+                store_lanes(ro + j, op(sa ? load_lanes(ra + j) : xs, sb ? load_lanes(rb + j) : ys));
+        }
+    }
+    for (; j < len; ++j) ro[j] = op(ra[j * sa], rb[j * sb]);
 }
 
 template <typename In, typename Out, typename Op>
@@ -34,30 +52,14 @@ TensorPtr apply_binary(const NodeContext& ctx, const Tensor& a, const Tensor& b,
     const In* pa = values<In>(a).data();
     const In* pb = values<In>(b).data();
     Out* po = values<Out>(*out).data();
-    const size_t n = out->size();
+    const auto n = static_cast<int64_t>(out->size());
     if (a.shape == b.shape) {
-        for (size_t k = 0; k < n; ++k) po[k] = op(pa[k], pb[k]);
+        binary_row(pa, 1, pb, 1, po, n, op);
     } else if (b.size() == 1 && a.shape == shape) {
-        const In scalar = pb[0];
-        for (size_t k = 0; k < n; ++k) po[k] = op(pa[k], scalar);
+        binary_row(pa, 1, pb, 0, po, n, op);
     } else {
         for_each_row<2>(shape, {&a.shape, &b.shape}, [&](int64_t start, const auto& offs, const auto& strides, int64_t len) {
-            const In* ra = pa + offs[0];
-            const In* rb = pb + offs[1];
-            Out* ro = po + start;
-            // Rows are contiguous or a repeated value in the common cases (a bias
-            // row, a per-row statistic); plain loops let the compiler vectorise.
-            if (strides[0] == 1 && strides[1] == 1) {
-                for (int64_t j = 0; j < len; ++j) ro[j] = op(ra[j], rb[j]);
-            } else if (strides[0] == 1 && strides[1] == 0) {
-                const In y = rb[0];
-                for (int64_t j = 0; j < len; ++j) ro[j] = op(ra[j], y);
-            } else if (strides[0] == 0 && strides[1] == 1) {
-                const In x = ra[0];
-                for (int64_t j = 0; j < len; ++j) ro[j] = op(x, rb[j]);
-            } else {
-                for (int64_t j = 0; j < len; ++j) ro[j] = op(ra[j * strides[0]], rb[j * strides[1]]);
-            }
+            binary_row(pa + offs[0], strides[0], pb + offs[1], strides[1], po + start, len, op);
         });
     }
     return out;
@@ -106,22 +108,22 @@ int64_t float_to_int(float v) {
 }  // namespace
 
 std::vector<TensorPtr> kernel_add(NodeContext& ctx) {
-    return arithmetic(ctx, [](float x, float y) { return x + y; },
+    return arithmetic(ctx, [](auto x, auto y) { return x + y; },
                       [](int64_t x, int64_t y) { return wrap(uint64_t(x) + uint64_t(y)); });
 }
 
 std::vector<TensorPtr> kernel_sub(NodeContext& ctx) {
-    return arithmetic(ctx, [](float x, float y) { return x - y; },
+    return arithmetic(ctx, [](auto x, auto y) { return x - y; },
                       [](int64_t x, int64_t y) { return wrap(uint64_t(x) - uint64_t(y)); });
 }
 
 std::vector<TensorPtr> kernel_mul(NodeContext& ctx) {
-    return arithmetic(ctx, [](float x, float y) { return x * y; },
+    return arithmetic(ctx, [](auto x, auto y) { return x * y; },
                       [](int64_t x, int64_t y) { return wrap(uint64_t(x) * uint64_t(y)); });
 }
 
 std::vector<TensorPtr> kernel_div(NodeContext& ctx) {
-    return arithmetic(ctx, [](float x, float y) { return x / y; },
+    return arithmetic(ctx, [](auto x, auto y) { return x / y; },
                       [&ctx](int64_t x, int64_t y) { return int_div(ctx, x, y); });
 }
 
@@ -136,7 +138,7 @@ std::vector<TensorPtr> kernel_pow(NodeContext& ctx) {
     }
     exponent.floats("exponent");
     if (exponent.f.size() == 1 && exponent.f[0] == 2.0f)
-        return {apply_binary<float, float>(ctx, base, exponent, [](float x, float) { return x * x; })};
+        return {apply_binary<float, float>(ctx, base, exponent, [](auto x, auto) { return x * x; })};
     return {apply_binary<float, float>(ctx, base, exponent, [](float x, float y) { return std::pow(x, y); })};
 }
 
@@ -179,7 +181,12 @@ std::vector<TensorPtr> kernel_sqrt(NodeContext& ctx) {
 }
 
 std::vector<TensorPtr> kernel_erf(NodeContext& ctx) {
-    return unary_float(ctx, [](float v) { return std::erf(v); });
+    const Tensor& x = ctx.input(0);
+    x.floats("input");
+    TensorPtr out = ctx.reusable_input(0, DType::Float, x.shape);
+    if (!out) out = make_tensor(Tensor::zeros(DType::Float, x.shape));
+    erf_array(x.f.data(), out->f.data(), x.f.size());
+    return {out};
 }
 
 std::vector<TensorPtr> kernel_tanh(NodeContext& ctx) {

@@ -7,6 +7,8 @@
 #include "embedding/onnx/broadcast.hpp"
 #include "embedding/onnx/kernel.hpp"
 #include "embedding/onnx/kernels.hpp"
+#include "embedding/onnx/lanes.hpp"
+#include "embedding/onnx/vector_math.hpp"
 
 namespace quillfen::onnx {
 
@@ -101,13 +103,23 @@ std::vector<TensorPtr> kernel_softmax(NodeContext& ctx) {
         for (int64_t o = 0; o < outer; ++o) {
             const float* row = src + o * length;
             float* res = dst + o * length;
-            float max = -INFINITY;
-            for (int64_t j = 0; j < length; ++j) max = std::max(max, row[j]);
-            for (int64_t j = 0; j < length; ++j) res[j] = std::exp(row[j] - max);
-            double sum = 0;
-            for (int64_t j = 0; j < length; ++j) sum += res[j];
+            const auto n = static_cast<size_t>(length);
+            Lanes max_lanes = splat(-INFINITY);
+            size_t j = 0;
+            for (; j + kLanes <= n; j += kLanes) {
+                const Lanes v = load_lanes(row + j);
+                max_lanes = v > max_lanes ? v : max_lanes;
+            }
+            float max = std::max(std::max(max_lanes[0], max_lanes[1]), std::max(max_lanes[2], max_lanes[3]));
+            for (; j < n; ++j) max = std::max(max, row[j]);
+            map_lanes(row, res, n, [max](Lanes v) { return v - max; });
+            exp_array(res, res, n);
+            Lanes sum_lanes{};
+            for (j = 0; j + kLanes <= n; j += kLanes) sum_lanes += load_lanes(res + j);
+            double sum = (double(sum_lanes[0]) + sum_lanes[1]) + (double(sum_lanes[2]) + sum_lanes[3]);
+            for (; j < n; ++j) sum += res[j];
             const auto scale = static_cast<float>(1.0 / sum);
-            for (int64_t j = 0; j < length; ++j) res[j] *= scale;
+            map_lanes(res, res, n, [scale](Lanes v) { return v * scale; });
         }
         return {out};
     }
