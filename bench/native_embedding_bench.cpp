@@ -6,8 +6,6 @@
 //   bench_native_embedding_bench            both models
 //   bench_native_embedding_bench <name> [threads]   one of: shipped, minilm
 
-#include <cblas.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "embedding/onnx/model.hpp"
+#include "embedding/onnx/thread_pool.hpp"
 #include "embedding/pooling.hpp"
 
 namespace {
@@ -100,7 +99,7 @@ int measure(const Subject& subject, int only_threads) {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const std::vector<int> thread_counts = only_threads > 0 ? std::vector<int>{only_threads} : std::vector<int>{1, cores};
     for (int threads : thread_counts) {
-        openblas_set_num_threads(threads);
+        evaluator::set_thread_count(threads);
         std::printf("  %2d thread%s:", threads, threads == 1 ? " " : "s");
         for (int64_t tokens : {8, 128, 256})
             std::printf("  %3lld tokens %8.2f ms", static_cast<long long>(tokens), embed_ms(*model, tokens, subject.vocabulary));

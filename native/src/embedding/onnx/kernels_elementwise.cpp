@@ -10,11 +10,15 @@
 #include "embedding/onnx/kernels.hpp"
 #include "embedding/onnx/lanes.hpp"
 #include "embedding/onnx/tensor_proto.hpp"
+#include "embedding/onnx/thread_pool.hpp"
 #include "embedding/onnx/vector_math.hpp"
 
 namespace quillfen::onnx {
 
 namespace {
+
+// Element-wise work smaller than this stays on one thread.
+constexpr int64_t kElementGrain = int64_t{1} << 15;
 
 template <typename T>
 constexpr DType dtype_of() {
@@ -53,13 +57,25 @@ TensorPtr apply_binary(const NodeContext& ctx, const Tensor& a, const Tensor& b,
     const In* pb = values<In>(b).data();
     Out* po = values<Out>(*out).data();
     const auto n = static_cast<int64_t>(out->size());
-    if (a.shape == b.shape) {
-        binary_row(pa, 1, pb, 1, po, n, op);
-    } else if (b.size() == 1 && a.shape == shape) {
-        binary_row(pa, 1, pb, 0, po, n, op);
+    // Float arithmetic cannot fail, so it may be shared out among threads;
+    // integer division can, and stays on the calling thread.
+    constexpr bool shareable = std::is_same_v<In, float>;
+    auto split = [&](int64_t items, int64_t grain, const std::function<void(int64_t, int64_t)>& fn) {
+        if (shareable) parallel_for(items, grain, fn);
+        else fn(0, items);
+    };
+    if (a.shape == b.shape || (b.size() == 1 && a.shape == shape)) {
+        const int64_t b_step = a.shape == b.shape ? 1 : 0;
+        split(n, kElementGrain, [&](int64_t first, int64_t last) {
+            binary_row(pa + first, 1, pb + first * b_step, b_step, po + first, last - first, op);
+        });
     } else {
-        for_each_row<2>(shape, {&a.shape, &b.shape}, [&](int64_t start, const auto& offs, const auto& strides, int64_t len) {
-            binary_row(pa + offs[0], strides[0], pb + offs[1], strides[1], po + start, len, op);
+        const int64_t inner = shape.empty() ? 1 : std::max<int64_t>(shape.back(), 1);
+        split(row_count(shape), std::max<int64_t>(1, kElementGrain / inner), [&](int64_t first, int64_t last) {
+            for_each_row_in<2>(shape, {&a.shape, &b.shape}, first, last,
+                               [&](int64_t start, const auto& offs, const auto& strides, int64_t len) {
+                                   binary_row(pa + offs[0], strides[0], pb + offs[1], strides[1], po + start, len, op);
+                               });
         });
     }
     return out;
@@ -185,7 +201,11 @@ std::vector<TensorPtr> kernel_erf(NodeContext& ctx) {
     x.floats("input");
     TensorPtr out = ctx.reusable_input(0, DType::Float, x.shape);
     if (!out) out = make_tensor(Tensor::zeros(DType::Float, x.shape));
-    erf_array(x.f.data(), out->f.data(), x.f.size());
+    const float* px = x.f.data();
+    float* po = out->f.data();
+    parallel_for(static_cast<int64_t>(x.f.size()), kElementGrain, [&](int64_t first, int64_t last) {
+        erf_array(px + first, po + first, static_cast<size_t>(last - first));
+    });
     return {out};
 }
 

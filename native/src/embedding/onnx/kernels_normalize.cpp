@@ -8,6 +8,7 @@
 #include "embedding/onnx/kernel.hpp"
 #include "embedding/onnx/kernels.hpp"
 #include "embedding/onnx/lanes.hpp"
+#include "embedding/onnx/thread_pool.hpp"
 #include "embedding/onnx/vector_math.hpp"
 
 namespace quillfen::onnx {
@@ -32,6 +33,27 @@ std::vector<float> expand_to(const NodeContext& ctx, const Tensor& param, const 
         for (int64_t j = 0; j < len; ++j) out[start + j] = param.f[offs[0] + j * strides[0]];
     });
     return out;
+}
+
+// Softmax of one contiguous row into res.
+void softmax_row(const float* row, float* res, int64_t length) {
+    const auto n = static_cast<size_t>(length);
+    Lanes max_lanes = splat(-INFINITY);
+    size_t j = 0;
+    for (; j + kLanes <= n; j += kLanes) {
+        const Lanes v = load_lanes(row + j);
+        max_lanes = v > max_lanes ? v : max_lanes;
+    }
+    float max = std::max(std::max(max_lanes[0], max_lanes[1]), std::max(max_lanes[2], max_lanes[3]));
+    for (; j < n; ++j) max = std::max(max, row[j]);
+    map_lanes(row, res, n, [max](Lanes v) { return v - max; });
+    exp_array(res, res, n);
+    Lanes sum_lanes{};
+    for (j = 0; j + kLanes <= n; j += kLanes) sum_lanes += load_lanes(res + j);
+    double sum = (double(sum_lanes[0]) + sum_lanes[1]) + (double(sum_lanes[2]) + sum_lanes[3]);
+    for (; j < n; ++j) sum += res[j];
+    const auto scale = static_cast<float>(1.0 / sum);
+    map_lanes(res, res, n, [scale](Lanes v) { return v * scale; });
 }
 
 }  // namespace
@@ -62,7 +84,13 @@ std::vector<TensorPtr> kernel_reduce_mean(NodeContext& ctx) {
         }
     }
     std::vector<double> sums(static_cast<size_t>(element_count(kept_shape)), 0.0);
-    for_each_row<1>(in.shape, {&kept_shape}, [&](int64_t start, const auto& offs, const auto& strides, int64_t len) {
+    const bool last_axis_only = rank > 0 && reduced[rank - 1] && count == in.shape[rank - 1];
+    // A mean over the last axis alone (the usual one) sums independent rows,
+    // which may be shared out among threads; other reductions stay serial.
+    const int64_t rows = row_count(in.shape);
+    const int64_t grain = last_axis_only ? std::max<int64_t>(1, (int64_t{1} << 15) / std::max<int64_t>(count, 1)) : rows;
+    parallel_for(rows, grain, [&](int64_t first, int64_t last) {
+    for_each_row_in<1>(in.shape, {&kept_shape}, first, last, [&](int64_t start, const auto& offs, const auto& strides, int64_t len) {
         const float* row = in.f.data() + start;
         if (strides[0] == 0) {
             // A whole row into one sum (the usual mean over the last axis):
@@ -76,6 +104,7 @@ std::vector<TensorPtr> kernel_reduce_mean(NodeContext& ctx) {
         } else {
             for (int64_t j = 0; j < len; ++j) sums[offs[0] + j * strides[0]] += row[j];
         }
+    });
     });
     Tensor out = Tensor::zeros(DType::Float, out_shape);
     for (size_t k = 0; k < sums.size(); ++k)
@@ -100,27 +129,10 @@ std::vector<TensorPtr> kernel_softmax(NodeContext& ctx) {
     float* dst = out->f.data();
     if (inner == 1) {
         // The usual case, softmax over the last axis: contiguous rows.
-        for (int64_t o = 0; o < outer; ++o) {
-            const float* row = src + o * length;
-            float* res = dst + o * length;
-            const auto n = static_cast<size_t>(length);
-            Lanes max_lanes = splat(-INFINITY);
-            size_t j = 0;
-            for (; j + kLanes <= n; j += kLanes) {
-                const Lanes v = load_lanes(row + j);
-                max_lanes = v > max_lanes ? v : max_lanes;
-            }
-            float max = std::max(std::max(max_lanes[0], max_lanes[1]), std::max(max_lanes[2], max_lanes[3]));
-            for (; j < n; ++j) max = std::max(max, row[j]);
-            map_lanes(row, res, n, [max](Lanes v) { return v - max; });
-            exp_array(res, res, n);
-            Lanes sum_lanes{};
-            for (j = 0; j + kLanes <= n; j += kLanes) sum_lanes += load_lanes(res + j);
-            double sum = (double(sum_lanes[0]) + sum_lanes[1]) + (double(sum_lanes[2]) + sum_lanes[3]);
-            for (; j < n; ++j) sum += res[j];
-            const auto scale = static_cast<float>(1.0 / sum);
-            map_lanes(res, res, n, [scale](Lanes v) { return v * scale; });
-        }
+        const int64_t grain = std::max<int64_t>(1, (int64_t{1} << 14) / std::max<int64_t>(length, 1));
+        parallel_for(outer, grain, [&](int64_t first, int64_t last) {
+            for (int64_t o = first; o < last; ++o) softmax_row(src + o * length, dst + o * length, length);
+        });
         return {out};
     }
     for (int64_t o = 0; o < outer; ++o)
