@@ -117,7 +117,9 @@ std::vector<TensorPtr> kernel_softmax(NodeContext& ctx) {
     in.floats("input");
     const bool coerced = ctx.opset() < 13;  // older opsets flatten from the axis onwards
     const int64_t axis = normalize_axis(ctx.attr_int("axis", coerced ? 1 : -1), in.rank(), "Softmax");
-    auto [outer, length] = split_at(in.shape, axis);
+    const auto split = split_at(in.shape, axis);
+    const int64_t outer = split.first;
+    int64_t length = split.second;
     int64_t inner = 1;
     if (!coerced) {
         inner = length / std::max<int64_t>(in.shape[axis], 1);
