@@ -42,4 +42,6 @@ void entry(std::string_view emoji, std::string_view message) {
     write_line(stdout, text);
 }
 
+void plain(std::string_view text) { write_line(stdout, std::string(text)); }
+
 }  // namespace quillfen::console

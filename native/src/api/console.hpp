@@ -14,5 +14,8 @@ void warning(std::string_view message);
 void warning_to_stderr(std::string_view message);
 // "  {emoji} {message}" on standard output, without the tag.
 void entry(std::string_view emoji, std::string_view message);
+// "{text}" on standard output exactly as given, for lines that carry neither tag
+// nor indent.
+void plain(std::string_view text);
 
 }  // namespace quillfen::console

@@ -54,14 +54,16 @@ std::vector<MCPContextSource> mcp_sources(wire::Reader& r) {
 }
 
 // A stream's port travels as a text holding a signed decimal 64-bit integer.
-StreamSink stream_sink(wire::Reader& r) {
+// The sink is made only once all arguments decoded, so a malformed call
+// posts nothing on the stream's port.
+int64_t stream_port(wire::Reader& r) {
     const std::string text = r.text();
     int64_t port = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
         throw wire::DecodeError("stream port is not a decimal 64-bit integer: \"" + text + "\"");
     }
-    return StreamSink(port);
+    return port;
 }
 
 }  // namespace
@@ -108,11 +110,11 @@ asio::awaitable<Message> decode_async_call(int32_t function, wire::Reader& r) {
             return call_async<api::ollama_generate>(std::move(model), std::move(prompt));
         }
         case 16: {
-            auto sink = stream_sink(r);
+            const int64_t port = stream_port(r);
             auto model = r.text();
             auto prompt = r.text();
             r.finish();
-            return call_async<api::ollama_stream>(std::move(sink), std::move(model), std::move(prompt));
+            return call_async<api::ollama_stream>(StreamSink(port), std::move(model), std::move(prompt));
         }
         case 17: {
             auto source_id = r.text();
@@ -123,11 +125,11 @@ asio::awaitable<Message> decode_async_call(int32_t function, wire::Reader& r) {
                                                         std::move(sources_dir));
         }
         case 18: {
-            auto sink = stream_sink(r);
+            const int64_t port = stream_port(r);
             auto prompt = r.text();
             auto model = optional_text(r);
             r.finish();
-            return call_async<api::smart_generate>(std::move(sink), std::move(prompt), std::move(model));
+            return call_async<api::smart_generate>(StreamSink(port), std::move(prompt), std::move(model));
         }
         default:
             throw std::logic_error("not an asynchronous function: " + std::to_string(function));

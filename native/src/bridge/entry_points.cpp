@@ -34,22 +34,22 @@ Message panic(const std::string& text) { return quillfen::bridge::with_text(QUIL
 // Owns the argument buffer for the duration of decoding and frees it on any exit.
 class ArgumentBuffer {
 public:
-    ArgumentBuffer(uint8_t* data, int32_t capacity, int32_t length) : data_(data) {
-        if (capacity < 0 || length < 0 || length > capacity || (!data && length > 0)) {
-            throw quillfen::wire::DecodeError("argument data length " + std::to_string(length) +
-                                              " does not fit its buffer of " + std::to_string(capacity) + " bytes");
-        }
-        length_ = static_cast<size_t>(length);
-    }
+    explicit ArgumentBuffer(uint8_t* data) : data_(data) {}
     ~ArgumentBuffer() { std::free(data_); }
     ArgumentBuffer(const ArgumentBuffer&) = delete;
     ArgumentBuffer& operator=(const ArgumentBuffer&) = delete;
 
-    quillfen::wire::Reader reader() const { return {data_, length_}; }
+    // Throws DecodeError when the lengths do not describe the buffer.
+    quillfen::wire::Reader reader(int32_t capacity, int32_t length) const {
+        if (capacity < 0 || length < 0 || length > capacity || (!data_ && length > 0)) {
+            throw quillfen::wire::DecodeError("argument data length " + std::to_string(length) +
+                                              " does not fit its buffer of " + std::to_string(capacity) + " bytes");
+        }
+        return {data_, static_cast<size_t>(length)};
+    }
 
 private:
     uint8_t* data_;
-    size_t length_ = 0;
 };
 
 std::string describe(const std::exception_ptr& failure) {
@@ -107,8 +107,8 @@ void bridge_call_async(int32_t function, int64_t port, uint8_t* buffer, int32_t 
     std::optional<asio::awaitable<Message>> call;
     std::exception_ptr failure;
     try {
-        ArgumentBuffer arguments(buffer, capacity, length);
-        auto reader = arguments.reader();
+        ArgumentBuffer arguments(buffer);
+        auto reader = arguments.reader(capacity, length);
         call.emplace(quillfen::bridge::decode_async_call(function, reader));
     } catch (...) {
         failure = std::current_exception();
@@ -130,8 +130,8 @@ quillfen_sync_result bridge_call_sync(int32_t function, uint8_t* buffer, int32_t
     try {
         std::function<Message()> call;
         try {
-            ArgumentBuffer arguments(buffer, capacity, length);
-            auto reader = arguments.reader();
+            ArgumentBuffer arguments(buffer);
+            auto reader = arguments.reader(capacity, length);
             call = quillfen::bridge::decode_sync_call(function, reader);
         } catch (...) {
             message = panic(malformed(function, std::current_exception()));

@@ -15,13 +15,18 @@ namespace {
 std::atomic<quillfen_post_fn> post_slot{nullptr};
 std::atomic<int64_t> runtime_instances{0};
 
-bool discard_message(int64_t, quillfen_message*) { return true; }
-
 // Called by the UI runtime once it no longer needs the bytes of a posted result.
 void release_block(void*, void* peer) {
     auto* owned = static_cast<quillfen_peer*>(peer);
     std::free(owned->address);
     delete owned;
+}
+
+// After the last UI runtime instance has gone: accept everything, deliver
+// nothing, and release the block so that late results do not leak.
+bool discard_message(int64_t, quillfen_message* message) {
+    message->finalizer(nullptr, message->peer);
+    return true;
 }
 
 void count_off_runtime_instance() {

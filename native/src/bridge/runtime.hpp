@@ -4,10 +4,12 @@
 // as file checks and reads. Created on first use and never torn down.
 
 #include <exception>
+#include <future>
 #include <type_traits>
 #include <utility>
 
 #include <asio/any_io_executor.hpp>
+#include <asio/associated_executor.hpp>
 #include <asio/async_result.hpp>
 #include <asio/awaitable.hpp>
 #include <asio/co_spawn.hpp>
@@ -15,7 +17,7 @@
 #include <asio/this_coro.hpp>
 #include <asio/thread_pool.hpp>
 #include <asio/use_awaitable.hpp>
-#include <asio/use_future.hpp>
+#include <asio/detached.hpp>
 
 namespace quillfen::runtime {
 
@@ -24,13 +26,16 @@ asio::thread_pool& blocking_pool();
 
 // Runs `work` on the blocking pool and resumes the awaiting coroutine on its own
 // executor with the result; an exception thrown by `work` is rethrown there.
+// (Deliberately not a coroutine itself: g++ 12 destroys by-value coroutine
+// parameters that are moved into a lambda twice.)
 template <typename F>
 asio::awaitable<std::invoke_result_t<F>> run_blocking(F work) {
     using R = std::invoke_result_t<F>;
-    static_assert(!std::is_void_v<R>, "run_blocking needs a value-returning function");
-    auto resume_on = co_await asio::this_coro::executor;
-    co_return co_await asio::async_initiate<decltype(asio::use_awaitable), void(std::exception_ptr, R)>(
-        [work = std::move(work), resume_on](auto handler) mutable {
+    static_assert(!std::is_void_v<R> && std::is_default_constructible_v<R>,
+                  "run_blocking needs a default-constructible result");
+    return asio::async_initiate<decltype(asio::use_awaitable), void(std::exception_ptr, R)>(
+        [](auto handler, F work) {
+            auto resume_on = asio::get_associated_executor(handler);
             asio::post(blocking_pool(), [work = std::move(work), resume_on, handler = std::move(handler)]() mutable {
                 std::exception_ptr failure;
                 R value{};
@@ -44,15 +49,30 @@ asio::awaitable<std::invoke_result_t<F>> run_blocking(F work) {
                 });
             });
         },
-        asio::use_awaitable);
+        asio::use_awaitable, std::move(work));
 }
 
-// Runs a coroutine to completion from plain code, blocking the caller. For
-// tests, benchmarks and tools only: the bridge never blocks on the runtime.
+// Starts a coroutine on the runtime and gives its outcome as a future. For
+// tests, benchmarks and tools only: the bridge never waits on the runtime.
+template <typename T>
+std::future<T> spawn(asio::awaitable<T> task) {
+    std::promise<T> promise;
+    std::future<T> future = promise.get_future();
+    auto run = [](asio::awaitable<T> task, std::promise<T> promise) -> asio::awaitable<void> {
+        try {
+            promise.set_value(co_await std::move(task));
+        } catch (...) {
+            promise.set_exception(std::current_exception());
+        }
+    };
+    asio::co_spawn(executor(), run(std::move(task), std::move(promise)), asio::detached);
+    return future;
+}
+
+// Runs a coroutine to completion, blocking the caller (tests and tools only).
 template <typename T>
 T block_on(asio::awaitable<T> task) {
-    auto future = asio::co_spawn(executor(), std::move(task), asio::use_future);
-    return future.get();
+    return spawn(std::move(task)).get();
 }
 
 }  // namespace quillfen::runtime

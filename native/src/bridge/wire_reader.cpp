@@ -1,6 +1,7 @@
 #include "bridge/wire_reader.hpp"
 
 #include <bit>
+#include <cstring>
 
 namespace quillfen::wire {
 
@@ -98,6 +99,15 @@ void Reader::finish() const {
 bool is_valid_utf8(const uint8_t* s, size_t n) {
     size_t i = 0;
     while (i < n) {
+        // Mostly ASCII in practice: skip it eight bytes at a time.
+        if (n - i >= 8) {
+            uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const uint8_t c = s[i];
         if (c < 0x80) {
             ++i;

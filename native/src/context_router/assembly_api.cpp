@@ -1,14 +1,38 @@
 #include "api/api.hpp"
+#include "context_router/router.hpp"
 
 namespace quillfen::api {
 
-awaitable<ContextAssemblyResult> assemble_context_from_router(std::optional<std::string>, std::optional<int32_t>) {
-    co_return ContextAssemblyResult{};
+using context_router::AssembledContext;
+using context_router::ROUTER;
+
+awaitable<ContextAssemblyResult> assemble_context_from_router(std::optional<std::string> query,
+                                                              std::optional<int32_t> max_tokens) {
+    const auto slot = co_await ROUTER().read();
+    if (!slot->has_value()) co_return ContextAssemblyResult{};
+    const auto& router = **slot;
+    std::optional<AssembledContext> assembled;
+    if (max_tokens) {
+        assembled = co_await router.assemble_context_tiered(query.value_or(""), *max_tokens);
+    } else if (query) {
+        assembled = co_await router.assemble_context_with_similarity(std::move(*query));
+    } else {
+        assembled = co_await router.assemble_context();
+    }
+    if (!assembled) co_return ContextAssemblyResult{};
+    co_return ContextAssemblyResult{std::move(assembled->text), to_ffi(std::move(assembled->entries)), true, {}};
 }
 
-awaitable<ContextAssemblyResult> assemble_context_with_locks(std::optional<std::string>, std::optional<int32_t>,
-                                                             std::vector<SourceLock>) {
-    co_return ContextAssemblyResult{};
+awaitable<ContextAssemblyResult> assemble_context_with_locks(std::optional<std::string> query,
+                                                             std::optional<int32_t> max_tokens,
+                                                             std::vector<SourceLock> locks) {
+    const auto slot = co_await ROUTER().read();
+    if (!slot->has_value()) co_return ContextAssemblyResult{};
+    auto assembled = co_await (*slot)->assemble_context_with_locks(query.value_or(""), max_tokens,
+                                                                   context_router::build_lock_map(locks));
+    if (!assembled) co_return ContextAssemblyResult{};
+    co_return ContextAssemblyResult{std::move(assembled->text), to_ffi(std::move(assembled->entries)), true,
+                                    std::move(assembled->overflowed_sources)};
 }
 
 }  // namespace quillfen::api

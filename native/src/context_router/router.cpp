@@ -29,10 +29,13 @@ asio::awaitable<Status> ContextRouter::push_source_id(std::string source_id, std
     const std::string path = sources_dir + "/" + source_id;
     bool found = false;
     try {
-        found = co_await runtime::run_blocking([path] {
+        // A named awaitable: g++ 12 destroys temporaries inside a co_await
+        // expression twice.
+        auto exists = runtime::run_blocking([path] {
             std::error_code error;
             return std::filesystem::exists(path, error) && !error;
         });
+        found = co_await std::move(exists);
     } catch (...) {
         found = false;
     }

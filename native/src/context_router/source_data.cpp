@@ -1,0 +1,308 @@
+#include "context_router/source_data.hpp"
+
+#include <locale.h>
+#include <stdlib.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace quillfen::context_router {
+
+namespace {
+
+// Bytes that end a plain run inside a string: the quote, the backslash and the
+// control characters.
+constexpr auto kStopsString = [] {
+    std::array<bool, 256> stops{};
+    for (int c = 0; c < 0x20; ++c) stops[c] = true;
+    stops['"'] = true;
+    stops['\\'] = true;
+    return stops;
+}();
+
+// A strict JSON scanner that checks the whole document but decodes only the
+// top-level strings a source is made of. Documents run to hundreds of
+// kilobytes and are read on every assembly; building a whole JSON tree of them
+// cost more than everything else the assembly does outside the embeddings.
+// The text is valid UTF-8 already (the reader checks it).
+class DocumentScanner {
+public:
+    explicit DocumentScanner(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    Result<SourceData> scan() {
+        SourceData data;
+        skip_space();
+        const bool ok = at('{') ? top_level_object(data) : value();
+        if (ok) skip_space();
+        if (ok && p_ == end_) return data;
+        return Error(failure_.empty() ? "unexpected character at byte " + offset() : failure_)
+            .context("Failed to parse context source JSON");
+    }
+
+private:
+    bool top_level_object(SourceData& data) {
+        ++p_;
+        skip_space();
+        if (at('}')) return ++p_, true;
+        for (;;) {
+            std::string key;
+            skip_space();
+            if (!at('"') || !string(&key)) return fail("expected a member name");
+            skip_space();
+            if (!at(':')) return fail("expected ':'");
+            ++p_;
+            skip_space();
+            std::optional<std::string>* summary = nullptr;
+            if (key == "summaryDetailed") summary = &data.summary_detailed;
+            if (key == "summaryBrief") summary = &data.summary_brief;
+            if (key == "summaryHeadline") summary = &data.summary_headline;
+            // A later duplicate key replaces the earlier value, strings or not.
+            if (key == "content") {
+                data.content.clear();
+                data.content.reserve(static_cast<size_t>(end_ - p_));
+                if (at('"') ? !string(&data.content) : !value()) return false;
+            } else if (summary && at('"')) {
+                summary->emplace();
+                if (!string(&**summary)) return false;
+            } else {
+                if (summary) summary->reset();
+                if (!value()) return false;
+            }
+            skip_space();
+            if (at('}')) return ++p_, true;
+            if (!at(',')) return fail("expected ',' or '}'");
+            ++p_;
+        }
+    }
+
+    // Any value, nested containers included, without recursion.
+    bool value() {
+        std::vector<char> closers;
+        for (;;) {
+            skip_space();
+            if (p_ == end_) return fail("unexpected end of document");
+            switch (*p_) {
+                case '{':
+                    ++p_;
+                    skip_space();
+                    if (at('}')) {
+                        ++p_;
+                        break;
+                    }
+                    closers.push_back('}');
+                    if (!member_name()) return false;
+                    continue;
+                case '[':
+                    ++p_;
+                    skip_space();
+                    if (at(']')) {
+                        ++p_;
+                        break;
+                    }
+                    closers.push_back(']');
+                    continue;
+                case '"':
+                    if (!string(nullptr)) return false;
+                    break;
+                case 't':
+                    if (!literal("true")) return false;
+                    break;
+                case 'f':
+                    if (!literal("false")) return false;
+                    break;
+                case 'n':
+                    if (!literal("null")) return false;
+                    break;
+                default:
+                    if (!number()) return false;
+            }
+            // After a complete value: close finished containers, or go on to the next element.
+            for (;;) {
+                if (closers.empty()) return true;
+                skip_space();
+                if (at(closers.back())) {
+                    ++p_;
+                    closers.pop_back();
+                    continue;
+                }
+                if (!at(',')) return fail("expected ',' or a closing bracket");
+                ++p_;
+                if (closers.back() == '}' && !member_name()) return false;
+                break;
+            }
+        }
+    }
+
+    bool member_name() {
+        skip_space();
+        if (!at('"') || !string(nullptr)) return fail("expected a member name");
+        skip_space();
+        if (!at(':')) return fail("expected ':'");
+        ++p_;
+        return true;
+    }
+
+    // A string at the opening quote; decoded into `out` unless it is null.
+    bool string(std::string* out) {
+        ++p_;
+        const char* run = p_;
+        for (;;) {
+            while (p_ != end_ && !kStopsString[static_cast<unsigned char>(*p_)]) ++p_;
+            if (p_ == end_) return fail("unterminated string");
+            if (out) out->append(run, p_);
+            if (*p_ == '"') return ++p_, true;
+            if (*p_ != '\\') return fail("control character in string");
+            ++p_;
+            if (!escape(out)) return false;
+            run = p_;
+        }
+    }
+
+    bool escape(std::string* out) {
+        if (p_ == end_) return fail("unterminated string");
+        char plain = 0;
+        switch (*p_++) {
+            case '"': plain = '"'; break;
+            case '\\': plain = '\\'; break;
+            case '/': plain = '/'; break;
+            case 'b': plain = '\b'; break;
+            case 'f': plain = '\f'; break;
+            case 'n': plain = '\n'; break;
+            case 'r': plain = '\r'; break;
+            case 't': plain = '\t'; break;
+            case 'u': return unicode_escape(out);
+            default: return fail("invalid escape");
+        }
+        if (out) out->push_back(plain);
+        return true;
+    }
+
+    // After "\u": four hex digits, and a second escape for a surrogate pair.
+    bool unicode_escape(std::string* out) {
+        uint32_t unit = 0;
+        if (!hex4(unit)) return false;
+        uint32_t code_point = unit;
+        if (unit >= 0xDC00 && unit <= 0xDFFF) return fail("lone low surrogate");
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            uint32_t low = 0;
+            if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return fail("high surrogate without its pair");
+            p_ += 2;
+            if (!hex4(low)) return false;
+            if (low < 0xDC00 || low > 0xDFFF) return fail("high surrogate without its pair");
+            code_point = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        }
+        if (out) append_utf8(*out, code_point);
+        return true;
+    }
+
+    bool hex4(uint32_t& unit) {
+        if (end_ - p_ < 4) return fail("short \\u escape");
+        for (int i = 0; i < 4; ++i) {
+            const char c = *p_++;
+            unit <<= 4;
+            if (c >= '0' && c <= '9') {
+                unit |= static_cast<uint32_t>(c - '0');
+            } else if (c >= 'a' && c <= 'f') {
+                unit |= static_cast<uint32_t>(c - 'a' + 10);
+            } else if (c >= 'A' && c <= 'F') {
+                unit |= static_cast<uint32_t>(c - 'A' + 10);
+            } else {
+                return fail("invalid \\u escape");
+            }
+        }
+        return true;
+    }
+
+    static void append_utf8(std::string& out, uint32_t cp) {
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+
+    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?, and within the range of a
+    // double: a value that overflows is no number JSON readers accept.
+    bool number() {
+        const char* start = p_;
+        if (at('-')) ++p_;
+        if (at('0')) {
+            ++p_;
+        } else if (!digits()) {
+            return fail("unexpected character");
+        }
+        if (at('.')) {
+            ++p_;
+            if (!digits()) return fail("digits expected after '.'");
+        }
+        bool exponent = false;
+        if (at('e') || at('E')) {
+            exponent = true;
+            ++p_;
+            if (at('+') || at('-')) ++p_;
+            if (!digits()) return fail("digits expected in exponent");
+        }
+        // Without an exponent it takes over 300 digits to overflow.
+        if ((exponent || p_ - start > 300) && overflows(std::string(start, p_))) {
+            p_ = start;
+            return fail("number out of range");
+        }
+        return true;
+    }
+
+    static bool overflows(const std::string& number) {
+        static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+        return std::isinf(strtod_l(number.c_str(), nullptr, c_locale));
+    }
+
+    bool digits() {
+        const char* start = p_;
+        while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        return p_ != start;
+    }
+
+    bool literal(const char* word) {
+        const size_t length = std::strlen(word);
+        if (static_cast<size_t>(end_ - p_) < length || std::memcmp(p_, word, length) != 0) {
+            return fail("unexpected character");
+        }
+        p_ += length;
+        return true;
+    }
+
+    void skip_space() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+    bool at(char c) const { return p_ != end_ && *p_ == c; }
+    std::string offset() const { return std::to_string(p_ - begin()); }
+    const char* begin() const { return end_ - total_; }
+
+    bool fail(const std::string& reason) {
+        if (failure_.empty()) failure_ = reason + " at byte " + offset();
+        return false;
+    }
+
+    const char* p_;
+    const char* end_;
+    size_t total_ = static_cast<size_t>(end_ - p_);
+    std::string failure_;
+};
+
+}  // namespace
+
+Result<SourceData> parse_source_data(std::string_view text) { return DocumentScanner(text).scan(); }
+
+}  // namespace quillfen::context_router

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "api/error.hpp"
+#include "bridge/encode.hpp"
+#include "bridge/wire_reader.hpp"
+#include "bridge/wire_writer.hpp"
+
+namespace quillfen {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes written(void (*write)(wire::Writer&)) {
+    wire::Writer w;
+    write(w);
+    return w.take();
+}
+
+TEST(FieldCodec, WritesTheDocumentedBytes) {
+    struct Case {
+        const char* what;
+        void (*write)(wire::Writer&);
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {"empty text", [](wire::Writer& w) { w.text(""); }, {0, 0, 0, 0}},
+        {"absent optional", [](wire::Writer& w) { w.optional(std::optional<std::string>{}, [](auto&) {}); }, {0}},
+        {"present empty text",
+         [](wire::Writer& w) {
+             w.optional(std::optional<std::string>(""), [&w](const std::string& s) { w.text(s); });
+         },
+         {1, 0, 0, 0, 0}},
+        {"source lock", [](wire::Writer& w) { w.record(SourceLock{"a", std::nullopt, true, false}); },
+         {1, 0, 0, 0, 0x61, 0, 1, 0}},
+        {"empty assembly result", [](wire::Writer& w) { w.record(ContextAssemblyResult{}); }, Bytes(13, 0)},
+        {"negative i32", [](wire::Writer& w) { w.i32(-2); }, {0xFE, 0xFF, 0xFF, 0xFF}},
+        {"u64", [](wire::Writer& w) { w.u64(0x0102030405060708ull); }, {8, 7, 6, 5, 4, 3, 2, 1}},
+        {"f32 one", [](wire::Writer& w) { w.f32(1.0f); }, {0x00, 0x00, 0x80, 0x3F}},
+        {"tier widened to i32", [](wire::Writer& w) {
+             w.record(WeightedContextEntryFFI{"", std::nullopt, 0.0f, ContextTierFFI::headline});
+         },
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(written(c.write), c.expected) << c.what;
+}
+
+TEST(FieldCodec, SuccessMessageOfAnEmptyAssemblyIsFourteenZeroBytes) {
+    EXPECT_EQ(bridge::message_for(ContextAssemblyResult{}), Bytes(14, 0));
+    EXPECT_EQ(bridge::message_for(Status(Unit{})), Bytes{0});
+}
+
+TEST(FieldCodec, RecordsSurviveARoundTrip) {
+    ContextAssemblyResult result{"block ✓",
+                                 {{"full text", "Notes", 0.75f, ContextTierFFI::brief}, {"x", std::nullopt, -1.5f}},
+                                 true,
+                                 {"id-1", "id-2"}};
+    TokenizationResult tokens{{"[CLS]", "héllo"}, {101, 7592}, {1, 1}};
+    OllamaModel model{"llama3.2:latest", 2019393189ull, "a80c4f17acd5"};
+    MCPContextSource source{"s", "Name", "file", "/tmp/x", std::string("body")};
+    SourceLock lock{"id", 0.25f, false, true};
+
+    wire::Writer w;
+    w.record(result);
+    w.record(tokens);
+    w.record(model);
+    w.record(source);
+    w.record(lock);
+    const Bytes bytes = w.take();
+
+    wire::Reader r(bytes.data(), bytes.size());
+    EXPECT_EQ(r.assembly_result(), result);
+    EXPECT_EQ(r.tokenization_result(), tokens);
+    EXPECT_EQ(r.ollama_model(), model);
+    EXPECT_EQ(r.mcp_source(), source);
+    EXPECT_EQ(r.source_lock(), lock);
+    EXPECT_NO_THROW(r.finish());
+}
+
+TEST(FieldCodec, ReaderIsLenientWhereTheFormatSaysSo) {
+    // Presence and flag bytes of 2 read as present / true; a count of -1 is an
+    // empty list that consumes only its four bytes.
+    const Bytes bytes = {1, 0, 0, 0, 'a', 2, 0, 0, 0x80, 0x3F, 2, 2, 0xFF, 0xFF, 0xFF, 0xFF};
+    wire::Reader r(bytes.data(), bytes.size());
+    const SourceLock lock = r.source_lock();
+    EXPECT_EQ(lock.lockedRelevance, 1.0f);
+    EXPECT_TRUE(lock.isMuted);
+    EXPECT_TRUE(lock.isSoloed);
+    EXPECT_TRUE(r.list([&r] { return r.text(); }).empty());
+    EXPECT_NO_THROW(r.finish());
+}
+
+TEST(FieldCodec, MalformedDataIsRejected) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"text longer than the data", {5, 0, 0, 0, 'a'}},
+        {"invalid UTF-8", {2, 0, 0, 0, 0xC3, 0x28}},
+        {"overlong UTF-8", {2, 0, 0, 0, 0xC0, 0xAF}},
+        {"surrogate", {3, 0, 0, 0, 0xED, 0xA0, 0x80}},
+        {"short count", {1, 0}},
+        {"huge count without data", {0xFF, 0xFF, 0xFF, 0x7F}},
+    };
+    for (const Case& c : cases) {
+        wire::Reader r(c.bytes.data(), c.bytes.size());
+        EXPECT_THROW(r.list([&r] { return r.text(); }), wire::DecodeError) << c.what;
+    }
+    const Bytes extra = {0, 0, 0, 0, 9};
+    wire::Reader r(extra.data(), extra.size());
+    r.text();
+    EXPECT_THROW(r.finish(), wire::DecodeError);
+}
+
+TEST(ErrorText, ChainsCausesInTheFixedLayout) {
+    EXPECT_EQ(Error("alone").to_text(), "alone");
+    EXPECT_EQ(Error("inner").context("outer").to_text(), "outer\n\nCaused by:\n    inner");
+    EXPECT_EQ(Error("two\nlines").context("outer").to_text(), "outer\n\nCaused by:\n    two\n    lines");
+    EXPECT_EQ(Error("c").context("b").context("a").to_text(), "a\n\nCaused by:\n    0: b\n    1: c");
+    EXPECT_EQ(Error("c\nmore").context("b").context("a").to_text(),
+              "a\n\nCaused by:\n    0: b\n    1: c\n       more");
+    Error deep("cause 10");
+    for (int i = 9; i >= 0; --i) deep = std::move(deep).context("cause " + std::to_string(i));
+    EXPECT_NE(deep.context("top").to_text().find("\n   10: cause 10"), std::string::npos);
+}
+
+TEST(ErrorText, ErrorResultCarriesTheWholeChain) {
+    const Result<std::string> failed = Error("No such file").context("Failed to load tokenizer: x");
+    const Bytes message = bridge::message_for(failed);
+    ASSERT_FALSE(message.empty());
+    EXPECT_EQ(message[0], 1);
+    wire::Reader r(message.data() + 1, message.size() - 1);
+    EXPECT_EQ(r.text(), "Failed to load tokenizer: x\n\nCaused by:\n    No such file");
+}
+
+}  // namespace
+}  // namespace quillfen
