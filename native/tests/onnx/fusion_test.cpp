@@ -15,7 +15,8 @@ namespace {
 using test::OnnxGraphBuilder;
 constexpr int32_t kFloat = ::onnx::TensorProto::FLOAT;
 
-const std::vector<float> kX = {0.5f, -1.25f, 2.0f, 0.0f, 3.5f, -0.75f, 1.0f, -2.0f};
+// The second row has a mean of exactly zero.
+const std::vector<float> kX = {0.5f, -1.25f, 2.0f, 0.0f, 3.5f, -0.75f, 1.0f, -3.75f};
 
 NamedTensors x_input() {
     NamedTensors inputs;

@@ -22,6 +22,21 @@ std::pair<int64_t, int64_t> split_at(const Shape& shape, int64_t axis) {
     return {outer, inner};
 }
 
+// The sum of row[j], or with `squares` of (row[j] - centre)^2, in double lanes.
+double row_sum(const float* row, int64_t length, bool squares, double centre) {
+    using Doubles = double __attribute__((vector_size(32)));
+    Doubles sums{};
+    int64_t j = 0;
+    for (; j + static_cast<int64_t>(kLanes) <= length; j += kLanes) {
+        Doubles v = __builtin_convertvector(load_lanes(row + j), Doubles);
+        if (squares) v = (v - centre) * (v - centre);
+        sums += v;
+    }
+    double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    for (; j < length; ++j) sum += squares ? (row[j] - centre) * (row[j] - centre) : row[j];
+    return sum;
+}
+
 // A parameter of LayerNormalization expanded to the normalised trailing shape.
 std::vector<float> expand_to(const NodeContext& ctx, const Tensor& param, const Shape& normalized, int64_t inner) {
     param.floats("scale and bias");
@@ -171,21 +186,24 @@ std::vector<TensorPtr> kernel_layer_normalization(NodeContext& ctx) {
     Tensor inv_std_out = Tensor::zeros(DType::Float, stat_shape);
     TensorPtr y = ctx.reusable_input(0, DType::Float, x.shape);
     if (!y) y = make_tensor(Tensor::zeros(DType::Float, x.shape));
-    for (int64_t o = 0; o < outer; ++o) {
-        const float* row = x.f.data() + o * inner;
-        double sum = 0;
-        for (int64_t j = 0; j < inner; ++j) sum += row[j];
-        const double mean = inner ? sum / static_cast<double>(inner) : 0.0;
-        double squares = 0;
-        for (int64_t j = 0; j < inner; ++j) squares += (row[j] - mean) * (row[j] - mean);
-        const double variance = inner ? squares / static_cast<double>(inner) : 0.0;
-        const auto inv_std = static_cast<float>(1.0 / std::sqrt(variance + epsilon));
-        const auto mean_f = static_cast<float>(mean);
-        float* dst = y->f.data() + o * inner;
-        for (int64_t j = 0; j < inner; ++j) dst[j] = (row[j] - mean_f) * inv_std * scale[j] + bias[j];
-        mean_out.f[o] = mean_f;
-        inv_std_out.f[o] = inv_std;
-    }
+    const int64_t grain = std::max<int64_t>(1, (int64_t{1} << 14) / std::max<int64_t>(inner, 1));
+    parallel_for(outer, grain, [&](int64_t first, int64_t last) {
+        for (int64_t o = first; o < last; ++o) {
+            const float* row = x.f.data() + o * inner;
+            const double mean = inner ? row_sum(row, inner, false, 0.0) / static_cast<double>(inner) : 0.0;
+            const double variance = inner ? row_sum(row, inner, true, mean) / static_cast<double>(inner) : 0.0;
+            const auto inv_std = static_cast<float>(1.0 / std::sqrt(variance + epsilon));
+            const auto mean_f = static_cast<float>(mean);
+            float* dst = y->f.data() + o * inner;
+            int64_t j = 0;
+            for (; j + static_cast<int64_t>(kLanes) <= inner; j += kLanes)
+                store_lanes(dst + j, (load_lanes(row + j) - mean_f) * inv_std * load_lanes(scale.data() + j) +
+                                         load_lanes(bias.data() + j));
+            for (; j < inner; ++j) dst[j] = (row[j] - mean_f) * inv_std * scale[j] + bias[j];
+            mean_out.f[o] = mean_f;
+            inv_std_out.f[o] = inv_std;
+        }
+    });
     return {y, make_tensor(std::move(mean_out)), make_tensor(std::move(inv_std_out))};
 }
 

@@ -1,7 +1,6 @@
 #include "embedding/onnx/vector_math.hpp"
 
 #include <bit>
-
 #include <cstdint>
 #include <cstring>
 
