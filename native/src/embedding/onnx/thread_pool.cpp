@@ -13,7 +13,9 @@ namespace quillfen::onnx {
 
 namespace {
 
-// Some tens of microseconds of waiting before a worker goes to sleep.
+// Some tens of microseconds of waiting before a worker goes to sleep: during
+// an evaluation the next node's job follows sooner than a sleeping thread can
+// be woken.
 constexpr int kSpins = 2000;
 
 inline void pause() {
@@ -26,6 +28,9 @@ inline void pause() {
 
 int hardware_threads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
+// One job at a time: the caller publishes it by opening places for helpers,
+// runs chunks itself, closes the places and waits, spinning, for the helpers
+// that joined. Nothing on the way takes a lock unless a worker sleeps.
 class Pool {
 public:
     Pool() {
@@ -41,23 +46,21 @@ public:
     bool run(int64_t n, int64_t chunk, int chunks, const std::function<void(int64_t, int64_t)>& fn) {
         std::unique_lock busy(busy_, std::try_to_lock);
         if (!busy.owns_lock()) return false;
-        const int helpers = std::min(chunks - 1, static_cast<int>(workers_.size()));
-        {
-            std::lock_guard lock(mutex_);
-            fn_ = &fn;
-            n_ = n;
-            chunk_ = chunk;
-            chunks_ = chunks;
-            next_ = 0;
-            open_places_ = helpers;
-            ++generation_;
+        fn_ = &fn;
+        n_ = n;
+        chunk_ = chunk;
+        chunks_ = chunks;
+        next_.store(0, std::memory_order_relaxed);
+        // Sequentially consistent with the sleepers' count, so that a worker
+        // going to sleep either sees the places or is seen and woken.
+        open_places_.store(std::min(chunks - 1, static_cast<int>(workers_.size())));
+        if (sleepers_.load() > 0) {
+            { std::lock_guard lock(mutex_); }  // a worker between its check and its wait now sees the places
+            wake_.notify_all();
         }
-        // Wake only as many workers as there are chunks for.
-        for (int k = 0; k < helpers; ++k) wake_.notify_one();
         run_chunks();
-        std::unique_lock lock(mutex_);
-        open_places_ = 0;  // a worker waking from now on finds nothing to join
-        done_.wait(lock, [this] { return running_ == 0; });
+        open_places_.store(0, std::memory_order_release);
+        while (inside_.load(std::memory_order_acquire) > 0) pause();
         return true;
     }
 
@@ -69,39 +72,48 @@ private:
         }
     }
 
-    void work() {
-        uint64_t seen = 0;
-        for (;;) {
-            // Stay awake for a moment first: during an evaluation the next
-            // node's job follows within microseconds, sooner than a sleeping
-            // thread can be woken.
-            for (int spin = 0; spin < kSpins && generation_.load(std::memory_order_acquire) == seen; ++spin) pause();
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return generation_ != seen && open_places_ > 0; });
-                seen = generation_;
-                --open_places_;
-                ++running_;
+    // Joins the current job when it still has a place open.
+    bool join() {
+        inside_.fetch_add(1, std::memory_order_acq_rel);  // before claiming: the caller waits for it
+        int places = open_places_.load(std::memory_order_acquire);
+        while (places > 0) {
+            if (open_places_.compare_exchange_weak(places, places - 1, std::memory_order_acq_rel)) {
+                run_chunks();
+                inside_.fetch_sub(1, std::memory_order_acq_rel);
+                return true;
             }
-            run_chunks();
-            std::lock_guard lock(mutex_);
-            if (--running_ == 0) done_.notify_one();
+        }
+        inside_.fetch_sub(1, std::memory_order_acq_rel);
+        return false;
+    }
+
+    void work() {
+        for (;;) {
+            for (int spin = 0; spin < kSpins; ++spin) {
+                if (open_places_.load(std::memory_order_acquire) > 0 && join()) spin = 0;
+                else pause();
+            }
+            std::unique_lock lock(mutex_);
+            sleepers_.fetch_add(1);
+            wake_.wait(lock, [this] { return open_places_.load() > 0; });
+            sleepers_.fetch_sub(1);
+            lock.unlock();
+            join();
         }
     }
 
     std::mutex busy_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable done_;
     std::vector<std::thread> workers_;
     const std::function<void(int64_t, int64_t)>* fn_ = nullptr;
     int64_t n_ = 0;
     int64_t chunk_ = 0;
     int chunks_ = 0;
     std::atomic<int> next_{0};
-    int open_places_ = 0;  // workers that may still join the current job
-    int running_ = 0;      // workers inside the current job
-    std::atomic<uint64_t> generation_{0};
+    std::atomic<int> open_places_{0};  // helpers that may still join the current job
+    std::atomic<int> inside_{0};       // workers joining or running a job
+    std::atomic<int> sleepers_{0};
 };
 
 Pool& pool() {
