@@ -26,6 +26,8 @@ inline void pause() {
 #endif
 }
 
+constexpr int kChunksPerThread = 4;
+
 int hardware_threads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
 // One job at a time: the caller publishes it by opening places for helpers,
@@ -130,7 +132,13 @@ int thread_count() { return pool().threads; }
 void parallel_for(int64_t n, int64_t grain, const std::function<void(int64_t, int64_t)>& fn) {
     if (n <= 0) return;
     const int threads = thread_count();
-    const int64_t chunks = std::min<int64_t>(threads, std::max<int64_t>(1, n / std::max<int64_t>(grain, 1)));
+    if (threads <= 1 || n < 2 * std::max<int64_t>(grain, 1)) {
+        fn(0, n);
+        return;
+    }
+    // A few chunks per thread, so that a thread the system holds back leaves
+    // its share to the others instead of keeping them all waiting.
+    const int64_t chunks = std::min<int64_t>(int64_t{kChunksPerThread} * threads, n / std::max<int64_t>(grain, 1));
     if (chunks <= 1) {
         fn(0, n);
         return;
