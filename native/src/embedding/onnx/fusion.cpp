@@ -28,8 +28,8 @@ std::vector<TensorPtr> fused_gelu(NodeContext& ctx) {
         const auto n = static_cast<size_t>(last - first);
         const float* in = px + first;
         float* res = po + first;
-        // erf(x / divisor) into res first; x is still read from `in`, which
-        // may be the same buffer, so go block by block.
+        // erf(x / divisor) goes through a small buffer, block by block, as
+        // `in` and `res` may be the same array.
         constexpr size_t kBlock = 256;
         float scaled[kBlock];
         for (size_t start = 0; start < n; start += kBlock) {
