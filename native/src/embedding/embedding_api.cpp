@@ -1,6 +1,6 @@
 #include "api/api.hpp"
 #include "embedding/onnx_embedding_engine.hpp"
-#include "embedding/pooling.hpp"
+#include "embedding/pooling.hpp"  // kEmbeddingDimension
 
 namespace quillfen::api {
 
@@ -23,8 +23,7 @@ Result<std::string> init_embedding_engine(std::string tokenizer_path, std::strin
 }
 
 bool is_embedding_engine_initialized() {
-    if (EMBEDDING_ENGINE().is_poisoned()) return false;
-    auto lock = EMBEDDING_ENGINE().lock();
+    auto lock = EMBEDDING_ENGINE().lock();  // fails when the lock is broken
     return lock.ok() && lock->engine() != nullptr;
 }
 

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "embedding/onnx_embedding_engine.hpp"
 #include "embedding/pooling.hpp"
@@ -17,8 +22,29 @@ using test::OnnxGraphBuilder;
 constexpr int32_t kFloat = ::onnx::TensorProto::FLOAT;
 constexpr int32_t kInt64 = ::onnx::TensorProto::INT64;
 
+// The shipped definition cut down to a vocabulary of seven ids, so that the
+// test models' tables stay small: "hello world" encodes as 2 5 6 3.
+class SmallVocabulary {
+public:
+    SmallVocabulary() {
+        std::ifstream in(test::shipped_tokenizer_path());
+        auto definition = nlohmann::json::parse(in);
+        definition["model"]["vocab"] = {{"[PAD]", 0}, {"[UNK]", 1}, {"[CLS]", 2}, {"[SEP]", 3},
+                                        {"[MASK]", 4}, {"hello", 5},  {"world", 6}};
+        std::ofstream(path_) << definition.dump();
+    }
+    ~SmallVocabulary() { std::filesystem::remove(path_); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_ = (std::filesystem::temp_directory_path() /
+                         ("small_vocabulary_" + std::to_string(getpid()) + ".json")).string();
+};
+
+constexpr int64_t kVocabulary = 7;
+
 // A model whose hidden states are rows of a rows x hidden table picked by the
-// token ids; `finish` adds the nodes from "hidden" to the graph output.
+// token ids; each test adds the nodes from "hidden" to the graph output.
 OnnxGraphBuilder lookup_model(int64_t rows, int64_t hidden, float value) {
     OnnxGraphBuilder b;
     for (const char* name : {"input_ids", "attention_mask", "token_type_ids"}) b.input(name, kInt64, {1, -1});
@@ -28,8 +54,9 @@ OnnxGraphBuilder lookup_model(int64_t rows, int64_t hidden, float value) {
 }
 
 std::string embed_error(OnnxGraphBuilder& builder, const char* name) {
+    static const SmallVocabulary vocabulary;
     const std::string path = builder.save(name);
-    auto engine = OnnxEmbeddingEngine::load(test::shipped_tokenizer_path(), path);
+    auto engine = OnnxEmbeddingEngine::load(vocabulary.path(), path);
     std::filesystem::remove(path);
     if (!engine.ok()) return "(load failed) " + engine.error().to_text();
     auto vector = (*engine)->embed("hello world");
@@ -38,31 +65,31 @@ std::string embed_error(OnnxGraphBuilder& builder, const char* name) {
 
 TEST(EmbedErrors, UnusableModelOutputs) {
     {
-        auto b = lookup_model(40000, 384, 0.5f);
+        auto b = lookup_model(kVocabulary, 384, 0.5f);
         b.output("hidden", kFloat);
         EXPECT_EQ(embed_error(b, "no_output.onnx"), "No output found from ONNX model");
     }
     {
-        auto b = lookup_model(40000, 384, 0.5f);
+        auto b = lookup_model(kVocabulary, 384, 0.5f);
         b.ints("first", {1}, {0}).output("last_hidden_state", kFloat);
         b.node("Squeeze", {"hidden", "first"}, {"last_hidden_state"});
         EXPECT_EQ(embed_error(b, "rank_two.onnx"),
                   "Hidden states should be 3D tensor [batch, seq, hidden]\n\nCaused by:\n    hidden states have shape [4, 384]");
     }
     {
-        auto b = lookup_model(40000, 384, 0.5f);
+        auto b = lookup_model(kVocabulary, 384, 0.5f);
         test::set_int_attribute(b.node("Concat", {"hidden", "hidden"}, {"last_hidden_state"}), "axis", 0);
         b.output("last_hidden_state", kFloat);
         EXPECT_EQ(embed_error(b, "batch_two.onnx"), "Only batch size 1 supported");
     }
     {
-        auto b = lookup_model(40000, 8, 0.5f);
+        auto b = lookup_model(kVocabulary, 8, 0.5f);
         b.node("Identity", {"hidden"}, {"last_hidden_state"});
         b.output("last_hidden_state", kFloat);
         EXPECT_EQ(embed_error(b, "hidden_eight.onnx").substr(0, 48), "Failed to create normalized tensor\n\nCaused by:\n ");
     }
     {
-        auto b = lookup_model(40000, 384, 0.0f);
+        auto b = lookup_model(kVocabulary, 384, 0.0f);
         b.node("Identity", {"hidden"}, {"last_hidden_state"});
         b.output("last_hidden_state", kFloat);
         EXPECT_EQ(embed_error(b, "zeros.onnx"), "Cannot normalize zero vector");
@@ -70,12 +97,12 @@ TEST(EmbedErrors, UnusableModelOutputs) {
 }
 
 TEST(EmbedErrors, TokenIdsBeyondTheEmbeddingTableFailTheInference) {
-    auto b = lookup_model(10, 384, 0.5f);
+    auto b = lookup_model(kVocabulary - 1, 384, 0.5f);  // no row for "world"
     b.node("Identity", {"hidden"}, {"last_hidden_state"});
     b.output("last_hidden_state", kFloat);
     const std::string error = embed_error(b, "small_table.onnx");
     EXPECT_EQ(error.substr(0, error.find('\n')), "ONNX model inference failed");
-    EXPECT_NE(error.find("is out of range for a dimension of 10"), std::string::npos) << error;
+    EXPECT_NE(error.find("index 6 is out of range for a dimension of 6"), std::string::npos) << error;
 }
 
 TEST(Pooling, MeanCountsOnlyPositionsWhoseMaskIsOne) {

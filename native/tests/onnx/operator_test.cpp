@@ -90,6 +90,33 @@ TEST(Operators, OlderOpsetsTakeAxesAsAttributesAndFlattenSoftmax) {
     for (float v : out.f) EXPECT_FLOAT_EQ(v, 0.25f);
 }
 
+TEST(Operators, ConstantTakesEveryValueForm) {
+    struct Case {
+        ::onnx::AttributeProto::AttributeType type;
+        const char* name;
+        Tensor expected;
+    };
+    const Case cases[] = {
+        {::onnx::AttributeProto::FLOAT, "value_float", Tensor::of_floats({}, {2.5f})},
+        {::onnx::AttributeProto::FLOATS, "value_floats", Tensor::of_floats({2}, {1.5f, -3.0f})},
+        {::onnx::AttributeProto::INT, "value_int", Tensor::of_ints({}, {7})},
+        {::onnx::AttributeProto::INTS, "value_ints", Tensor::of_ints({3}, {4, 5, 6})},
+    };
+    for (const auto& c : cases) {
+        OnnxGraphBuilder b;
+        b.output("y", c.expected.dtype == DType::Float ? kFloat : kInt64);
+        auto& attr = *b.node("Constant", {}, {"y"}).add_attribute();
+        attr.set_name(c.name);
+        attr.set_type(c.type);
+        for (float v : c.expected.f) c.type == ::onnx::AttributeProto::FLOAT ? attr.set_f(v) : attr.add_floats(v);
+        for (int64_t v : c.expected.i) c.type == ::onnx::AttributeProto::INT ? attr.set_i(v) : attr.add_ints(v);
+        const Tensor out = run_one(b, {});
+        EXPECT_EQ(out.shape, c.expected.shape) << c.name;
+        EXPECT_EQ(out.f, c.expected.f) << c.name;
+        EXPECT_EQ(out.i, c.expected.i) << c.name;
+    }
+}
+
 TEST(Operators, InPlaceResultsLeaveSharedInputsIntact) {
     // x feeds two consumers; neither may overwrite it for the other.
     OnnxGraphBuilder b;

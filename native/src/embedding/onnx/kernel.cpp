@@ -45,6 +45,12 @@ std::optional<std::vector<int64_t>> NodeContext::attr_ints(std::string_view name
     return std::vector<int64_t>(attr->ints().begin(), attr->ints().end());
 }
 
+std::optional<std::vector<float>> NodeContext::attr_floats(std::string_view name) const {
+    const auto* attr = find_attr(name);
+    if (!attr) return std::nullopt;
+    return std::vector<float>(attr->floats().begin(), attr->floats().end());
+}
+
 const Tensor* NodeContext::attr_tensor(std::string_view name) const {
     const auto it = tensor_attributes_.find(std::string(name));
     return it == tensor_attributes_.end() ? nullptr : it->second.get();

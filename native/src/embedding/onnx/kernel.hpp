@@ -36,6 +36,7 @@ public:
     int64_t attr_int(std::string_view name, int64_t fallback) const;
     float attr_float(std::string_view name, float fallback) const;
     std::optional<std::vector<int64_t>> attr_ints(std::string_view name) const;
+    std::optional<std::vector<float>> attr_floats(std::string_view name) const;
     const Tensor* attr_tensor(std::string_view name) const;
     bool has_attr(std::string_view name) const { return find_attr(name) != nullptr; }
 

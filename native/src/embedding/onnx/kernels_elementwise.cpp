@@ -8,17 +8,39 @@
 #include "embedding/onnx/broadcast.hpp"
 #include "embedding/onnx/kernel.hpp"
 #include "embedding/onnx/kernels.hpp"
+#include "embedding/onnx/lanes.hpp"
 #include "embedding/onnx/tensor_proto.hpp"
+#include "embedding/onnx/thread_pool.hpp"
+#include "embedding/onnx/vector_math.hpp"
 
 namespace quillfen::onnx {
 
 namespace {
+
+// Element-wise work smaller than this stays on one thread.
+constexpr int64_t kElementGrain = int64_t{1} << 15;
 
 template <typename T>
 constexpr DType dtype_of() {
     if constexpr (std::is_same_v<T, float>) return DType::Float;
     else if constexpr (std::is_same_v<T, int64_t>) return DType::Int64;
     else return DType::Bool;
+}
+
+// ro[j] = op(ra[j * sa], rb[j * sb]) for j < len. Float rows that are
+// contiguous or a repeated value (a bias row, a per-row statistic, a scalar)
+// run four lanes at a time.
+template <typename In, typename Out, typename Op>
+void binary_row(const In* ra, int64_t sa, const In* rb, int64_t sb, Out* ro, int64_t len, Op op) {
+    int64_t j = 0;
+    if constexpr (std::is_same_v<In, float> && std::is_same_v<Out, float> && std::is_invocable_r_v<Lanes, Op, Lanes, Lanes>) {
+        if ((sa == 0 || sa == 1) && (sb == 0 || sb == 1)) {
+            const Lanes xs = splat(ra[0]), ys = splat(rb[0]);
+            for (; j + static_cast<int64_t>(kLanes) <= len; j += kLanes)
+                store_lanes(ro + j, op(sa ? load_lanes(ra + j) : xs, sb ? load_lanes(rb + j) : ys));
+        }
+    }
+    for (; j < len; ++j) ro[j] = op(ra[j * sa], rb[j * sb]);
 }
 
 template <typename In, typename Out, typename Op>
@@ -34,18 +56,26 @@ TensorPtr apply_binary(const NodeContext& ctx, const Tensor& a, const Tensor& b,
     const In* pa = values<In>(a).data();
     const In* pb = values<In>(b).data();
     Out* po = values<Out>(*out).data();
-    const size_t n = out->size();
-    if (a.shape == b.shape) {
-        for (size_t k = 0; k < n; ++k) po[k] = op(pa[k], pb[k]);
-    } else if (b.size() == 1 && a.shape == shape) {
-        const In scalar = pb[0];
-        for (size_t k = 0; k < n; ++k) po[k] = op(pa[k], scalar);
+    const auto n = static_cast<int64_t>(out->size());
+    // Float arithmetic cannot fail, so it may be shared out among threads;
+    // integer division can, and stays on the calling thread.
+    constexpr bool shareable = std::is_same_v<In, float>;
+    auto split = [&](int64_t items, int64_t grain, const std::function<void(int64_t, int64_t)>& fn) {
+        if (shareable) parallel_for(items, grain, fn);
+        else fn(0, items);
+    };
+    if (a.shape == b.shape || (b.size() == 1 && a.shape == shape)) {
+        const int64_t b_step = a.shape == b.shape ? 1 : 0;
+        split(n, kElementGrain, [&](int64_t first, int64_t last) {
+            binary_row(pa + first, 1, pb + first * b_step, b_step, po + first, last - first, op);
+        });
     } else {
-        for_each_row<2>(shape, {&a.shape, &b.shape}, [&](int64_t start, const auto& offs, const auto& strides, int64_t len) {
-            const In* ra = pa + offs[0];
-            const In* rb = pb + offs[1];
-            Out* ro = po + start;
-            for (int64_t j = 0; j < len; ++j) ro[j] = op(ra[j * strides[0]], rb[j * strides[1]]);
+        const int64_t inner = shape.empty() ? 1 : std::max<int64_t>(shape.back(), 1);
+        split(row_count(shape), std::max<int64_t>(1, kElementGrain / inner), [&](int64_t first, int64_t last) {
+            for_each_row_in<2>(shape, {&a.shape, &b.shape}, first, last,
+                               [&](int64_t start, const auto& offs, const auto& strides, int64_t len) {
+                                   binary_row(pa + offs[0], strides[0], pb + offs[1], strides[1], po + start, len, op);
+                               });
         });
     }
     return out;
@@ -94,22 +124,22 @@ int64_t float_to_int(float v) {
 }  // namespace
 
 std::vector<TensorPtr> kernel_add(NodeContext& ctx) {
-    return arithmetic(ctx, [](float x, float y) { return x + y; },
+    return arithmetic(ctx, [](auto x, auto y) { return x + y; },
                       [](int64_t x, int64_t y) { return wrap(uint64_t(x) + uint64_t(y)); });
 }
 
 std::vector<TensorPtr> kernel_sub(NodeContext& ctx) {
-    return arithmetic(ctx, [](float x, float y) { return x - y; },
+    return arithmetic(ctx, [](auto x, auto y) { return x - y; },
                       [](int64_t x, int64_t y) { return wrap(uint64_t(x) - uint64_t(y)); });
 }
 
 std::vector<TensorPtr> kernel_mul(NodeContext& ctx) {
-    return arithmetic(ctx, [](float x, float y) { return x * y; },
+    return arithmetic(ctx, [](auto x, auto y) { return x * y; },
                       [](int64_t x, int64_t y) { return wrap(uint64_t(x) * uint64_t(y)); });
 }
 
 std::vector<TensorPtr> kernel_div(NodeContext& ctx) {
-    return arithmetic(ctx, [](float x, float y) { return x / y; },
+    return arithmetic(ctx, [](auto x, auto y) { return x / y; },
                       [&ctx](int64_t x, int64_t y) { return int_div(ctx, x, y); });
 }
 
@@ -124,7 +154,7 @@ std::vector<TensorPtr> kernel_pow(NodeContext& ctx) {
     }
     exponent.floats("exponent");
     if (exponent.f.size() == 1 && exponent.f[0] == 2.0f)
-        return {apply_binary<float, float>(ctx, base, exponent, [](float x, float) { return x * x; })};
+        return {apply_binary<float, float>(ctx, base, exponent, [](auto x, auto) { return x * x; })};
     return {apply_binary<float, float>(ctx, base, exponent, [](float x, float y) { return std::pow(x, y); })};
 }
 
@@ -167,7 +197,16 @@ std::vector<TensorPtr> kernel_sqrt(NodeContext& ctx) {
 }
 
 std::vector<TensorPtr> kernel_erf(NodeContext& ctx) {
-    return unary_float(ctx, [](float v) { return std::erf(v); });
+    const Tensor& x = ctx.input(0);
+    x.floats("input");
+    TensorPtr out = ctx.reusable_input(0, DType::Float, x.shape);
+    if (!out) out = make_tensor(Tensor::zeros(DType::Float, x.shape));
+    const float* px = x.f.data();
+    float* po = out->f.data();
+    parallel_for(static_cast<int64_t>(x.f.size()), kElementGrain, [&](int64_t first, int64_t last) {
+        erf_array(px + first, po + first, static_cast<size_t>(last - first));
+    });
+    return {out};
 }
 
 std::vector<TensorPtr> kernel_tanh(NodeContext& ctx) {

@@ -1,5 +1,5 @@
-// Matrix products through OpenBLAS sgemm, which spreads large products over
-// its own worker threads.
+// Matrix products through OpenBLAS sgemm, shared out among the evaluator's
+// threads.
 
 #include <cblas.h>
 
@@ -8,6 +8,7 @@
 #include "embedding/onnx/broadcast.hpp"
 #include "embedding/onnx/kernel.hpp"
 #include "embedding/onnx/kernels.hpp"
+#include "embedding/onnx/thread_pool.hpp"
 
 namespace quillfen::onnx {
 
@@ -18,17 +19,33 @@ int blas_int(const NodeContext& ctx, int64_t v) {
     return static_cast<int>(v);
 }
 
-// Row-major C[m x n] = A[m x k] * B[k x n] (+ C when accumulate).
+// Row-major C = alpha * op(A) * op(B) + beta * C with C of m x n, on the
+// calling thread.
 void sgemm(const NodeContext& ctx, bool trans_a, bool trans_b, int64_t m, int64_t n, int64_t k, float alpha,
-           const float* a, const float* b, float beta, float* c) {
+           const float* a, int64_t lda, const float* b, int64_t ldb, float beta, float* c, int64_t ldc) {
     if (m == 0 || n == 0) return;
     if (k == 0) {
-        if (beta == 0) std::fill(c, c + m * n, 0.0f);
+        if (beta == 0)
+            for (int64_t row = 0; row < m; ++row) std::fill(c + row * ldc, c + row * ldc + n, 0.0f);
         return;
     }
     cblas_sgemm(CblasRowMajor, trans_a ? CblasTrans : CblasNoTrans, trans_b ? CblasTrans : CblasNoTrans,
-                blas_int(ctx, m), blas_int(ctx, n), blas_int(ctx, k), alpha, a, blas_int(ctx, trans_a ? m : k), b,
-                blas_int(ctx, trans_b ? k : n), beta, c, blas_int(ctx, n));
+                blas_int(ctx, m), blas_int(ctx, n), blas_int(ctx, k), alpha, a, blas_int(ctx, lda), b,
+                blas_int(ctx, ldb), beta, c, blas_int(ctx, ldc));
+}
+
+// C[m x n] = A[m x k] * B[k x n], the columns of C shared out among the
+// evaluator's threads (each packs only its own slice of B).
+void parallel_sgemm(const NodeContext& ctx, int64_t m, int64_t n, int64_t k, const float* a, const float* b, float* c) {
+    constexpr int64_t kColumnBlock = 16;
+    const int64_t blocks = (n + kColumnBlock - 1) / kColumnBlock;
+    // Small products are not worth waking the workers for.
+    const int64_t grain = std::max<int64_t>(1, (int64_t{1} << 18) / std::max<int64_t>(1, m * k * kColumnBlock));
+    parallel_for(blocks, grain, [&](int64_t first, int64_t last) {
+        const int64_t n0 = first * kColumnBlock;
+        const int64_t n1 = std::min(n, last * kColumnBlock);
+        sgemm(ctx, false, false, m, n1 - n0, k, 1.0f, a, k, b + n0, n, 0.0f, c + n0, n);
+    });
 }
 
 }  // namespace
@@ -54,28 +71,30 @@ std::vector<TensorPtr> kernel_mat_mul(NodeContext& ctx) {
     if (b.rank() > 1) shape.push_back(n);
     Tensor out = Tensor::zeros(DType::Float, shape);
     const int64_t batches = element_count(batch);
+    blas_int(ctx, std::max({batches * m, n, k}));  // fail here, not inside a worker
 
-    if (batch_b.empty() || element_count(batch_b) == 1) {
+    if ((batch_b.empty() || element_count(batch_b) == 1) && batch_a == batch) {
         // The common weight product: every row of every batch of A times one B.
-        if (batch_a == batch) {
-            sgemm(ctx, false, false, batches * m, n, k, 1.0f, a.f.data(), b.f.data(), 0.0f, out.f.data());
-            return {make_tensor(std::move(out))};
-        }
+        parallel_sgemm(ctx, batches * m, n, k, a.f.data(), b.f.data(), out.f.data());
+        return {make_tensor(std::move(out))};
     }
     const auto strides_a = broadcast_strides(batch_a, batch);
     const auto strides_b = broadcast_strides(batch_b, batch);
-    std::vector<int64_t> index(batch.size(), 0);
-    for (int64_t p = 0; p < batches; ++p) {
-        int64_t off_a = 0, off_b = 0, rest = p;
-        for (size_t d = batch.size(); d-- > 0;) {
-            const int64_t i = rest % batch[d];
-            rest /= batch[d];
-            off_a += i * strides_a[d];
-            off_b += i * strides_b[d];
+    // Attention products: many small independent matrices, one per head.
+    const int64_t grain = std::max<int64_t>(1, (int64_t{1} << 17) / std::max<int64_t>(1, m * n * k));
+    parallel_for(batches, grain, [&](int64_t first, int64_t last) {
+        for (int64_t p = first; p < last; ++p) {
+            int64_t off_a = 0, off_b = 0, rest = p;
+            for (size_t d = batch.size(); d-- > 0;) {
+                const int64_t i = rest % batch[d];
+                rest /= batch[d];
+                off_a += i * strides_a[d];
+                off_b += i * strides_b[d];
+            }
+            sgemm(ctx, false, false, m, n, k, 1.0f, a.f.data() + off_a * m * k, k, b.f.data() + off_b * k * n, n, 0.0f,
+                  out.f.data() + p * m * n, n);
         }
-        sgemm(ctx, false, false, m, n, k, 1.0f, a.f.data() + off_a * m * k, b.f.data() + off_b * k * n, 0.0f,
-              out.f.data() + p * m * n);
-    }
+    });
     return {make_tensor(std::move(out))};
 }
 
@@ -107,7 +126,7 @@ std::vector<TensorPtr> kernel_gemm(NodeContext& ctx) {
         });
         c_beta = 1.0f;
     }
-    sgemm(ctx, trans_a, trans_b, m, n, k, alpha, a.f.data(), b.f.data(), c_beta, out.f.data());
+    sgemm(ctx, trans_a, trans_b, m, n, k, alpha, a.f.data(), a.shape[1], b.f.data(), b.shape[1], c_beta, out.f.data(), n);
     return {make_tensor(std::move(out))};
 }
 

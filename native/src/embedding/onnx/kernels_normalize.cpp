@@ -7,6 +7,9 @@
 #include "embedding/onnx/broadcast.hpp"
 #include "embedding/onnx/kernel.hpp"
 #include "embedding/onnx/kernels.hpp"
+#include "embedding/onnx/lanes.hpp"
+#include "embedding/onnx/thread_pool.hpp"
+#include "embedding/onnx/vector_math.hpp"
 
 namespace quillfen::onnx {
 
@@ -17,6 +20,21 @@ std::pair<int64_t, int64_t> split_at(const Shape& shape, int64_t axis) {
     int64_t outer = 1, inner = 1;
     for (int64_t d = 0; d < static_cast<int64_t>(shape.size()); ++d) (d < axis ? outer : inner) *= shape[d];
     return {outer, inner};
+}
+
+// The sum of row[j], or with `squares` of (row[j] - centre)^2, in double lanes.
+double row_sum(const float* row, int64_t length, bool squares, double centre) {
+    using Doubles = double __attribute__((vector_size(32)));
+    Doubles sums{};
+    int64_t j = 0;
+    for (; j + static_cast<int64_t>(kLanes) <= length; j += kLanes) {
+        Doubles v = __builtin_convertvector(load_lanes(row + j), Doubles);
+        if (squares) v = (v - centre) * (v - centre);
+        sums += v;
+    }
+    double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    for (; j < length; ++j) sum += squares ? (row[j] - centre) * (row[j] - centre) : row[j];
+    return sum;
 }
 
 // A parameter of LayerNormalization expanded to the normalised trailing shape.
@@ -30,6 +48,27 @@ std::vector<float> expand_to(const NodeContext& ctx, const Tensor& param, const 
         for (int64_t j = 0; j < len; ++j) out[start + j] = param.f[offs[0] + j * strides[0]];
     });
     return out;
+}
+
+// Softmax of one contiguous row into res.
+void softmax_row(const float* row, float* res, int64_t length) {
+    const auto n = static_cast<size_t>(length);
+    Lanes max_lanes = splat(-INFINITY);
+    size_t j = 0;
+    for (; j + kLanes <= n; j += kLanes) {
+        const Lanes v = load_lanes(row + j);
+        max_lanes = v > max_lanes ? v : max_lanes;
+    }
+    float max = std::max(std::max(max_lanes[0], max_lanes[1]), std::max(max_lanes[2], max_lanes[3]));
+    for (; j < n; ++j) max = std::max(max, row[j]);
+    map_lanes(row, res, n, [max](Lanes v) { return v - max; });
+    exp_array(res, res, n);
+    Lanes sum_lanes{};
+    for (j = 0; j + kLanes <= n; j += kLanes) sum_lanes += load_lanes(res + j);
+    double sum = (double(sum_lanes[0]) + sum_lanes[1]) + (double(sum_lanes[2]) + sum_lanes[3]);
+    for (; j < n; ++j) sum += res[j];
+    const auto scale = static_cast<float>(1.0 / sum);
+    map_lanes(res, res, n, [scale](Lanes v) { return v * scale; });
 }
 
 }  // namespace
@@ -60,8 +99,27 @@ std::vector<TensorPtr> kernel_reduce_mean(NodeContext& ctx) {
         }
     }
     std::vector<double> sums(static_cast<size_t>(element_count(kept_shape)), 0.0);
-    for_each_row<1>(in.shape, {&kept_shape}, [&](int64_t start, const auto& offs, const auto& strides, int64_t len) {
-        for (int64_t j = 0; j < len; ++j) sums[offs[0] + j * strides[0]] += in.f[start + j];
+    const bool last_axis_only = rank > 0 && reduced[rank - 1] && count == in.shape[rank - 1];
+    // A mean over the last axis alone (the usual one) sums independent rows,
+    // which may be shared out among threads; other reductions stay serial.
+    const int64_t rows = row_count(in.shape);
+    const int64_t grain = last_axis_only ? std::max<int64_t>(1, (int64_t{1} << 15) / std::max<int64_t>(count, 1)) : rows;
+    parallel_for(rows, grain, [&](int64_t first, int64_t last) {
+    for_each_row_in<1>(in.shape, {&kept_shape}, first, last, [&](int64_t start, const auto& offs, const auto& strides, int64_t len) {
+        const float* row = in.f.data() + start;
+        if (strides[0] == 0) {
+            // A whole row into one sum (the usual mean over the last axis):
+            // four partial sums keep the additions independent.
+            double partial[4] = {0, 0, 0, 0};
+            int64_t j = 0;
+            for (; j + 4 <= len; j += 4)
+                for (int p = 0; p < 4; ++p) partial[p] += row[j + p];
+            for (; j < len; ++j) partial[0] += row[j];
+            sums[offs[0]] += (partial[0] + partial[1]) + (partial[2] + partial[3]);
+        } else {
+            for (int64_t j = 0; j < len; ++j) sums[offs[0] + j * strides[0]] += row[j];
+        }
+    });
     });
     Tensor out = Tensor::zeros(DType::Float, out_shape);
     for (size_t k = 0; k < sums.size(); ++k)
@@ -74,7 +132,9 @@ std::vector<TensorPtr> kernel_softmax(NodeContext& ctx) {
     in.floats("input");
     const bool coerced = ctx.opset() < 13;  // older opsets flatten from the axis onwards
     const int64_t axis = normalize_axis(ctx.attr_int("axis", coerced ? 1 : -1), in.rank(), "Softmax");
-    auto [outer, length] = split_at(in.shape, axis);
+    const auto split = split_at(in.shape, axis);
+    const int64_t outer = split.first;
+    int64_t length = split.second;
     int64_t inner = 1;
     if (!coerced) {
         inner = length / std::max<int64_t>(in.shape[axis], 1);
@@ -84,6 +144,14 @@ std::vector<TensorPtr> kernel_softmax(NodeContext& ctx) {
     if (!out) out = make_tensor(Tensor::zeros(DType::Float, in.shape));
     const float* src = in.f.data();
     float* dst = out->f.data();
+    if (inner == 1) {
+        // The usual case, softmax over the last axis: contiguous rows.
+        const int64_t grain = std::max<int64_t>(1, (int64_t{1} << 14) / std::max<int64_t>(length, 1));
+        parallel_for(outer, grain, [&](int64_t first, int64_t last) {
+            for (int64_t o = first; o < last; ++o) softmax_row(src + o * length, dst + o * length, length);
+        });
+        return {out};
+    }
     for (int64_t o = 0; o < outer; ++o)
         for (int64_t i = 0; i < inner; ++i) {
             const int64_t base = o * length * inner + i;
@@ -118,21 +186,24 @@ std::vector<TensorPtr> kernel_layer_normalization(NodeContext& ctx) {
     Tensor inv_std_out = Tensor::zeros(DType::Float, stat_shape);
     TensorPtr y = ctx.reusable_input(0, DType::Float, x.shape);
     if (!y) y = make_tensor(Tensor::zeros(DType::Float, x.shape));
-    for (int64_t o = 0; o < outer; ++o) {
-        const float* row = x.f.data() + o * inner;
-        double sum = 0;
-        for (int64_t j = 0; j < inner; ++j) sum += row[j];
-        const double mean = inner ? sum / static_cast<double>(inner) : 0.0;
-        double squares = 0;
-        for (int64_t j = 0; j < inner; ++j) squares += (row[j] - mean) * (row[j] - mean);
-        const double variance = inner ? squares / static_cast<double>(inner) : 0.0;
-        const auto inv_std = static_cast<float>(1.0 / std::sqrt(variance + epsilon));
-        const auto mean_f = static_cast<float>(mean);
-        float* dst = y->f.data() + o * inner;
-        for (int64_t j = 0; j < inner; ++j) dst[j] = (row[j] - mean_f) * inv_std * scale[j] + bias[j];
-        mean_out.f[o] = mean_f;
-        inv_std_out.f[o] = inv_std;
-    }
+    const int64_t grain = std::max<int64_t>(1, (int64_t{1} << 14) / std::max<int64_t>(inner, 1));
+    parallel_for(outer, grain, [&](int64_t first, int64_t last) {
+        for (int64_t o = first; o < last; ++o) {
+            const float* row = x.f.data() + o * inner;
+            const double mean = inner ? row_sum(row, inner, false, 0.0) / static_cast<double>(inner) : 0.0;
+            const double variance = inner ? row_sum(row, inner, true, mean) / static_cast<double>(inner) : 0.0;
+            const auto inv_std = static_cast<float>(1.0 / std::sqrt(variance + epsilon));
+            const auto mean_f = static_cast<float>(mean);
+            float* dst = y->f.data() + o * inner;
+            int64_t j = 0;
+            for (; j + static_cast<int64_t>(kLanes) <= inner; j += kLanes)
+                store_lanes(dst + j, (load_lanes(row + j) - mean_f) * inv_std * load_lanes(scale.data() + j) +
+                                         load_lanes(bias.data() + j));
+            for (; j < inner; ++j) dst[j] = (row[j] - mean_f) * inv_std * scale[j] + bias[j];
+            mean_out.f[o] = mean_f;
+            inv_std_out.f[o] = inv_std;
+        }
+    });
     return {y, make_tensor(std::move(mean_out)), make_tensor(std::move(inv_std_out))};
 }
 

@@ -49,6 +49,10 @@ std::vector<TensorPtr> kernel_constant(NodeContext& ctx) {
     if (const Tensor* value = ctx.attr_tensor("value")) return {make_tensor(*value)};
     if (ctx.has_attr("value_float")) return {make_tensor(Tensor::of_floats({}, {ctx.attr_float("value_float", 0)}))};
     if (ctx.has_attr("value_int")) return {make_tensor(Tensor::of_ints({}, {ctx.attr_int("value_int", 0)}))};
+    if (auto floats = ctx.attr_floats("value_floats")) {
+        const auto n = static_cast<int64_t>(floats->size());
+        return {make_tensor(Tensor::of_floats({n}, std::move(*floats)))};
+    }
     if (auto ints = ctx.attr_ints("value_ints")) {
         const auto n = static_cast<int64_t>(ints->size());
         return {make_tensor(Tensor::of_ints({n}, std::move(*ints)))};

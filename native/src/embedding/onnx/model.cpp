@@ -1,26 +1,19 @@
 #include "embedding/onnx/model.hpp"
 
 #include <fstream>
+#include <limits>
 #include <new>
 #include <unordered_map>
 
 #include <onnx/onnx_pb.h>
 
+#include "embedding/onnx/fusion.hpp"
 #include "embedding/onnx/tensor_proto.hpp"
 
 namespace quillfen::onnx {
 
 inline constexpr int64_t kMinOpset = 9;
 inline constexpr int64_t kMaxOpset = 18;
-
-struct Model::Step {
-    const ::onnx::NodeProto* node = nullptr;
-    Kernel kernel = nullptr;
-    std::vector<int> inputs;    // -1 for an omitted optional input
-    std::vector<int> outputs;   // -1 for an unused optional output
-    std::vector<int> releases;  // slots read for the last time here
-    std::map<std::string, TensorPtr> tensor_attributes;
-};
 
 Model::Model() = default;
 Model::Model(Model&&) noexcept = default;
@@ -76,21 +69,18 @@ Result<Model> Model::load_file(const std::string& path) {
     if (!file) return Error("cannot open the model file '" + path + "'");
     auto proto = std::make_unique<::onnx::ModelProto>();
     if (!proto->ParseFromIstream(&file)) return Error("'" + path + "' is not an ONNX model (protocol-buffer decoding failed)");
-    Model model;
-    try {
-        model.build(std::move(proto));
-    } catch (const EvalError& e) {
-        return Error(e.what());
-    } catch (const std::bad_alloc&) {
-        return Error("out of memory while loading the model");
-    }
-    return model;
+    return from_proto(std::move(proto));
 }
 
 Result<Model> Model::load_bytes(std::string_view bytes) {
     auto proto = std::make_unique<::onnx::ModelProto>();
-    if (!proto->ParseFromArray(bytes.data(), static_cast<int>(bytes.size())))
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) ||
+        !proto->ParseFromArray(bytes.data(), static_cast<int>(bytes.size())))
         return Error("not an ONNX model (protocol-buffer decoding failed)");
+    return from_proto(std::move(proto));
+}
+
+Result<Model> Model::from_proto(std::unique_ptr<::onnx::ModelProto> proto) {
     Model model;
     try {
         model.build(std::move(proto));
@@ -112,15 +102,15 @@ void Model::build(std::unique_ptr<::onnx::ModelProto> proto) {
     std::unordered_map<std::string, int> slots;
     auto define = [&](const std::string& name, const std::string& by) {
         if (name.empty()) throw EvalError(by + " defines a value without a name");
-        if (!slots.emplace(name, static_cast<int>(initial_slots_.size())).second)
+        if (!slots.emplace(name, static_cast<int>(plan_.initial_slots.size())).second)
             throw EvalError(by + " defines '" + name + "', which is already defined");
-        initial_slots_.emplace_back();
-        return static_cast<int>(initial_slots_.size()) - 1;
+        plan_.initial_slots.emplace_back();
+        return static_cast<int>(plan_.initial_slots.size()) - 1;
     };
 
     for (auto& initializer : *graph.mutable_initializer()) {
         const int slot = define(initializer.name(), "initialiser '" + initializer.name() + "'");
-        initial_slots_[slot] = std::make_shared<Tensor>(tensor_from_proto(initializer));
+        plan_.initial_slots[slot] = std::make_shared<Tensor>(tensor_from_proto(initializer));
     }
     graph.clear_initializer();  // the evaluator's copies are all that is kept
 
@@ -130,7 +120,6 @@ void Model::build(std::unique_ptr<::onnx::ModelProto> proto) {
         input_slots_.push_back(define(input.name(), "graph input"));
     }
 
-    std::vector<int> last_read(initial_slots_.size(), -1);
     for (auto& node : *graph.mutable_node()) {
         const std::string label = node_label(node);
         if (!node.domain().empty() && node.domain() != "ai.onnx")
@@ -147,7 +136,6 @@ void Model::build(std::unique_ptr<::onnx::ModelProto> proto) {
             const auto it = slots.find(name);
             if (it == slots.end()) throw EvalError(label + " reads '" + name + "' before anything produces it");
             step.inputs.push_back(it->second);
-            last_read[it->second] = static_cast<int>(steps_.size());
         }
         for (auto& attr : *node.mutable_attribute()) {
             if (attr.type() == ::onnx::AttributeProto::GRAPH || attr.type() == ::onnx::AttributeProto::GRAPHS)
@@ -161,32 +149,39 @@ void Model::build(std::unique_ptr<::onnx::ModelProto> proto) {
             }
         }
         for (const auto& name : node.output()) step.outputs.push_back(name.empty() ? -1 : define(name, label));
-        last_read.resize(initial_slots_.size(), -1);
-        steps_.push_back(std::move(step));
+        plan_.steps.push_back(std::move(step));
     }
 
     for (const auto& output : graph.output()) {
         const auto it = slots.find(output.name());
         if (it == slots.end()) throw EvalError("graph output '" + output.name() + "' is never produced");
         outputs_.push_back(value_info(output));
-        output_slots_.push_back(it->second);
-        last_read[it->second] = static_cast<int>(steps_.size());  // kept to the end
+        plan_.output_slots.push_back(it->second);
     }
+
+    fuse_steps(plan_);
+
+    // Each value is dropped by the step that reads it last; outputs are kept.
+    const auto steps = static_cast<int>(plan_.steps.size());
+    std::vector<int> last_read(plan_.initial_slots.size(), -1);
+    for (int s = 0; s < steps; ++s)
+        for (int slot : plan_.steps[s].inputs)
+            if (slot >= 0) last_read[slot] = s;
+    for (int slot : plan_.output_slots) last_read[slot] = steps;
     for (size_t slot = 0; slot < last_read.size(); ++slot)
-        if (last_read[slot] >= 0 && last_read[slot] < static_cast<int>(steps_.size()))
-            steps_[last_read[slot]].releases.push_back(static_cast<int>(slot));
+        if (last_read[slot] >= 0 && last_read[slot] < steps) plan_.steps[last_read[slot]].releases.push_back(static_cast<int>(slot));
 }
 
 Result<NamedTensors> Model::run(NamedTensors inputs) const {
     try {
-        std::vector<TensorPtr> slots = initial_slots_;
+        std::vector<TensorPtr> slots = plan_.initial_slots;
         for (size_t k = 0; k < inputs_.size(); ++k) {
             const auto it = inputs.find(inputs_[k].name);
             if (it == inputs.end()) throw EvalError("missing input '" + inputs_[k].name + "'");
             check_input(inputs_[k], it->second);
             slots[input_slots_[k]] = std::make_shared<Tensor>(std::move(it->second));
         }
-        for (const Step& step : steps_) {
+        for (const Step& step : plan_.steps) {
             std::vector<TensorPtr> args;
             args.reserve(step.inputs.size());
             for (int slot : step.inputs) args.push_back(slot < 0 ? nullptr : slots[slot]);
@@ -206,7 +201,7 @@ Result<NamedTensors> Model::run(NamedTensors inputs) const {
         }
         NamedTensors outputs;
         for (size_t k = 0; k < outputs_.size(); ++k) {
-            TensorPtr& value = slots[output_slots_[k]];
+            TensorPtr& value = slots[plan_.output_slots[k]];
             const bool sole_owner = value.use_count() == 1;
             outputs.emplace(outputs_[k].name, sole_owner ? std::move(*value) : *value);
         }

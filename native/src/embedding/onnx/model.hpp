@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "api/error.hpp"
-#include "embedding/onnx/kernel.hpp"
+#include "embedding/onnx/plan.hpp"
 #include "embedding/onnx/tensor.hpp"
 
 namespace quillfen::onnx {
@@ -41,18 +41,16 @@ public:
     Result<NamedTensors> run(NamedTensors inputs) const;
 
 private:
-    struct Step;
     Model();
+    static Result<Model> from_proto(std::unique_ptr<::onnx::ModelProto> proto);
     void build(std::unique_ptr<::onnx::ModelProto> proto);
 
     std::unique_ptr<::onnx::ModelProto> proto_;
     int64_t opset_ = 0;
-    std::vector<TensorPtr> initial_slots_;  // initialisers; empty elsewhere
-    std::vector<Step> steps_;
+    Plan plan_;
     std::vector<ValueInfo> inputs_;
     std::vector<ValueInfo> outputs_;
     std::vector<int> input_slots_;
-    std::vector<int> output_slots_;
 };
 
 }  // namespace quillfen::onnx

@@ -39,25 +39,24 @@ Tensor Tensor::zeros(DType dtype, Shape shape) {
     return t;
 }
 
-Tensor Tensor::of_floats(Shape shape, std::vector<float> data) {
+namespace {
+
+template <typename T>
+Tensor filled(DType dtype, Shape shape, std::vector<T> data) {
     if (static_cast<int64_t>(data.size()) != element_count(shape))
         throw EvalError(std::to_string(data.size()) + " values do not fill shape " + shape_text(shape));
     Tensor t;
-    t.dtype = DType::Float;
+    t.dtype = dtype;
     t.shape = std::move(shape);
-    t.f = std::move(data);
+    values<T>(t) = std::move(data);
     return t;
 }
 
-Tensor Tensor::of_ints(Shape shape, std::vector<int64_t> data) {
-    if (static_cast<int64_t>(data.size()) != element_count(shape))
-        throw EvalError(std::to_string(data.size()) + " values do not fill shape " + shape_text(shape));
-    Tensor t;
-    t.dtype = DType::Int64;
-    t.shape = std::move(shape);
-    t.i = std::move(data);
-    return t;
-}
+}  // namespace
+
+Tensor Tensor::of_floats(Shape shape, std::vector<float> data) { return filled(DType::Float, std::move(shape), std::move(data)); }
+
+Tensor Tensor::of_ints(Shape shape, std::vector<int64_t> data) { return filled(DType::Int64, std::move(shape), std::move(data)); }
 
 size_t Tensor::size() const {
     return visit_dtype(dtype, [&](auto zero) { return values<decltype(zero)>(*this).size(); });

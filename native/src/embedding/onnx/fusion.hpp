@@ -1,0 +1,12 @@
+#pragma once
+// Rewrites the node chains that exporters emit for LayerNormalization (below
+// opset 17) and for the exact GELU into single steps, which make one pass over
+// their data instead of eight or five. Every other step is left as it is.
+
+#include "embedding/onnx/plan.hpp"
+
+namespace quillfen::onnx {
+
+void fuse_steps(Plan& plan);
+
+}  // namespace quillfen::onnx
