@@ -50,6 +50,8 @@ int main() {
     }
     auto buffer_new = symbol<decltype(&bridge_buffer_new)>(library, "bridge_buffer_new");
     auto call_async = symbol<decltype(&bridge_call_async)>(library, "bridge_call_async");
+    auto call_sync = symbol<decltype(&bridge_call_sync)>(library, "bridge_call_sync");
+    auto free_sync = symbol<decltype(&bridge_free_sync_result)>(library, "bridge_free_sync_result");
     symbol<decltype(&bridge_set_post_function)>(library, "bridge_set_post_function")(&post);
 
     constexpr int kWarmup = 2000;
@@ -71,5 +73,21 @@ int main() {
     std::printf("async round trip (get_context_size), %d calls: median %.2f us, p90 %.2f us, p99 %.2f us\n", kRounds,
                 at(0.5), at(0.9), at(0.99));
     std::printf("last decoded answer: %d\n", decoded);
+
+    // The same buffer, decode, dispatch, encode and free work without the thread
+    // hand-off: what the asynchronous figure costs beyond the two wake-ups.
+    micros.clear();
+    for (int i = 0; i < kWarmup + kRounds; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const quillfen_sync_result result = call_sync(11, buffer_new(0), 0, 0);  // is_embedding_engine_initialized
+        quillfen::wire::Reader reader(result.data + 1, static_cast<size_t>(result.length - 1));
+        decoded = reader.flag();
+        free_sync(result.data, result.length);
+        const auto end = std::chrono::steady_clock::now();
+        if (i >= kWarmup) micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    std::printf("sync round trip without hand-off (is_embedding_engine_initialized): median %.2f us, p99 %.2f us\n",
+                at(0.5), at(0.99));
     return 0;
 }
