@@ -31,6 +31,8 @@ std::vector<TensorPtr> kernel_slice(NodeContext& ctx);
 std::vector<TensorPtr> kernel_transpose(NodeContext& ctx);
 std::vector<TensorPtr> kernel_mat_mul(NodeContext& ctx);
 std::vector<TensorPtr> kernel_gemm(NodeContext& ctx);
+// A MatMul (and the bias Add after it) whose weights the plan packed at load.
+std::vector<TensorPtr> kernel_packed_mat_mul(NodeContext& ctx);
 std::vector<TensorPtr> kernel_reduce_mean(NodeContext& ctx);
 std::vector<TensorPtr> kernel_softmax(NodeContext& ctx);
 std::vector<TensorPtr> kernel_layer_normalization(NodeContext& ctx);

@@ -8,6 +8,7 @@
 #include "embedding/onnx/broadcast.hpp"
 #include "embedding/onnx/kernel.hpp"
 #include "embedding/onnx/kernels.hpp"
+#include "embedding/onnx/packed_weights.hpp"
 #include "embedding/onnx/thread_pool.hpp"
 
 namespace quillfen::onnx {
@@ -95,6 +96,22 @@ std::vector<TensorPtr> kernel_mat_mul(NodeContext& ctx) {
                   out.f.data() + p * m * n, n);
         }
     });
+    return {make_tensor(std::move(out))};
+}
+
+std::vector<TensorPtr> kernel_packed_mat_mul(NodeContext& ctx) {
+    const Tensor& a = ctx.input(0);
+    a.floats("A");
+    const Tensor& packed = *ctx.attr_tensor("packed");
+    const Tensor* bias = ctx.attr_tensor("bias");
+    const int64_t k = packed.shape[1], n = ctx.attr_int("n", 0);
+    if (a.rank() == 0 || a.shape.back() != k)
+        throw ctx.error("shapes " + shape_text(a.shape) + " and " + shape_text({k, n}) + " cannot be multiplied");
+    Shape shape(a.shape.begin(), a.shape.end() - 1);
+    const int64_t m = element_count(shape);
+    shape.push_back(n);
+    Tensor out = Tensor::zeros(DType::Float, shape);
+    packed_product(a.f.data(), m, packed, n, bias ? bias->f.data() : nullptr, out.f.data());
     return {make_tensor(std::move(out))};
 }
 

@@ -1,0 +1,102 @@
+#include "embedding/onnx/packed_weights.hpp"
+
+#include <immintrin.h>
+
+#include <algorithm>
+
+#include "embedding/onnx/thread_pool.hpp"
+
+namespace quillfen::onnx {
+
+namespace {
+
+constexpr int64_t kPanel = 32;     // columns of one panel: two 16-float registers
+constexpr int kTileRows = 8;       // rows one tile keeps in registers (16 sums)
+constexpr int64_t kGroupRows = 32; // rows of one share of the work
+// Multiply-adds below which a share is not worth handing to another thread.
+constexpr int64_t kShareWork = int64_t{1} << 17;
+
+// Rows [0, R) of c's panel: the sums run over k in order, the bias is added
+// last, and only the panel's real columns (mask) are written. The loops over
+// rows are unrolled so that the sums stay in registers.
+template <int R>
+__attribute__((target("avx512f"))) void tile(const float* a, int64_t k, const float* panel, const float* bias,
+                                             float* c, int64_t n, __mmask16 low, __mmask16 high) {
+    __m512 sum[R][2];
+#pragma GCC unroll 8
+    for (int r = 0; r < R; ++r) sum[r][0] = sum[r][1] = _mm512_setzero_ps();
+    for (int64_t p = 0; p < k; ++p) {
+        const __m512 b0 = _mm512_loadu_ps(panel + p * kPanel);
+        const __m512 b1 = _mm512_loadu_ps(panel + p * kPanel + 16);
+#pragma GCC unroll 8
+    for (int r = 0; r < R; ++r) {
+            const __m512 x = _mm512_set1_ps(a[r * k + p]);
+            sum[r][0] = _mm512_fmadd_ps(x, b0, sum[r][0]);
+            sum[r][1] = _mm512_fmadd_ps(x, b1, sum[r][1]);
+        }
+    }
+#pragma GCC unroll 8
+    for (int r = 0; r < R; ++r) {
+        if (bias) {
+            sum[r][0] = _mm512_add_ps(sum[r][0], _mm512_loadu_ps(bias));
+            sum[r][1] = _mm512_add_ps(sum[r][1], _mm512_loadu_ps(bias + 16));
+        }
+        _mm512_mask_storeu_ps(c + r * n, low, sum[r][0]);
+        _mm512_mask_storeu_ps(c + r * n + 16, high, sum[r][1]);
+    }
+}
+
+using Tile = void (*)(const float*, int64_t, const float*, const float*, float*, int64_t, __mmask16, __mmask16);
+constexpr Tile kTiles[kTileRows + 1] = {nullptr,  tile<1>, tile<2>, tile<3>, tile<4>,
+                                        tile<5>, tile<6>, tile<7>, tile<8>};
+
+__mmask16 column_mask(int64_t columns) {
+    if (columns <= 0) return 0;
+    return columns >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << columns) - 1);
+}
+
+}  // namespace
+
+bool packed_weights_supported() { return __builtin_cpu_supports("avx512f"); }
+
+Tensor pack_weights(const Tensor& weights) {
+    const int64_t k = weights.shape[0], n = weights.shape[1];
+    const int64_t panels = (n + kPanel - 1) / kPanel;
+    Tensor packed = Tensor::zeros(DType::Float, {panels, k, kPanel});
+    for (int64_t panel = 0; panel < panels; ++panel) {
+        const int64_t columns = std::min(kPanel, n - panel * kPanel);
+        for (int64_t p = 0; p < k; ++p)
+            std::copy_n(weights.f.data() + p * n + panel * kPanel, columns, packed.f.data() + (panel * k + p) * kPanel);
+    }
+    return packed;
+}
+
+Tensor pad_bias(const Tensor& bias, int64_t panels) {
+    Tensor padded = Tensor::zeros(DType::Float, {panels * kPanel});
+    std::copy(bias.f.begin(), bias.f.end(), padded.f.begin());
+    return padded;
+}
+
+void packed_product(const float* a, int64_t m, const Tensor& packed, int64_t n, const float* bias, float* c) {
+    const int64_t panels = packed.shape[0], k = packed.shape[1];
+    const int64_t groups = (m + kGroupRows - 1) / kGroupRows;
+    const int64_t grain = std::max<int64_t>(1, kShareWork / std::max<int64_t>(1, std::min(m, kGroupRows) * k * kPanel));
+    // Shares are ordered panel by panel, so a thread's consecutive shares
+    // reuse the panel it has in cache.
+    parallel_for(panels * groups, grain, [&](int64_t first, int64_t last) {
+        for (int64_t share = first; share < last; ++share) {
+            const int64_t panel = share / groups;
+            const int64_t row_end = std::min(m, (share % groups + 1) * kGroupRows);
+            const int64_t columns = std::min(kPanel, n - panel * kPanel);
+            const __mmask16 low = column_mask(columns), high = column_mask(columns - 16);
+            const float* weights = packed.f.data() + panel * k * kPanel;
+            const float* panel_bias = bias ? bias + panel * kPanel : nullptr;
+            for (int64_t row = (share % groups) * kGroupRows; row < row_end; row += kTileRows) {
+                const auto rows = static_cast<int>(std::min<int64_t>(kTileRows, row_end - row));
+                kTiles[rows](a + row * k, k, weights, panel_bias, c + row * n + panel * kPanel, n, low, high);
+            }
+        }
+    });
+}
+
+}  // namespace quillfen::onnx
