@@ -13,6 +13,10 @@ namespace {
 constexpr int64_t kPanel = 32;     // columns of one panel: two 16-float registers
 constexpr int kTileRows = 8;       // rows one tile keeps in registers (16 sums)
 constexpr int64_t kGroupRows = 32; // rows of one share of the work
+// How far ahead (in rows of a panel) the weights are fetched into cache: a
+// panel is one long stream, which the hardware alone fetches too late when
+// there are few input rows.
+constexpr int64_t kPrefetchSteps = 16;
 // Multiply-adds below which a share is not worth handing to another thread.
 constexpr int64_t kShareWork = int64_t{1} << 17;
 
@@ -28,6 +32,8 @@ __attribute__((target("avx512f"))) void tile(const float* a, int64_t k, const fl
     for (int64_t p = 0; p < k; ++p) {
         const __m512 b0 = _mm512_loadu_ps(panel + p * kPanel);
         const __m512 b1 = _mm512_loadu_ps(panel + p * kPanel + 16);
+        _mm_prefetch(reinterpret_cast<const char*>(panel + (p + kPrefetchSteps) * kPanel), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(panel + (p + kPrefetchSteps) * kPanel + 16), _MM_HINT_T0);
 #pragma GCC unroll 8
     for (int r = 0; r < R; ++r) {
             const __m512 x = _mm512_set1_ps(a[r * k + p]);
