@@ -1,6 +1,7 @@
 // The exported LayerNormalization and GELU chains give the same values fused
 // as step by step, and a chain whose inner values are read elsewhere is left
-// alone. Linear layers (MatMul with constant weights, then a bias Add) give the
+// alone. Attention's scaled, masked Softmax gives the same bits fused as step
+// by step. Linear layers (MatMul with constant weights, then a bias Add) give the
 // exact products, the same on one thread as on all.
 
 #include <gtest/gtest.h>
@@ -85,6 +86,46 @@ TEST(Fusion, LayerNormChainMatchesTheFormula) {
             const double expected = (kX[row * 4 + j] - mean) / std::sqrt(var + 1e-5) * gamma[j] + beta[j];
             EXPECT_NEAR(out->at("y").f[row * 4 + j], expected, 1e-5) << row << ", " << j;
         }
+    }
+}
+
+TEST(Fusion, MaskedSoftmaxGivesTheSameBitsFusedOrNot) {
+    struct Case {
+        const char* name;
+        Shape scores;
+        Shape mask;
+    };
+    const Case cases[] = {
+        {"attention mask over heads and rows", {1, 3, 70, 70}, {1, 1, 1, 70}},
+        {"mask of the scores' own shape", {2, 9}, {2, 9}},
+        {"mask widening the scores", {5, 6}, {2, 1, 6}},
+    };
+    for (const auto& c : cases) {
+        std::vector<float> scores(static_cast<size_t>(element_count(c.scores)));
+        for (size_t k = 0; k < scores.size(); ++k) scores[k] = std::sin(static_cast<float>(k)) * 7.0f;
+        std::vector<float> mask(static_cast<size_t>(element_count(c.mask)));
+        for (size_t k = 0; k < mask.size(); ++k) mask[k] = k % 5 == 4 ? -3.4028234663852886e38f : 0.0f;
+        std::vector<std::vector<float>> results;
+        // An explicit last axis is fused; the default one is left step by step.
+        for (bool fused : {true, false}) {
+            OnnxGraphBuilder b;
+            b.input("s", kFloat, c.scores).input("m", kFloat, c.mask).output("y", kFloat);
+            b.floats("root", {}, {5.656854152679443f});
+            b.node("Div", {"s", "root"}, {"scaled"});
+            b.node("Add", {"scaled", "m"}, {"masked"});
+            auto& softmax = b.node("Softmax", {"masked"}, {"y"});
+            if (fused) test::set_int_attribute(softmax, "axis", -1);
+            auto model = Model::load_bytes(b.bytes());
+            ASSERT_TRUE(model.ok()) << model.error().to_text();
+            NamedTensors inputs;
+            inputs["s"] = Tensor::of_floats(c.scores, scores);
+            inputs["m"] = Tensor::of_floats(c.mask, mask);
+            auto out = model->run(std::move(inputs));
+            ASSERT_TRUE(out.ok()) << c.name << ": " << out.error().to_text();
+            results.push_back(out->at("y").f);
+        }
+        EXPECT_EQ(results[0], results[1]) << c.name;
+        EXPECT_LT(results[0][4], 1e-30f) << c.name << ": a masked position keeps a weight";
     }
 }
 

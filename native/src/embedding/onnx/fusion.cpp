@@ -111,6 +111,12 @@ public:
                plan_.initial_slots[slot]->rank() <= 1;
     }
 
+    bool last_axis_softmax(int s) const {
+        if (!is(s, "Softmax") || step(s).inputs.size() != 1) return false;
+        NodeContext ctx(*step(s).node, 0, {}, step(s).tensor_attributes);
+        return ctx.has_attr("axis") && ctx.attr_int("axis", 0) == -1;
+    }
+
     // A float initialiser of the given rank.
     const Tensor* float_constant(int slot, int64_t rank) const {
         if (slot < 0 || !plan_.initial_slots[slot]) return nullptr;
@@ -220,6 +226,31 @@ bool fuse_gelu(Plan& plan, const Matcher& m, int first, std::vector<bool>& remov
     return true;
 }
 
+// Div(scores, scalar) -> Add(mask) -> Softmax over the last axis: the
+// attention weights, in one pass over the scores instead of three.
+bool fuse_masked_softmax(Plan& plan, const Matcher& m, int first, std::vector<bool>& removed) {
+    float divisor;
+    if (!m.is(first, "Div") || m.step(first).inputs.size() != 2 || !m.constant(m.step(first).inputs[1], divisor))
+        return false;
+    const int scaled = m.step(first).outputs[0];
+    const int add = m.only_reader(scaled);
+    if (add < 0 || !m.is(add, "Add")) return false;
+    const int mask = m.other_operand(add, scaled);
+    const int softmax = m.only_reader(m.step(add).outputs[0]);
+    if (mask < 0 || softmax < 0 || !m.last_axis_softmax(softmax)) return false;
+
+    auto& node = make_node(plan, m.step(softmax), "Softmax");
+    add_float(node, "divisor", divisor);
+    Step fused;
+    fused.node = &node;
+    fused.kernel = kernel_scaled_masked_softmax;
+    fused.inputs = {m.step(first).inputs[0], mask};
+    fused.outputs = m.step(softmax).outputs;
+    for (int s : {first, add}) removed[s] = true;
+    plan.steps[softmax] = std::move(fused);
+    return true;
+}
+
 // MatMul(x, W) with constant 2-D weights, and the Add of a constant bias
 // vector that follows it in a linear layer. The weights are packed here, once;
 // initialisers no other step reads are dropped, the packed copy replacing them.
@@ -264,7 +295,9 @@ void fuse_steps(Plan& plan) {
     for (size_t s = 0; s < plan.steps.size(); ++s) {
         if (removed[s]) continue;
         const int step = static_cast<int>(s);
-        if (fuse_layer_norm(plan, matcher, step, removed) || fuse_gelu(plan, matcher, step, removed)) continue;
+        if (fuse_layer_norm(plan, matcher, step, removed) || fuse_gelu(plan, matcher, step, removed) ||
+            fuse_masked_softmax(plan, matcher, step, removed))
+            continue;
         if (packed_weights_supported()) fuse_weight_product(plan, matcher, step, removed);
     }
     std::vector<Step> kept;
