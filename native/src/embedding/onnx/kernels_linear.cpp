@@ -81,9 +81,14 @@ std::vector<TensorPtr> kernel_mat_mul(NodeContext& ctx) {
     }
     const auto strides_a = broadcast_strides(batch_a, batch);
     const auto strides_b = broadcast_strides(batch_b, batch);
-    // Attention products: many small independent matrices, one per head.
+    // Attention products: many small independent matrices, one per head,
+    // each on one thread; where the processor allows, through the same panels
+    // as the weight products (packing a head's B costs little next to the
+    // product).
+    const bool panels = packed_weights_supported();
     const int64_t grain = std::max<int64_t>(1, (int64_t{1} << 17) / std::max<int64_t>(1, m * n * k));
     parallel_for(batches, grain, [&](int64_t first, int64_t last) {
+        std::vector<float> packed(panels ? static_cast<size_t>(panel_count(n) * k * kPanelColumns) : 0);
         for (int64_t p = first; p < last; ++p) {
             int64_t off_a = 0, off_b = 0, rest = p;
             for (size_t d = batch.size(); d-- > 0;) {
@@ -92,8 +97,15 @@ std::vector<TensorPtr> kernel_mat_mul(NodeContext& ctx) {
                 off_a += i * strides_a[d];
                 off_b += i * strides_b[d];
             }
-            sgemm(ctx, false, false, m, n, k, 1.0f, a.f.data() + off_a * m * k, k, b.f.data() + off_b * k * n, n, 0.0f,
-                  out.f.data() + p * m * n, n);
+            const float* pa = a.f.data() + off_a * m * k;
+            const float* pb = b.f.data() + off_b * k * n;
+            float* pc = out.f.data() + p * m * n;
+            if (panels) {
+                pack_panels(pb, k, n, packed.data());
+                panel_product(pa, m, k, packed.data(), n, pc);
+            } else {
+                sgemm(ctx, false, false, m, n, k, 1.0f, pa, k, pb, n, 0.0f, pc, n);
+            }
         }
     });
     return {make_tensor(std::move(out))};

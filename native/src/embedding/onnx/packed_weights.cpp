@@ -10,7 +10,7 @@ namespace quillfen::onnx {
 
 namespace {
 
-constexpr int64_t kPanel = 32;     // columns of one panel: two 16-float registers
+constexpr int64_t kPanel = kPanelColumns;  // two 16-float registers
 constexpr int kTileRows = 8;       // rows one tile keeps in registers (16 sums)
 constexpr int64_t kGroupRows = 32; // rows of one share of the work
 // How far ahead (in rows of a panel) the weights are fetched into cache: a
@@ -61,19 +61,39 @@ __mmask16 column_mask(int64_t columns) {
     return columns >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << columns) - 1);
 }
 
+// Rows [first, last) of c times one panel (the panel's columns of c).
+void panel_rows(const float* a, int64_t k, const float* panel, int64_t index, const float* bias, int64_t first,
+                int64_t last, float* c, int64_t n) {
+    const int64_t columns = std::min(kPanel, n - index * kPanel);
+    const __mmask16 low = column_mask(columns), high = column_mask(columns - 16);
+    const float* panel_bias = bias ? bias + index * kPanel : nullptr;
+    for (int64_t row = first; row < last; row += kTileRows) {
+        const auto rows = static_cast<int>(std::min<int64_t>(kTileRows, last - row));
+        kTiles[rows](a + row * k, k, panel, panel_bias, c + row * n + index * kPanel, n, low, high);
+    }
+}
+
 }  // namespace
 
 bool packed_weights_supported() { return __builtin_cpu_supports("avx512f"); }
 
+int64_t panel_count(int64_t n) { return (n + kPanel - 1) / kPanel; }
+
+void pack_panels(const float* b, int64_t k, int64_t n, float* packed) {
+    for (int64_t panel = 0; panel < panel_count(n); ++panel) {
+        const int64_t columns = std::min(kPanel, n - panel * kPanel);
+        for (int64_t p = 0; p < k; ++p) {
+            float* to = packed + (panel * k + p) * kPanel;
+            std::copy_n(b + p * n + panel * kPanel, columns, to);
+            std::fill(to + columns, to + kPanel, 0.0f);
+        }
+    }
+}
+
 Tensor pack_weights(const Tensor& weights) {
     const int64_t k = weights.shape[0], n = weights.shape[1];
-    const int64_t panels = (n + kPanel - 1) / kPanel;
-    Tensor packed = Tensor::zeros(DType::Float, {panels, k, kPanel});
-    for (int64_t panel = 0; panel < panels; ++panel) {
-        const int64_t columns = std::min(kPanel, n - panel * kPanel);
-        for (int64_t p = 0; p < k; ++p)
-            std::copy_n(weights.f.data() + p * n + panel * kPanel, columns, packed.f.data() + (panel * k + p) * kPanel);
-    }
+    Tensor packed = Tensor::zeros(DType::Float, {panel_count(n), k, kPanel});
+    pack_panels(weights.f.data(), k, n, packed.f.data());
     return packed;
 }
 
@@ -91,18 +111,16 @@ void packed_product(const float* a, int64_t m, const Tensor& packed, int64_t n, 
     // reuse the panel it has in cache.
     parallel_for(panels * groups, grain, [&](int64_t first, int64_t last) {
         for (int64_t share = first; share < last; ++share) {
-            const int64_t panel = share / groups;
-            const int64_t row_end = std::min(m, (share % groups + 1) * kGroupRows);
-            const int64_t columns = std::min(kPanel, n - panel * kPanel);
-            const __mmask16 low = column_mask(columns), high = column_mask(columns - 16);
-            const float* weights = packed.f.data() + panel * k * kPanel;
-            const float* panel_bias = bias ? bias + panel * kPanel : nullptr;
-            for (int64_t row = (share % groups) * kGroupRows; row < row_end; row += kTileRows) {
-                const auto rows = static_cast<int>(std::min<int64_t>(kTileRows, row_end - row));
-                kTiles[rows](a + row * k, k, weights, panel_bias, c + row * n + panel * kPanel, n, low, high);
-            }
+            const int64_t panel = share / groups, group = share % groups;
+            panel_rows(a, k, packed.f.data() + panel * k * kPanel, panel, bias, group * kGroupRows,
+                       std::min(m, (group + 1) * kGroupRows), c, n);
         }
     });
+}
+
+void panel_product(const float* a, int64_t m, int64_t k, const float* packed, int64_t n, float* c) {
+    for (int64_t panel = 0; panel < panel_count(n); ++panel)
+        panel_rows(a, k, packed + panel * k * kPanel, panel, nullptr, 0, m, c, n);
 }
 
 }  // namespace quillfen::onnx

@@ -15,8 +15,16 @@ namespace quillfen::onnx {
 // plan then keeps the plain matrix product.
 bool packed_weights_supported();
 
-// The k x n matrix in panels of 32 columns (the last padded with zeros), as a
-// tensor of shape {panels, k, 32}.
+inline constexpr int64_t kPanelColumns = 32;
+
+// Panels of kPanelColumns columns that an n-column matrix takes.
+int64_t panel_count(int64_t n);
+
+// Lays the row-major k x n matrix b out in panels: panel_count(n) * k *
+// kPanelColumns floats at `packed`, the last panel padded with zeros.
+void pack_panels(const float* b, int64_t k, int64_t n, float* packed);
+
+// The k x n weights in panels, as a tensor of shape {panels, k, kPanelColumns}.
 Tensor pack_weights(const Tensor& weights);
 
 // A length-n bias padded with zeros to the packed column count.
@@ -25,5 +33,8 @@ Tensor pad_bias(const Tensor& bias, int64_t panels);
 // c[m x n] = a[m x k] * packed (+ bias, added after the sum), rows shared out
 // among the evaluator's threads. `bias` may be null.
 void packed_product(const float* a, int64_t m, const Tensor& packed, int64_t n, const float* bias, float* c);
+
+// c[m x n] = a[m x k] * the matrix pack_panels laid out, on the calling thread.
+void panel_product(const float* a, int64_t m, int64_t k, const float* packed, int64_t n, float* c);
 
 }  // namespace quillfen::onnx
