@@ -99,6 +99,7 @@ TEST(Fusion, MaskedSoftmaxGivesTheSameBitsFusedOrNot) {
         {"attention mask over heads and rows", {1, 3, 70, 70}, {1, 1, 1, 70}},
         {"mask of the scores' own shape", {2, 9}, {2, 9}},
         {"mask widening the scores", {5, 6}, {2, 1, 6}},
+        {"one mask value per row", {2, 9}, {2, 1}},
     };
     for (const auto& c : cases) {
         std::vector<float> scores(static_cast<size_t>(element_count(c.scores)));
@@ -125,7 +126,9 @@ TEST(Fusion, MaskedSoftmaxGivesTheSameBitsFusedOrNot) {
             results.push_back(out->at("y").f);
         }
         EXPECT_EQ(results[0], results[1]) << c.name;
-        EXPECT_LT(results[0][4], 1e-30f) << c.name << ": a masked position keeps a weight";
+        if (c.mask.back() == c.scores.back()) {  // the first row's fifth column is masked
+            EXPECT_LT(results[0][4], 1e-30f) << c.name << ": a masked position keeps a weight";
+        }
     }
 }
 

@@ -187,9 +187,15 @@ std::vector<TensorPtr> kernel_scaled_masked_softmax(NodeContext& ctx) {
         for_each_row_in<2>(shape, {&scores.shape, &mask.shape}, first, last,
                            [&](int64_t start, const auto& offsets, const auto& strides, int64_t length) {
                                float* row = po + start;
-                               // Divided, then added, as the unfused steps do.
-                               for (int64_t j = 0; j < length; ++j)
-                                   row[j] = ps[offsets[0] + j * strides[0]] / divisor + pm[offsets[1] + j * strides[1]];
+                               const float* s = ps + offsets[0];
+                               const float* m = pm + offsets[1];
+                               // Divided, then added, as the unfused steps do;
+                               // contiguous rows (the usual case) in vector lanes.
+                               int64_t j = 0;
+                               if (strides[0] == 1 && strides[1] == 1)
+                                   for (; j + static_cast<int64_t>(kLanes) <= length; j += kLanes)
+                                       store_lanes(row + j, load_lanes(s + j) / divisor + load_lanes(m + j));
+                               for (; j < length; ++j) row[j] = s[j * strides[0]] / divisor + m[j * strides[1]];
                                softmax_row(row, row, length);
                            });
     });
