@@ -15,6 +15,9 @@ namespace quillfen::onnx {
 
 namespace {
 
+// Rows of one share of a batched product.
+constexpr int64_t kAttentionRows = 64;
+
 int blas_int(const NodeContext& ctx, int64_t v) {
     if (v > (int64_t{1} << 31) - 1) throw ctx.error("matrix dimension too large");
     return static_cast<int>(v);
@@ -81,15 +84,21 @@ std::vector<TensorPtr> kernel_mat_mul(NodeContext& ctx) {
     }
     const auto strides_a = broadcast_strides(batch_a, batch);
     const auto strides_b = broadcast_strides(batch_b, batch);
-    // Attention products: many small independent matrices, one per head,
-    // each on one thread; where the processor allows, through the same panels
-    // as the weight products (packing a head's B costs little next to the
-    // product).
+    // Attention products: many small independent matrices, one per head, cut
+    // into groups of rows so that there are shares enough for all threads;
+    // where the processor allows, through the same panels as the weight
+    // products (packing a head's B costs little next to the product).
     const bool panels = packed_weights_supported();
-    const int64_t grain = std::max<int64_t>(1, (int64_t{1} << 17) / std::max<int64_t>(1, m * n * k));
-    parallel_for(batches, grain, [&](int64_t first, int64_t last) {
+    const int64_t groups = (m + kAttentionRows - 1) / kAttentionRows;
+    const int64_t share_work = std::min(m, kAttentionRows) * n * k;
+    const int64_t grain = std::max<int64_t>(1, (int64_t{1} << 17) / std::max<int64_t>(1, share_work));
+    parallel_for(batches * groups, grain, [&](int64_t first, int64_t last) {
         std::vector<float> packed(panels ? static_cast<size_t>(panel_count(n) * k * kPanelColumns) : 0);
-        for (int64_t p = first; p < last; ++p) {
+        int64_t packed_batch = -1;
+        for (int64_t share = first; share < last; ++share) {
+            const int64_t p = share / groups;
+            const int64_t row = share % groups * kAttentionRows;
+            const int64_t rows = std::min(kAttentionRows, m - row);
             int64_t off_a = 0, off_b = 0, rest = p;
             for (size_t d = batch.size(); d-- > 0;) {
                 const int64_t i = rest % batch[d];
@@ -97,14 +106,15 @@ std::vector<TensorPtr> kernel_mat_mul(NodeContext& ctx) {
                 off_a += i * strides_a[d];
                 off_b += i * strides_b[d];
             }
-            const float* pa = a.f.data() + off_a * m * k;
+            const float* pa = a.f.data() + off_a * m * k + row * k;
             const float* pb = b.f.data() + off_b * k * n;
-            float* pc = out.f.data() + p * m * n;
+            float* pc = out.f.data() + (p * m + row) * n;
             if (panels) {
-                pack_panels(pb, k, n, packed.data());
-                panel_product(pa, m, k, packed.data(), n, pc);
+                if (packed_batch != p) pack_panels(pb, k, n, packed.data());
+                packed_batch = p;
+                panel_product(pa, rows, k, packed.data(), n, pc);
             } else {
-                sgemm(ctx, false, false, m, n, k, 1.0f, pa, k, pb, n, 0.0f, pc, n);
+                sgemm(ctx, false, false, rows, n, k, 1.0f, pa, k, pb, n, 0.0f, pc, n);
             }
         }
     });
