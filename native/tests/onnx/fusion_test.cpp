@@ -1,12 +1,15 @@
 // The exported LayerNormalization and GELU chains give the same values fused
 // as step by step, and a chain whose inner values are read elsewhere is left
-// alone.
+// alone. Attention's scaled, masked Softmax gives the same bits fused as step
+// by step. Linear layers (MatMul with constant weights, then a bias Add) give the
+// exact products, the same on one thread as on all.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "embedding/onnx/model.hpp"
+#include "embedding/onnx/thread_pool.hpp"
 #include "onnx_graph_builder.hpp"
 
 namespace quillfen::onnx {
@@ -84,6 +87,128 @@ TEST(Fusion, LayerNormChainMatchesTheFormula) {
             EXPECT_NEAR(out->at("y").f[row * 4 + j], expected, 1e-5) << row << ", " << j;
         }
     }
+}
+
+TEST(Fusion, MaskedSoftmaxGivesTheSameBitsFusedOrNot) {
+    struct Case {
+        const char* name;
+        Shape scores;
+        Shape mask;
+    };
+    const Case cases[] = {
+        {"attention mask over heads and rows", {1, 3, 70, 70}, {1, 1, 1, 70}},
+        {"mask of the scores' own shape", {2, 9}, {2, 9}},
+        {"mask widening the scores", {5, 6}, {2, 1, 6}},
+        {"one mask value per row", {2, 9}, {2, 1}},
+    };
+    for (const auto& c : cases) {
+        std::vector<float> scores(static_cast<size_t>(element_count(c.scores)));
+        for (size_t k = 0; k < scores.size(); ++k) scores[k] = std::sin(static_cast<float>(k)) * 7.0f;
+        std::vector<float> mask(static_cast<size_t>(element_count(c.mask)));
+        for (size_t k = 0; k < mask.size(); ++k) mask[k] = k % 5 == 4 ? -3.4028234663852886e38f : 0.0f;
+        std::vector<std::vector<float>> results;
+        // An explicit last axis is fused; the default one is left step by step.
+        for (bool fused : {true, false}) {
+            OnnxGraphBuilder b;
+            b.input("s", kFloat, c.scores).input("m", kFloat, c.mask).output("y", kFloat);
+            b.floats("root", {}, {5.656854152679443f});
+            b.node("Div", {"s", "root"}, {"scaled"});
+            b.node("Add", {"scaled", "m"}, {"masked"});
+            auto& softmax = b.node("Softmax", {"masked"}, {"y"});
+            if (fused) test::set_int_attribute(softmax, "axis", -1);
+            auto model = Model::load_bytes(b.bytes());
+            ASSERT_TRUE(model.ok()) << model.error().to_text();
+            NamedTensors inputs;
+            inputs["s"] = Tensor::of_floats(c.scores, scores);
+            inputs["m"] = Tensor::of_floats(c.mask, mask);
+            auto out = model->run(std::move(inputs));
+            ASSERT_TRUE(out.ok()) << c.name << ": " << out.error().to_text();
+            results.push_back(out->at("y").f);
+        }
+        EXPECT_EQ(results[0], results[1]) << c.name;
+        if (c.mask.back() == c.scores.back()) {  // the first row's fifth column is masked
+            EXPECT_LT(results[0][4], 1e-30f) << c.name << ": a masked position keeps a weight";
+        }
+    }
+}
+
+// Values in [-1, 1) with few mantissa bits, so that float sums are exact and
+// any order of summation gives the float64 result.
+std::vector<float> grid_values(size_t count, int seed) {
+    std::vector<float> v(count);
+    for (size_t k = 0; k < count; ++k) v[k] = static_cast<float>((static_cast<int>(k) * 37 + seed * 11) % 64 - 32) / 32.0f;
+    return v;
+}
+
+struct LinearCase {
+    const char* name;
+    std::vector<int64_t> x_dims;
+    int64_t n;
+    bool bias;
+    bool shared_weights;  // a second product reads the same weights
+};
+
+TEST(Fusion, LinearLayersGiveExactProductsOnAnyThreadCount) {
+    const LinearCase cases[] = {
+        {"one row, no bias", {1, 5}, 3, false, false},
+        {"batched rows and a partial panel", {2, 37, 64}, 100, true, false},
+        {"weights read twice", {13, 7}, 45, true, true},
+        {"vector input", {9}, 33, false, false},
+    };
+    for (const auto& c : cases) {
+        const int64_t k = c.x_dims.back();
+        int64_t m = 1;
+        for (size_t d = 0; d + 1 < c.x_dims.size(); ++d) m *= c.x_dims[d];
+        const auto x = grid_values(static_cast<size_t>(m * k), 1);
+        const auto w = grid_values(static_cast<size_t>(k * c.n), 2);
+        const auto bias = grid_values(static_cast<size_t>(c.n), 3);
+
+        OnnxGraphBuilder b;
+        b.input("x", kFloat, c.x_dims).output("y", kFloat);
+        b.floats("w", {k, c.n}, w).floats("bias", {c.n}, bias);
+        b.node("MatMul", {"x", "w"}, {c.bias ? "p" : "y"});
+        if (c.bias) b.node("Add", {"bias", "p"}, {"y"});
+        if (c.shared_weights) b.output("y2", kFloat).node("MatMul", {"x", "w"}, {"y2"});
+        auto model = Model::load_bytes(b.bytes());
+        ASSERT_TRUE(model.ok()) << c.name << ": " << model.error().to_text();
+
+        std::vector<std::vector<float>> results;
+        for (int threads : {1, 64}) {
+            set_thread_count(threads);
+            NamedTensors inputs;
+            inputs["x"] = Tensor::of_floats(c.x_dims, x);
+            auto out = model->run(std::move(inputs));
+            ASSERT_TRUE(out.ok()) << c.name << ": " << out.error().to_text();
+            results.push_back(out->at("y").f);
+            if (c.shared_weights) {
+                const auto& y2 = out->at("y2").f;
+                for (int64_t i = 0; i < m * c.n; ++i) EXPECT_EQ(y2[i], results.back()[i] - (c.bias ? bias[i % c.n] : 0.0f));
+            }
+        }
+        set_thread_count(64);  // back to all cores
+        ASSERT_EQ(results[0].size(), static_cast<size_t>(m * c.n)) << c.name;
+        EXPECT_EQ(results[0], results[1]) << c.name;
+        for (int64_t row = 0; row < m; ++row)
+            for (int64_t col = 0; col < c.n; ++col) {
+                double expected = c.bias ? bias[col] : 0.0;
+                for (int64_t p = 0; p < k; ++p) expected += double{x[row * k + p]} * w[p * c.n + col];
+                ASSERT_EQ(results[0][row * c.n + col], expected) << c.name << " at " << row << ", " << col;
+            }
+    }
+}
+
+TEST(Fusion, LinearLayerRejectsAMismatchedInput) {
+    OnnxGraphBuilder b;
+    b.input("x", kFloat, {-1, -1}).output("y", kFloat);
+    b.floats("w", {3, 2}, {1, 2, 3, 4, 5, 6});
+    b.node("MatMul", {"x", "w"}, {"y"});
+    auto model = Model::load_bytes(b.bytes());
+    ASSERT_TRUE(model.ok()) << model.error().to_text();
+    NamedTensors inputs;
+    inputs["x"] = Tensor::of_floats({2, 4}, grid_values(8, 1));
+    auto out = model->run(std::move(inputs));
+    ASSERT_FALSE(out.ok());
+    EXPECT_NE(out.error().to_text().find("cannot be multiplied"), std::string::npos) << out.error().to_text();
 }
 
 }  // namespace

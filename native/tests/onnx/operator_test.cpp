@@ -1,6 +1,7 @@
 // Operator behaviour the reference node tests do not reach: the int64 and bool
 // forms used on shape paths, the older opsets' attribute forms, and results
-// written into a buffer that another input still reads.
+// written into a buffer that another input still reads, and copies large
+// enough to be shared out among threads.
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,37 @@ TEST(Operators, ReshapeAndSliceRejectImpossibleRequests) {
     auto out = model->run(std::move(inputs));
     ASSERT_FALSE(out.ok());
     EXPECT_NE(out.error().message().find("step must not be zero"), std::string::npos);
+}
+
+TEST(Operators, LargeTransposesPlaceEveryElement) {
+    // Large enough that the rows are shared out among the threads, with the
+    // attention heads' two permutations (one keeps the last axis, one moves it).
+    const Shape shape{2, 96, 12, 16};
+    std::vector<float> x(static_cast<size_t>(element_count(shape)));
+    for (size_t k = 0; k < x.size(); ++k) x[k] = static_cast<float>(k);
+    for (const std::vector<int64_t>& perm : {std::vector<int64_t>{0, 2, 1, 3}, std::vector<int64_t>{0, 2, 3, 1}}) {
+        OnnxGraphBuilder b;
+        b.input("x", kFloat, shape).output("y", kFloat);
+        test::set_ints_attribute(b.node("Transpose", {"x"}, {"y"}), "perm", perm);
+        NamedTensors inputs;
+        inputs["x"] = Tensor::of_floats(shape, x);
+        const Tensor out = run_one(b, std::move(inputs));
+        Shape out_shape(4);
+        for (size_t d = 0; d < 4; ++d) out_shape[d] = shape[perm[d]];
+        ASSERT_EQ(out.shape, out_shape);
+        int64_t k = 0, mismatches = 0;
+        int64_t at[4];
+        for (at[0] = 0; at[0] < out_shape[0]; ++at[0])
+            for (at[1] = 0; at[1] < out_shape[1]; ++at[1])
+                for (at[2] = 0; at[2] < out_shape[2]; ++at[2])
+                    for (at[3] = 0; at[3] < out_shape[3]; ++at[3], ++k) {
+                        int64_t src[4];
+                        for (size_t d = 0; d < 4; ++d) src[perm[d]] = at[d];
+                        const int64_t from = ((src[0] * shape[1] + src[1]) * shape[2] + src[2]) * shape[3] + src[3];
+                        mismatches += out.f[k] != static_cast<float>(from);
+                    }
+        EXPECT_EQ(mismatches, 0) << "perm " << perm[1] << perm[2] << perm[3];
+    }
 }
 
 }  // namespace

@@ -14,14 +14,14 @@ namespace quillfen::onnx {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 Tensor read_tensor(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     ::onnx::TensorProto proto;
     if (!proto.ParseFromIstream(&file)) throw std::runtime_error("cannot read " + path.string());
     return tensor_from_proto(proto);
 }
+
+namespace {
 
 void expect_close(const Tensor& expected, const Tensor& actual, const std::string& what, Tolerance tolerance) {
     ASSERT_EQ(expected.dtype, actual.dtype) << what;

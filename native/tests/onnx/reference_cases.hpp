@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "embedding/onnx/tensor.hpp"
+
 namespace quillfen::onnx {
 
 struct Tolerance {
@@ -13,6 +15,9 @@ struct Tolerance {
 
 // The reference suite's own tolerance for float outputs.
 inline constexpr Tolerance kReferenceTolerance{1e-7, 1e-3};
+
+// A tensor stored as a serialised TensorProto, as the reference data is.
+Tensor read_tensor(const std::filesystem::path& path);
 
 // Reports differences as GoogleTest failures.
 void check_reference_case(const std::filesystem::path& dir, Tolerance tolerance);

@@ -5,6 +5,7 @@
 
 #include "embedding/onnx/kernels.hpp"
 #include "embedding/onnx/lanes.hpp"
+#include "embedding/onnx/packed_weights.hpp"
 #include "embedding/onnx/thread_pool.hpp"
 #include "embedding/onnx/vector_math.hpp"
 
@@ -110,6 +111,22 @@ public:
                plan_.initial_slots[slot]->rank() <= 1;
     }
 
+    bool last_axis_softmax(int s) const {
+        if (!is(s, "Softmax") || step(s).inputs.size() != 1) return false;
+        NodeContext ctx(*step(s).node, 0, {}, step(s).tensor_attributes);
+        return ctx.has_attr("axis") && ctx.attr_int("axis", 0) == -1;
+    }
+
+    // A float initialiser of the given rank.
+    const Tensor* float_constant(int slot, int64_t rank) const {
+        if (slot < 0 || !plan_.initial_slots[slot]) return nullptr;
+        const Tensor& t = *plan_.initial_slots[slot];
+        return t.dtype == DType::Float && t.rank() == rank ? &t : nullptr;
+    }
+
+    // True when the step is the slot's only reader and the slot is no output.
+    bool read_only_by(int slot, int s) const { return only_reader(slot) == s; }
+
 private:
     const Plan& plan_;
     const Readers& readers_;
@@ -129,6 +146,13 @@ void add_float(::onnx::NodeProto& node, const char* name, float value) {
     attr.set_name(name);
     attr.set_type(::onnx::AttributeProto::FLOAT);
     attr.set_f(value);
+}
+
+void add_int(::onnx::NodeProto& node, const char* name, int64_t value) {
+    auto& attr = *node.add_attribute();
+    attr.set_name(name);
+    attr.set_type(::onnx::AttributeProto::INT);
+    attr.set_i(value);
 }
 
 // ReduceMean(x) -> Sub(x, mean) -> Pow(d, 2) -> ReduceMean -> Add(eps) -> Sqrt
@@ -202,6 +226,66 @@ bool fuse_gelu(Plan& plan, const Matcher& m, int first, std::vector<bool>& remov
     return true;
 }
 
+// Div(scores, scalar) -> Add(mask) -> Softmax over the last axis: the
+// attention weights, in one pass over the scores instead of three.
+bool fuse_masked_softmax(Plan& plan, const Matcher& m, int first, std::vector<bool>& removed) {
+    float divisor;
+    if (!m.is(first, "Div") || m.step(first).inputs.size() != 2 || !m.constant(m.step(first).inputs[1], divisor))
+        return false;
+    const int scaled = m.step(first).outputs[0];
+    const int add = m.only_reader(scaled);
+    if (add < 0 || !m.is(add, "Add")) return false;
+    const int mask = m.other_operand(add, scaled);
+    const int softmax = m.only_reader(m.step(add).outputs[0]);
+    if (mask < 0 || softmax < 0 || !m.last_axis_softmax(softmax)) return false;
+
+    auto& node = make_node(plan, m.step(softmax), "Softmax");
+    add_float(node, "divisor", divisor);
+    Step fused;
+    fused.node = &node;
+    fused.kernel = kernel_scaled_masked_softmax;
+    fused.inputs = {m.step(first).inputs[0], mask};
+    fused.outputs = m.step(softmax).outputs;
+    for (int s : {first, add}) removed[s] = true;
+    plan.steps[softmax] = std::move(fused);
+    return true;
+}
+
+// MatMul(x, W) with constant 2-D weights, and the Add of a constant bias
+// vector that follows it in a linear layer. The weights are packed here, once;
+// initialisers no other step reads are dropped, the packed copy replacing them.
+bool fuse_weight_product(Plan& plan, const Matcher& m, int first, std::vector<bool>& removed) {
+    if (!m.is(first, "MatMul") || m.step(first).inputs.size() != 2) return false;
+    const int weight_slot = m.step(first).inputs[1];
+    const Tensor* weights = m.float_constant(weight_slot, 2);
+    if (!weights || m.step(first).inputs[0] == weight_slot) return false;
+    const int64_t n = weights->shape[1];
+    const int product = m.step(first).outputs[0];
+    int last = first, bias_slot = -1;
+    const int add = m.only_reader(product);
+    if (add >= 0 && m.is(add, "Add")) {
+        const int other = m.other_operand(add, product);
+        const Tensor* bias = m.float_constant(other, 1);
+        if (bias && bias->shape[0] == n) last = add, bias_slot = other;
+    }
+
+    auto& node = make_node(plan, m.step(last), "MatMul");
+    add_int(node, "n", n);
+    Step fused;
+    fused.node = &node;
+    fused.kernel = kernel_packed_mat_mul;
+    fused.inputs = {m.step(first).inputs[0]};
+    fused.outputs = m.step(last).outputs;
+    fused.tensor_attributes["packed"] = make_tensor(pack_weights(*weights));
+    const int64_t panels = fused.tensor_attributes["packed"]->shape[0];
+    if (bias_slot >= 0) fused.tensor_attributes["bias"] = make_tensor(pad_bias(*plan.initial_slots[bias_slot], panels));
+    if (m.read_only_by(weight_slot, first)) plan.initial_slots[weight_slot].reset();
+    if (bias_slot >= 0 && m.read_only_by(bias_slot, last)) plan.initial_slots[bias_slot].reset();
+    if (last != first) removed[first] = true;
+    plan.steps[last] = std::move(fused);
+    return true;
+}
+
 }  // namespace
 
 void fuse_steps(Plan& plan) {
@@ -211,7 +295,10 @@ void fuse_steps(Plan& plan) {
     for (size_t s = 0; s < plan.steps.size(); ++s) {
         if (removed[s]) continue;
         const int step = static_cast<int>(s);
-        if (!fuse_layer_norm(plan, matcher, step, removed)) fuse_gelu(plan, matcher, step, removed);
+        if (fuse_layer_norm(plan, matcher, step, removed) || fuse_gelu(plan, matcher, step, removed) ||
+            fuse_masked_softmax(plan, matcher, step, removed))
+            continue;
+        if (packed_weights_supported()) fuse_weight_product(plan, matcher, step, removed);
     }
     std::vector<Step> kept;
     for (size_t s = 0; s < plan.steps.size(); ++s)

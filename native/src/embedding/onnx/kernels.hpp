@@ -31,8 +31,12 @@ std::vector<TensorPtr> kernel_slice(NodeContext& ctx);
 std::vector<TensorPtr> kernel_transpose(NodeContext& ctx);
 std::vector<TensorPtr> kernel_mat_mul(NodeContext& ctx);
 std::vector<TensorPtr> kernel_gemm(NodeContext& ctx);
+// A MatMul (and the bias Add after it) whose weights the plan packed at load.
+std::vector<TensorPtr> kernel_packed_mat_mul(NodeContext& ctx);
 std::vector<TensorPtr> kernel_reduce_mean(NodeContext& ctx);
 std::vector<TensorPtr> kernel_softmax(NodeContext& ctx);
 std::vector<TensorPtr> kernel_layer_normalization(NodeContext& ctx);
+// Softmax over the last axis of scores / divisor + mask, as attention computes it.
+std::vector<TensorPtr> kernel_scaled_masked_softmax(NodeContext& ctx);
 
 }  // namespace quillfen::onnx

@@ -6,6 +6,7 @@
 
 #include "embedding/onnx/kernel.hpp"
 #include "embedding/onnx/kernels.hpp"
+#include "embedding/onnx/thread_pool.hpp"
 
 namespace quillfen::onnx {
 
@@ -17,7 +18,11 @@ std::vector<int64_t> row_major_strides(const Shape& shape) {
     return strides;
 }
 
-// Copies out[k] = in[offset(k)], where offset walks `out` with `in_strides`.
+// Elements below which a copy is not worth sharing out among threads.
+constexpr int64_t kCopyGrain = int64_t{1} << 13;
+
+// Copies out[k] = in[offset(k)], where offset walks `out` with `in_strides`;
+// the rows of `out` (its last dimension) are shared out among the threads.
 template <typename T>
 void strided_copy(const T* in, int64_t in_start, const std::vector<int64_t>& in_strides, T* out, const Shape& out_shape) {
     const int64_t total = element_count(out_shape);
@@ -27,20 +32,29 @@ void strided_copy(const T* in, int64_t in_start, const std::vector<int64_t>& in_
         out[0] = in[in_start];
         return;
     }
-    std::vector<int64_t> index(rank, 0);
-    int64_t offset = in_start;
     const int64_t inner = out_shape[rank - 1];
     const int64_t inner_stride = in_strides[rank - 1];
-    for (int64_t start = 0; start < total; start += inner) {
-        for (int64_t j = 0; j < inner; ++j) out[start + j] = in[offset + j * inner_stride];
+    parallel_for(total / inner, std::max<int64_t>(1, kCopyGrain / inner), [&](int64_t first, int64_t last) {
+        std::vector<int64_t> index(rank, 0);
+        int64_t offset = in_start;
+        int64_t rest = first;
         for (size_t d = rank - 1; d-- > 0;) {
-            ++index[d];
-            offset += in_strides[d];
-            if (index[d] < out_shape[d]) break;
-            offset -= in_strides[d] * index[d];
-            index[d] = 0;
+            index[d] = rest % out_shape[d];
+            rest /= out_shape[d];
+            offset += index[d] * in_strides[d];
         }
-    }
+        for (int64_t row = first; row < last; ++row) {
+            T* to = out + row * inner;
+            for (int64_t j = 0; j < inner; ++j) to[j] = in[offset + j * inner_stride];
+            for (size_t d = rank - 1; d-- > 0;) {
+                ++index[d];
+                offset += in_strides[d];
+                if (index[d] < out_shape[d]) break;
+                offset -= in_strides[d] * index[d];
+                index[d] = 0;
+            }
+        }
+    });
 }
 
 }  // namespace

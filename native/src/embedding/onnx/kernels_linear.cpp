@@ -8,11 +8,15 @@
 #include "embedding/onnx/broadcast.hpp"
 #include "embedding/onnx/kernel.hpp"
 #include "embedding/onnx/kernels.hpp"
+#include "embedding/onnx/packed_weights.hpp"
 #include "embedding/onnx/thread_pool.hpp"
 
 namespace quillfen::onnx {
 
 namespace {
+
+// Rows of one share of a batched product.
+constexpr int64_t kAttentionRows = 64;
 
 int blas_int(const NodeContext& ctx, int64_t v) {
     if (v > (int64_t{1} << 31) - 1) throw ctx.error("matrix dimension too large");
@@ -80,10 +84,21 @@ std::vector<TensorPtr> kernel_mat_mul(NodeContext& ctx) {
     }
     const auto strides_a = broadcast_strides(batch_a, batch);
     const auto strides_b = broadcast_strides(batch_b, batch);
-    // Attention products: many small independent matrices, one per head.
-    const int64_t grain = std::max<int64_t>(1, (int64_t{1} << 17) / std::max<int64_t>(1, m * n * k));
-    parallel_for(batches, grain, [&](int64_t first, int64_t last) {
-        for (int64_t p = first; p < last; ++p) {
+    // Attention products: many small independent matrices, one per head, cut
+    // into groups of rows so that there are shares enough for all threads;
+    // where the processor allows, through the same panels as the weight
+    // products (packing a head's B costs little next to the product).
+    const bool panels = packed_weights_supported();
+    const int64_t groups = (m + kAttentionRows - 1) / kAttentionRows;
+    const int64_t share_work = std::min(m, kAttentionRows) * n * k;
+    const int64_t grain = std::max<int64_t>(1, (int64_t{1} << 17) / std::max<int64_t>(1, share_work));
+    parallel_for(batches * groups, grain, [&](int64_t first, int64_t last) {
+        std::vector<float> packed(panels ? static_cast<size_t>(panel_count(n) * k * kPanelColumns) : 0);
+        int64_t packed_batch = -1;
+        for (int64_t share = first; share < last; ++share) {
+            const int64_t p = share / groups;
+            const int64_t row = share % groups * kAttentionRows;
+            const int64_t rows = std::min(kAttentionRows, m - row);
             int64_t off_a = 0, off_b = 0, rest = p;
             for (size_t d = batch.size(); d-- > 0;) {
                 const int64_t i = rest % batch[d];
@@ -91,10 +106,34 @@ std::vector<TensorPtr> kernel_mat_mul(NodeContext& ctx) {
                 off_a += i * strides_a[d];
                 off_b += i * strides_b[d];
             }
-            sgemm(ctx, false, false, m, n, k, 1.0f, a.f.data() + off_a * m * k, k, b.f.data() + off_b * k * n, n, 0.0f,
-                  out.f.data() + p * m * n, n);
+            const float* pa = a.f.data() + off_a * m * k + row * k;
+            const float* pb = b.f.data() + off_b * k * n;
+            float* pc = out.f.data() + (p * m + row) * n;
+            if (panels) {
+                if (packed_batch != p) pack_panels(pb, k, n, packed.data());
+                packed_batch = p;
+                panel_product(pa, rows, k, packed.data(), n, pc);
+            } else {
+                sgemm(ctx, false, false, rows, n, k, 1.0f, pa, k, pb, n, 0.0f, pc, n);
+            }
         }
     });
+    return {make_tensor(std::move(out))};
+}
+
+std::vector<TensorPtr> kernel_packed_mat_mul(NodeContext& ctx) {
+    const Tensor& a = ctx.input(0);
+    a.floats("A");
+    const Tensor& packed = *ctx.attr_tensor("packed");
+    const Tensor* bias = ctx.attr_tensor("bias");
+    const int64_t k = packed.shape[1], n = ctx.attr_int("n", 0);
+    if (a.rank() == 0 || a.shape.back() != k)
+        throw ctx.error("shapes " + shape_text(a.shape) + " and " + shape_text({k, n}) + " cannot be multiplied");
+    Shape shape(a.shape.begin(), a.shape.end() - 1);
+    const int64_t m = element_count(shape);
+    shape.push_back(n);
+    Tensor out = Tensor::zeros(DType::Float, shape);
+    packed_product(a.f.data(), m, packed, n, bias ? bias->f.data() : nullptr, out.f.data());
     return {make_tensor(std::move(out))};
 }
 

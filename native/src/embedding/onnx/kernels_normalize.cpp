@@ -169,6 +169,39 @@ std::vector<TensorPtr> kernel_softmax(NodeContext& ctx) {
     return {out};
 }
 
+std::vector<TensorPtr> kernel_scaled_masked_softmax(NodeContext& ctx) {
+    const Tensor& scores = ctx.input(0);
+    const Tensor& mask = ctx.input(1);
+    scores.floats("scores");
+    mask.floats("mask");
+    const float divisor = ctx.attr_float("divisor", 1.0f);
+    const Shape shape = broadcast_shape(scores.shape, mask.shape);
+    if (shape.empty()) throw ctx.error("the scores must have at least one dimension");
+    TensorPtr out = ctx.reusable_input(0, DType::Float, shape);
+    if (!out) out = make_tensor(Tensor::zeros(DType::Float, shape));
+    const float* ps = scores.f.data();
+    const float* pm = mask.f.data();
+    float* po = out->f.data();
+    const int64_t grain = std::max<int64_t>(1, (int64_t{1} << 14) / std::max<int64_t>(shape.back(), 1));
+    parallel_for(row_count(shape), grain, [&](int64_t first, int64_t last) {
+        for_each_row_in<2>(shape, {&scores.shape, &mask.shape}, first, last,
+                           [&](int64_t start, const auto& offsets, const auto& strides, int64_t length) {
+                               float* row = po + start;
+                               const float* s = ps + offsets[0];
+                               const float* m = pm + offsets[1];
+                               // Divided, then added, as the unfused steps do;
+                               // contiguous rows (the usual case) in vector lanes.
+                               int64_t j = 0;
+                               if (strides[0] == 1 && strides[1] == 1)
+                                   for (; j + static_cast<int64_t>(kLanes) <= length; j += kLanes)
+                                       store_lanes(row + j, load_lanes(s + j) / divisor + load_lanes(m + j));
+                               for (; j < length; ++j) row[j] = s[j * strides[0]] / divisor + m[j * strides[1]];
+                               softmax_row(row, row, length);
+                           });
+    });
+    return {out};
+}
+
 std::vector<TensorPtr> kernel_layer_normalization(NodeContext& ctx) {
     const Tensor& x = ctx.input(0);
     x.floats("X");

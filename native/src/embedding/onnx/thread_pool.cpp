@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -13,10 +14,13 @@ namespace quillfen::onnx {
 
 namespace {
 
-// Some tens of microseconds of waiting before a worker goes to sleep: during
-// an evaluation the next node's job follows sooner than a sleeping thread can
-// be woken.
-constexpr int kSpins = 2000;
+// How long a worker waits, spinning, for the next job before it goes to
+// sleep. During an evaluation the next parallel node follows within this (the
+// small nodes between two large ones run on the caller alone), and waking a
+// sleeping thread costs the caller a system call and the job tens of
+// microseconds; after the evaluation the workers sleep.
+constexpr auto kSpinTime = std::chrono::microseconds(500);
+constexpr int kPausesPerClockCheck = 64;
 
 inline void pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -91,9 +95,14 @@ private:
 
     void work() {
         for (;;) {
-            for (int spin = 0; spin < kSpins; ++spin) {
-                if (open_places_.load(std::memory_order_acquire) > 0 && join()) spin = 0;
-                else pause();
+            auto idle_since = std::chrono::steady_clock::now();
+            for (int spin = 1;; ++spin) {
+                if (open_places_.load(std::memory_order_acquire) > 0 && join()) {
+                    idle_since = std::chrono::steady_clock::now();
+                    continue;
+                }
+                pause();
+                if (spin % kPausesPerClockCheck == 0 && std::chrono::steady_clock::now() - idle_since > kSpinTime) break;
             }
             std::unique_lock lock(mutex_);
             sleepers_.fetch_add(1);

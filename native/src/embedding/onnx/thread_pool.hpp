@@ -1,7 +1,8 @@
 #pragma once
 // The evaluator's worker threads. Large kernels split their work into
 // contiguous chunks that the workers and the calling thread run together;
-// idle workers sleep rather than spin, so a busy machine loses little.
+// idle workers spin for half a millisecond, through the gaps between one
+// evaluation's jobs, and then sleep, so a busy machine loses little.
 
 #include <cstdint>
 #include <functional>
