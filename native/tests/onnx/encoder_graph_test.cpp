@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "embedding/onnx/model.hpp"
+#include "embedding/onnx/packed_weights.hpp"
 #include "embedding/onnx/thread_pool.hpp"
 
 #include "reference_cases.hpp"
@@ -24,6 +25,7 @@ TEST(EncoderGraph, MiniLMShapedEncoderMatchesReference) {
 }
 
 TEST(EncoderGraph, MiniLMShapedEncoderGivesTheSameBitsOnAnyThreadCount) {
+    if (!packed_weights_supported()) GTEST_SKIP() << "thread-count independence comes from the packed-weight kernels, which need AVX-512";
     const std::filesystem::path dir = QUILLFEN_MINILM_GRAPH_DIR;
     auto model = Model::load_file((dir / "model.onnx").string());
     ASSERT_TRUE(model.ok()) << model.error().to_text();

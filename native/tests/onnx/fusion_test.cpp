@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "embedding/onnx/model.hpp"
+#include "embedding/onnx/packed_weights.hpp"
 #include "embedding/onnx/thread_pool.hpp"
 #include "onnx_graph_builder.hpp"
 
@@ -149,6 +150,7 @@ struct LinearCase {
 };
 
 TEST(Fusion, LinearLayersGiveExactProductsOnAnyThreadCount) {
+    if (!packed_weights_supported()) GTEST_SKIP() << "thread-count independence comes from the packed-weight kernels, which need AVX-512";
     const LinearCase cases[] = {
         {"one row, no bias", {1, 5}, 3, false, false},
         {"batched rows and a partial panel", {2, 37, 64}, 100, true, false},
