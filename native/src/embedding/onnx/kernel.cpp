@@ -23,6 +23,10 @@ TensorPtr NodeContext::exclusive_input(size_t k) const {
     return in.use_count() == 1 ? in : nullptr;
 }
 
+TensorPtr NodeContext::overwritten_output(const Shape& shape) const {
+    return make_tensor(bin_ ? bin_->take(shape) : Tensor::zeros(DType::Float, shape));
+}
+
 const ::onnx::AttributeProto* NodeContext::find_attr(std::string_view name) const {
     for (const auto& attr : node_.attribute())
         if (attr.name() == name) return &attr;

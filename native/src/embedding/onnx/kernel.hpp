@@ -9,6 +9,7 @@
 
 #include <onnx/onnx_pb.h>
 
+#include "embedding/onnx/buffer_bin.hpp"
 #include "embedding/onnx/tensor.hpp"
 
 namespace quillfen::onnx {
@@ -16,8 +17,8 @@ namespace quillfen::onnx {
 class NodeContext {
 public:
     NodeContext(const ::onnx::NodeProto& node, int64_t opset, std::vector<TensorPtr> inputs,
-                const std::map<std::string, TensorPtr>& tensor_attributes)
-        : node_(node), opset_(opset), inputs_(std::move(inputs)), tensor_attributes_(tensor_attributes) {}
+                const std::map<std::string, TensorPtr>& tensor_attributes, BufferBin* bin = nullptr)
+        : node_(node), opset_(opset), inputs_(std::move(inputs)), tensor_attributes_(tensor_attributes), bin_(bin) {}
 
     int64_t opset() const { return opset_; }
     const std::string& op() const { return node_.op_type(); }
@@ -32,6 +33,11 @@ public:
     TensorPtr reusable_input(size_t k, DType dtype, const Shape& shape) const;
     // Input k's own buffer when nothing else refers to it, whatever its shape.
     TensorPtr exclusive_input(size_t k) const;
+    // A float output whose every element the kernel writes: a buffer an
+    // earlier step has finished with when there is one, its values unspecified.
+    TensorPtr overwritten_output(const Shape& shape) const;
+    // Hands the inputs back to the evaluation once the kernel has run.
+    std::vector<TensorPtr> take_inputs() { return std::move(inputs_); }
 
     int64_t attr_int(std::string_view name, int64_t fallback) const;
     float attr_float(std::string_view name, float fallback) const;
@@ -53,6 +59,7 @@ private:
     int64_t opset_;
     std::vector<TensorPtr> inputs_;
     const std::map<std::string, TensorPtr>& tensor_attributes_;
+    BufferBin* bin_;
 };
 
 using Kernel = std::vector<TensorPtr> (*)(NodeContext&);

@@ -52,7 +52,7 @@ TensorPtr apply_binary(const NodeContext& ctx, const Tensor& a, const Tensor& b,
         out = ctx.reusable_input(0, out_type, shape);
         if (!out) out = ctx.reusable_input(1, out_type, shape);
     }
-    if (!out) out = make_tensor(Tensor::zeros(out_type, shape));
+    if (!out) out = out_type == DType::Float ? ctx.overwritten_output(shape) : make_tensor(Tensor::zeros(out_type, shape));
     const In* pa = values<In>(a).data();
     const In* pb = values<In>(b).data();
     Out* po = values<Out>(*out).data();
@@ -107,7 +107,7 @@ std::vector<TensorPtr> unary_float(NodeContext& ctx, Op op) {
     const Tensor& x = ctx.input(0);
     x.floats("input");
     TensorPtr out = ctx.reusable_input(0, DType::Float, x.shape);
-    if (!out) out = make_tensor(Tensor::zeros(DType::Float, x.shape));
+    if (!out) out = ctx.overwritten_output(x.shape);
     const float* px = x.f.data();
     float* po = out->f.data();
     for (size_t k = 0, n = x.f.size(); k < n; ++k) po[k] = op(px[k]);
@@ -200,7 +200,7 @@ std::vector<TensorPtr> kernel_erf(NodeContext& ctx) {
     const Tensor& x = ctx.input(0);
     x.floats("input");
     TensorPtr out = ctx.reusable_input(0, DType::Float, x.shape);
-    if (!out) out = make_tensor(Tensor::zeros(DType::Float, x.shape));
+    if (!out) out = ctx.overwritten_output(x.shape);
     const float* px = x.f.data();
     float* po = out->f.data();
     parallel_for(static_cast<int64_t>(x.f.size()), kElementGrain, [&](int64_t first, int64_t last) {

@@ -176,12 +176,13 @@ std::vector<TensorPtr> kernel_transpose(NodeContext& ctx) {
         shape[d] = data.shape[perm[d]];
         in_strides[d] = strides[perm[d]];
     }
-    Tensor out = Tensor::zeros(data.dtype, shape);
+    // Every element is copied, so a float result may reuse a spent buffer.
+    TensorPtr out = data.dtype == DType::Float ? ctx.overwritten_output(shape) : make_tensor(Tensor::zeros(data.dtype, shape));
     visit_dtype(data.dtype, [&](auto zero) {
         using T = decltype(zero);
-        strided_copy(values<T>(data).data(), 0, in_strides, values<T>(out).data(), shape);
+        strided_copy(values<T>(data).data(), 0, in_strides, values<T>(*out).data(), shape);
     });
-    return {make_tensor(std::move(out))};
+    return {out};
 }
 
 }  // namespace quillfen::onnx

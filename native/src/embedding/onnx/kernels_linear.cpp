@@ -73,14 +73,15 @@ std::vector<TensorPtr> kernel_mat_mul(NodeContext& ctx) {
     Shape shape = batch;
     if (a.rank() > 1) shape.push_back(m);
     if (b.rank() > 1) shape.push_back(n);
-    Tensor out = Tensor::zeros(DType::Float, shape);
+    const TensorPtr result = ctx.overwritten_output(shape);
+    Tensor& out = *result;
     const int64_t batches = element_count(batch);
     blas_int(ctx, std::max({batches * m, n, k}));  // fail here, not inside a worker
 
     if ((batch_b.empty() || element_count(batch_b) == 1) && batch_a == batch) {
         // The common weight product: every row of every batch of A times one B.
         parallel_sgemm(ctx, batches * m, n, k, a.f.data(), b.f.data(), out.f.data());
-        return {make_tensor(std::move(out))};
+        return {result};
     }
     const auto strides_a = broadcast_strides(batch_a, batch);
     const auto strides_b = broadcast_strides(batch_b, batch);
@@ -118,7 +119,7 @@ std::vector<TensorPtr> kernel_mat_mul(NodeContext& ctx) {
             }
         }
     });
-    return {make_tensor(std::move(out))};
+    return {result};
 }
 
 std::vector<TensorPtr> kernel_packed_mat_mul(NodeContext& ctx) {
@@ -132,9 +133,9 @@ std::vector<TensorPtr> kernel_packed_mat_mul(NodeContext& ctx) {
     Shape shape(a.shape.begin(), a.shape.end() - 1);
     const int64_t m = element_count(shape);
     shape.push_back(n);
-    Tensor out = Tensor::zeros(DType::Float, shape);
-    packed_product(a.f.data(), m, packed, n, bias ? bias->f.data() : nullptr, out.f.data());
-    return {make_tensor(std::move(out))};
+    TensorPtr out = ctx.overwritten_output(shape);
+    packed_product(a.f.data(), m, packed, n, bias ? bias->f.data() : nullptr, out->f.data());
+    return {out};
 }
 
 std::vector<TensorPtr> kernel_gemm(NodeContext& ctx) {

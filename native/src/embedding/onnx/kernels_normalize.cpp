@@ -141,7 +141,7 @@ std::vector<TensorPtr> kernel_softmax(NodeContext& ctx) {
         length = in.shape[axis];
     }
     TensorPtr out = ctx.reusable_input(0, DType::Float, in.shape);
-    if (!out) out = make_tensor(Tensor::zeros(DType::Float, in.shape));
+    if (!out) out = ctx.overwritten_output(in.shape);
     const float* src = in.f.data();
     float* dst = out->f.data();
     if (inner == 1) {
@@ -178,7 +178,7 @@ std::vector<TensorPtr> kernel_scaled_masked_softmax(NodeContext& ctx) {
     const Shape shape = broadcast_shape(scores.shape, mask.shape);
     if (shape.empty()) throw ctx.error("the scores must have at least one dimension");
     TensorPtr out = ctx.reusable_input(0, DType::Float, shape);
-    if (!out) out = make_tensor(Tensor::zeros(DType::Float, shape));
+    if (!out) out = ctx.overwritten_output(shape);
     const float* ps = scores.f.data();
     const float* pm = mask.f.data();
     float* po = out->f.data();
@@ -218,7 +218,7 @@ std::vector<TensorPtr> kernel_layer_normalization(NodeContext& ctx) {
     Tensor mean_out = Tensor::zeros(DType::Float, stat_shape);
     Tensor inv_std_out = Tensor::zeros(DType::Float, stat_shape);
     TensorPtr y = ctx.reusable_input(0, DType::Float, x.shape);
-    if (!y) y = make_tensor(Tensor::zeros(DType::Float, x.shape));
+    if (!y) y = ctx.overwritten_output(x.shape);
     const int64_t grain = std::max<int64_t>(1, (int64_t{1} << 14) / std::max<int64_t>(inner, 1));
     parallel_for(outer, grain, [&](int64_t first, int64_t last) {
         for (int64_t o = first; o < last; ++o) {

@@ -181,12 +181,13 @@ Result<NamedTensors> Model::run(NamedTensors inputs) const {
             check_input(inputs_[k], it->second);
             slots[input_slots_[k]] = std::make_shared<Tensor>(std::move(it->second));
         }
+        BufferBin bin;
         for (const Step& step : plan_.steps) {
             std::vector<TensorPtr> args;
             args.reserve(step.inputs.size());
             for (int slot : step.inputs) args.push_back(slot < 0 ? nullptr : slots[slot]);
             for (int slot : step.releases) slots[slot].reset();
-            NodeContext ctx(*step.node, opset_, std::move(args), step.tensor_attributes);
+            NodeContext ctx(*step.node, opset_, std::move(args), step.tensor_attributes, &bin);
             std::vector<TensorPtr> results;
             try {
                 results = step.kernel(ctx);
@@ -198,6 +199,11 @@ Result<NamedTensors> Model::run(NamedTensors inputs) const {
                                 " outputs requested, the operator gives " + std::to_string(results.size()));
             for (size_t k = 0; k < step.outputs.size(); ++k)
                 if (step.outputs[k] >= 0) slots[step.outputs[k]] = std::move(results[k]);
+            results.clear();
+            // Inputs read for the last time, and not passed on as an output,
+            // leave their buffers to later steps.
+            for (TensorPtr& arg : ctx.take_inputs())
+                if (arg && arg.use_count() == 1 && arg->dtype == DType::Float) bin.give(std::move(arg->f));
         }
         NamedTensors outputs;
         for (size_t k = 0; k < outputs_.size(); ++k) {
