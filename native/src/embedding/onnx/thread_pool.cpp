@@ -102,7 +102,12 @@ private:
                     continue;
                 }
                 pause();
-                if (spin % kPausesPerClockCheck == 0 && std::chrono::steady_clock::now() - idle_since > kSpinTime) break;
+                if (spin % kPausesPerClockCheck != 0) continue;
+                if (std::chrono::steady_clock::now() - idle_since > kSpinTime) break;
+                // Now and then the core goes to whatever else wants it: on a
+                // busy machine that is often the calling thread, running the
+                // serial steps the spinning workers wait for.
+                std::this_thread::yield();
             }
             std::unique_lock lock(mutex_);
             sleepers_.fetch_add(1);
