@@ -6,9 +6,9 @@
 #include <cstring>
 #include <set>
 
-#include "bridge/wire_reader.hpp"
 #include "bridge/wire_writer.hpp"
 #include "native_library.hpp"
+#include "result_messages.hpp"
 #include "quillfen_api_hash.h"
 
 namespace quillfen {
@@ -34,12 +34,7 @@ Bytes text(const std::string& s) {
     return w.take();
 }
 
-std::string panic_text(const Bytes& message) {
-    EXPECT_FALSE(message.empty());
-    if (message.empty() || message[0] != 3) return "";
-    wire::Reader r(message.data() + 1, message.size() - 1);
-    return r.text();
-}
+std::string panic_text(const Bytes& message) { return testing::result_text(message, QUILLFEN_RESULT_PANIC); }
 
 const NativeLibrary& lib() { return NativeLibrary::get(); }
 
@@ -61,10 +56,7 @@ TEST(EntryPoints, BuffersAreZeroFilledAndKeepTheirContentWhenResized) {
 }
 
 TEST(EntryPoints, SyncCallAnswersItsValue) {
-    wire::Writer expected;
-    expected.u8(0);
-    expected.text("MCP server initialized");
-    EXPECT_EQ(lib().sync(kMcpInit, {}), expected.take());
+    EXPECT_EQ(lib().sync(kMcpInit, {}), testing::text_result(0, "MCP server initialized"));
     EXPECT_EQ(lib().sync(kIsEngineInitialized, {}), (Bytes{0, 0}));
 }
 
@@ -120,10 +112,7 @@ TEST(EntryPoints, AsyncResultsArriveOnTheirOwnPorts) {
     FakeUiRuntime ui;
     const int64_t init = ui.new_port();
     lib().async(kInitContextRouter, init, {3, 0, 0, 0});
-    wire::Writer expected;
-    expected.u8(0);
-    expected.text("Context Router initialized (max 3 entries)");
-    EXPECT_EQ(ui.next(init), expected.take());
+    EXPECT_EQ(ui.next(init), testing::text_result(0, "Context Router initialized (max 3 entries)"));
 
     std::set<int64_t> ports;
     for (int i = 0; i < 16; ++i) {

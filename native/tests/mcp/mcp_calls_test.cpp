@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "bridge/wire_reader.hpp"
 #include "bridge/wire_writer.hpp"
 #include "mcp_fixture.hpp"
 #include "mcp_server/mcp_server.hpp"
 #include "native_library.hpp"
+#include "result_messages.hpp"
 
 namespace quillfen::mcp_test {
 namespace {
@@ -76,17 +76,11 @@ TEST(McpCalls, ARequestThroughTheBridgeAnswersItsTextOrTheErrorChain) {
 
     const testing::Bytes answer = request(R"({"id":"q","method":"tools/call","params":{"name":"get_source",)"
                                           R"("arguments":{"id":"a"}}})");
-    ASSERT_FALSE(answer.empty());
-    EXPECT_EQ(answer[0], 0);
-    wire::Reader reader(answer.data() + 1, answer.size() - 1);
-    EXPECT_EQ(reader.text(),
+    EXPECT_EQ(testing::result_text(answer, 0),
               R"({"jsonrpc":"2.0","result":{"content":[{"text":"Grüße aus München","type":"text"}]},"id":"q"})");
 
     const testing::Bytes failure = request("[]");
-    ASSERT_FALSE(failure.empty());
-    EXPECT_EQ(failure[0], 1);
-    wire::Reader error_reader(failure.data() + 1, failure.size() - 1);
-    EXPECT_EQ(error_reader.text().rfind("Failed to parse JSON-RPC request\n\nCaused by:\n    ", 0), 0u);
+    EXPECT_EQ(testing::result_text(failure, 1).rfind("Failed to parse JSON-RPC request\n\nCaused by:\n    ", 0), 0u);
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "bridge/wire_reader.hpp"
 #include "bridge/wire_writer.hpp"
 #include "fake_ollama_server.hpp"
 #include "native_library.hpp"
+#include "result_messages.hpp"
 
 namespace quillfen {
 namespace {
@@ -21,13 +21,6 @@ constexpr uint16_t kPort = 11434;
 constexpr int32_t kGetOllamaModels = 7;
 constexpr int32_t kOllamaGenerate = 15;
 constexpr int32_t kOllamaStream = 16;
-
-Bytes text_message(uint8_t kind, const std::string& text) {
-    wire::Writer w;
-    w.u8(kind);
-    w.text(text);
-    return w.take();
-}
 
 Bytes stream_args(int64_t stream_port, const std::string& model, const std::string& prompt) {
     wire::Writer w;
@@ -49,8 +42,8 @@ TEST(OllamaBridge, AStreamPostsEachPieceThenClosesAndAnswersNothing) {
     NativeLibrary::get().async(kOllamaStream, reply, stream_args(items, "m", "p"));
 
     EXPECT_EQ(ui.next(reply), Bytes{0});
-    EXPECT_EQ(ui.next(items), text_message(0, "Hel"));
-    EXPECT_EQ(ui.next(items), text_message(0, "lo"));
+    EXPECT_EQ(ui.next(items), testing::text_result(0, "Hel"));
+    EXPECT_EQ(ui.next(items), testing::text_result(0, "lo"));
     EXPECT_EQ(ui.next(items), Bytes{2});
 }
 
@@ -80,7 +73,7 @@ TEST(OllamaBridge, AStreamThatBreaksOffAnswersAnErrorAfterItsItems) {
     const Bytes outcome = ui.next(reply);
     ASSERT_FALSE(outcome.empty());
     EXPECT_EQ(outcome[0], 1);
-    EXPECT_EQ(ui.next(items), text_message(0, "a"));
+    EXPECT_EQ(ui.next(items), testing::text_result(0, "a"));
     EXPECT_EQ(ui.next(items), Bytes{2});
 }
 
@@ -107,11 +100,7 @@ TEST(OllamaBridge, AFailedConnectionCrossesWithItsCause) {
 
     NativeLibrary::get().async(kOllamaGenerate, reply, args.take());
 
-    const Bytes outcome = ui.next(reply);
-    ASSERT_GE(outcome.size(), 1u);
-    EXPECT_EQ(outcome[0], 1);
-    wire::Reader reader(outcome.data() + 1, outcome.size() - 1);
-    EXPECT_EQ(reader.text().rfind("Failed to connect to Ollama\n\nCaused by:\n    ", 0), 0u);
+    EXPECT_EQ(testing::result_text(ui.next(reply), 1).rfind("Failed to connect to Ollama\n\nCaused by:\n    ", 0), 0u);
 }
 
 }  // namespace
