@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <future>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -24,23 +25,23 @@ namespace quillfen::runtime {
 asio::any_io_executor executor();
 asio::thread_pool& blocking_pool();
 
-// Runs `work` on the blocking pool and resumes the awaiting coroutine on its own
-// executor with the result; an exception thrown by `work` is rethrown there.
-// (Deliberately not a coroutine itself: g++ 12 destroys by-value coroutine
+namespace detail {
+
+// Runs `work` on the blocking pool and completes on the awaiting coroutine's
+// executor. The value travels in an optional, so any result type works; an
+// exception thrown by `work` is rethrown in the awaiting coroutine.
+// (Deliberately not a coroutine: g++ 12 destroys by-value coroutine
 // parameters that are moved into a lambda twice.)
-template <typename F>
-asio::awaitable<std::invoke_result_t<F>> run_blocking(F work) {
-    using R = std::invoke_result_t<F>;
-    static_assert(!std::is_void_v<R> && std::is_default_constructible_v<R>,
-                  "run_blocking needs a default-constructible result");
-    return asio::async_initiate<decltype(asio::use_awaitable), void(std::exception_ptr, R)>(
+template <typename F, typename R = std::invoke_result_t<F&>>
+asio::awaitable<std::optional<R>> offload(F work) {
+    return asio::async_initiate<decltype(asio::use_awaitable), void(std::exception_ptr, std::optional<R>)>(
         [](auto handler, F work) {
             auto resume_on = asio::get_associated_executor(handler);
             asio::post(blocking_pool(), [work = std::move(work), resume_on, handler = std::move(handler)]() mutable {
                 std::exception_ptr failure;
-                R value{};
+                std::optional<R> value;
                 try {
-                    value = work();
+                    value.emplace(work());
                 } catch (...) {
                     failure = std::current_exception();
                 }
@@ -50,6 +51,22 @@ asio::awaitable<std::invoke_result_t<F>> run_blocking(F work) {
             });
         },
         asio::use_awaitable, std::move(work));
+}
+
+template <typename R>
+asio::awaitable<R> unwrap(asio::awaitable<std::optional<R>> pending) {
+    std::optional<R> value = co_await std::move(pending);
+    co_return std::move(*value);
+}
+
+}  // namespace detail
+
+// Runs `work` on the blocking pool and resumes the awaiting coroutine on its
+// own executor with the result; an exception thrown by `work` is rethrown there.
+template <typename F>
+asio::awaitable<std::invoke_result_t<F&>> run_blocking(F work) {
+    static_assert(!std::is_void_v<std::invoke_result_t<F&>>, "run_blocking needs a value-returning function");
+    return detail::unwrap(detail::offload(std::move(work)));
 }
 
 // Starts a coroutine on the runtime and gives its outcome as a future. For

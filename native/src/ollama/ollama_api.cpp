@@ -1,21 +1,23 @@
 #include "api/api.hpp"
-#include "ollama/blocking_call.hpp"
+#include "bridge/runtime.hpp"
 #include "ollama/ollama_client.hpp"
 
 namespace quillfen::api {
 
-using ollama::off_the_runtime;
-
 awaitable<Result<std::vector<OllamaModel>>> get_ollama_models() {
     auto call = [] { return ollama::get_ollama_models(); };
-    co_return co_await off_the_runtime(std::move(call));
+    // A named awaitable: g++ 12 destroys temporaries inside a co_await expression twice.
+    auto running = runtime::run_blocking(std::move(call));
+    co_return co_await std::move(running);
 }
 
 awaitable<Result<std::string>> ollama_generate(std::string model, std::string prompt) {
     auto call = [model = std::move(model), prompt = std::move(prompt)] {
         return ollama::ollama_generate(model, prompt);
     };
-    co_return co_await off_the_runtime(std::move(call));
+    // A named awaitable: g++ 12 destroys temporaries inside a co_await expression twice.
+    auto running = runtime::run_blocking(std::move(call));
+    co_return co_await std::move(running);
 }
 
 awaitable<Status> ollama_stream(StreamSink sink, std::string model, std::string prompt) {
@@ -24,7 +26,9 @@ awaitable<Status> ollama_stream(StreamSink sink, std::string model, std::string 
         const StreamSink items = std::move(sink);
         return ollama::ollama_stream([&items](std::string_view piece) { return items.add(piece); }, model, prompt);
     };
-    co_return co_await off_the_runtime(std::move(call));
+    // A named awaitable: g++ 12 destroys temporaries inside a co_await expression twice.
+    auto running = runtime::run_blocking(std::move(call));
+    co_return co_await std::move(running);
 }
 
 }  // namespace quillfen::api
