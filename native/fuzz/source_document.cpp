@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bridge/wire_reader.hpp"
+#include "api/utf8.hpp"
 #include "context_router/source_data.hpp"
 
 namespace {
@@ -22,7 +22,7 @@ std::optional<std::string> text_at(const nlohmann::json& document, const char* k
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Documents reach the scanner only after the reader's UTF-8 check.
-    if (!quillfen::wire::is_valid_utf8(data, size)) return 0;
+    if (!quillfen::is_valid_utf8(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
     const std::string text(reinterpret_cast<const char*>(data), size);
     // The general parser skips a leading byte-order mark and stops at a NUL
     // byte; neither is JSON, and the scanner rejects both.

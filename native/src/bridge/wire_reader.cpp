@@ -1,5 +1,7 @@
 #include "bridge/wire_reader.hpp"
 
+#include "api/utf8.hpp"
+
 #include <bit>
 #include <cstring>
 
@@ -28,7 +30,7 @@ std::string Reader::text() {
     const int32_t length = i32();
     if (length <= 0) return {};
     const uint8_t* p = take(static_cast<size_t>(length));
-    if (!is_valid_utf8(p, static_cast<size_t>(length))) {
+    if (!is_valid_utf8(std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(length)))) {
         throw DecodeError("argument text is not valid UTF-8");
     }
     return std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(length));
@@ -93,50 +95,6 @@ void Reader::finish() const {
     if (pos_ != size_) {
         throw DecodeError("argument data has " + std::to_string(size_ - pos_) + " bytes left over");
     }
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool is_valid_utf8(const uint8_t* s, size_t n) {
-    size_t i = 0;
-    while (i < n) {
-        // Mostly ASCII in practice: skip it eight bytes at a time.
-        if (n - i >= 8) {
-            uint64_t word;
-            std::memcpy(&word, s + i, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const uint8_t c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t len;
-        uint32_t cp;
-        if ((c & 0xE0) == 0xC0) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (n - i < len) return false;
-        for (size_t k = 1; k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000)) return false;
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += len;
-    }
-    return true;
 }
 
 }  // namespace quillfen::wire

@@ -64,6 +64,4 @@ private:
     size_t pos_ = 0;
 };
 
-bool is_valid_utf8(const uint8_t* data, size_t size);
-
 }  // namespace quillfen::wire

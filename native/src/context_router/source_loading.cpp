@@ -9,7 +9,7 @@
 
 #include "api/console.hpp"
 #include "bridge/runtime.hpp"
-#include "bridge/wire_reader.hpp"
+#include "api/utf8.hpp"
 #include "context_router/router.hpp"
 #include "context_router/source_loading.hpp"
 
@@ -49,7 +49,7 @@ FileText read_utf8_file(const std::string& path) {
     result.text.resize(length);
     ::close(fd);
     if (!result.failure &&
-        !wire::is_valid_utf8(reinterpret_cast<const uint8_t*>(result.text.data()), result.text.size())) {
+        !is_valid_utf8(result.text)) {
         result.failure = "stream did not contain valid UTF-8";
     }
     return result;

@@ -6,6 +6,7 @@
 #include <exception>
 #include <optional>
 
+#include "api/utf8.hpp"
 #include "embedding/tokenizer/added_tokens.hpp"
 #include "embedding/tokenizer/json_fields.hpp"
 #include "embedding/tokenizer/normalizers.hpp"
@@ -67,7 +68,7 @@ Result<Tokenizer> Tokenizer::from_file(const std::string& path) {
 }
 
 Result<Tokenizer> Tokenizer::from_json(std::string_view json) {
-    if (!unicode::is_valid_utf8(json)) return Error("the definition is not valid UTF-8");
+    if (!is_valid_utf8(json)) return Error("the definition is not valid UTF-8");
     try {
         auto document = parse_json_document(json);
         if (!document) return std::move(document).error();
@@ -109,7 +110,7 @@ Result<Tokenizer> Tokenizer::from_json(std::string_view json) {
 }
 
 Result<Encoding> Tokenizer::encode_unpadded(std::string_view text, bool add_special_tokens) const {
-    if (!unicode::is_valid_utf8(text)) return Error("the text is not valid UTF-8");
+    if (!is_valid_utf8(text)) return Error("the text is not valid UTF-8");
     const Parts& parts = *parts_;
     Encoding encoding;
     std::vector<Segment> raw_segments;

@@ -9,7 +9,6 @@
 
 namespace quillfen::tokenizer::unicode {
 
-bool is_valid_utf8(std::string_view text);
 bool is_ascii(std::string_view text);
 
 // Decodes the code point that starts at text[pos] and moves pos past it. The
