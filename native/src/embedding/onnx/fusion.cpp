@@ -21,8 +21,7 @@ std::vector<TensorPtr> fused_gelu(NodeContext& ctx) {
     const Tensor& x = ctx.input(0);
     x.floats("input");
     const float divisor = ctx.attr_float("divisor", 0.0f);
-    TensorPtr out = ctx.reusable_input(0, DType::Float, x.shape);
-    if (!out) out = ctx.overwritten_output(x.shape);
+    TensorPtr out = ctx.float_output_like_first_input(x.shape);
     const float* px = x.f.data();
     float* po = out->f.data();
     parallel_for(static_cast<int64_t>(x.f.size()), kGeluGrain, [&](int64_t first, int64_t last) {

@@ -27,6 +27,11 @@ TensorPtr NodeContext::overwritten_output(const Shape& shape) const {
     return make_tensor(bin_ ? bin_->take(shape) : Tensor::zeros(DType::Float, shape));
 }
 
+TensorPtr NodeContext::float_output_like_first_input(const Shape& shape) const {
+    TensorPtr reused = reusable_input(0, DType::Float, shape);
+    return reused ? reused : overwritten_output(shape);
+}
+
 const ::onnx::AttributeProto* NodeContext::find_attr(std::string_view name) const {
     for (const auto& attr : node_.attribute())
         if (attr.name() == name) return &attr;

@@ -36,6 +36,9 @@ public:
     // A float output whose every element the kernel writes: a buffer an
     // earlier step has finished with when there is one, its values unspecified.
     TensorPtr overwritten_output(const Shape& shape) const;
+    // A float output of the first input's shape that the kernel writes in full:
+    // the first input's own buffer when it can be reused, else an overwritten one.
+    TensorPtr float_output_like_first_input(const Shape& shape) const;
     // Hands the inputs back to the evaluation once the kernel has run.
     std::vector<TensorPtr> take_inputs() { return std::move(inputs_); }
 

@@ -106,8 +106,7 @@ template <typename Op>
 std::vector<TensorPtr> unary_float(NodeContext& ctx, Op op) {
     const Tensor& x = ctx.input(0);
     x.floats("input");
-    TensorPtr out = ctx.reusable_input(0, DType::Float, x.shape);
-    if (!out) out = ctx.overwritten_output(x.shape);
+    TensorPtr out = ctx.float_output_like_first_input(x.shape);
     const float* px = x.f.data();
     float* po = out->f.data();
     for (size_t k = 0, n = x.f.size(); k < n; ++k) po[k] = op(px[k]);
@@ -199,8 +198,7 @@ std::vector<TensorPtr> kernel_sqrt(NodeContext& ctx) {
 std::vector<TensorPtr> kernel_erf(NodeContext& ctx) {
     const Tensor& x = ctx.input(0);
     x.floats("input");
-    TensorPtr out = ctx.reusable_input(0, DType::Float, x.shape);
-    if (!out) out = ctx.overwritten_output(x.shape);
+    TensorPtr out = ctx.float_output_like_first_input(x.shape);
     const float* px = x.f.data();
     float* po = out->f.data();
     parallel_for(static_cast<int64_t>(x.f.size()), kElementGrain, [&](int64_t first, int64_t last) {

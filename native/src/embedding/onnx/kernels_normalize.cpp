@@ -140,8 +140,7 @@ std::vector<TensorPtr> kernel_softmax(NodeContext& ctx) {
         inner = length / std::max<int64_t>(in.shape[axis], 1);
         length = in.shape[axis];
     }
-    TensorPtr out = ctx.reusable_input(0, DType::Float, in.shape);
-    if (!out) out = ctx.overwritten_output(in.shape);
+    TensorPtr out = ctx.float_output_like_first_input(in.shape);
     const float* src = in.f.data();
     float* dst = out->f.data();
     if (inner == 1) {
@@ -177,8 +176,7 @@ std::vector<TensorPtr> kernel_scaled_masked_softmax(NodeContext& ctx) {
     const float divisor = ctx.attr_float("divisor", 1.0f);
     const Shape shape = broadcast_shape(scores.shape, mask.shape);
     if (shape.empty()) throw ctx.error("the scores must have at least one dimension");
-    TensorPtr out = ctx.reusable_input(0, DType::Float, shape);
-    if (!out) out = ctx.overwritten_output(shape);
+    TensorPtr out = ctx.float_output_like_first_input(shape);
     const float* ps = scores.f.data();
     const float* pm = mask.f.data();
     float* po = out->f.data();
@@ -217,8 +215,7 @@ std::vector<TensorPtr> kernel_layer_normalization(NodeContext& ctx) {
     for (int64_t d = axis; d < x.rank(); ++d) stat_shape[d] = 1;
     Tensor mean_out = Tensor::zeros(DType::Float, stat_shape);
     Tensor inv_std_out = Tensor::zeros(DType::Float, stat_shape);
-    TensorPtr y = ctx.reusable_input(0, DType::Float, x.shape);
-    if (!y) y = ctx.overwritten_output(x.shape);
+    TensorPtr y = ctx.float_output_like_first_input(x.shape);
     const int64_t grain = std::max<int64_t>(1, (int64_t{1} << 14) / std::max<int64_t>(inner, 1));
     parallel_for(outer, grain, [&](int64_t first, int64_t last) {
         for (int64_t o = first; o < last; ++o) {
