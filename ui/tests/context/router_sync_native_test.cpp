@@ -18,7 +18,9 @@ using namespace std::chrono_literals;
 QCoro::Task<> ignoreResult(QCoro::Task<> task) { co_await std::move(task); }
 
 TEST(RouterSyncNativeTest, TheCoreEndsHoldingExactlyTheLastSelection) {
-    NativeCoreLib::instance().init(realNativeCoreSearch());
+    if (!NativeCoreLib::instance().isStarted()) {
+        NativeCoreLib::instance().init(realNativeCoreSearch());
+    }
     waitForTask(initContextRouter(5));
 
     ContextFixture fixture;
