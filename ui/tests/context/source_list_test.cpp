@@ -170,7 +170,7 @@ TEST(ContextModeTest, TheHomePagesSwitchToAnonymousWinsWhicheverFinishesFirst) {
 
 TEST(ContextModeTest, AStartInAnonymousModeClearsTheSelectionsOfRealSources) {
     // No document, anonymous, a name of no mode, a value that is not a text.
-    for (const QByteArray stored : {QByteArray(), QByteArray(R"({"value":"anonymous"})"),
+    for (const QByteArray& stored : {QByteArray(), QByteArray(R"({"value":"anonymous"})"),
                                     QByteArray(R"({"value":"everything"})"), QByteArray(R"({"value":5})")}) {
         SCOPED_TRACE(stored.toStdString());
         ContextFixture fixture;
