@@ -24,10 +24,15 @@ void set_int64_value(::onnx::NodeProto& node) {
     value.add_int64_data(7);
 }
 
-Result<NamedTensors> run(const OnnxGraphBuilder& builder) {
+constexpr size_t kAllowance = size_t{64} << 20;
+
+// Runs a graph without inputs; `budget` receives its memory budget.
+Result<NamedTensors> run(const OnnxGraphBuilder& builder, size_t& budget) {
     auto model = Model::load_bytes(builder.bytes());
     if (!model) return std::move(model).error();
-    EXPECT_EQ(model->memory_budget(), size_t{64} << 20);  // the allowance: the test graphs hold no weights to speak of
+    budget = model->memory_budget();
+    // The allowance and the few bytes of the graph's shape and value tensors.
+    EXPECT_LT(budget - kAllowance, 64u) << budget;
     return model->run({});
 }
 
@@ -36,11 +41,12 @@ TEST(MemoryBudget, ATensorLargerThanTheBudgetIsRefusedBeforeItIsAllocated) {
     OnnxGraphBuilder b;
     b.ints("shape", {3}, {1, 4096, 8192}).output("y", kInt64);
     set_int64_value(b.node("ConstantOfShape", {"shape"}, {"y"}));
-    auto out = run(b);
+    size_t budget = 0;
+    auto out = run(b, budget);
     ASSERT_FALSE(out.ok());
     EXPECT_EQ(out.error().message(),
-              "node 'ConstantOfShape_1' (ConstantOfShape): tensor of shape [1, 4096, 8192] is too large "
-              "(more than 8388608 elements)");
+              "node 'ConstantOfShape_1' (ConstantOfShape): tensor of shape [1, 4096, 8192] is too large (more than " +
+                  std::to_string(budget / sizeof(int64_t)) + " elements)");
 }
 
 TEST(MemoryBudget, ValuesHeldTogetherMayNotExceedTheBudget) {
@@ -51,7 +57,8 @@ TEST(MemoryBudget, ValuesHeldTogetherMayNotExceedTheBudget) {
         b.output(name, kInt64);
         set_int64_value(b.node("ConstantOfShape", {"shape"}, {name}));
     }
-    auto out = run(b);
+    size_t budget = 0;
+    auto out = run(b, budget);
     ASSERT_FALSE(out.ok());
     EXPECT_EQ(out.error().message(),
               "node 'ConstantOfShape_5' (ConstantOfShape): the evaluation needs more than its memory budget of 64 MiB");
@@ -59,7 +66,7 @@ TEST(MemoryBudget, ValuesHeldTogetherMayNotExceedTheBudget) {
     // Four of them fit.
     b.model().mutable_graph()->mutable_node()->RemoveLast();
     b.model().mutable_graph()->mutable_output()->RemoveLast();
-    auto fits = run(b);
+    auto fits = run(b, budget);
     ASSERT_TRUE(fits.ok()) << fits.error().to_text();
     EXPECT_EQ(fits->size(), 4u);
 }
@@ -69,7 +76,7 @@ TEST(MemoryBudget, TheBudgetGrowsWithTheModelsWeights) {
     b.floats("w", {1 << 20}, std::vector<float>(1 << 20, 1.0f)).output("w", ::onnx::TensorProto::FLOAT);
     auto model = Model::load_bytes(b.bytes());
     ASSERT_TRUE(model.ok()) << model.error().to_text();
-    EXPECT_EQ(model->memory_budget(), (size_t{64} << 20) + (size_t{4} << 20));
+    EXPECT_EQ(model->memory_budget(), kAllowance + (size_t{4} << 20));
 }
 
 }  // namespace
