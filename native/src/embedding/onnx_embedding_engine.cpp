@@ -1,9 +1,9 @@
 #include "embedding/onnx_embedding_engine.hpp"
 
-#include "embedding/pooling.hpp"
-
 #include <cstddef>
 #include <string>
+
+#include "embedding/pooling.hpp"
 
 namespace quillfen::embedding {
 
