@@ -45,16 +45,17 @@ Tensor input_tensor(const quillfen::onnx::ValueInfo& info, const Shape& shape, u
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto model = quillfen::onnx::Model::load_bytes(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!model.ok()) return 0;
-    for (const int64_t free_size : {1, 3}) {
-        quillfen::onnx::NamedTensors inputs;
-        for (const auto& info : model->inputs()) {
-            Shape shape;
-            if (!info.has_shape || !input_shape(info, free_size, shape)) return 0;
-            inputs.emplace(info.name, input_tensor(info, shape, static_cast<uint8_t>(size)));
-        }
-        auto outputs = model->run(std::move(inputs));
-        if (outputs.ok())
-            for (const auto& [name, tensor] : *outputs) (void)tensor.size();
+    // One evaluation per input: one that fills its budget already takes
+    // seconds under the sanitizers.
+    const int64_t free_size = 1 + static_cast<int64_t>(size % 3);
+    quillfen::onnx::NamedTensors inputs;
+    for (const auto& info : model->inputs()) {
+        Shape shape;
+        if (!info.has_shape || !input_shape(info, free_size, shape)) return 0;
+        inputs.emplace(info.name, input_tensor(info, shape, static_cast<uint8_t>(size)));
     }
+    auto outputs = model->run(std::move(inputs));
+    if (outputs.ok())
+        for (const auto& [name, tensor] : *outputs) (void)tensor.size();
     return 0;
 }
