@@ -53,6 +53,10 @@ QString FakeHttpServer::baseUrl() const { return QStringLiteral("http://127.0.0.
 
 void FakeHttpServer::route(const QByteArray& path, ScriptedResponse response) { routes_[path] = std::move(response); }
 
+void FakeHttpServer::respond(const QByteArray& path, std::function<ScriptedResponse(const RecordedRequest&)> responder) {
+    responders_[path] = std::move(responder);
+}
+
 QString FakeHttpServer::refusingBaseUrl() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
@@ -107,7 +111,9 @@ void FakeHttpServer::serve(QTcpSocket* socket) {
 
         const QByteArray path = request.target.left(request.target.indexOf('?') < 0 ? request.target.size()
                                                                                       : request.target.indexOf('?'));
-        ScriptedResponse response = routes_.value(path, ScriptedResponse{404, {}, {"no route"}, true, false});
+        ScriptedResponse response = responders_.contains(path)
+                                        ? responders_[path](request)
+                                        : routes_.value(path, ScriptedResponse{404, {}, {"no route"}, true, false});
         if (!response.answer) {
             continue;
         }

@@ -40,6 +40,8 @@ public:
     QString baseUrl() const;
     // Answers requests to path (the target without its query).
     void route(const QByteArray& path, ScriptedResponse response);
+    // Answers requests to path with what responder makes of each.
+    void respond(const QByteArray& path, std::function<ScriptedResponse(const RecordedRequest&)> responder);
     const QList<RecordedRequest>& requests() const { return requests_; }
     int openConnections() const { return openConnections_; }
 
@@ -57,6 +59,7 @@ private:
 
     QTcpServer server_;
     QMap<QByteArray, ScriptedResponse> routes_;
+    QMap<QByteArray, std::function<ScriptedResponse(const RecordedRequest&)>> responders_;
     QList<RecordedRequest> requests_;
     int openConnections_ = 0;
 };
