@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-#   1. the full build (native core, UI application, host, benchmarks) and its tests;
+#   1. the full build (native core, UI application, host, benchmarks), qmllint over
+#      the application's QML, and every test (screen tests on the offscreen platform);
 #   2. the native core again under AddressSanitizer + UndefinedBehaviorSanitizer,
 #      because it decodes bytes handed over from another runtime.
 set -euo pipefail
@@ -11,6 +12,8 @@ jobs="${JOBS:-$(nproc)}"
 
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j "$jobs"
+# The QML files of the application module: qmllint's warnings fail the run.
+cmake --build "$root/build" --target App_qmllint
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 300
 
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLFEN_SANITIZE=ON \

@@ -55,12 +55,14 @@ public:
     // leave it.
     void setBeforeReplaceHook(std::function<void()> hook) { beforeReplace_ = std::move(hook); }
 
+    // The directory of a collection below the current root.
+    QString collectionPath(const QString& collection) const;
+
     // The directory that holds temporary files of writes in progress.
     static QString pendingWritesDirectory() { return QStringLiteral(".pending-writes"); }
 
 private:
     QString rootPath() const;
-    QString collectionPath(const QString& collection) const;
 
     RootFunction root_;
     std::function<void()> beforeReplace_;

@@ -1,0 +1,24 @@
+# add_brevantis_qml_module(<target> URI <uri> SOURCES ... QML_FILES ... SINGLETONS ...)
+#
+# A static library that is one QML module. Its plugin target <target>plugin
+# registers the types; an executable links it and names it once with
+# Q_IMPORT_QML_PLUGIN(<Uri>Plugin). The type registration of Qt 6.4 includes
+# each registered header by its bare file name, so every folder holding
+# headers is on the library's private include path.
+function(add_brevantis_qml_module target)
+  cmake_parse_arguments(PARSE_ARGV 1 MODULE "" "URI" "SOURCES;QML_FILES;SINGLETONS")
+  set_source_files_properties(${MODULE_SINGLETONS} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+  qt_add_library(${target} STATIC)
+  qt_add_qml_module(${target} URI ${MODULE_URI} VERSION 1.0 RESOURCE_PREFIX /
+                    OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/qml/${MODULE_URI}
+                    SOURCES ${MODULE_SOURCES} QML_FILES ${MODULE_QML_FILES})
+  set(header_dirs)
+  foreach(source ${MODULE_SOURCES})
+    if(source MATCHES "\\.hpp$")
+      get_filename_component(dir ${source} DIRECTORY)
+      list(APPEND header_dirs ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES header_dirs)
+  target_include_directories(${target} PRIVATE ${header_dirs})
+endfunction()

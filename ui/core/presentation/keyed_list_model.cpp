@@ -1,0 +1,117 @@
+#include "core/presentation/keyed_list_model.hpp"
+
+#include <QSet>
+
+namespace {
+
+constexpr int idRole = Qt::UserRole;
+
+QSet<QString> idsOf(const std::vector<KeyedRow>& rows) {
+    QSet<QString> ids;
+    for (const KeyedRow& row : rows) {
+        ids.insert(row.id);
+    }
+    return ids;
+}
+
+}  // namespace
+
+KeyedListModel::KeyedListModel(QByteArrayList roleNames, QObject* parent)
+    : QAbstractListModel(parent), roleNames_(std::move(roleNames)) {}
+
+int KeyedListModel::indexOf(const QString& id) const {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].id == id) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// Whether the rows present in both lists keep their relative order, so that
+// removals and insertions alone turn the shown rows into the next ones.
+bool KeyedListModel::sameOrderOfKept(const std::vector<KeyedRow>& next) const {
+    const QSet<QString> nextIds = idsOf(next);
+    const QSet<QString> shownIds = idsOf(rows_);
+    std::vector<QString> keptShown;
+    std::vector<QString> keptNext;
+    for (const KeyedRow& row : rows_) {
+        if (nextIds.contains(row.id)) {
+            keptShown.push_back(row.id);
+        }
+    }
+    for (const KeyedRow& row : next) {
+        if (shownIds.contains(row.id)) {
+            keptNext.push_back(row.id);
+        }
+    }
+    return keptShown == keptNext && nextIds.size() == static_cast<qsizetype>(next.size());
+}
+
+void KeyedListModel::setRows(std::vector<KeyedRow> next) {
+    const int countBefore = count();
+    if (!sameOrderOfKept(next)) {
+        beginResetModel();
+        rows_ = std::move(next);
+        endResetModel();
+    } else {
+        const QSet<QString> nextIds = idsOf(next);
+        for (int i = count() - 1; i >= 0; --i) {
+            if (!nextIds.contains(rows_[i].id)) {
+                beginRemoveRows({}, i, i);
+                rows_.erase(rows_.begin() + i);
+                endRemoveRows();
+            }
+        }
+        // Now the shown rows are a subsequence of next, in its order.
+        for (std::size_t i = 0; i < next.size(); ++i) {
+            const int row = static_cast<int>(i);
+            if (i < rows_.size() && rows_[i].id == next[i].id) {
+                if (rows_[i].values != next[i].values) {
+                    rows_[i] = next[i];
+                    emit dataChanged(index(row), index(row));
+                }
+                continue;
+            }
+            beginInsertRows({}, row, row);
+            rows_.insert(rows_.begin() + row, next[i]);
+            endInsertRows();
+        }
+    }
+    if (count() != countBefore) {
+        emit countChanged();
+    }
+}
+
+void KeyedListModel::updateRow(const KeyedRow& row) {
+    const int at = indexOf(row.id);
+    if (at < 0 || rows_[at].values == row.values) {
+        return;
+    }
+    rows_[at] = row;
+    emit dataChanged(index(at), index(at));
+}
+
+int KeyedListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant KeyedListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= count()) {
+        return {};
+    }
+    const KeyedRow& row = rows_[index.row()];
+    if (role == idRole) {
+        return row.id;
+    }
+    const int value = role - idRole - 1;
+    return value >= 0 && value < row.values.size() ? row.values[value] : QVariant();
+}
+
+QHash<int, QByteArray> KeyedListModel::roleNames() const {
+    QHash<int, QByteArray> names{{idRole, "id"}};
+    for (int i = 0; i < roleNames_.size(); ++i) {
+        names.insert(idRole + 1 + i, roleNames_[i]);
+    }
+    return names;
+}

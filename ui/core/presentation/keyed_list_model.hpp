@@ -1,0 +1,53 @@
+#pragma once
+// A list model whose rows are keyed by id. setRows compares the new rows with
+// the shown ones by id and reports only the difference: an appended row is
+// one insertion, a changed row one dataChanged, a removed row one removal.
+// Views therefore keep every other delegate (its scroll position, hover and
+// animations). A reordering of kept rows falls back to a reset.
+//
+// Every row has an "id" role and the roles named at construction, in order.
+
+#include <QAbstractListModel>
+#include <QByteArrayList>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <vector>
+
+struct KeyedRow {
+    QString id;
+    QVariantList values;  // one per role name, in order
+
+    bool operator==(const KeyedRow&) const = default;
+};
+
+class KeyedListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    explicit KeyedListModel(QByteArrayList roleNames, QObject* parent = nullptr);
+
+    void setRows(std::vector<KeyedRow> rows);
+    // Changes one row in place, when a row with that id is shown.
+    void updateRow(const KeyedRow& row);
+
+    const std::vector<KeyedRow>& rows() const { return rows_; }
+    int count() const { return static_cast<int>(rows_.size()); }
+    // The row index of an id, or -1.
+    Q_INVOKABLE int indexOf(const QString& id) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void countChanged();
+
+private:
+    bool sameOrderOfKept(const std::vector<KeyedRow>& next) const;
+
+    QByteArrayList roleNames_;
+    std::vector<KeyedRow> rows_;
+};

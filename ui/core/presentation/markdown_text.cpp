@@ -1,0 +1,163 @@
+#include "core/presentation/markdown_text.hpp"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QVariantMap>
+
+namespace {
+
+constexpr int bodyPixelSize = 15;
+constexpr int codePixelSize = 14;
+constexpr int headingTopMargin = 8;
+constexpr int headingBottomMargin = 4;
+constexpr double letterSpacing = 0.2;
+constexpr int lineHeightPercent = 160;
+const QStringList monospaceFamilies{QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")};
+
+struct HeadingStyle {
+    int pixelSize;
+    QFont::Weight weight;
+};
+
+HeadingStyle headingStyle(int level) {
+    switch (level) {
+    case 1:
+        return {24, QFont::Bold};
+    case 2:
+        return {20, QFont::Bold};
+    default:
+        return {18, QFont::DemiBold};
+    }
+}
+
+// Fenced and indented code blocks alike carry a language (maybe empty).
+bool isCodeBlock(const QTextBlock& block) {
+    return block.blockFormat().hasProperty(QTextFormat::BlockCodeLanguage);
+}
+
+// Removes every image; their object characters carry no text worth keeping.
+void dropImages(QTextDocument& document) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.isValid() && fragment.charFormat().isImageFormat()) {
+                QTextCursor cursor(&document);
+                cursor.setPosition(fragment.position());
+                cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+                it = block.begin();  // the block's fragments changed
+                if (it.atEnd()) {
+                    break;
+                }
+            }
+        }
+    }
+}
+
+QTextCharFormat styledCharFormat(QTextCharFormat format, int headingLevel, const MarkdownColors& colors) {
+    format.setForeground(colors.text);
+    format.setAnchor(false);
+    format.setAnchorHref({});
+    format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+    format.setFontLetterSpacing(letterSpacing);
+    if (format.fontFixedPitch()) {
+        format.setFontFamilies(monospaceFamilies);
+        format.clearProperty(QTextFormat::FontPointSize);
+        format.clearProperty(QTextFormat::FontSizeAdjustment);
+        format.setProperty(QTextFormat::FontPixelSize, codePixelSize);
+        format.setBackground(colors.codeGround);
+        return format;
+    }
+    const HeadingStyle heading = headingLevel > 0 ? headingStyle(headingLevel) : HeadingStyle{bodyPixelSize, QFont::Normal};
+    format.clearProperty(QTextFormat::FontSizeAdjustment);
+    format.setProperty(QTextFormat::FontPixelSize, heading.pixelSize);
+    if (headingLevel > 0) {
+        format.setFontWeight(heading.weight);
+    }
+    return format;
+}
+
+void styleTextBlock(QTextDocument& document, const QTextBlock& block, const MarkdownColors& colors) {
+    QTextCursor cursor(&document);
+    cursor.setPosition(block.position());
+    QTextBlockFormat blockFormat = block.blockFormat();
+    blockFormat.setLineHeight(lineHeightPercent, QTextBlockFormat::ProportionalHeight);
+    if (blockFormat.intProperty(QTextFormat::BlockQuoteLevel) > 0) {
+        blockFormat.setLeftMargin(12);
+    }
+    if (blockFormat.headingLevel() > 0) {
+        blockFormat.setTopMargin(headingTopMargin);
+        blockFormat.setBottomMargin(headingBottomMargin);
+    }
+    cursor.setBlockFormat(blockFormat);
+    const int headingLevel = blockFormat.headingLevel();
+    const bool quote = blockFormat.intProperty(QTextFormat::BlockQuoteLevel) > 0;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        QTextCursor range(&document);
+        range.setPosition(fragment.position());
+        range.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+        QTextCharFormat format = styledCharFormat(fragment.charFormat(), headingLevel, colors);
+        if (quote) {
+            format.setFontItalic(true);
+        }
+        range.setCharFormat(format);
+    }
+}
+
+QVariantMap textSegment(QTextDocument& document, int from, int to) {
+    QTextCursor cursor(&document);
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    return {{QStringLiteral("kind"), QStringLiteral("text")},
+            {QStringLiteral("html"), QTextDocumentFragment(cursor).toHtml()}};
+}
+
+QVariantMap codeSegment(const QStringList& lines) {
+    return {{QStringLiteral("kind"), QStringLiteral("code")}, {QStringLiteral("text"), lines.join(u'\n')}};
+}
+
+}  // namespace
+
+QVariantList markdownSegments(const QString& markdown, const MarkdownColors& colors) {
+    QTextDocument document;
+    if (markdown.trimmed().isEmpty()) {
+        return {};
+    }
+    document.setMarkdown(markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub |
+                                                                   QTextDocument::MarkdownNoHTML));
+    dropImages(document);
+
+    QVariantList segments;
+    int textStart = -1;
+    QStringList codeLines;
+    auto closeText = [&](int end) {
+        if (textStart >= 0) {
+            segments.append(textSegment(document, textStart, end));
+            textStart = -1;
+        }
+    };
+    auto closeCode = [&] {
+        if (!codeLines.isEmpty()) {
+            segments.append(codeSegment(codeLines));
+            codeLines.clear();
+        }
+    };
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (isCodeBlock(block)) {
+            closeText(block.position() - 1);
+            codeLines.append(block.text());
+            continue;
+        }
+        closeCode();
+        styleTextBlock(document, block, colors);
+        if (textStart < 0) {
+            textStart = block.position();
+        }
+    }
+    closeCode();
+    closeText(document.characterCount() - 1);
+    return segments;
+}

@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Brevantis
+
+// The window's question dialog: shows Dialogs.current and answers true for
+// the confirming button, false for "Cancel" and undefined when closed
+// otherwise.
+Dialog {
+    id: dialog
+    objectName: "questionDialog"
+
+    readonly property var question: Dialogs.current
+    // The answer of the button pressed; undefined when closed otherwise.
+    property var answer
+
+    anchors.centerIn: parent
+    modal: true
+    width: Math.min(440, parent ? parent.width - 2 * Theme.spacingL : 440)
+    title: question.title !== undefined ? question.title : ""
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    onQuestionChanged: if (question.title !== undefined) open()
+    onAboutToShow: answer = undefined
+    // The answer goes out once the dialog is closed, so that the next
+    // question (if any) opens it again.
+    onClosed: Dialogs.answer(answer)
+
+    function reply(value) {
+        answer = value
+        close()
+    }
+
+    contentItem: Label {
+        objectName: "questionText"
+        text: dialog.question.text !== undefined ? dialog.question.text : ""
+        wrapMode: Text.Wrap
+        color: Theme.textSecondary
+        font.pixelSize: Theme.bodyMedium
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "cancelButton"
+            text: qsTr("Cancel")
+            flat: true
+            onClicked: dialog.reply(false)
+        }
+        Button {
+            objectName: "confirmButton"
+            text: dialog.question.confirmText !== undefined ? dialog.question.confirmText : qsTr("OK")
+            highlighted: true
+            Material.background: dialog.question.destructive ? Theme.error : Theme.filledButton
+            Material.foreground: Theme.textOnFilledButton
+            onClicked: dialog.reply(true)
+        }
+    }
+}

@@ -1,0 +1,59 @@
+import QtQuick
+import Brevantis
+
+// One segment of MarkdownView: {kind: "text", html} or {kind: "code", text}.
+Item {
+    id: segment
+
+    required property var modelData
+    property color textColor: Theme.textPrimary
+    property color codeGround: Theme.codeGround
+    property real maxWidth: 600
+    readonly property bool isCode: modelData.kind === "code"
+
+    implicitWidth: isCode ? box.width : prose.width
+    implicitHeight: isCode ? box.height : prose.height
+
+    TextEdit {
+        id: prose
+        visible: !segment.isCode
+        text: segment.isCode ? "" : segment.modelData.html
+        textFormat: TextEdit.RichText
+        readOnly: true
+        selectByMouse: true
+        wrapMode: TextEdit.Wrap
+        width: Math.min(implicitWidth, segment.maxWidth)
+        color: segment.textColor
+        selectionColor: Theme.accent
+        font.family: Theme.textFamily
+        font.pixelSize: Theme.messageText
+    }
+
+    Rectangle {
+        id: box
+        visible: segment.isCode
+        width: Math.min(code.implicitWidth + 2 * Theme.spacingM, segment.maxWidth)
+        height: code.implicitHeight + 2 * Theme.spacingM
+        radius: Theme.radiusM
+        color: segment.codeGround
+        border.color: Theme.border
+        border.width: 1
+        clip: true
+
+        TextEdit {
+            id: code
+            x: Theme.spacingM
+            y: Theme.spacingM
+            width: box.width - 2 * Theme.spacingM
+            text: segment.isCode ? segment.modelData.text : ""
+            textFormat: TextEdit.PlainText
+            readOnly: true
+            selectByMouse: true
+            wrapMode: TextEdit.WrapAnywhere
+            color: segment.textColor
+            selectionColor: Theme.accent
+            font.family: Theme.monoFamily
+            font.pixelSize: Theme.bodyMedium
+        }
+    }
+}

@@ -1,0 +1,30 @@
+import QtQuick
+import Brevantis
+
+// A message's markdown, laid out segment by segment: rich text for prose and
+// a bordered box for each code block. Selectable; links do nothing.
+Column {
+    id: view
+
+    property string markdown
+    property color textColor: Theme.textPrimary
+    property color codeGround: Theme.codeGround
+    // The widest the text may be; the view shrinks to shorter text.
+    property real maxWidth: 600
+
+    spacing: Theme.spacingS
+
+    Repeater {
+        model: Markdown.segments(view.markdown, view.textColor, view.codeGround)
+
+        // Qt 6.4's qmllint cannot tell that a delegate sees the ids of its
+        // document; the bindings below are sound.
+        // qmllint disable unqualified
+        delegate: MarkdownSegment {
+            textColor: view.textColor
+            codeGround: view.codeGround
+            maxWidth: view.maxWidth
+        }
+        // qmllint enable unqualified
+    }
+}

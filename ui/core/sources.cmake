@@ -1,0 +1,62 @@
+# Shared services, the state spine, the document store and small text helpers.
+list(APPEND APP_SOURCES
+  core/errors/api_error_handler.hpp core/errors/api_error_handler.cpp
+  core/errors/document_decode_error.hpp
+  core/errors/plain_exception.hpp
+  core/errors/provider_exception.hpp core/errors/provider_exception.cpp
+  core/errors/quillfen_exception.hpp core/errors/quillfen_exception.cpp
+  core/errors/validation_exception.hpp core/errors/validation_exception.cpp
+  core/services/api_key_providers.hpp core/services/api_key_providers.cpp
+  core/services/secure_key_store.hpp
+  core/services/secure_storage_keychain.hpp core/services/secure_storage_keychain.cpp
+  core/services/secure_storage_service.hpp core/services/secure_storage_service.cpp
+  core/state/async_value_notifier.hpp core/state/async_value_notifier.cpp
+  core/state/provider.hpp
+  core/state/provider_container.hpp core/state/provider_container.cpp
+  core/state/state_notifier.hpp
+  core/store/document_store.hpp core/store/document_store.cpp
+  core/store/json.hpp
+  core/store/json_fields.hpp
+  core/store/local_store.hpp core/store/local_store.cpp
+  core/store/store_error.hpp
+  core/utils/date_time_text.hpp core/utils/date_time_text.cpp
+  core/utils/optional_text.hpp
+  core/utils/path_component.hpp
+  core/utils/real_text.hpp core/utils/real_text.cpp
+  core/utils/token_estimate.hpp core/utils/token_estimate.cpp
+)
+
+# The QML face of the state holders, the window's snack bars and questions,
+# safe markdown, and the theme.
+list(APPEND APP_SOURCES
+  core/presentation/dialogs.hpp core/presentation/dialogs.cpp
+  core/presentation/followed_holder.hpp
+  core/presentation/keyed_list_model.hpp core/presentation/keyed_list_model.cpp
+  core/presentation/local_only_network_access.hpp core/presentation/local_only_network_access.cpp
+  core/presentation/markdown_text.hpp core/presentation/markdown_text.cpp
+  core/presentation/snack_bars.hpp core/presentation/snack_bars.cpp
+  core/presentation/state_face.hpp core/presentation/state_face.cpp
+  core/theme/system_appearance.hpp core/theme/system_appearance.cpp
+  core/utils/clock_time_text.hpp
+)
+list(APPEND APP_QML
+  core/presentation/qml/DialogHost.qml
+  core/presentation/qml/Icon.qml
+  core/presentation/qml/MarkdownSegment.qml
+  core/presentation/qml/MarkdownView.qml
+  core/presentation/qml/SnackBarHost.qml
+  core/theme/qml/Theme.qml
+)
+list(APPEND APP_QML_SINGLETONS core/theme/qml/Theme.qml)
+
+# Router synchronisation, the scheduler behind every timer, and small state helpers.
+list(APPEND APP_SOURCES
+  core/errors/state_error.hpp
+  core/services/context_router_registry.hpp core/services/context_router_registry.cpp
+  core/services/context_router_sync.hpp core/services/context_router_sync.cpp
+  core/state/next_event_loop_turn.hpp
+  core/state/once_latch.hpp
+  core/store/read_document.hpp core/store/read_document.cpp
+  core/time/scheduler.hpp core/time/scheduler.cpp
+  core/utils/ordered_map.hpp
+)

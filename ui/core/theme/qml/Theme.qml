@@ -1,0 +1,70 @@
+pragma Singleton
+import QtQuick
+import Brevantis
+
+// Colours, sizes and fonts of every screen. Pages and components take these
+// names and never repeat a literal. `dark` follows the desktop's preference;
+// the screenshot tool sets it directly.
+QtObject {
+    property bool dark: SystemAppearance.dark
+
+    // Shared by both themes.
+    readonly property color accent: "#06B6D4"
+    readonly property color error: "#7F1D1D"
+    readonly property color filledButton: "#0C627A"
+    readonly property color textOnFilledButton: "#FFFFFF"
+    readonly property color success: "#16A34A"
+    readonly property color warning: "#EA580C"
+    readonly property color muted: "#94A3B8"
+    // The user's bubble and the send button: a gradient deep enough for
+    // white text.
+    readonly property color accentGradientStart: "#0891B2"
+    readonly property color accentGradientEnd: "#0C627A"
+    readonly property color textOnAccent: "#FFFFFF"
+
+    // Per theme.
+    readonly property color textPrimary: dark ? "#F1F5F9" : "#0F172A"
+    readonly property color textSecondary: dark ? "#94A3B8" : "#475569"
+    readonly property color background: dark ? "#0B1220" : "#F8FAFC"
+    readonly property color surface: dark ? "#162032" : "#FFFFFF"
+    readonly property color surfaceVariant: dark ? "#1E293B" : "#F1F5F9"
+    readonly property color border: dark ? "#334155" : "#E2E8F0"
+    readonly property color codeGround: dark ? "#0F172A" : "#F1F5F9"
+    readonly property color codeGroundOnAccent: "#22FFFFFF"
+    readonly property color shadow: dark ? "#66000000" : "#1A0F172A"
+    readonly property color errorGround: dark ? "#3B1212" : "#FEF2F2"
+    readonly property color errorText: dark ? "#FCA5A5" : error
+
+    // Fonts: Inter stands in for both the display and the text family.
+    readonly property string displayFamily: "Inter"
+    readonly property string textFamily: "Inter"
+    readonly property string monoFamily: "DejaVu Sans Mono"
+    readonly property string iconFamily: "Material Icons"
+
+    // Text sizes (pixels) and weights.
+    readonly property int displayLarge: 24
+    readonly property int displayMedium: 18
+    readonly property int displaySmall: 18
+    readonly property int bodyLarge: 14
+    readonly property int bodyMedium: 14
+    readonly property int labelLarge: 14
+    readonly property int bodySmall: 12
+    readonly property int labelMedium: 12
+    readonly property int labelSmall: 12
+    readonly property int messageText: 15
+    readonly property int displayLargeWeight: Font.DemiBold
+    readonly property int displayMediumWeight: Font.Medium
+
+    // Spacing, corners and motion.
+    readonly property int spacingXs: 4
+    readonly property int spacingS: 8
+    readonly property int spacingM: 16
+    readonly property int spacingL: 24
+    readonly property int spacingXl: 32
+    readonly property int radiusS: 4
+    readonly property int radiusM: 8
+    readonly property int radiusL: 20
+    readonly property int radiusCard: 24
+    readonly property int durationShort: 200
+    readonly property int durationEntrance: 500
+}

@@ -1,0 +1,83 @@
+// The keyed list model reports only what changed, so that views keep the
+// delegates of every other row.
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "core/presentation/keyed_list_model.hpp"
+
+namespace {
+
+std::vector<KeyedRow> rows(std::initializer_list<std::pair<const char*, const char*>> items) {
+    std::vector<KeyedRow> result;
+    for (const auto& [id, text] : items) {
+        result.push_back({QString::fromUtf8(id), {QString::fromUtf8(text)}});
+    }
+    return result;
+}
+
+struct Changes {
+    int inserted = 0;
+    int removed = 0;
+    int changed = 0;
+    int resets = 0;
+};
+
+Changes apply(KeyedListModel& model, std::vector<KeyedRow> next) {
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    model.setRows(std::move(next));
+    return {static_cast<int>(inserted.count()), static_cast<int>(removed.count()), static_cast<int>(changed.count()),
+            static_cast<int>(resets.count())};
+}
+
+}  // namespace
+
+TEST(KeyedListModel, ReportsOnlyTheDifference) {
+    struct Case {
+        const char* name;
+        std::vector<KeyedRow> before;
+        std::vector<KeyedRow> after;
+        Changes expected;
+    };
+    const Case cases[] = {
+        {"append one", rows({{"a", "1"}, {"b", "2"}}), rows({{"a", "1"}, {"b", "2"}, {"c", "3"}}), {1, 0, 0, 0}},
+        {"update the last", rows({{"a", "1"}, {"b", "2"}}), rows({{"a", "1"}, {"b", "2 more"}}), {0, 0, 1, 0}},
+        {"same rows", rows({{"a", "1"}}), rows({{"a", "1"}}), {0, 0, 0, 0}},
+        {"remove the middle", rows({{"a", "1"}, {"b", "2"}, {"c", "3"}}), rows({{"a", "1"}, {"c", "3"}}), {0, 1, 0, 0}},
+        {"insert at the front", rows({{"b", "2"}}), rows({{"a", "1"}, {"b", "2"}}), {1, 0, 0, 0}},
+        {"clear", rows({{"a", "1"}, {"b", "2"}}), {}, {0, 2, 0, 0}},
+        {"reorder", rows({{"a", "1"}, {"b", "2"}}), rows({{"b", "2"}, {"a", "1"}}), {0, 0, 0, 1}},
+        {"duplicate ids", {}, rows({{"a", "1"}, {"a", "2"}}), {0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyedListModel model({"text"});
+        model.setRows(c.before);
+        const Changes got = apply(model, c.after);
+        EXPECT_EQ(got.inserted, c.expected.inserted);
+        EXPECT_EQ(got.removed, c.expected.removed);
+        EXPECT_EQ(got.changed, c.expected.changed);
+        EXPECT_EQ(got.resets, c.expected.resets);
+        EXPECT_EQ(model.rows(), c.after);
+    }
+}
+
+TEST(KeyedListModel, ChangedRowIsTheOnlyOneReported) {
+    KeyedListModel model({"text", "extra"});
+    model.setRows(rows({{"a", "1"}, {"b", "2"}, {"c", "3"}}));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.updateRow({"b", {QStringLiteral("two"), 7}});
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 1);
+    EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), 1);
+
+    const QHash<int, QByteArray> roles = model.roleNames();
+    EXPECT_EQ(model.data(model.index(1), roles.key("id")), QStringLiteral("b"));
+    EXPECT_EQ(model.data(model.index(1), roles.key("text")), QStringLiteral("two"));
+    EXPECT_EQ(model.data(model.index(1), roles.key("extra")), 7);
+    model.updateRow({"unknown", {QStringLiteral("x"), 0}});
+    EXPECT_EQ(changed.count(), 1);
+}

@@ -1,0 +1,68 @@
+// Markdown is shown without images, raw HTML or live links.
+
+#include <gtest/gtest.h>
+
+#include "core/presentation/markdown_text.hpp"
+#include "qt_gtest_printers.hpp"
+
+namespace {
+
+const MarkdownColors colors{QColor(QStringLiteral("#0F172A")), QColor(QStringLiteral("#F1F5F9"))};
+
+QString allHtml(const QVariantList& segments) {
+    QString html;
+    for (const QVariant& segment : segments) {
+        html += segment.toMap().value(QStringLiteral("html")).toString();
+    }
+    return html;
+}
+
+}  // namespace
+
+TEST(MarkdownText, ShowsNothingThatCouldFetchOrOpen) {
+    struct Case {
+        const char* name;
+        const char* markdown;
+        const char* absent;   // must not appear in the HTML
+        const char* present;  // must appear
+    };
+    const Case cases[] = {
+        {"remote image", "See ![cat](https://example.com/cat.png) here", "<img", "See"},
+        {"local image", "![x](file:///etc/passwd)", "<img", ""},
+        {"raw html tag", "<img src=\"https://example.com/x.png\"> and <b>bold</b>", "<img", "&lt;b&gt;bold&lt;/b&gt;"},
+        {"script", "<script>alert(1)</script>", "<script", "&lt;script&gt;"},
+        {"link", "[docs](https://example.com/docs)", "href", "docs"},
+        {"autolink", "<https://example.com>", "href", "example.com"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString html = allHtml(markdownSegments(QString::fromUtf8(c.markdown), colors));
+        EXPECT_FALSE(html.contains(QString::fromUtf8(c.absent), Qt::CaseInsensitive)) << html.toStdString();
+        EXPECT_TRUE(html.contains(QString::fromUtf8(c.present))) << html.toStdString();
+        EXPECT_FALSE(html.contains(QStringLiteral("https://example.com/cat.png"))) << html.toStdString();
+    }
+}
+
+TEST(MarkdownText, CodeBlocksBecomeTheirOwnSegments) {
+    const QVariantList segments = markdownSegments(
+        QStringLiteral("Intro with `code`\n\n```cpp\nint main() {\n    return 0;\n}\n```\n\nAfter.\n"), colors);
+    ASSERT_EQ(segments.size(), 3);
+    EXPECT_EQ(segments[0].toMap()[QStringLiteral("kind")], QStringLiteral("text"));
+    EXPECT_TRUE(segments[0].toMap()[QStringLiteral("html")].toString().contains(QStringLiteral("code")));
+    EXPECT_EQ(segments[1].toMap()[QStringLiteral("kind")], QStringLiteral("code"));
+    EXPECT_EQ(segments[1].toMap()[QStringLiteral("text")], QStringLiteral("int main() {\n    return 0;\n}"));
+    EXPECT_TRUE(segments[2].toMap()[QStringLiteral("html")].toString().contains(QStringLiteral("After.")));
+    EXPECT_FALSE(segments[2].toMap()[QStringLiteral("html")].toString().contains(QStringLiteral("Intro")));
+}
+
+TEST(MarkdownText, IndentedCodeIsCodeToo) {
+    const QVariantList segments = markdownSegments(QStringLiteral("Run:\n\n    make all\n\nDone.\n"), colors);
+    ASSERT_EQ(segments.size(), 3);
+    EXPECT_EQ(segments[1].toMap()[QStringLiteral("kind")], QStringLiteral("code"));
+    EXPECT_EQ(segments[1].toMap()[QStringLiteral("text")], QStringLiteral("make all"));
+}
+
+TEST(MarkdownText, EmptyTextHasNoSegments) {
+    EXPECT_TRUE(markdownSegments(QString(), colors).isEmpty());
+    EXPECT_TRUE(markdownSegments(QStringLiteral(" \n "), colors).isEmpty());
+}

@@ -1,0 +1,50 @@
+import QtQuick
+import QtTest
+import Brevantis
+
+Item {
+    width: 800
+    height: 600
+
+    SnackBarHost {
+        id: host
+    }
+
+    TestCase {
+        name: "SnackBarHost"
+        when: windowShown
+
+        function shownText() {
+            const bar = findChild(host, "snackBar")
+            return bar.visible ? findChild(host, "snackText").text : ""
+        }
+
+        function cleanup() {
+            while (SnackBars.queued > 0)
+                SnackBars.finished()
+        }
+
+        function test_showsOneAtATimeInOrder() {
+            SnackBars.show("Message copied to clipboard", SnackBars.Success, 60000)
+            SnackBars.showFailure("delete conversation", "disk full")
+            compare(shownText(), "Message copied to clipboard")
+            SnackBars.finished()
+            compare(shownText(), "Failed to delete conversation: disk full")
+            compare(SnackBars.current.kind, SnackBars.Error)
+            SnackBars.finished()
+            compare(shownText(), "")
+        }
+
+        function test_eachGoesAwayAfterItsDuration() {
+            SnackBars.show("first", SnackBars.Info, 20)
+            SnackBars.show("second", SnackBars.Info, 60000)
+            tryVerify(() => shownText() === "second")
+        }
+
+        function test_tapClosesTheSnack() {
+            SnackBars.show("tap me", SnackBars.Info, 60000)
+            mouseClick(findChild(host, "snackBar"))
+            compare(SnackBars.queued, 0)
+        }
+    }
+}
