@@ -128,6 +128,13 @@ protected:
     }
 
     std::shared_ptr<SimpleContextNotifier> sources() { return container.read(simpleContextNotifierProvider); }
+    // The holder once its first load, a task of its own, has ended.
+    std::shared_ptr<SimpleContextNotifier> loadedSources() {
+        auto notifier = sources();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(processEventsUntil([&] { return !notifier->state().isLoading; }));
+        return notifier;
+    }
     QList<ContextSource> stored() { return waitForTask(container.read(simpleContextRepositoryProvider)->getAll()); }
 
     TempStoreRoot root;
@@ -136,7 +143,7 @@ protected:
 };
 
 TEST_F(SavingSources, SummariesAnsweredInAnyOrderLandInTheirFields) {
-    auto notifier = sources();
+    auto notifier = loadedSources();
     auto save = notifier->save("# Plan\nShip it.", QString("s1"), "Plan");
     ASSERT_TRUE(processEventsUntil([&] { return client->requests.size() == 3; }));
     EXPECT_EQ(notifier->state().currentOperation, QString("Generating summaries..."));
@@ -182,7 +189,7 @@ TEST_F(SavingSources, AFailingModelOnlyCostsTheSummaries) {
 }
 
 TEST_F(SavingSources, SavingTwiceUnderOneIdReplacesTheEntry) {
-    auto notifier = sources();
+    auto notifier = loadedSources();
     waitForTask(notifier->save("", QString("s1"), "First"));
     waitForTask(notifier->save("", QString("s2"), "Other"));
     waitForTask(notifier->save("", QString("s1"), "Second"));
@@ -191,11 +198,17 @@ TEST_F(SavingSources, SavingTwiceUnderOneIdReplacesTheEntry) {
     EXPECT_EQ(stored().size(), 2);
 }
 
-TEST_F(SavingSources, DeletingASourceTheListDoesNotHoldRemovesItFromTheStore) {
+TEST_F(SavingSources, ASaveDuringTheFirstLoadStaysInTheList) {
     auto notifier = sources();
-    QCoreApplication::processEvents();  // starts the first load, a task of its own
-    ASSERT_TRUE(notifier->state().isLoading);
+    QCoreApplication::processEvents();  // the first load starts reading
+    waitForTask(notifier->save("", QString("early"), "Early"));
     ASSERT_TRUE(processEventsUntil([&] { return !notifier->state().isLoading; }));
+    ASSERT_EQ(notifier->state().sources.size(), 1);
+    EXPECT_EQ(notifier->state().sources[0].id, "early");
+}
+
+TEST_F(SavingSources, DeletingASourceTheListDoesNotHoldRemovesItFromTheStore) {
+    auto notifier = loadedSources();
     waitForTask(notifier->save("", QString("listed"), "Listed"));
     ContextSource source;
     source.id = "elsewhere";
