@@ -95,12 +95,16 @@ void measureStream() {
     // two of its ticks is the longest time the loop was busy elsewhere.
     QElapsedTimer clock;
     qint64 last = 0;
-    qint64 longestNs = 0;
+    qint64 longestNs = 0;           // over the whole send
+    qint64 longestStreamingNs = 0;  // from the first chunk on
     QTimer tick;
     tick.setInterval(0);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
         longestNs = std::max(longestNs, now - last);
+        if (streamingStates > 1) {
+            longestStreamingNs = std::max(longestStreamingNs, now - last);
+        }
         last = now;
     });
     clock.start();
@@ -111,9 +115,9 @@ void measureStream() {
     const qint64 total = clock.nsecsElapsed() - begin;
     tick.stop();
     waitForTask(std::move(send));
-    std::printf("answer of 2,000 chunks: %d streaming states in %.1f ms; longest event-loop block %.2f ms "
-                "(target: none over 16 ms)\n",
-                streamingStates, total / 1e6, longestNs / 1e6);
+    std::printf("answer of 2,000 chunks: %d streaming states in %.1f ms; longest event-loop block %.2f ms over the "
+                "whole send, %.2f ms while chunks stream (target: none over 16 ms)\n",
+                streamingStates, total / 1e6, longestNs / 1e6, longestStreamingNs / 1e6);
 }
 
 }  // namespace
