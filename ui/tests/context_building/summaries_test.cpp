@@ -42,7 +42,7 @@ protected:
         container.overrideWith(secureStorageServiceProvider,
                                [this](Ref&) { return std::make_shared<SecureStorageService>(keys); });
         // Each summary answers with its role's name, found by its prompt.
-        server.respond("/v1/chat/completions", [this](const RecordedRequest& request) {
+        server.route("/v1/chat/completions", [this](const RecordedRequest& request) {
             const QString prompt = promptOf(request);
             if (prompt.startsWith("Create a concise")) {
                 return failBrief ? ScriptedResponse{500, {}, {"{\"error\":\"overloaded\"}"}} : completion(" brief ");

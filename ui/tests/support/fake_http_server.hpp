@@ -37,11 +37,13 @@ class FakeHttpServer : public QObject {
 public:
     FakeHttpServer();
 
+    using Responder = std::function<ScriptedResponse(const RecordedRequest& request)>;
+
     QString baseUrl() const;
     // Answers requests to path (the target without its query).
     void route(const QByteArray& path, ScriptedResponse response);
-    // Answers requests to path with what responder makes of each.
-    void respond(const QByteArray& path, std::function<ScriptedResponse(const RecordedRequest&)> responder);
+    // Answers each request to path as responder decides from the request.
+    void route(const QByteArray& path, Responder responder);
     const QList<RecordedRequest>& requests() const { return requests_; }
     int openConnections() const { return openConnections_; }
 
@@ -58,8 +60,7 @@ private:
     void writePieces(QTcpSocket* socket, ScriptedResponse response, int next);
 
     QTcpServer server_;
-    QMap<QByteArray, ScriptedResponse> routes_;
-    QMap<QByteArray, std::function<ScriptedResponse(const RecordedRequest&)>> responders_;
+    QMap<QByteArray, Responder> routes_;
     QList<RecordedRequest> requests_;
     int openConnections_ = 0;
 };

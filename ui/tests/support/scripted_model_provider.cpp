@@ -36,7 +36,9 @@ void ScriptedModelProvider::sendChunk(int request, const QString& text) {
 
 void ScriptedModelProvider::finish(int request) {
     if (!isClosed(request)) {
-        requests[request].stream->abortQuietly();
+        // As a real answer ends: at once, from the read of its last line.
+        ended_.insert(request);
+        emit requests[request].stream->finished();
     }
 }
 
@@ -48,5 +50,5 @@ void ScriptedModelProvider::fail(int request, std::exception_ptr failure) {
 
 bool ScriptedModelProvider::isClosed(int request) const {
     const QPointer<ResponseStream>& stream = requests.at(request).stream;
-    return !stream || stream->isDone();
+    return !stream || stream->isDone() || ended_.contains(request);
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointer>
 #include <QQueue>
+#include <QSet>
 #include <QStringList>
 #include <exception>
 #include <optional>
@@ -49,4 +50,5 @@ protected:
 
 private:
     QQueue<Script> scripts_;
+    QSet<int> ended_;
 };
