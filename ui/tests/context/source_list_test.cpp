@@ -99,15 +99,12 @@ TEST_F(SourceListTest, TheNextLoadDropsAPresetIdThatHasNoSourceAndKeepsSelection
     EXPECT_EQ(selection->state().includedSourceIds(), QList<QString>({"s2"}));
 }
 
-TEST_F(SourceListTest, AFailedLoadKeepsTheListAndSetsTheError) {
+TEST_F(SourceListTest, ADamagedDocumentIsSkippedAndTheOthersLoad) {
     fixture.storeDocument("context_sources/bad", R"({"id":"bad"})");  // no path
-    MessageCapture lines;
     waitForTask(sources->loadSources());
     EXPECT_EQ(sources->state().sources.size(), 2);
     EXPECT_FALSE(sources->state().isLoading);
-    ASSERT_TRUE(sources->state().error.has_value());
-    EXPECT_TRUE(sources->state().error->startsWith("Failed to load context sources: "));
-    EXPECT_TRUE(lines.anyContains("❌ loadSources error: "));
+    EXPECT_FALSE(sources->state().error.has_value());
 }
 
 TEST_F(SourceListTest, ThePanelListMergesModesPresetsAndSourcesAndHidesSelectionsInAnonymousMode) {
