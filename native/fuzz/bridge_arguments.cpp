@@ -6,6 +6,7 @@
 
 #include "bridge/dispatcher.hpp"
 #include "bridge/post.hpp"
+#include "quillfen_native.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool installed = (quillfen::bridge::set_post_function(&release), true);
     (void)installed;
     if (size == 0) return 0;
-    const int32_t function = 1 + data[0] % 19;
+    const int32_t function = 1 + data[0] % QUILLFEN_FUNCTION_COUNT;
     quillfen::wire::Reader reader(data + 1, size - 1);
     try {
         if (quillfen::bridge::is_async_function(function)) {

@@ -124,7 +124,15 @@ enum quillfen_result_kind {
     X(18, smart_generate, ASYNC, "stream; prompt: text; model: opt text", "none; items text")                    \
     X(19, tokenize_text, SYNC, "text: text; tokenizer_path: text; max_length: opt u64", "TokenizationResult")
 
-#define QUILLFEN_FUNCTION_COUNT 19
+/* The function numbers and their count, both made from the table above. */
+#define QUILLFEN_FUNCTION_NUMBER(number, name, mode, arguments, value) QUILLFEN_FUNCTION_##name = number,
+#define QUILLFEN_FUNCTION_ONE(number, name, mode, arguments, value) +1
+enum quillfen_function {
+    QUILLFEN_FUNCTIONS(QUILLFEN_FUNCTION_NUMBER)
+    QUILLFEN_FUNCTION_COUNT = 0 QUILLFEN_FUNCTIONS(QUILLFEN_FUNCTION_ONE)
+};
+#undef QUILLFEN_FUNCTION_ONE
+#undef QUILLFEN_FUNCTION_NUMBER
 
 /* Records, fields in wire order. */
 #define QUILLFEN_RECORDS(X)                                                                                      \

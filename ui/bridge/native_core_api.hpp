@@ -17,8 +17,8 @@ inline QCoro::Task<QString> initContextRouter(std::int32_t maxEntries) {
     return NativeCoreLib::instance().api().initContextRouter(maxEntries);
 }
 
-inline QString initEmbeddingEngine(const QString& modelPath, const QString& tokenizerPath) {
-    return NativeCoreLib::instance().api().initEmbeddingEngine(modelPath, tokenizerPath);
+inline QString initEmbeddingEngine(const EmbeddingModelFiles& files) {
+    return NativeCoreLib::instance().api().initEmbeddingEngine(files);
 }
 
 inline QCoro::Task<> pushContextUpdate(const QString& sourceId, const QString& label, const QString& sourcesDir) {

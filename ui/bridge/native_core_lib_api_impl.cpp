@@ -54,7 +54,7 @@ QCoro::Task<> awaitWithoutValue(QCoro::Task<bool> call) { co_await std::move(cal
 }  // namespace
 
 template <class Value>
-QCoro::Task<Value> NativeCoreLibApiImpl::callAsync(Function function, ArgumentBuffer& arguments,
+QCoro::Task<Value> NativeCoreLibApiImpl::callAsync(quillfen_function function, ArgumentBuffer& arguments,
                                                    std::function<Value(ResultReader&)> decode) {
     const auto call = library_->callAsync();
     const ArgumentBuffer::Block block = arguments.finish();
@@ -69,19 +69,19 @@ QCoro::Task<ContextAssemblyResult> NativeCoreLibApiImpl::assembleContextWithLock
     arguments.writeOptionalText(query);
     arguments.writeOptionalInt32(maxTokens);
     arguments.writeSourceLocks(locks);
-    return callAsync<ContextAssemblyResult>(assembleContextWithLocksFunction, arguments,
+    return callAsync<ContextAssemblyResult>(QUILLFEN_FUNCTION_assemble_context_with_locks, arguments,
                                             [](ResultReader& reader) { return reader.readContextAssemblyResult(); });
 }
 
 QCoro::Task<QString> NativeCoreLibApiImpl::clearContext() {
     ArgumentBuffer arguments = newArguments();
-    return callAsync<QString>(clearContextFunction, arguments, decodeText);
+    return callAsync<QString>(QUILLFEN_FUNCTION_clear_context, arguments, decodeText);
 }
 
 QCoro::Task<QString> NativeCoreLibApiImpl::initContextRouter(std::int32_t maxEntries) {
     ArgumentBuffer arguments = newArguments();
     arguments.writeInt32(maxEntries);
-    return callAsync<QString>(initContextRouterFunction, arguments, decodeText);
+    return callAsync<QString>(QUILLFEN_FUNCTION_init_context_router, arguments, decodeText);
 }
 
 QCoro::Task<> NativeCoreLibApiImpl::pushContextUpdate(const QString& sourceId, const QString& label,
@@ -91,18 +91,18 @@ QCoro::Task<> NativeCoreLibApiImpl::pushContextUpdate(const QString& sourceId, c
     arguments.writeOptionalText(label);
     arguments.writeText(sourcesDir);
     return awaitWithoutValue(
-        callAsync<bool>(pushContextUpdateFunction, arguments, [](ResultReader&) { return true; }));
+        callAsync<bool>(QUILLFEN_FUNCTION_push_context_update, arguments, [](ResultReader&) { return true; }));
 }
 
-QString NativeCoreLibApiImpl::initEmbeddingEngine(const QString& modelPath, const QString& tokenizerPath) {
+QString NativeCoreLibApiImpl::initEmbeddingEngine(const EmbeddingModelFiles& files) {
     ArgumentBuffer arguments = newArguments();
-    arguments.writeText(tokenizerPath);
-    arguments.writeText(modelPath);
+    arguments.writeText(files.tokenizerPath);
+    arguments.writeText(files.modelPath);
     const auto call = library_->callSync();
     const auto release = library_->freeSyncResult();
     const ArgumentBuffer::Block block = arguments.finish();
     const quillfen_sync_result result =
-        call(initEmbeddingEngineFunction, block.address, block.capacity, block.length);
+        call(QUILLFEN_FUNCTION_init_embedding_engine, block.address, block.capacity, block.length);
     // Released whether decoding succeeds or not.
     struct Release {
         decltype(&bridge_free_sync_result) free;

@@ -18,6 +18,13 @@
 #include "bridge/records.hpp"
 #include "bridge/result_reader.hpp"
 
+// The two files of the embedding model, named so that they cannot be swapped;
+// the wire carries the tokenizer first, then the model.
+struct EmbeddingModelFiles {
+    QString modelPath;
+    QString tokenizerPath;
+};
+
 class NativeCoreLibApiImpl {
 public:
     explicit NativeCoreLibApiImpl(std::shared_ptr<const NativeLibrary> library) : library_(std::move(library)) {}
@@ -26,23 +33,15 @@ public:
                                                                 std::optional<std::int32_t> maxTokens = {});
     QCoro::Task<QString> clearContext();
     QCoro::Task<QString> initContextRouter(std::int32_t maxEntries);
-    QString initEmbeddingEngine(const QString& modelPath, const QString& tokenizerPath);
+    QString initEmbeddingEngine(const EmbeddingModelFiles& files);
     QCoro::Task<> pushContextUpdate(const QString& sourceId, const QString& label, const QString& sourcesDir);
 
 private:
-    enum Function : std::int32_t {
-        assembleContextWithLocksFunction = 2,
-        clearContextFunction = 4,
-        initContextRouterFunction = 8,
-        initEmbeddingEngineFunction = 9,
-        pushContextUpdateFunction = 17,
-    };
-
     ArgumentBuffer newArguments() const { return ArgumentBuffer(*library_); }
 
     // Starts an asynchronous call; the task ends with the decoded value.
     template <class Value>
-    QCoro::Task<Value> callAsync(Function function, ArgumentBuffer& arguments,
+    QCoro::Task<Value> callAsync(quillfen_function function, ArgumentBuffer& arguments,
                                  std::function<Value(ResultReader&)> decode);
 
     std::shared_ptr<const NativeLibrary> library_;

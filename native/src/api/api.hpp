@@ -34,7 +34,12 @@ awaitable<Status> push_context_update(std::string source_id, std::optional<std::
 Result<std::vector<TokenizationResult>> batch_tokenize(std::vector<std::string> texts, std::string tokenizer_path,
                                                        std::optional<uint64_t> max_length);
 Result<std::vector<float>> embed_text_native(std::string text);
-Result<std::string> init_embedding_engine(std::string tokenizer_path, std::string model_path);
+// The two files of the embedding model, named so that they cannot be swapped.
+struct EmbeddingModelFiles {
+    std::string tokenizer_path;
+    std::string model_path;
+};
+Result<std::string> init_embedding_engine(EmbeddingModelFiles files);
 Result<std::string> init_tokenizer(std::string tokenizer_path);
 bool is_embedding_engine_initialized();
 Result<TokenizationResult> tokenize_text(std::string text, std::string tokenizer_path,

@@ -1,7 +1,10 @@
 #include "bridge/dispatcher.hpp"
 
 #include <charconv>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "api/api.hpp"
 #include "bridge/encode.hpp"
@@ -10,27 +13,6 @@
 namespace quillfen::bridge {
 
 namespace {
-
-enum class Mode { none, async, sync };
-
-struct FunctionInfo {
-    const char* name;
-    Mode mode;
-};
-
-constexpr Mode ASYNC = Mode::async;
-constexpr Mode SYNC = Mode::sync;
-
-constexpr FunctionInfo kFunctions[QUILLFEN_FUNCTION_COUNT + 1] = {
-    {"", Mode::none},
-#define QUILLFEN_FUNCTION_INFO(number, name, mode, args, value) {#name, mode},
-    QUILLFEN_FUNCTIONS(QUILLFEN_FUNCTION_INFO)
-#undef QUILLFEN_FUNCTION_INFO
-};
-
-Mode mode_of(int32_t function) {
-    return function >= 1 && function <= QUILLFEN_FUNCTION_COUNT ? kFunctions[function].mode : Mode::none;
-}
 
 template <auto Function, typename... Args>
 asio::awaitable<Message> call_async(Args... args) {
@@ -66,6 +48,204 @@ int64_t stream_port(wire::Reader& r) {
     return port;
 }
 
+// One decoder per function, named after it; each checks that the argument
+// data was consumed exactly.
+
+asio::awaitable<Message> decode_assemble_context_from_router(wire::Reader& r) {
+    auto query = optional_text(r);
+    auto max_tokens = optional_i32(r);
+    r.finish();
+    return call_async<api::assemble_context_from_router>(std::move(query), max_tokens);
+}
+
+asio::awaitable<Message> decode_assemble_context_with_locks(wire::Reader& r) {
+    auto query = optional_text(r);
+    auto max_tokens = optional_i32(r);
+    auto locks = r.list([&r] { return r.source_lock(); });
+    r.finish();
+    return call_async<api::assemble_context_with_locks>(std::move(query), max_tokens, std::move(locks));
+}
+
+SyncCall decode_batch_tokenize(wire::Reader& r) {
+    auto texts = text_list(r);
+    auto path = r.text();
+    auto max_length = optional_u64(r);
+    r.finish();
+    return [=] { return message_for(api::batch_tokenize(texts, path, max_length)); };
+}
+
+asio::awaitable<Message> decode_clear_context(wire::Reader& r) {
+    r.finish();
+    return call_async<api::clear_context>();
+}
+
+SyncCall decode_embed_text_native(wire::Reader& r) {
+    auto text = r.text();
+    r.finish();
+    return [=] { return message_for(api::embed_text_native(text)); };
+}
+
+asio::awaitable<Message> decode_get_context_size(wire::Reader& r) {
+    r.finish();
+    return call_async<api::get_context_size>();
+}
+
+asio::awaitable<Message> decode_get_ollama_models(wire::Reader& r) {
+    r.finish();
+    return call_async<api::get_ollama_models>();
+}
+
+asio::awaitable<Message> decode_init_context_router(wire::Reader& r) {
+    const int32_t max_entries = r.i32();
+    r.finish();
+    return call_async<api::init_context_router>(max_entries);
+}
+
+SyncCall decode_init_embedding_engine(wire::Reader& r) {
+    api::EmbeddingModelFiles files;
+    files.tokenizer_path = r.text();
+    files.model_path = r.text();
+    r.finish();
+    return [=] { return message_for(api::init_embedding_engine(files)); };
+}
+
+SyncCall decode_init_tokenizer(wire::Reader& r) {
+    auto path = r.text();
+    r.finish();
+    return [=] { return message_for(api::init_tokenizer(path)); };
+}
+
+SyncCall decode_is_embedding_engine_initialized(wire::Reader& r) {
+    r.finish();
+    return [] { return message_for(api::is_embedding_engine_initialized()); };
+}
+
+SyncCall decode_mcp_batch_requests(wire::Reader& r) {
+    auto requests = text_list(r);
+    auto sources = mcp_sources(r);
+    r.finish();
+    return [=] { return message_for(api::mcp_batch_requests(requests, sources)); };
+}
+
+SyncCall decode_mcp_handle_request(wire::Reader& r) {
+    auto request = r.text();
+    auto sources = mcp_sources(r);
+    r.finish();
+    return [=] { return message_for(api::mcp_handle_request(request, sources)); };
+}
+
+SyncCall decode_mcp_init(wire::Reader& r) {
+    r.finish();
+    return [] { return message_for(api::mcp_init()); };
+}
+
+asio::awaitable<Message> decode_ollama_generate(wire::Reader& r) {
+    auto model = r.text();
+    auto prompt = r.text();
+    r.finish();
+    return call_async<api::ollama_generate>(std::move(model), std::move(prompt));
+}
+
+asio::awaitable<Message> decode_ollama_stream(wire::Reader& r) {
+    const int64_t port = stream_port(r);
+    auto model = r.text();
+    auto prompt = r.text();
+    r.finish();
+    return call_async<api::ollama_stream>(StreamSink(port), std::move(model), std::move(prompt));
+}
+
+asio::awaitable<Message> decode_push_context_update(wire::Reader& r) {
+    auto source_id = r.text();
+    auto label = optional_text(r);
+    auto sources_dir = r.text();
+    r.finish();
+    return call_async<api::push_context_update>(std::move(source_id), std::move(label), std::move(sources_dir));
+}
+
+asio::awaitable<Message> decode_smart_generate(wire::Reader& r) {
+    const int64_t port = stream_port(r);
+    auto prompt = r.text();
+    auto model = optional_text(r);
+    r.finish();
+    return call_async<api::smart_generate>(StreamSink(port), std::move(prompt), std::move(model));
+}
+
+SyncCall decode_tokenize_text(wire::Reader& r) {
+    auto text = r.text();
+    auto path = r.text();
+    auto max_length = optional_u64(r);
+    r.finish();
+    return [=] { return message_for(api::tokenize_text(text, path, max_length)); };
+}
+
+// The dispatch table, made from the header's table: slot n holds function n.
+enum class Mode { none, async, sync };
+
+struct FunctionInfo {
+    int32_t number;
+    const char* name;
+    Mode mode;
+    asio::awaitable<Message> (*decode_async)(wire::Reader&);
+    SyncCall (*decode_sync)(wire::Reader&);
+};
+
+constexpr Mode ASYNC = Mode::async;
+constexpr Mode SYNC = Mode::sync;
+
+template <auto Decode>
+constexpr FunctionInfo function_info(int32_t number, const char* name, Mode mode) {
+    if constexpr (std::is_same_v<decltype(Decode(std::declval<wire::Reader&>())), SyncCall>) {
+        return {number, name, mode, nullptr, Decode};
+    } else {
+        return {number, name, mode, Decode, nullptr};
+    }
+}
+
+constexpr FunctionInfo kFunctions[QUILLFEN_FUNCTION_COUNT + 1] = {
+    {0, "", Mode::none, nullptr, nullptr},
+#define QUILLFEN_FUNCTION_INFO(number, name, mode, args, value) \
+    function_info<&decode_##name>(QUILLFEN_FUNCTION_##name, #name, mode),
+    QUILLFEN_FUNCTIONS(QUILLFEN_FUNCTION_INFO)
+#undef QUILLFEN_FUNCTION_INFO
+};
+
+constexpr bool name_before(const char* a, const char* b) {
+    for (; *a != '\0' && *a == *b; ++a, ++b) {
+    }
+    return static_cast<unsigned char>(*a) < static_cast<unsigned char>(*b);
+}
+
+constexpr bool table_is_numbered_in_order() {
+    for (int32_t n = 1; n <= QUILLFEN_FUNCTION_COUNT; ++n) {
+        if (kFunctions[n].number != n) return false;
+    }
+    return true;
+}
+
+constexpr bool names_are_alphabetical() {
+    for (int32_t n = 2; n <= QUILLFEN_FUNCTION_COUNT; ++n) {
+        if (!name_before(kFunctions[n - 1].name, kFunctions[n].name)) return false;
+    }
+    return true;
+}
+
+constexpr bool modes_match_decoders() {
+    for (int32_t n = 1; n <= QUILLFEN_FUNCTION_COUNT; ++n) {
+        const FunctionInfo& f = kFunctions[n];
+        if ((f.mode == Mode::async) != (f.decode_async != nullptr)) return false;
+        if ((f.mode == Mode::sync) != (f.decode_sync != nullptr)) return false;
+    }
+    return true;
+}
+
+static_assert(table_is_numbered_in_order(), "function numbers must run 1, 2, ... with no gap or repeat");
+static_assert(names_are_alphabetical(), "function numbers are the positions of the names in alphabetical order");
+static_assert(modes_match_decoders(), "a function's mode must match what its decoder returns");
+
+Mode mode_of(int32_t function) {
+    return function >= 1 && function <= QUILLFEN_FUNCTION_COUNT ? kFunctions[function].mode : Mode::none;
+}
+
 }  // namespace
 
 bool is_async_function(int32_t function) { return mode_of(function) == Mode::async; }
@@ -75,120 +255,17 @@ const char* function_name(int32_t function) {
 }
 
 asio::awaitable<Message> decode_async_call(int32_t function, wire::Reader& r) {
-    switch (function) {
-        case 1: {
-            auto query = optional_text(r);
-            auto max_tokens = optional_i32(r);
-            r.finish();
-            return call_async<api::assemble_context_from_router>(std::move(query), max_tokens);
-        }
-        case 2: {
-            auto query = optional_text(r);
-            auto max_tokens = optional_i32(r);
-            auto locks = r.list([&r] { return r.source_lock(); });
-            r.finish();
-            return call_async<api::assemble_context_with_locks>(std::move(query), max_tokens, std::move(locks));
-        }
-        case 4:
-            r.finish();
-            return call_async<api::clear_context>();
-        case 6:
-            r.finish();
-            return call_async<api::get_context_size>();
-        case 7:
-            r.finish();
-            return call_async<api::get_ollama_models>();
-        case 8: {
-            const int32_t max_entries = r.i32();
-            r.finish();
-            return call_async<api::init_context_router>(max_entries);
-        }
-        case 15: {
-            auto model = r.text();
-            auto prompt = r.text();
-            r.finish();
-            return call_async<api::ollama_generate>(std::move(model), std::move(prompt));
-        }
-        case 16: {
-            const int64_t port = stream_port(r);
-            auto model = r.text();
-            auto prompt = r.text();
-            r.finish();
-            return call_async<api::ollama_stream>(StreamSink(port), std::move(model), std::move(prompt));
-        }
-        case 17: {
-            auto source_id = r.text();
-            auto label = optional_text(r);
-            auto sources_dir = r.text();
-            r.finish();
-            return call_async<api::push_context_update>(std::move(source_id), std::move(label),
-                                                        std::move(sources_dir));
-        }
-        case 18: {
-            const int64_t port = stream_port(r);
-            auto prompt = r.text();
-            auto model = optional_text(r);
-            r.finish();
-            return call_async<api::smart_generate>(StreamSink(port), std::move(prompt), std::move(model));
-        }
-        default:
-            throw std::logic_error("not an asynchronous function: " + std::to_string(function));
+    if (!is_async_function(function)) {
+        throw std::logic_error("not an asynchronous function: " + std::to_string(function));
     }
+    return kFunctions[function].decode_async(r);
 }
 
-std::function<Message()> decode_sync_call(int32_t function, wire::Reader& r) {
-    switch (function) {
-        case 3: {
-            auto texts = text_list(r);
-            auto path = r.text();
-            auto max_length = optional_u64(r);
-            r.finish();
-            return [=] { return message_for(api::batch_tokenize(texts, path, max_length)); };
-        }
-        case 5: {
-            auto text = r.text();
-            r.finish();
-            return [=] { return message_for(api::embed_text_native(text)); };
-        }
-        case 9: {
-            auto tokenizer_path = r.text();
-            auto model_path = r.text();
-            r.finish();
-            return [=] { return message_for(api::init_embedding_engine(tokenizer_path, model_path)); };
-        }
-        case 10: {
-            auto path = r.text();
-            r.finish();
-            return [=] { return message_for(api::init_tokenizer(path)); };
-        }
-        case 11:
-            r.finish();
-            return [] { return message_for(api::is_embedding_engine_initialized()); };
-        case 12: {
-            auto requests = text_list(r);
-            auto sources = mcp_sources(r);
-            r.finish();
-            return [=] { return message_for(api::mcp_batch_requests(requests, sources)); };
-        }
-        case 13: {
-            auto request = r.text();
-            auto sources = mcp_sources(r);
-            r.finish();
-            return [=] { return message_for(api::mcp_handle_request(request, sources)); };
-        }
-        case 14:
-            r.finish();
-            return [] { return message_for(api::mcp_init()); };
-        case 19: {
-            auto text = r.text();
-            auto path = r.text();
-            auto max_length = optional_u64(r);
-            r.finish();
-            return [=] { return message_for(api::tokenize_text(text, path, max_length)); };
-        }
-        default:
-            throw std::logic_error("not a synchronous function: " + std::to_string(function));
+SyncCall decode_sync_call(int32_t function, wire::Reader& r) {
+    if (!is_sync_function(function)) {
+        throw std::logic_error("not a synchronous function: " + std::to_string(function));
     }
+    return kFunctions[function].decode_sync(r);
 }
 
 }  // namespace quillfen::bridge

@@ -13,6 +13,7 @@
 namespace quillfen::bridge {
 
 using Message = std::vector<uint8_t>;
+using SyncCall = std::function<Message()>;
 
 bool is_async_function(int32_t function);
 bool is_sync_function(int32_t function);
@@ -20,6 +21,6 @@ const char* function_name(int32_t function);
 
 // Both check that the argument data was consumed exactly.
 asio::awaitable<Message> decode_async_call(int32_t function, wire::Reader& args);
-std::function<Message()> decode_sync_call(int32_t function, wire::Reader& args);
+SyncCall decode_sync_call(int32_t function, wire::Reader& args);
 
 }  // namespace quillfen::bridge

@@ -12,8 +12,8 @@ Error lock_error(const Error& cause) { return Error("Failed to lock embedding en
 
 }  // namespace
 
-Result<std::string> init_embedding_engine(std::string tokenizer_path, std::string model_path) {
-    auto engine = embedding::OnnxEmbeddingEngine::load(tokenizer_path, model_path);
+Result<std::string> init_embedding_engine(EmbeddingModelFiles files) {
+    auto engine = embedding::OnnxEmbeddingEngine::load(files.tokenizer_path, files.model_path);
     if (!engine) return std::move(engine).error().context("Failed to initialize embedding engine");
     auto lock = EMBEDDING_ENGINE().lock();
     if (!lock) return lock_error(lock.error());

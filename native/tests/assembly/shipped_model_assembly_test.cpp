@@ -11,7 +11,8 @@ namespace quillfen::testing {
 namespace {
 
 TEST_F(AssemblyTest, ShippedModelRanksTheSourceThatIsTheQueryFirst) {
-    const auto loaded = api::init_embedding_engine(test::shipped_tokenizer_path(), test::shipped_model_path());
+    const auto loaded = api::init_embedding_engine(
+        {.tokenizer_path = test::shipped_tokenizer_path(), .model_path = test::shipped_model_path()});
     ASSERT_TRUE(loaded.ok()) << loaded.error().to_text();
     const std::string query = "How are build artifacts cached between pipeline stages?";
     write_source("recipes", "Slow-cooked lentil soup with cumin, garlic and lemon; serve with warm bread.");

@@ -10,6 +10,7 @@
 #include "native_library.hpp"
 #include "result_messages.hpp"
 #include "quillfen_api_hash.h"
+#include "quillfen_native.h"
 
 namespace quillfen {
 namespace {
@@ -17,16 +18,6 @@ namespace {
 using testing::Bytes;
 using testing::FakeUiRuntime;
 using testing::NativeLibrary;
-
-constexpr int32_t kAssembleWithLocks = 2;
-constexpr int32_t kBatchTokenize = 3;
-constexpr int32_t kClearContext = 4;
-constexpr int32_t kGetContextSize = 6;
-constexpr int32_t kInitContextRouter = 8;
-constexpr int32_t kIsEngineInitialized = 11;
-constexpr int32_t kMcpInit = 14;
-constexpr int32_t kOllamaStream = 16;
-constexpr int32_t kSmartGenerate = 18;
 
 Bytes text(const std::string& s) {
     wire::Writer w;
@@ -50,30 +41,30 @@ TEST(EntryPoints, BuffersAreZeroFilledAndKeepTheirContentWhenResized) {
     block = lib().buffer_resize(block, 32, 4);
     EXPECT_EQ(block[3], 0xAB);
     // Ownership passes to the call entry, which frees it.
-    const quillfen_sync_result result = lib().call_sync(kMcpInit, block, 4, 0);
+    const quillfen_sync_result result = lib().call_sync(QUILLFEN_FUNCTION_mcp_init, block, 4, 0);
     EXPECT_EQ(result.data[0], 0);
     lib().free_sync_result(result.data, result.length);
 }
 
 TEST(EntryPoints, SyncCallAnswersItsValue) {
-    EXPECT_EQ(lib().sync(kMcpInit, {}), testing::text_result(0, "MCP server initialized"));
-    EXPECT_EQ(lib().sync(kIsEngineInitialized, {}), (Bytes{0, 0}));
+    EXPECT_EQ(lib().sync(QUILLFEN_FUNCTION_mcp_init, {}), testing::text_result(0, "MCP server initialized"));
+    EXPECT_EQ(lib().sync(QUILLFEN_FUNCTION_is_embedding_engine_initialized, {}), (Bytes{0, 0}));
 }
 
 TEST(EntryPoints, MalformedArgumentsAnswerAPanicAndRunNothing) {
     FakeUiRuntime ui;
-    EXPECT_NE(panic_text(lib().sync(kMcpInit, {0})), "");
+    EXPECT_NE(panic_text(lib().sync(QUILLFEN_FUNCTION_mcp_init, {0})), "");
 
     // One byte more than clear_context takes: the registry is never touched.
     const int64_t port = ui.new_port();
-    lib().async(kClearContext, port, {0});
+    lib().async(QUILLFEN_FUNCTION_clear_context, port, {0});
     EXPECT_NE(panic_text(ui.next(port)), "");
 
     // A batch_tokenize whose list count promises far more than the data holds.
-    EXPECT_NE(panic_text(lib().sync(kBatchTokenize, {0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0})), "");
+    EXPECT_NE(panic_text(lib().sync(QUILLFEN_FUNCTION_batch_tokenize, {0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0})), "");
     // Text that is not UTF-8.
     const int64_t bad_text = ui.new_port();
-    lib().async(kAssembleWithLocks, bad_text, {1, 1, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0});
+    lib().async(QUILLFEN_FUNCTION_assemble_context_with_locks, bad_text, {1, 1, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0});
     EXPECT_NE(panic_text(ui.next(bad_text)), "");
 }
 
@@ -81,10 +72,10 @@ TEST(EntryPoints, DataLengthBeyondTheCapacityIsMalformed) {
     FakeUiRuntime ui;
     const int64_t port = ui.new_port();
     uint8_t* buffer = lib().buffer_new(4);
-    lib().call_async(kInitContextRouter, port, buffer, 4, 8);
+    lib().call_async(QUILLFEN_FUNCTION_init_context_router, port, buffer, 4, 8);
     EXPECT_NE(panic_text(ui.next(port)), "");
     const int64_t negative = ui.new_port();
-    lib().call_async(kGetContextSize, negative, lib().buffer_new(0), 0, -1);
+    lib().call_async(QUILLFEN_FUNCTION_get_context_size, negative, lib().buffer_new(0), 0, -1);
     EXPECT_NE(panic_text(ui.next(negative)), "");
 }
 
@@ -97,13 +88,13 @@ TEST(EntryPoints, StreamPortMustBeASignedDecimalInteger) {
             const Bytes t = text(s);
             args.insert(args.end(), t.begin(), t.end());
         }
-        lib().async(kOllamaStream, reply, args);
+        lib().async(QUILLFEN_FUNCTION_ollama_stream, reply, args);
         EXPECT_NE(panic_text(ui.next(reply)), "") << port_text;
     }
     // A valid port text with a malformed rest: the sink is never made, so no
     // stream-closed message appears on its port.
     const int64_t reply = ui.new_port();
-    lib().async(kSmartGenerate, reply, text("4242"));
+    lib().async(QUILLFEN_FUNCTION_smart_generate, reply, text("4242"));
     EXPECT_NE(panic_text(ui.next(reply)), "");
     EXPECT_FALSE(ui.has_message(4242));
 }
@@ -111,14 +102,14 @@ TEST(EntryPoints, StreamPortMustBeASignedDecimalInteger) {
 TEST(EntryPoints, AsyncResultsArriveOnTheirOwnPorts) {
     FakeUiRuntime ui;
     const int64_t init = ui.new_port();
-    lib().async(kInitContextRouter, init, {3, 0, 0, 0});
+    lib().async(QUILLFEN_FUNCTION_init_context_router, init, {3, 0, 0, 0});
     EXPECT_EQ(ui.next(init), testing::text_result(0, "Context Router initialized (max 3 entries)"));
 
     std::set<int64_t> ports;
     for (int i = 0; i < 16; ++i) {
         const int64_t port = ui.new_port();
         ports.insert(port);
-        lib().async(kGetContextSize, port, {});
+        lib().async(QUILLFEN_FUNCTION_get_context_size, port, {});
     }
     for (int64_t port : ports) EXPECT_EQ(ui.next(port), (Bytes{0, 0, 0, 0, 0}));
 }
@@ -127,9 +118,9 @@ TEST(EntryPoints, RefusedPostIsDroppedAndLaterCallsGoOn) {
     FakeUiRuntime ui;
     const int64_t refused = ui.new_port();
     ui.refuse(refused);
-    lib().async(kGetContextSize, refused, {});
+    lib().async(QUILLFEN_FUNCTION_get_context_size, refused, {});
     const int64_t accepted = ui.new_port();
-    lib().async(kGetContextSize, accepted, {});
+    lib().async(QUILLFEN_FUNCTION_get_context_size, accepted, {});
     EXPECT_EQ(ui.next(accepted).at(0), 0);
     EXPECT_FALSE(ui.has_message(refused));
 }
@@ -150,7 +141,7 @@ TEST(EntryPoints, RuntimeTableNeedsMajorVersionTwoAndBindsThePostFunction) {
     EXPECT_EQ(lib().init_runtime_api(&old_api), -1);
     const quillfen_runtime_api api{2, 0, functions};
     EXPECT_EQ(lib().init_runtime_api(&api), 0);
-    lib().async(kGetContextSize, 1, {});
+    lib().async(QUILLFEN_FUNCTION_get_context_size, 1, {});
     while (posts.load() == 0) std::this_thread::yield();
     EXPECT_EQ(posts.load(), 1);
 }
@@ -161,15 +152,15 @@ TEST(EntryPoints, AfterTheLastShutdownCallbackResultsVanish) {
     quillfen_shutdown_fn second = lib().shutdown_callback();
     first();
     const int64_t still_open = ui.new_port();
-    lib().async(kGetContextSize, still_open, {});
+    lib().async(QUILLFEN_FUNCTION_get_context_size, still_open, {});
     EXPECT_EQ(ui.next(still_open).at(0), 0);
     second();
     // Now the post function accepts and discards everything: a sync round trip
     // still works, and nothing reaches the fake runtime.
     const size_t before = ui.released_count();
     const int64_t gone = ui.new_port();
-    lib().async(kGetContextSize, gone, {});
-    EXPECT_EQ(lib().sync(kIsEngineInitialized, {}).size(), 2u);
+    lib().async(QUILLFEN_FUNCTION_get_context_size, gone, {});
+    EXPECT_EQ(lib().sync(QUILLFEN_FUNCTION_is_embedding_engine_initialized, {}).size(), 2u);
     EXPECT_FALSE(ui.has_message(gone));
     EXPECT_EQ(ui.released_count(), before);
 }
@@ -178,8 +169,8 @@ using EntryPointsDeathTest = ::testing::Test;
 
 TEST(EntryPointsDeathTest, AnEntryEndsTheProcessForFunctionsItDoesNotServe) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(lib().async(kBatchTokenize, 1, {}), "not served by bridge_call_async");
-    EXPECT_DEATH(lib().sync(kAssembleWithLocks, {}), "not served by bridge_call_sync");
+    EXPECT_DEATH(lib().async(QUILLFEN_FUNCTION_batch_tokenize, 1, {}), "not served by bridge_call_async");
+    EXPECT_DEATH(lib().sync(QUILLFEN_FUNCTION_assemble_context_with_locks, {}), "not served by bridge_call_sync");
     EXPECT_DEATH(lib().sync(0, {}), "not served");
     EXPECT_DEATH(lib().async(20, 1, {}), "not served");
 }

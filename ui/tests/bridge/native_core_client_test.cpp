@@ -11,16 +11,11 @@
 #include "bridge/reply_ports.hpp"
 #include "fake_native_core.hpp"
 #include "quillfen_api_hash.h"
+#include "quillfen_native.h"
 #include "wait_for_task.hpp"
 #include "wire_bytes.hpp"
 
 namespace {
-
-constexpr std::int32_t assembleFunction = 2;
-constexpr std::int32_t clearFunction = 4;
-constexpr std::int32_t initRouterFunction = 8;
-constexpr std::int32_t initEngineFunction = 9;
-constexpr std::int32_t pushFunction = 17;
 
 QByteArray successText(const QString& text) { return WireBytes().byte(0).text(text); }
 
@@ -48,19 +43,19 @@ TEST_F(NativeCoreClientTest, EachWrapperSendsItsFunctionNumberAndExactArgumentBy
     const SourceLock mutedA{"a", std::nullopt, true, false};
     const SourceLock lockedB{"b", 0.5, false, true};
     const std::vector<Case> cases = {
-        {"clear context sends nothing", [](auto& api) { waitForTask(api.clearContext()); }, clearFunction, {}},
-        {"router of 5 entries", [](auto& api) { waitForTask(api.initContextRouter(5)); }, initRouterFunction,
+        {"clear context sends nothing", [](auto& api) { waitForTask(api.clearContext()); }, QUILLFEN_FUNCTION_clear_context, {}},
+        {"router of 5 entries", [](auto& api) { waitForTask(api.initContextRouter(5)); }, QUILLFEN_FUNCTION_init_context_router,
          WireBytes().int32(5)},
         {"push with label", [](auto& api) { waitForTask(api.pushContextUpdate("s1", "Notes", "/tmp/cs")); },
-         pushFunction, WireBytes().text("s1").byte(1).text("Notes").text("/tmp/cs")},
+         QUILLFEN_FUNCTION_push_context_update, WireBytes().text("s1").byte(1).text("Notes").text("/tmp/cs")},
         {"push with empty label is still present",
-         [](auto& api) { waitForTask(api.pushContextUpdate("s1", "", "d")); }, pushFunction,
+         [](auto& api) { waitForTask(api.pushContextUpdate("s1", "", "d")); }, QUILLFEN_FUNCTION_push_context_update,
          WireBytes().text("s1").byte(1).text("").text("d")},
         {"assembly without budget", [](auto& api) { waitForTask(api.assembleContextWithLocks("q", {})); },
-         assembleFunction, WireBytes().byte(1).text("q").byte(0).int32(0)},
+         QUILLFEN_FUNCTION_assemble_context_with_locks, WireBytes().byte(1).text("q").byte(0).int32(0)},
         {"assembly with budget 100 and two locks",
          [&](auto& api) { waitForTask(api.assembleContextWithLocks("é", {mutedA, lockedB}, 100)); },
-         assembleFunction,
+         QUILLFEN_FUNCTION_assemble_context_with_locks,
          WireBytes()
              .byte(1)
              .text("é")
@@ -74,7 +69,7 @@ TEST_F(NativeCoreClientTest, EachWrapperSendsItsFunctionNumberAndExactArgumentBy
              .byte(0)
              .byte(1)},
         {"engine takes the tokenizer first, then the model",
-         [](auto& api) { api.initEmbeddingEngine("/tmp/model.onnx", "/tmp/tokenizer.json"); }, initEngineFunction,
+         [](auto& api) { api.initEmbeddingEngine({.modelPath = "/tmp/model.onnx", .tokenizerPath = "/tmp/tokenizer.json"}); }, QUILLFEN_FUNCTION_init_embedding_engine,
          WireBytes().text("/tmp/tokenizer.json").text("/tmp/model.onnx")},
     };
     const QByteArray emptyAssembly(14, '\0');
@@ -82,10 +77,10 @@ TEST_F(NativeCoreClientTest, EachWrapperSendsItsFunctionNumberAndExactArgumentBy
         SCOPED_TRACE(c.name);
         fake.holdAnswers(false);
         FakeNativeCore fresh;  // resets the records
-        fake.scriptResult(clearFunction, successText("cleared"));
-        fake.scriptResult(initRouterFunction, successText("ready"));
-        fake.scriptResult(initEngineFunction, successText("loaded"));
-        fake.scriptResult(assembleFunction, emptyAssembly);
+        fake.scriptResult(QUILLFEN_FUNCTION_clear_context, successText("cleared"));
+        fake.scriptResult(QUILLFEN_FUNCTION_init_context_router, successText("ready"));
+        fake.scriptResult(QUILLFEN_FUNCTION_init_embedding_engine, successText("loaded"));
+        fake.scriptResult(QUILLFEN_FUNCTION_assemble_context_with_locks, emptyAssembly);
         c.call(lib.api());
         const auto call = onlyCall();
         EXPECT_EQ(call.function, c.function);
@@ -96,7 +91,7 @@ TEST_F(NativeCoreClientTest, EachWrapperSendsItsFunctionNumberAndExactArgumentBy
 }
 
 TEST_F(NativeCoreClientTest, ArgumentBlockStartsAtEightBytesAndGrowsByTheDoublingRule) {
-    fake.scriptResult(clearFunction, successText(""));
+    fake.scriptResult(QUILLFEN_FUNCTION_clear_context, successText(""));
     waitForTask(lib.api().clearContext());
     EXPECT_EQ(onlyCall().capacity, 8);
     EXPECT_TRUE(fake.resizes().empty());
@@ -134,8 +129,8 @@ TEST_F(NativeCoreClientTest, DecodesEveryResultKindAndReleasesEveryBlock) {
                                       .byte(2)
                                       .int32(1)
                                       .text("s9");
-    fake.scriptResult(assembleFunction, fullResult);
-    fake.scriptResult(assembleFunction, fullResult);
+    fake.scriptResult(QUILLFEN_FUNCTION_assemble_context_with_locks, fullResult);
+    fake.scriptResult(QUILLFEN_FUNCTION_assemble_context_with_locks, fullResult);
     const auto first = waitForTask(lib.api().assembleContextWithLocks("q", {}));
     const auto second = waitForTask(lib.api().assembleContextWithLocks("q", {}));
     EXPECT_EQ(first.formattedContext(), "block");
@@ -149,7 +144,7 @@ TEST_F(NativeCoreClientTest, DecodesEveryResultKindAndReleasesEveryBlock) {
     EXPECT_EQ(first, second);
     EXPECT_EQ(qHash(first), qHash(second));
 
-    fake.scriptResult(assembleFunction, QByteArray(14, '\0'));
+    fake.scriptResult(QUILLFEN_FUNCTION_assemble_context_with_locks, QByteArray(14, '\0'));
     EXPECT_EQ(waitForTask(lib.api().assembleContextWithLocks("q", {})), ContextAssemblyResult());
 
     struct Failure {
@@ -185,12 +180,12 @@ TEST_F(NativeCoreClientTest, DecodesEveryResultKindAndReleasesEveryBlock) {
     };
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.name);
-        fake.scriptResult(clearFunction, failure.result);
-        fake.scriptResult(initEngineFunction, failure.result);
+        fake.scriptResult(QUILLFEN_FUNCTION_clear_context, failure.result);
+        fake.scriptResult(QUILLFEN_FUNCTION_init_embedding_engine, failure.result);
         for (int sync = 0; sync < 2; ++sync) {
             try {
                 if (sync) {
-                    lib.api().initEmbeddingEngine("m", "t");
+                    lib.api().initEmbeddingEngine({.modelPath = "m", .tokenizerPath = "t"});
                 } else {
                     waitForTask(lib.api().clearContext());
                 }
@@ -200,12 +195,12 @@ TEST_F(NativeCoreClientTest, DecodesEveryResultKindAndReleasesEveryBlock) {
             }
         }
     }
-    fake.scriptResult(assembleFunction, WireBytes().byte(0).text("").int32(1).text("c").byte(0).float32(1).int32(4));
+    fake.scriptResult(QUILLFEN_FUNCTION_assemble_context_with_locks, WireBytes().byte(0).text("").int32(1).text("c").byte(0).float32(1).int32(4));
     EXPECT_THROW(waitForTask(lib.api().assembleContextWithLocks("q", {})), NativeDecodeError)
         << "tier index 4 names no tier";
     for (const QByteArray& negativeCount : {WireBytes().byte(0).text("").int32(-1).byte(0).int32(0).bytes(),
                                             WireBytes().byte(0).text("").int32(0).byte(0).int32(-2).bytes()}) {
-        fake.scriptResult(assembleFunction, negativeCount);
+        fake.scriptResult(QUILLFEN_FUNCTION_assemble_context_with_locks, negativeCount);
         EXPECT_THROW(waitForTask(lib.api().assembleContextWithLocks("q", {})), NativeDecodeError);
     }
     QCoreApplication::processEvents();
@@ -214,8 +209,8 @@ TEST_F(NativeCoreClientTest, DecodesEveryResultKindAndReleasesEveryBlock) {
 
 TEST_F(NativeCoreClientTest, OutOfOrderResultsReachTheirOwnCallers) {
     fake.holdAnswers(true);
-    fake.scriptResult(clearFunction, successText("cleared"));
-    fake.scriptResult(initRouterFunction, successText("router"));
+    fake.scriptResult(QUILLFEN_FUNCTION_clear_context, successText("cleared"));
+    fake.scriptResult(QUILLFEN_FUNCTION_init_context_router, successText("router"));
     std::vector<QString> completed;
     auto clear = lib.api().clearContext().then([&](const QString& text) { completed.push_back(text); });
     auto init = lib.api().initContextRouter(5).then([&](const QString& text) { completed.push_back(text); });
@@ -234,7 +229,7 @@ TEST(NativeCoreClientStartTest, WrappersBeforeStartUpFailAtOnceAndTouchNothing) 
     EXPECT_FALSE(lib.isStarted());
     EXPECT_THROW(lib.api(), NativeBridgeStateError);
     EXPECT_THROW(clearContext(), NativeBridgeStateError);
-    EXPECT_THROW(initEmbeddingEngine("m", "t"), NativeBridgeStateError);
+    EXPECT_THROW(initEmbeddingEngine({.modelPath = "m", .tokenizerPath = "t"}), NativeBridgeStateError);
     EXPECT_THROW(assembleContextWithLocks("q", {}), NativeBridgeStateError);
     EXPECT_EQ(fake.entryCalls(), 0);
 }
