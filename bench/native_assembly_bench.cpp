@@ -39,8 +39,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace quillfen;
 
-const std::string kTokenizer = QUILLFEN_SOURCE_DIR "/ui/assets/models/tokenizer.json";
-const std::string kModel = QUILLFEN_SOURCE_DIR "/ui/assets/models/model.onnx";
+const std::string kTokenizer = BREVANTIS_EMBEDDING_MODEL_DIR "/tokenizer.json";
+const std::string kModel = BREVANTIS_EMBEDDING_MODEL_DIR "/model.onnx";
 const std::string kQuery = "How does the release pipeline cache build artifacts between stages?";
 
 // ---- The UI side of the bridge: one call in flight at a time. ----

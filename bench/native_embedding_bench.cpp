@@ -37,7 +37,7 @@ std::filesystem::path executable() { return std::filesystem::read_symlink("/proc
 
 // The test graph is generated into the build directory, beside bench/.
 const Subject kSubjects[] = {
-    {"shipped", QUILLFEN_SOURCE_DIR "/ui/assets/models/model.onnx", 30000},
+    {"shipped", BREVANTIS_EMBEDDING_MODEL_DIR "/model.onnx", 30000},
     {"minilm", executable().parent_path().parent_path() / "models/minilm_graph/model.onnx", 30522},
 };
 

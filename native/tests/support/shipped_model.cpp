@@ -2,8 +2,8 @@
 
 namespace quillfen::test {
 
-std::string shipped_tokenizer_path() { return QUILLFEN_SOURCE_DIR "/ui/assets/models/tokenizer.json"; }
+std::string shipped_tokenizer_path() { return BREVANTIS_EMBEDDING_MODEL_DIR "/tokenizer.json"; }
 
-std::string shipped_model_path() { return QUILLFEN_SOURCE_DIR "/ui/assets/models/model.onnx"; }
+std::string shipped_model_path() { return BREVANTIS_EMBEDDING_MODEL_DIR "/model.onnx"; }
 
 }  // namespace quillfen::test

@@ -18,8 +18,8 @@ void startCoreOnce() {
         return;
     }
     NativeCoreLib::instance().init(realNativeCoreSearch());
-    initEmbeddingEngine(QStringLiteral(BREVANTIS_SOURCE_DIR "/ui/assets/models/model.onnx"),
-                        QStringLiteral(BREVANTIS_SOURCE_DIR "/ui/assets/models/tokenizer.json"));
+    initEmbeddingEngine({.modelPath = QStringLiteral(BREVANTIS_EMBEDDING_MODEL_DIR "/model.onnx"),
+                         .tokenizerPath = QStringLiteral(BREVANTIS_EMBEDDING_MODEL_DIR "/tokenizer.json")});
     waitForTask(initContextRouter(5));
 }
 
