@@ -28,7 +28,7 @@ fi
 export ASAN_SYMBOLIZER_PATH="$symbolizer" UBSAN_SYMBOLIZER_PATH="$symbolizer"
 
 CC=clang-16 CXX=clang++-16 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DQUILLFEN_FUZZ=ON -DBREVANTIS_BUILD_UI=OFF -DBREVANTIS_BUILD_BENCH=OFF >/dev/null
+  -DBREVANTIS_FUZZ=ON -DBREVANTIS_BUILD_UI=OFF -DBREVANTIS_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build"
 fuzz_dirs=(native/fuzz ui/fuzz)
 targets=("$@")

@@ -16,9 +16,9 @@ cmake --build "$root/build" -j "$jobs"
 cmake --build "$root/build" --target App_qmllint
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 300
 
-cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLFEN_SANITIZE=ON \
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBREVANTIS_SANITIZE=ON \
   -DBREVANTIS_BUILD_UI=OFF -DBREVANTIS_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
 # Thread-local storage of the dlopen'ed library trips LeakSanitizer's TLS scan.
 LSAN_OPTIONS=use_tls=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --timeout 600 -LE slow
+  ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --timeout 600
