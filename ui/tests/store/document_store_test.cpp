@@ -113,7 +113,8 @@ TEST_F(DocumentStoreTest, ACrashBeforeTheRenameLeavesTheOldDocumentWholeAndUnlis
 }
 
 TEST_F(DocumentStoreTest, IdsAndCollectionNamesMustBeOnePlainPathComponent) {
-    for (const QString& id : {QString(), QString("."), QString(".."), QString("../escape"), QString("a/b")}) {
+    for (const QString& id : {QString(), QString("."), QString(".."), QString("../escape"), QString("a/b"),
+                              QString("a\\b")}) {
         SCOPED_TRACE(id.toStdString());
         EXPECT_THROW(store.set("messages", id, Json{{"x", 1}}), StoreError);
         EXPECT_THROW(store.get("messages", id), StoreError);
