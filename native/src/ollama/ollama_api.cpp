@@ -4,20 +4,19 @@
 
 namespace quillfen::api {
 
+// Each call runs on the blocking pool; the awaitable of run_blocking is handed
+// back as it is, with no coroutine frame of its own around it.
+
 awaitable<Result<std::vector<OllamaModel>>> get_ollama_models() {
     auto call = [] { return ollama::get_ollama_models(); };
-    // A named awaitable: g++ 12 destroys temporaries inside a co_await expression twice.
-    auto running = runtime::run_blocking(std::move(call));
-    co_return co_await std::move(running);
+    return runtime::run_blocking(std::move(call));
 }
 
 awaitable<Result<std::string>> ollama_generate(std::string model, std::string prompt) {
     auto call = [model = std::move(model), prompt = std::move(prompt)] {
         return ollama::ollama_generate(model, prompt);
     };
-    // A named awaitable: g++ 12 destroys temporaries inside a co_await expression twice.
-    auto running = runtime::run_blocking(std::move(call));
-    co_return co_await std::move(running);
+    return runtime::run_blocking(std::move(call));
 }
 
 awaitable<Status> ollama_stream(StreamSink sink, std::string model, std::string prompt) {
@@ -26,9 +25,7 @@ awaitable<Status> ollama_stream(StreamSink sink, std::string model, std::string 
         const StreamSink items = std::move(sink);
         return ollama::ollama_stream([&items](std::string_view piece) { return items.add(piece); }, model, prompt);
     };
-    // A named awaitable: g++ 12 destroys temporaries inside a co_await expression twice.
-    auto running = runtime::run_blocking(std::move(call));
-    co_return co_await std::move(running);
+    return runtime::run_blocking(std::move(call));
 }
 
 }  // namespace quillfen::api
