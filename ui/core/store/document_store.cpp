@@ -164,6 +164,7 @@ void DocumentStore::set(const QString& collection, const QString& id, const Json
         ::unlink(temporaryName.constData());
         throw;
     }
+    notify({collection, id, &object});
 }
 
 std::optional<Json> DocumentStore::get(const QString& collection, const QString& id) const {
@@ -179,6 +180,11 @@ void DocumentStore::remove(const QString& collection, const QString& id) const {
     if (::unlink(path.constData()) != 0 && errno != ENOENT) {
         throw systemError("Cannot delete document", QFile::decodeName(path));
     }
+    notify({collection, id});
+}
+
+std::optional<QList<StoredDocument>> DocumentStore::readCollectionHere(const QString& collection) const {
+    return readCollection(collectionPath(collection), collection);
 }
 
 QCoro::Task<std::optional<QList<StoredDocument>>> DocumentStore::getCollection(const QString& collection) const {
@@ -190,5 +196,12 @@ void DocumentStore::removeCollection(const QString& collection) const {
     QDir directory(collectionPath(collection));
     if (directory.exists() && !directory.removeRecursively()) {
         throw StoreError("Cannot delete collection " + directory.path().toStdString());
+    }
+    notify({collection, {}});
+}
+
+void DocumentStore::notify(const DocumentChange& change) const {
+    for (const auto& observer : observers_) {
+        observer(change);
     }
 }

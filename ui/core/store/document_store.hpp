@@ -14,12 +14,21 @@
 #include <QList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/store/json.hpp"
 
 struct StoredDocument {
     QString key;  // "/" + collection + "/" + id, the path relative to the root
     Json object;
+};
+
+// One change that took place: a document written (with its new object), a
+// document deleted, or a whole collection deleted (no id).
+struct DocumentChange {
+    QString collection;
+    QString id;
+    const Json* written = nullptr;
 };
 
 class DocumentStore {
@@ -50,6 +59,16 @@ public:
     // Deletes the collection's directory with everything in it.
     void removeCollection(const QString& collection) const;
 
+    // Every observer hears of each change made through this store, after it
+    // took place, on the thread that made it.
+    void addObserver(std::function<void(const DocumentChange&)> observer) {
+        observers_.push_back(std::move(observer));
+    }
+
+    // The same as getCollection, on the calling thread; for work that already
+    // runs off the UI thread.
+    std::optional<QList<StoredDocument>> readCollectionHere(const QString& collection) const;
+
     // Called after the temporary file is flushed and before it replaces the
     // document; lets tests look at the store as a crash at that point would
     // leave it.
@@ -61,7 +80,9 @@ public:
 private:
     QString rootPath() const;
     QString collectionPath(const QString& collection) const;
+    void notify(const DocumentChange& change) const;
 
     RootFunction root_;
     std::function<void()> beforeReplace_;
+    std::vector<std::function<void(const DocumentChange&)>> observers_;
 };

@@ -1,5 +1,6 @@
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <list>
 
 #include "app/providers/store_providers.hpp"
 #include "core/errors/document_decode_error.hpp"
@@ -31,10 +32,19 @@ protected:
         return conversation;
     }
 
+    // The repository as the application makes it at its next start, over the
+    // same files.
+    std::shared_ptr<ConversationRepository> repositoryOfANewStart() {
+        auto& container = restarts.emplace_back();
+        useStoreRoot(container, root);
+        return container.read(conversationRepositoryProvider);
+    }
+
     TempStoreRoot root;
     ProviderContainer container;
     std::shared_ptr<ConversationRepository> conversations;
     std::shared_ptr<MessageRepository> messages;
+    std::list<ProviderContainer> restarts;
 };
 
 TEST_F(ConversationRepositoryTest, StoresDocumentsWithEveryKeyInOrder) {
@@ -83,7 +93,10 @@ TEST_F(ConversationRepositoryTest, MessagesOfAConversationComeOldestFirstAndIncl
     waitForTask(conversations->addMessage("c1", message("late", 300)));
     waitForTask(conversations->addMessage("c1", message("early", 100)));
     waitForTask(conversations->addMessage("c2", message("other", 200)));
+    // A document without "conversationId", as an earlier version stored it;
+    // the repositories of the next start find it.
     root.write("messages/c1_legacy", R"({"id":"legacy","content":"old","role":"user","timestamp":200})");
+    conversations = repositoryOfANewStart();
 
     const auto found = waitForTask(conversations->getMessages("c1"));
     QStringList ids;
@@ -113,7 +126,7 @@ TEST_F(ConversationRepositoryTest, ADocumentThatBreaksTheReadingRulesFailsTheWho
     for (const auto& [name, document] : broken) {
         SCOPED_TRACE(name);
         root.write("messages/c1_x", document);
-        EXPECT_THROW(waitForTask(conversations->getMessages("c1")), DocumentDecodeError);
+        EXPECT_THROW(waitForTask(repositoryOfANewStart()->getMessages("c1")), DocumentDecodeError);
     }
     root.write("conversations/c9", R"({"id":"c9","title":"t","createdAt":"yesterday","lastModifiedAt":1})");
     EXPECT_THROW(waitForTask(conversations->getAllConversations()), DocumentDecodeError);
