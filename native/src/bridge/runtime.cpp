@@ -1,7 +1,6 @@
 #include "bridge/runtime.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -18,31 +17,28 @@ namespace {
 unsigned worker_count() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 // After running a handler a worker spins this long for the next one before it
-// sleeps: a call's task then starts without waking a thread, which costs tens
-// of microseconds, more than most calls take. Only a few workers spin at a
-// time, and an idle runtime sleeps.
+// sleeps. A call's task then starts on a running thread, and posting it wakes
+// nobody: waking a sleeping thread costs the poster a system call and the task
+// tens of microseconds, more than most calls take. An idle runtime sleeps.
 constexpr auto kSpinTime = std::chrono::microseconds(500);
-constexpr int kMaxSpinners = 2;
 constexpr int kPausesPerPoll = 16;
 constexpr int kPollsPerClockCheck = 16;
 
 // Runs handlers until the context stops.
-void work(asio::io_context& io, std::atomic<int>& spinners) {
+void work(asio::io_context& io) {
     while (io.run_one() > 0) {
-        if (spinners.fetch_add(1, std::memory_order_relaxed) < kMaxSpinners) {
-            auto idle_since = std::chrono::steady_clock::now();
-            for (int poll = 1;; ++poll) {
-                if (io.poll_one() > 0) {
-                    idle_since = std::chrono::steady_clock::now();
-                    continue;
-                }
-                for (int i = 0; i < kPausesPerPoll; ++i) spin_pause();
-                if (poll % kPollsPerClockCheck != 0) continue;
-                if (std::chrono::steady_clock::now() - idle_since > kSpinTime) break;
-                std::this_thread::yield();
+        auto idle_since = std::chrono::steady_clock::now();
+        for (int poll = 1;; ++poll) {
+            if (io.poll_one() > 0) {
+                idle_since = std::chrono::steady_clock::now();
+                continue;
             }
+            for (int i = 0; i < kPausesPerPoll; ++i) spin_pause();
+            if (poll % kPollsPerClockCheck != 0) continue;
+            if (std::chrono::steady_clock::now() - idle_since > kSpinTime) break;
+            // Now and then the core goes to whatever else wants it.
+            std::this_thread::yield();
         }
-        spinners.fetch_sub(1, std::memory_order_relaxed);
     }
 }
 
@@ -50,11 +46,10 @@ struct Runtime {
     asio::io_context io{static_cast<int>(worker_count())};
     asio::executor_work_guard<asio::io_context::executor_type> keep_running = asio::make_work_guard(io);
     asio::thread_pool blocking{std::max(4u, worker_count())};
-    std::atomic<int> spinners{0};
 
     Runtime() {
         for (unsigned i = 0; i < worker_count(); ++i) {
-            std::thread([this] { work(io, spinners); }).detach();
+            std::thread([this] { work(io); }).detach();
         }
     }
 };
