@@ -48,8 +48,11 @@ bool model_never_fails(const Json& definition, const WordPiece& model) {
     return unknown && unknown->is_string() && model.token_to_id(unknown->get_ref<const std::string&>());
 }
 
-// Pieces of this many bytes mostly give enough tokens at once.
-std::size_t piece_length(std::size_t tokens) { return std::max<std::size_t>(256, 8 * tokens); }
+// Pieces of this many bytes mostly give enough tokens at once (a definition
+// may ask for any number of tokens; the product must not wrap).
+std::size_t piece_length(std::size_t tokens) {
+    return std::max<std::size_t>(256, 8 * std::min<std::size_t>(tokens, std::size_t{1} << 40));
+}
 
 Result<WordPiece> load_model(const Json& definition) {
     const Json* model = find_field(definition, "model");
