@@ -5,7 +5,8 @@
 // then kept current by every write and delete made through the store; the
 // files stay the only record and are read afresh whenever messages are shown.
 // Documents that another program writes into the directory later are seen
-// from the next start on.
+// from the next start on. Used on the UI thread, where the store's writes
+// happen; only the build runs elsewhere.
 
 #include <QCoro/QCoroTask>
 #include <QFuture>
