@@ -59,6 +59,7 @@ list(APPEND APP_SOURCES
   core/state/once_latch.hpp
   core/store/read_document.hpp core/store/read_document.cpp
   core/time/scheduler.hpp core/time/scheduler.cpp
+  core/utils/off_thread.hpp
   core/utils/ordered_map.hpp
 )
 
