@@ -12,9 +12,18 @@ ListView {
     signal regenerateRequested
     signal focusRequested
 
+    // Whether the end stays in view when the content or the view's size
+    // changes: true until the user scrolls away from the end.
+    property bool followsEnd: true
+
     function scrollToEnd() {
+        followsEnd = true
         positionViewAtEnd()
     }
+
+    onMovementEnded: followsEnd = atYEnd
+    onContentHeightChanged: if (followsEnd) positionViewAtEnd()
+    onHeightChanged: if (followsEnd) positionViewAtEnd()
 
     clip: true
     leftMargin: Theme.spacingXl
