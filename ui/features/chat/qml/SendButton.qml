@@ -17,9 +17,9 @@ AbstractButton {
 
     background: BubbleShape {
         radius: button.width / 2
-        fillColor: Theme.muted
-        gradientStart: button.streaming ? Theme.muted : Theme.accentGradientStart
-        gradientEnd: button.streaming ? Theme.muted : Theme.accentGradientEnd
+        fillColor: Theme.stopButton
+        gradientStart: button.streaming ? Theme.stopButton : Theme.accentGradientStart
+        gradientEnd: button.streaming ? Theme.stopButton : Theme.accentGradientEnd
         shadow: !button.streaming
         opacity: button.pressed ? 0.8 : 1
     }
