@@ -24,6 +24,7 @@
 
 #include "app/qml_engine_setup.hpp"
 #include "fake_chat.hpp"
+#include "headless_defaults.hpp"
 
 Q_IMPORT_QML_PLUGIN(BrevantisPlugin)
 Q_IMPORT_QML_PLUGIN(BrevantisTestingPlugin)
@@ -64,12 +65,7 @@ ApplicationWindow {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
-        qputenv("QT_QUICK_BACKEND", "software");
-    }
+    useHeadlessDefaults();
     QGuiApplication application(argc, argv);
     useApplicationStyle();
     QQmlEngine engine;
