@@ -12,32 +12,11 @@
 #include <cstdio>
 #include <optional>
 
+#include "event_loop_watch.hpp"
 #include "features/chat/data/chat_documents.hpp"
 #include "features/chat/data/conversation_repository_impl.hpp"
 
 namespace {
-
-// The longest gap between ticks of a fast timer on the event loop.
-class EventLoopWatch {
-public:
-    EventLoopWatch() {
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            longest_ = std::max(longest_, sinceTick_.restart());
-        });
-        sinceTick_.start();
-        timer_.start();
-    }
-    qint64 longestBlockMs() {
-        longest_ = std::max(longest_, sinceTick_.elapsed());
-        return longest_;
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer sinceTick_;
-    qint64 longest_ = 0;
-};
 
 template <class T>
 T runOnEventLoop(QCoro::Task<T> task) {

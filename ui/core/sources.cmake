@@ -14,12 +14,13 @@ list(APPEND APP_SOURCES
   core/state/provider.hpp
   core/state/provider_container.hpp core/state/provider_container.cpp
   core/state/state_notifier.hpp
+  core/store/damaged_documents.hpp core/store/damaged_documents.cpp
   core/store/document_store.hpp core/store/document_store.cpp
   core/store/json.hpp
   core/store/json_fields.hpp
   core/store/local_store.hpp core/store/local_store.cpp
   core/store/store_error.hpp
-  core/utils/date_time_text.hpp
+  core/utils/date_time_text.hpp core/utils/date_time_text.cpp
   core/utils/optional_text.hpp
   core/utils/path_component.hpp
   core/utils/real_text.hpp core/utils/real_text.cpp
@@ -51,3 +52,15 @@ list(APPEND APP_QML
   core/theme/qml/Theme.qml
 )
 list(APPEND APP_QML_SINGLETONS core/theme/qml/Theme.qml)
+
+# Router synchronisation, the scheduler behind every timer, and small state helpers.
+list(APPEND APP_SOURCES
+  core/errors/state_error.hpp
+  core/services/context_router_registry.hpp core/services/context_router_registry.cpp
+  core/services/context_router_sync.hpp core/services/context_router_sync.cpp
+  core/state/next_event_loop_turn.hpp
+  core/state/once_latch.hpp
+  core/store/read_document.hpp core/store/read_document.cpp
+  core/time/scheduler.hpp core/time/scheduler.cpp
+  core/utils/ordered_map.hpp
+)

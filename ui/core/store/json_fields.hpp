@@ -4,6 +4,7 @@
 // raise DocumentDecodeError; an optional member that is missing or null is
 // absent. Integers must be JSON integers (3.0 is not one).
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -55,6 +56,32 @@ inline qint64 requiredInteger(const Json& object, const char* key) {
     auto value = optionalInteger(object, key);
     if (!value) {
         fail(key, "an integer");
+    }
+    return *value;
+}
+
+inline std::optional<QList<QString>> optionalTextList(const Json& object, const char* key) {
+    const Json* value = member(object, key);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    if (!value->is_array()) {
+        fail(key, "a list of texts");
+    }
+    QList<QString> texts;
+    for (const Json& element : *value) {
+        if (!element.is_string()) {
+            fail(key, "a list of texts");
+        }
+        texts.append(fromStd(element.get<std::string>()));
+    }
+    return texts;
+}
+
+inline QList<QString> requiredTextList(const Json& object, const char* key) {
+    auto value = optionalTextList(object, key);
+    if (!value) {
+        fail(key, "a list of texts");
     }
     return *value;
 }

@@ -6,3 +6,23 @@ list(APPEND APP_SOURCES
   features/context_building/domain/context_source.hpp features/context_building/domain/context_source.cpp
   features/context_building/domain/context_source_repository.hpp
 )
+
+# Selection and mixer, presets, context modes and the source list.
+list(APPEND APP_SOURCES
+  features/context_building/data/context_preset_documents.hpp features/context_building/data/context_preset_documents.cpp
+  features/context_building/data/context_preset_repository_impl.hpp features/context_building/data/context_preset_repository_impl.cpp
+  features/context_building/data/context_selection_documents.hpp features/context_building/data/context_selection_documents.cpp
+  features/context_building/domain/context_mode.hpp features/context_building/domain/context_mode.cpp
+  features/context_building/domain/context_preset.hpp features/context_building/domain/context_preset.cpp
+  features/context_building/domain/context_preset_repository.hpp
+  features/context_building/presentation/providers/context_mode_notifier.hpp features/context_building/presentation/providers/context_mode_notifier.cpp
+  features/context_building/presentation/providers/context_presets_notifier.hpp features/context_building/presentation/providers/context_presets_notifier.cpp
+  features/context_building/presentation/providers/context_presets_state.hpp features/context_building/presentation/providers/context_presets_state.cpp
+  features/context_building/presentation/providers/context_source_list.hpp features/context_building/presentation/providers/context_source_list.cpp
+  features/context_building/presentation/providers/context_source_selection_notifier.hpp features/context_building/presentation/providers/context_source_selection_notifier.cpp
+  features/context_building/presentation/providers/context_source_selection_state.hpp features/context_building/presentation/providers/context_source_selection_state.cpp
+  features/context_building/presentation/providers/context_sources_notifier.hpp features/context_building/presentation/providers/context_sources_notifier.cpp
+  features/context_building/presentation/providers/context_sources_state.hpp features/context_building/presentation/providers/context_sources_state.cpp
+  features/context_building/presentation/providers/context_weights_notifier.hpp features/context_building/presentation/providers/context_weights_notifier.cpp
+  features/context_building/presentation/providers/overflowed_sources_notifier.hpp features/context_building/presentation/providers/overflowed_sources_notifier.cpp
+)

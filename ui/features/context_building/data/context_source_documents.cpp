@@ -1,15 +1,12 @@
 #include "features/context_building/data/context_source_documents.hpp"
 
 #include "core/store/json_fields.hpp"
+#include "core/utils/date_time_text.hpp"
 
 using namespace json_fields;
 
 namespace context_source_documents {
 namespace {
-
-QString localIsoTime(const QDateTime& time) {
-    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-}
 
 // The members both readings share; the type and the summary counts differ.
 ContextSource commonFields(const Json& document) {
@@ -39,7 +36,7 @@ Json toJson(const ContextSource& source, const QDateTime& savedAt) {
     document["summaryBriefTokenCount"] = nullable(source.summaryBriefTokenCount);
     document["summaryHeadline"] = nullable(source.summaryHeadline);
     document["summaryHeadlineTokenCount"] = nullable(source.summaryHeadlineTokenCount);
-    document["updatedAt"] = toStd(localIsoTime(savedAt));
+    document["updatedAt"] = toStd(localIsoText(savedAt));
     return document;
 }
 

@@ -1,0 +1,71 @@
+#pragma once
+// Keeps the native router's registry equal to the included sources: 300 ms
+// after the last change of the selection it clears the router and registers
+// each included source again, in list order, with its display name and the
+// sources directory. Changes that leave the included set as the last
+// completed synchronisation left it make no native call.
+//
+// Runs never overlap: a request made while one runs waits, and all requests
+// waiting together are served by one run with the selection of that moment.
+// So the router always ends holding exactly the sources of the last
+// selection, each once. A forced request (the home page's, before a send
+// with context) forgets the record when its run starts, so that run always
+// clears and registers again. Failures are logged and never reach callers.
+
+#include <QObject>
+#include <QSet>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QCoro/QCoroTask>
+
+#include "core/services/context_router_registry.hpp"
+#include "core/state/once_latch.hpp"
+#include "core/time/scheduler.hpp"
+#include "features/context_building/presentation/providers/context_source_selection_notifier.hpp"
+#include "features/context_building/presentation/providers/context_sources_notifier.hpp"
+
+class ContextRouterSync : public QObject {
+public:
+    static constexpr std::chrono::milliseconds settleTime{300};
+
+    // sourcesDirectory gives the directory of the context-source documents,
+    // asked anew before each registration. Starts one synchronisation at once.
+    ContextRouterSync(std::shared_ptr<ContextSourceSelectionNotifier> selection,
+                      std::shared_ptr<ContextSourcesNotifier> sources, std::shared_ptr<ContextRouterRegistry> registry,
+                      std::shared_ptr<Scheduler> scheduler, std::function<QString()> sourcesDirectory);
+
+    // Clears the router and registers the included sources now, whatever
+    // the last synchronisation did; completes when that is done.
+    QCoro::Task<> forceResync();
+
+    // Cancels the pending timer.
+    void dispose();
+
+private:
+    struct Request {
+        bool forced = false;
+        std::shared_ptr<OnceLatch> done = std::make_shared<OnceLatch>();
+    };
+
+    void onSelectionChanged();
+    std::shared_ptr<OnceLatch> request(bool forced);
+    QCoro::Task<> serveRequests();
+    QCoro::Task<> syncToRouter(QList<QString> included);
+    QCoro::Task<> pushSourceToRouter(ContextSource source);
+
+    std::shared_ptr<ContextSourceSelectionNotifier> selection_;
+    std::shared_ptr<ContextSourcesNotifier> sources_;
+    std::shared_ptr<ContextRouterRegistry> registry_;
+    std::shared_ptr<Scheduler> scheduler_;
+    std::function<QString()> sourcesDirectory_;
+
+    std::unique_ptr<ScheduledAction> pendingTimer_;
+    std::optional<Request> waiting_;
+    bool running_ = false;
+    // The ids registered by the last completed synchronisation; none after
+    // a forced run has started.
+    std::optional<QSet<QString>> record_ = QSet<QString>{};
+};

@@ -1,0 +1,12 @@
+#pragma once
+// Reads one document off the UI thread, for holders that load their stored
+// state at start without holding up the first frame.
+
+#include <QCoro/QCoroTask>
+#include <memory>
+#include <optional>
+
+#include "core/store/local_store.hpp"
+
+QCoro::Task<std::optional<Json>> readDocumentOffThread(std::shared_ptr<LocalStore> store, QString collection,
+                                                       QString id);

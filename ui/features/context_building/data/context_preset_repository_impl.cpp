@@ -1,0 +1,59 @@
+#include "features/context_building/data/context_preset_repository_impl.hpp"
+
+#include <QDebug>
+#include <QUuid>
+
+#include "core/state/async_value_notifier.hpp"
+#include "features/context_building/data/context_preset_documents.hpp"
+
+using context_preset_documents::collection;
+
+QCoro::Task<QList<ContextPreset>> ContextPresetRepositoryImpl::readAll() {
+    const auto documents = co_await store_->store().getCollection(collection);
+    QList<ContextPreset> presets;
+    for (const StoredDocument& document : documents.value_or(QList<StoredDocument>{})) {
+        presets.append(context_preset_documents::fromJson(document.object));
+    }
+    sortNewestFirst(presets);
+    co_return presets;
+}
+
+QCoro::Task<QList<ContextPreset>> ContextPresetRepositoryImpl::getAllPresets() {
+    try {
+        co_return co_await readAll();
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("❌ Failed to load presets: ") + asyncErrorText(std::current_exception());
+    }
+    co_return QList<ContextPreset>{};
+}
+
+QCoro::Task<ContextPreset> ContextPresetRepositoryImpl::createPreset(QString name, QList<QString> sourceIds) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const ContextPreset preset{QUuid::createUuid().toString(QUuid::WithoutBraces),
+                               name, sourceIds, std::nullopt, std::nullopt, now, now};
+    store_->store().set(collection, preset.id, context_preset_documents::toJson(preset));
+    qInfo().noquote() << QStringLiteral("✅ Created preset: ") + preset.name + QStringLiteral(" (") + preset.id +
+                             QLatin1Char(')');
+    co_return preset;
+}
+
+QCoro::Task<ContextPreset> ContextPresetRepositoryImpl::updatePreset(ContextPreset preset) {
+    const ContextPreset stored = preset.copyWith(QDateTime::currentDateTime());
+    store_->store().set(collection, stored.id, context_preset_documents::toJson(stored));
+    qInfo().noquote() << QStringLiteral("✅ Updated preset: ") + stored.name + QStringLiteral(" (") + stored.id +
+                             QLatin1Char(')');
+    co_return stored;
+}
+
+QCoro::Task<> ContextPresetRepositoryImpl::deletePreset(QString id) {
+    store_->store().remove(collection, id);
+    qInfo().noquote() << QStringLiteral("🗑️  Deleted preset: ") + id;
+    co_return;
+}
+
+QCoro::Task<bool> ContextPresetRepositoryImpl::presetNameExists(QString name) {
+    const QList<ContextPreset> presets = co_await getAllPresets();
+    const QString wanted = name.toLower();
+    co_return std::any_of(presets.begin(), presets.end(),
+                          [&wanted](const ContextPreset& preset) { return preset.name.toLower() == wanted; });
+}

@@ -1,0 +1,98 @@
+#include "features/context_building/presentation/providers/context_mode_notifier.hpp"
+
+#include <QDebug>
+#include <QPointer>
+
+#include "core/state/async_value_notifier.hpp"
+#include "core/state/next_event_loop_turn.hpp"
+#include "core/store/read_document.hpp"
+
+namespace {
+const QString collection = QStringLiteral("context_mode_preference");
+const QString documentId = QStringLiteral("mode");
+}  // namespace
+
+ContextModeNotifier::ContextModeNotifier(std::shared_ptr<LocalStore> store,
+                                         std::shared_ptr<ContextSourceSelectionNotifier> selection,
+                                         SourcesReader sources)
+    : StateNotifier<ContextMode>(ContextMode::anonymous),
+      store_(std::move(store)),
+      selection_(std::move(selection)),
+      sources_(std::move(sources)) {
+    load();
+}
+
+void ContextModeNotifier::setMode(ContextMode mode) {
+    if (!loaded_.isOpen()) {
+        setBeforeLoad_ = true;
+    }
+    setState(mode);
+    persistMode(mode);
+}
+
+QCoro::Task<> ContextModeNotifier::persistMode(ContextMode mode) {
+    co_await loaded_;
+    try {
+        store_->store().set(collection, documentId, Json{{"value", toStd(name(mode))}});
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("⚠️ Failed to persist context mode preference: ") +
+                                    asyncErrorText(std::current_exception());
+    }
+}
+
+QCoro::Task<> ContextModeNotifier::load() {
+    QPointer<ContextModeNotifier> self(this);
+    co_await nextEventLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    ContextMode stored = ContextMode::anonymous;
+    try {
+        const std::optional<Json> document = co_await readDocumentOffThread(store_, collection, documentId);
+        if (document && document->contains("value") && !(*document)["value"].is_null()) {
+            const Json& value = (*document)["value"];
+            if (!value.is_string()) {
+                throw std::runtime_error("\"value\" is not a text");
+            }
+            stored = contextModeNamed(fromStd(value.get<std::string>())).value_or(ContextMode::anonymous);
+            if (self && !setBeforeLoad_) {
+                setState(stored);
+            }
+        }
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("⚠️ Failed to load context mode preference: ") +
+                                    asyncErrorText(std::current_exception());
+        stored = ContextMode::anonymous;
+    }
+    if (!self) {
+        co_return;
+    }
+    loaded_.open();
+    if (stored == ContextMode::anonymous) {
+        clearSelectionsOnAnonymousStart();
+    }
+}
+
+QCoro::Task<> ContextModeNotifier::clearSelectionsOnAnonymousStart() {
+    QPointer<ContextModeNotifier> self(this);
+    co_await nextEventLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    try {
+        QList<QString> ids;
+        for (const ContextSource& source : sources_()) {
+            if (source.type != ContextSourceType::globalContext && source.type != ContextSourceType::anonymousMode) {
+                ids.append(source.id);
+            }
+        }
+        if (!ids.isEmpty()) {
+            selection_->clearAll(ids);
+            qInfo().noquote() << QStringLiteral("🧹 Cleared %1 source selections for anonymous mode on startup")
+                                     .arg(ids.size());
+        }
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("⚠️ Failed to clear selections on anonymous mode startup: ") +
+                                    asyncErrorText(std::current_exception());
+    }
+}

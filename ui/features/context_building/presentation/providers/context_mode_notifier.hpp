@@ -1,0 +1,43 @@
+#pragma once
+// The context mode and its stored document ("context_mode_preference" /
+// "mode", {"value": name}). Each run starts anonymous; the stored mode is
+// read once, as a separate task after the holder is made. A mode set before
+// that read has ended wins over what it reads, whichever finishes first:
+// the home page's switch to anonymous at start is always the mode that
+// stands. The write of such an early mode waits for the read, so that the
+// read always sees the document of the previous run.
+
+#include <QCoro/QCoroTask>
+#include <functional>
+#include <memory>
+
+#include "core/state/once_latch.hpp"
+#include "core/state/state_notifier.hpp"
+#include "core/store/local_store.hpp"
+#include "features/context_building/domain/context_mode.hpp"
+#include "features/context_building/domain/context_source.hpp"
+#include "features/context_building/presentation/providers/context_source_selection_notifier.hpp"
+
+class ContextModeNotifier : public StateNotifier<ContextMode> {
+public:
+    using SourcesReader = std::function<QList<ContextSource>()>;
+
+    // sources gives the loaded context sources (the source list's), whose
+    // selections an anonymous start clears.
+    ContextModeNotifier(std::shared_ptr<LocalStore> store, std::shared_ptr<ContextSourceSelectionNotifier> selection,
+                        SourcesReader sources);
+
+    // Takes the mode at once; stores it without being awaited.
+    void setMode(ContextMode mode);
+
+private:
+    QCoro::Task<> load();
+    QCoro::Task<> persistMode(ContextMode mode);
+    QCoro::Task<> clearSelectionsOnAnonymousStart();
+
+    std::shared_ptr<LocalStore> store_;
+    std::shared_ptr<ContextSourceSelectionNotifier> selection_;
+    SourcesReader sources_;
+    bool setBeforeLoad_ = false;
+    OnceLatch loaded_;
+};

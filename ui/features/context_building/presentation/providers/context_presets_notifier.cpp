@@ -1,0 +1,136 @@
+#include "features/context_building/presentation/providers/context_presets_notifier.hpp"
+
+#include <QDebug>
+#include <QPointer>
+
+#include "core/state/async_value_notifier.hpp"
+#include "core/state/next_event_loop_turn.hpp"
+
+ContextPresetsNotifier::ContextPresetsNotifier(std::shared_ptr<ContextPresetRepository> repository)
+    : StateNotifier<ContextPresetsState>(ContextPresetsState{}), repository_(std::move(repository)) {
+    loadFirstTime();
+}
+
+QCoro::Task<> ContextPresetsNotifier::loadFirstTime() {
+    QPointer<ContextPresetsNotifier> self(this);
+    co_await nextEventLoopTurn();
+    if (self) {
+        co_await loadPresets();
+    }
+    if (self) {
+        loaded_.open();
+    }
+}
+
+// Logs "❌ Failed to <what>: <error>" and sets the error "Failed to <what>:
+// <error>"; call inside a catch block.
+void ContextPresetsNotifier::fail(const QString& what) {
+    const QString text = QStringLiteral("Failed to ") + what + QStringLiteral(": ") +
+                         asyncErrorText(std::current_exception());
+    qWarning().noquote() << QStringLiteral("❌ ") + text;
+    setState(state().copyWith({.isLoading = false, .error = text}));
+}
+
+QCoro::Task<> ContextPresetsNotifier::loadPresets() {
+    QPointer<ContextPresetsNotifier> self(this);
+    setState(state().copyWith({.isLoading = true}));
+    try {
+        QList<ContextPreset> presets = co_await repository_->getAllPresets();
+        if (!self) {
+            co_return;
+        }
+        const qsizetype count = presets.size();
+        setState(state().copyWith({.presets = std::move(presets), .isLoading = false}));
+        qInfo().noquote() << QStringLiteral("✅ Loaded %1 presets").arg(count);
+    } catch (...) {
+        if (self) {
+            fail(QStringLiteral("load presets"));
+        }
+    }
+}
+
+QCoro::Task<std::optional<ContextPreset>> ContextPresetsNotifier::createPreset(QString name,
+                                                                               QList<QString> sourceIds) {
+    QPointer<ContextPresetsNotifier> self(this);
+    co_await loaded_;
+    try {
+        if (co_await repository_->presetNameExists(name)) {
+            if (self) {
+                setState(state().copyWith({.error = QStringLiteral("A preset with this name already exists")}));
+            }
+            co_return std::nullopt;
+        }
+        ContextPreset preset = co_await repository_->createPreset(name, sourceIds);
+        if (!self) {
+            co_return preset;
+        }
+        QList<ContextPreset> presets = state().presets;
+        presets.append(preset);
+        sortNewestFirst(presets);
+        setState(state().copyWith({.presets = std::move(presets)}));
+        qInfo().noquote() << QStringLiteral("✅ Created preset: ") + name;
+        co_return preset;
+    } catch (...) {
+        if (self) {
+            fail(QStringLiteral("create preset"));
+        }
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> ContextPresetsNotifier::updatePreset(ContextPreset preset) {
+    QPointer<ContextPresetsNotifier> self(this);
+    co_await loaded_;
+    try {
+        const ContextPreset stored = co_await repository_->updatePreset(preset);
+        if (!self) {
+            co_return true;
+        }
+        QList<ContextPreset> presets = state().presets;
+        for (ContextPreset& entry : presets) {
+            if (entry.id == stored.id) {
+                entry = stored;
+            }
+        }
+        sortNewestFirst(presets);
+        setState(state().copyWith({.presets = std::move(presets)}));
+        qInfo().noquote() << QStringLiteral("✅ Updated preset: ") + stored.name;
+        co_return true;
+    } catch (...) {
+        if (self) {
+            fail(QStringLiteral("update preset"));
+        }
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> ContextPresetsNotifier::deletePreset(QString id) {
+    QPointer<ContextPresetsNotifier> self(this);
+    co_await loaded_;
+    try {
+        co_await repository_->deletePreset(id);
+        if (!self) {
+            co_return true;
+        }
+        QList<ContextPreset> presets = state().presets;
+        presets.removeIf([&id](const ContextPreset& preset) { return preset.id == id; });
+        setState(state().copyWith({.presets = std::move(presets), .clearActivePreset = state().activePresetId == id}));
+        qInfo().noquote() << QStringLiteral("🗑️  Deleted preset: ") + id;
+        co_return true;
+    } catch (...) {
+        if (self) {
+            fail(QStringLiteral("delete preset"));
+        }
+    }
+    co_return false;
+}
+
+void ContextPresetsNotifier::activatePreset(std::optional<QString> id) {
+    if (id) {
+        qInfo().noquote() << QStringLiteral("✅ Activated preset: ") + *id;
+        setState(state().copyWith({.activePresetId = id}));
+    } else {
+        qInfo().noquote() << "✅ Cleared active preset";
+        setState(state().copyWith({.clearActivePreset = true}));
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The presets holder. The presets are read once, as a separate task after
+// the holder is made; afterwards create, update and delete change the list
+// in memory. Those three wait for that first read to end, so that its list
+// never drops a change made meanwhile. Failures never escape: they are
+// logged and become the state's error text.
+
+#include <QCoro/QCoroTask>
+#include <memory>
+
+#include "core/state/once_latch.hpp"
+#include "core/state/state_notifier.hpp"
+#include "features/context_building/domain/context_preset_repository.hpp"
+#include "features/context_building/presentation/providers/context_presets_state.hpp"
+
+class ContextPresetsNotifier : public StateNotifier<ContextPresetsState> {
+public:
+    explicit ContextPresetsNotifier(std::shared_ptr<ContextPresetRepository> repository);
+
+    QCoro::Task<> loadPresets();
+    // None when the name is taken (letter case aside) or the write failed.
+    QCoro::Task<std::optional<ContextPreset>> createPreset(QString name, QList<QString> sourceIds);
+    QCoro::Task<bool> updatePreset(ContextPreset preset);
+    QCoro::Task<bool> deletePreset(QString id);
+    // The id is not looked up; none clears the active preset.
+    void activatePreset(std::optional<QString> id);
+
+private:
+    QCoro::Task<> loadFirstTime();
+    void fail(const QString& what);
+
+    std::shared_ptr<ContextPresetRepository> repository_;
+    OnceLatch loaded_;
+};

@@ -1,0 +1,107 @@
+#include "features/context_building/presentation/providers/context_sources_notifier.hpp"
+
+#include <QDebug>
+#include <QPointer>
+#include <QSet>
+#include <algorithm>
+
+#include "core/errors/state_error.hpp"
+#include "core/state/async_value_notifier.hpp"
+#include "core/state/next_event_loop_turn.hpp"
+
+ContextSourcesNotifier::ContextSourcesNotifier(std::shared_ptr<SimpleContextRepository> repository,
+                                               std::shared_ptr<ContextSourceSelectionNotifier> selection,
+                                               std::shared_ptr<ContextPresetsNotifier> presets,
+                                               std::shared_ptr<ContextModeNotifier> mode)
+    : StateNotifier<ContextSourcesState>(ContextSourcesState{}),
+      repository_(std::move(repository)),
+      selection_(std::move(selection)),
+      presets_(std::move(presets)),
+      mode_(std::move(mode)) {
+    qInfo().noquote() << "🔄 Initializing context sources (global)";
+    loadFirstTime();
+}
+
+QCoro::Task<> ContextSourcesNotifier::loadFirstTime() {
+    QPointer<ContextSourcesNotifier> self(this);
+    co_await nextEventLoopTurn();
+    if (self) {
+        co_await loadSources();
+    }
+}
+
+QCoro::Task<> ContextSourcesNotifier::loadSources(std::optional<QString> projectId) {
+    QPointer<ContextSourcesNotifier> self(this);
+    qInfo().noquote() << (projectId ? QStringLiteral("📥 loadSources called with projectId: ") + *projectId +
+                                          QStringLiteral(" (ignored - loading all)")
+                                    : QStringLiteral("📥 loadSources called (loading all sources)"));
+    setState(state().copyWith(true));
+    try {
+        QList<ContextSource> sources = co_await repository_->getAll();
+        if (!self) {
+            co_return;
+        }
+        qInfo().noquote() << QStringLiteral("✅ Loaded %1 sources from flat structure").arg(sources.size());
+        setState(state().copyWith(false, sources));
+        QSet<QString> ids;
+        for (const ContextSource& source : sources) {
+            ids.insert(source.id);
+        }
+        const int removed = co_await selection_->cleanupStaleSelections(ids);
+        if (removed > 0) {
+            qInfo().noquote() << QStringLiteral("🧹 Removed %1 stale selection entries").arg(removed);
+        }
+        for (const ContextSource& source : sources) {
+            co_await selection_->initializeSourceIfNeeded(source.id);
+        }
+    } catch (...) {
+        const QString error = asyncErrorText(std::current_exception());
+        qWarning().noquote() << QStringLiteral("❌ loadSources error: ") + error;
+        if (self) {
+            setState(state().copyWith(false, std::nullopt, QStringLiteral("Failed to load context sources: ") + error));
+        }
+    }
+}
+
+QList<QString> ContextSourcesNotifier::realSourceIds(bool alsoExceptPresetEntries) const {
+    QList<QString> ids;
+    for (const ContextSource& source : state().sources) {
+        const bool modeEntry =
+            source.type == ContextSourceType::globalContext || source.type == ContextSourceType::anonymousMode;
+        const bool presetEntry = source.type == ContextSourceType::customMode;
+        if (!modeEntry && !(alsoExceptPresetEntries && presetEntry)) {
+            ids.append(source.id);
+        }
+    }
+    return ids;
+}
+
+QCoro::Task<> ContextSourcesNotifier::toggleSource(QString id) {
+    if (id.startsWith(presetEntryPrefix)) {
+        const QString presetId = id.mid(presetEntryPrefix.size());
+        const QList<ContextPreset>& presets = presets_->state().presets;
+        auto preset = std::find_if(presets.begin(), presets.end(),
+                                   [&presetId](const ContextPreset& entry) { return entry.id == presetId; });
+        if (preset == presets.end()) {
+            throw StateError(("Preset not found: " + presetId).toStdString());
+        }
+        const QList<QString> sourceIds = preset->sourceIds;
+        presets_->activatePreset(presetId);
+        co_await selection_->clearAll(realSourceIds(true));
+        co_await selection_->selectAll(sourceIds);
+        mode_->setMode(ContextMode::none);
+    } else if (id == virtualGlobalContextId) {
+        presets_->activatePreset(std::nullopt);
+        mode_->setMode(ContextMode::global);
+        co_await selection_->selectAll(realSourceIds(false));
+    } else if (id == virtualAnonymousModeId) {
+        presets_->activatePreset(std::nullopt);
+        mode_->setMode(ContextMode::anonymous);
+        co_await selection_->clearAll(realSourceIds(false));
+    } else {
+        if (mode_->state() != ContextMode::none) {
+            mode_->setMode(ContextMode::none);
+        }
+        co_await selection_->toggle(id);
+    }
+}

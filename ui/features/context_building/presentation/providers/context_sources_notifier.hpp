@@ -1,0 +1,42 @@
+#pragma once
+// The loaded context sources, and the one tap action of the source list.
+// The first load starts as a separate task after the holder is made.
+
+#include <QCoro/QCoroTask>
+#include <memory>
+#include <optional>
+
+#include "core/state/state_notifier.hpp"
+#include "features/context_building/data/simple_context_repository.hpp"
+#include "features/context_building/presentation/providers/context_mode_notifier.hpp"
+#include "features/context_building/presentation/providers/context_presets_notifier.hpp"
+#include "features/context_building/presentation/providers/context_source_selection_notifier.hpp"
+#include "features/context_building/presentation/providers/context_sources_state.hpp"
+
+class ContextSourcesNotifier : public StateNotifier<ContextSourcesState> {
+public:
+    ContextSourcesNotifier(std::shared_ptr<SimpleContextRepository> repository,
+                           std::shared_ptr<ContextSourceSelectionNotifier> selection,
+                           std::shared_ptr<ContextPresetsNotifier> presets, std::shared_ptr<ContextModeNotifier> mode);
+
+    // Reads every source again (the project id is ignored), drops stale
+    // selections and includes sources never seen before. Failures become
+    // the state's error; the list stays.
+    QCoro::Task<> loadSources(std::optional<QString> projectId = std::nullopt);
+
+    // A tap on any entry of the list: a preset entry applies the preset, the
+    // two mode entries switch the mode, a source flips its selection. Fails
+    // with StateError "Preset not found: <id>" for an unknown preset.
+    QCoro::Task<> toggleSource(QString id);
+
+private:
+    QCoro::Task<> loadFirstTime();
+    // The ids of the sources other than mode entries, and when asked, other
+    // than preset entries too.
+    QList<QString> realSourceIds(bool alsoExceptPresetEntries) const;
+
+    std::shared_ptr<SimpleContextRepository> repository_;
+    std::shared_ptr<ContextSourceSelectionNotifier> selection_;
+    std::shared_ptr<ContextPresetsNotifier> presets_;
+    std::shared_ptr<ContextModeNotifier> mode_;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// The loaded context sources, and the state the context panel draws: the
+// same list merged with the mode, the presets, the mixer and the weights.
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "features/context_building/domain/context_source.hpp"
+#include "features/context_building/presentation/providers/context_source_selection_state.hpp"
+#include "features/context_building/presentation/providers/context_weights_notifier.hpp"
+
+struct ContextSourcesState {
+    QList<ContextSource> sources;
+    bool isLoading = false;
+    std::optional<QString> error;
+
+    qint64 totalTokens() const;
+
+    // sources not given keeps the list; error not given: the new state has none.
+    ContextSourcesState copyWith(bool newIsLoading, std::optional<QList<ContextSource>> newSources = std::nullopt,
+                                 std::optional<QString> newError = std::nullopt) const;
+};
+
+struct ContextSourcesWithSelectionState : ContextSourcesState {
+    ContextSourceSelectionState selection;
+    ContextWeights weights;
+
+    bool isSourceIncluded(const QString& id) const { return selection.isIncluded(id); }
+    std::optional<double> getWeight(const QString& id) const;
+    qint64 totalIncludedTokens() const;
+
+    // Keeps selection and weights.
+    ContextSourcesWithSelectionState copyWith(bool newIsLoading,
+                                              std::optional<QList<ContextSource>> newSources = std::nullopt,
+                                              std::optional<QString> newError = std::nullopt) const;
+};
+
+// The ids of the entries that stand for the two modes in the source list,
+// and the prefix of the entries that stand for presets.
+inline const QString virtualAnonymousModeId = QStringLiteral("virtual-anonymous-mode");
+inline const QString virtualGlobalContextId = QStringLiteral("virtual-global-context");
+inline const QString presetEntryPrefix = QStringLiteral("preset-");

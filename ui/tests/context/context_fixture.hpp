@@ -1,0 +1,67 @@
+#pragma once
+// A container over a fresh store root whose timers run on a fake clock and
+// whose native router is the recording stand-in; helpers to put documents
+// in place before the holders are made and to read what they wrote.
+
+#include <QByteArray>
+#include <QStringList>
+#include <algorithm>
+#include <memory>
+
+#include "app/providers/context_providers.hpp"
+#include "app/providers/store_providers.hpp"
+#include "event_wait.hpp"
+#include "fake_scheduler.hpp"
+#include "recording_router_registry.hpp"
+#include "store_on_temp_root.hpp"
+
+class ContextFixture {
+public:
+    ContextFixture() {
+        useStoreRoot(container, root);
+        container.overrideWith(schedulerProvider, [this](Ref&) { return scheduler; });
+        container.overrideWith(contextRouterRegistryProvider, [this](Ref&) { return registry; });
+    }
+
+    // A stored snippet source named name.
+    void storeSource(const QString& id, const QString& name, qint64 tokens = 10) {
+        root.write("context_sources/" + id,
+                   QStringLiteral(R"({"id":"%1","type":"snippet","path":"%2","content":"Text of %2","tokenCount":%3})")
+                       .arg(id, name)
+                       .arg(tokens)
+                       .toUtf8());
+    }
+    void storeDocument(const QString& relative, const QByteArray& json) { root.write(relative, json); }
+    Json storedDocument(const QString& relative) const {
+        const QByteArray bytes = root.read(relative);
+        return bytes.isNull() ? Json() : Json::parse(bytes.toStdString());
+    }
+
+    template <class T>
+    std::shared_ptr<T> read(const Provider<T>& provider) {
+        return container.read(provider);
+    }
+
+    // Starts the context holders with the stored mode "none" (so that no
+    // clearing of an anonymous start runs) and runs the event loop until the
+    // mode is read and the source list holds count sources, each with a
+    // selection entry.
+    bool startWithSources(qsizetype count) {
+        storeDocument("context_mode_preference/mode", R"({"value":"none"})");
+        auto selection = read(contextSourceSelectionProvider);
+        auto sources = read(contextSourcesProvider);
+        auto mode = read(contextModeProvider);
+        return processEventsUntil([&] {
+            const auto& list = sources->state().sources;
+            return mode->state() == ContextMode::none && !selection->state().isLoading && list.size() == count &&
+                   std::all_of(list.begin(), list.end(), [&](const ContextSource& source) {
+                       return selection->state().selections.contains(source.id);
+                   });
+        });
+    }
+
+    TempStoreRoot root;
+    ProviderContainer container;
+    std::shared_ptr<FakeScheduler> scheduler = std::make_shared<FakeScheduler>();
+    std::shared_ptr<RecordingRouterRegistry> registry = std::make_shared<RecordingRouterRegistry>();
+};

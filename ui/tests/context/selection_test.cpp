@@ -1,0 +1,161 @@
+// The mixer state: its operations, what they store, the older stored form,
+// and operations that arrive before the stored state has been read.
+
+#include <gtest/gtest.h>
+
+#include "context_fixture.hpp"
+#include "message_capture.hpp"
+#include "qt_gtest_printers.hpp"
+#include "wait_for_task.hpp"
+
+namespace {
+
+const QString selectionsFile = QStringLiteral("context_source_selections/selections");
+
+std::shared_ptr<ContextSourceSelectionNotifier> loadedSelection(ContextFixture& fixture) {
+    auto selection = fixture.read(contextSourceSelectionProvider);
+    EXPECT_TRUE(processEventsUntil([&] { return !selection->state().isLoading; }));
+    return selection;
+}
+
+TEST(SelectionTest, StartsLoadingAndWithoutADocumentWritesNothingUntilTheFirstChange) {
+    ContextFixture fixture;
+    auto selection = fixture.read(contextSourceSelectionProvider);
+    EXPECT_TRUE(selection->state().isLoading);
+    ASSERT_TRUE(processEventsUntil([&] { return !selection->state().isLoading; }));
+    EXPECT_TRUE(selection->state().selections.isEmpty());
+    EXPECT_TRUE(fixture.root.read(selectionsFile).isNull());
+
+    waitForTask(selection->initializeSourceIfNeeded("a"));
+    EXPECT_TRUE(selection->state().isIncluded("a"));
+    EXPECT_TRUE(fixture.root.read(selectionsFile).isNull()) << "initialising alone must not write";
+
+    waitForTask(selection->toggleMute("b"));
+    EXPECT_EQ(fixture.storedDocument(selectionsFile).dump(),
+              R"({"selections":{"a":true},"lockedRelevance":{},"mutedSources":["b"],"soloedSources":[]})");
+}
+
+TEST(SelectionTest, OperationsChangeOnlyTheirOwnCollectionAndEveryOneIsStored) {
+    ContextFixture fixture;
+    auto selection = loadedSelection(fixture);
+    waitForTask(selection->toggle("a"));                      // absent -> included
+    waitForTask(selection->selectAll({"b", "c"}));
+    waitForTask(selection->clearAll({"b"}));                  // stays, set to false
+    waitForTask(selection->toggle("c"));                      // included -> excluded
+    waitForTask(selection->setLockedRelevance("x", 1.7));     // clamped, not included
+    waitForTask(selection->setLockedRelevance("a", -0.2));
+    waitForTask(selection->setLockedRelevance("c", 0.5));
+    waitForTask(selection->unlockRelevance("c"));
+    waitForTask(selection->toggleSolo("a"));
+    waitForTask(selection->toggleSolo("b"));
+    waitForTask(selection->toggleSolo("a"));
+    waitForTask(selection->toggleMute("c"));
+
+    const ContextSourceSelectionState& state = selection->state();
+    EXPECT_EQ(state.includedSourceIds(), QList<QString>({"a"}));
+    EXPECT_EQ(state.selections.keys(), QList<QString>({"a", "b", "c"}));
+    EXPECT_FALSE(state.isIncluded("x"));
+    EXPECT_FALSE(state.isSoloed("a"));
+    EXPECT_TRUE(state.isSoloed("b"));
+    EXPECT_TRUE(state.isMuted("c"));
+    EXPECT_EQ(fixture.storedDocument(selectionsFile).dump(),
+              R"({"selections":{"a":true,"b":false,"c":false},"lockedRelevance":{"x":1.0,"a":0.0},)"
+              R"("mutedSources":["c"],"soloedSources":["b"]})");
+}
+
+TEST(SelectionTest, StaleCleanupRemovesAnIdFromAllFourCollectionsAndWritesOnlyWhenItRemovedSome) {
+    ContextFixture fixture;
+    fixture.storeDocument(selectionsFile, R"({"selections":{"a":true,"gone":true},"lockedRelevance":{"gone":0.4,"a":1},)"
+                                          R"("mutedSources":["gone"],"soloedSources":["gone","a"]})");
+    auto selection = loadedSelection(fixture);
+    const QByteArray before = fixture.root.read(selectionsFile);
+
+    EXPECT_EQ(waitForTask(selection->cleanupStaleSelections({"a", "gone"})), 0);
+    EXPECT_EQ(fixture.root.read(selectionsFile), before);
+
+    MessageCapture lines;
+    EXPECT_EQ(waitForTask(selection->cleanupStaleSelections({"a"})), 1);
+    EXPECT_TRUE(lines.anyContains("🧹 Cleaning up 1 stale selection entries"));
+    EXPECT_EQ(fixture.storedDocument(selectionsFile).dump(),
+              R"({"selections":{"a":true},"lockedRelevance":{"a":1.0},"mutedSources":[],"soloedSources":["a"]})");
+}
+
+TEST(SelectionTest, TheOlderFlatFormIsReadAndStoredAgainInTheCurrentForm) {
+    ContextFixture fixture;
+    fixture.storeDocument(selectionsFile, R"({"s1":true,"s2":false})");
+    MessageCapture lines;
+    auto selection = loadedSelection(fixture);
+    EXPECT_EQ(selection->state().includedSourceIds(), QList<QString>({"s1"}));
+    EXPECT_EQ(selection->state().selections.keys(), QList<QString>({"s1", "s2"}));
+    EXPECT_TRUE(lines.anyContains("📦 Migrated old selection format to new format"));
+    EXPECT_EQ(fixture.storedDocument(selectionsFile).dump(),
+              R"({"selections":{"s1":true,"s2":false},"lockedRelevance":{},"mutedSources":[],"soloedSources":[]})");
+}
+
+TEST(SelectionTest, AStoredValueOfTheWrongKindFailsTheWholeLoad) {
+    for (const char* document : {R"({"selections":{"a":"yes"}})", R"({"selections":{},"lockedRelevance":{"a":"high"}})",
+                                 R"({"selections":{},"mutedSources":[1]})", R"({"a":1})",
+                                 R"({"selections":[]})"}) {
+        SCOPED_TRACE(document);
+        ContextFixture fixture;
+        fixture.storeDocument(selectionsFile, document);
+        MessageCapture lines;
+        auto selection = loadedSelection(fixture);
+        EXPECT_TRUE(selection->state().selections.isEmpty());
+        EXPECT_TRUE(selection->state().lockedRelevance.isEmpty());
+        EXPECT_TRUE(lines.anyContains("⚠️ Failed to load context source selections: "));
+        EXPECT_EQ(fixture.root.read(selectionsFile), QByteArray(document)) << "a failed load rewrites nothing";
+    }
+}
+
+TEST(SelectionTest, OperationsBeforeTheLoadEndsApplyInOrderOnTopOfWhatWasRead) {
+    ContextFixture fixture;
+    fixture.storeDocument(selectionsFile, R"({"selections":{"a":true,"b":false},"lockedRelevance":{"a":0.3},)"
+                                          R"("mutedSources":[],"soloedSources":[]})");
+    auto selection = fixture.read(contextSourceSelectionProvider);
+    ASSERT_TRUE(selection->state().isLoading);
+
+    // Issued while the stored state is still being read.
+    auto first = selection->toggle("b");
+    auto second = selection->initializeSourceIfNeeded("new");
+    auto third = selection->initializeSourceIfNeeded("a");  // known once the load has ended: stays
+    auto fourth = selection->toggleMute("a");
+    auto fifth = selection->clearAll({"a"});
+    EXPECT_TRUE(selection->state().selections.isEmpty()) << "nothing applies to the half-known state";
+    EXPECT_TRUE(fixture.root.read(selectionsFile).contains("\"b\":false")) << "nothing written before the read";
+
+    waitForTask(std::move(fifth));
+    const ContextSourceSelectionState& state = selection->state();
+    EXPECT_FALSE(state.isLoading);
+    EXPECT_EQ(state.includedSourceIds(), QList<QString>({"b", "new"}));
+    EXPECT_FALSE(state.isIncluded("a"));
+    EXPECT_TRUE(state.isMuted("a"));
+    ASSERT_NE(state.lockedRelevance.find("a"), nullptr);
+    EXPECT_EQ(*state.lockedRelevance.find("a"), 0.3);
+    EXPECT_EQ(fixture.storedDocument(selectionsFile).dump(),
+              R"({"selections":{"a":false,"b":true,"new":true},"lockedRelevance":{"a":0.3},)"
+              R"("mutedSources":["a"],"soloedSources":[]})");
+}
+
+TEST(SelectionTest, AssemblyFeedbackHoldersReplaceTheirStateWholesale) {
+    ContextFixture fixture;
+    auto weights = fixture.read(contextWeightsProvider);
+    auto overflowed = fixture.read(overflowedSourcesProvider);
+    MessageCapture lines;
+    ContextWeights map;
+    map.set("b", 0.456);
+    map.set("a", 1.0);
+    weights->updateWeights(map);
+    EXPECT_EQ(weights->state().keys(), QList<QString>({"b", "a"}));
+    EXPECT_EQ(lines.lines(), QStringList({"📊 Updating context weights: 2 entries", "   b: 0.46", "   a: 1.00"}));
+
+    overflowed->updateOverflowed({"x", "y"});
+    EXPECT_EQ(overflowed->state(), QSet<QString>({"x", "y"}));
+    EXPECT_EQ(lines.lines().last(), "⚠️ Overflowed sources (locked but couldn't fit): [x, y]");
+    const qsizetype printed = lines.lines().size();
+    overflowed->updateOverflowed({});
+    EXPECT_TRUE(overflowed->state().isEmpty());
+    EXPECT_EQ(lines.lines().size(), printed) << "an empty list clears without a line";
+}
+
+}  // namespace

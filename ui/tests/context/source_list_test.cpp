@@ -1,0 +1,206 @@
+// The context mode, the source list's load and its one tap action, and the
+// list the panel draws.
+
+#include <gtest/gtest.h>
+
+#include "context_fixture.hpp"
+#include "core/errors/state_error.hpp"
+#include "core/store/store_error.hpp"
+#include "message_capture.hpp"
+#include "qt_gtest_printers.hpp"
+#include "wait_for_task.hpp"
+
+namespace {
+
+const QString modeFile = QStringLiteral("context_mode_preference/mode");
+
+// Two sources (both included once loaded) and one preset that lists s2 and
+// an id with no source.
+class SourceListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The same store root, unless a test makes it unreachable.
+        fixture.container.overrideWith(localStoreProvider, [this](Ref&) {
+            return std::make_shared<LocalStore>([this] {
+                if (storeUnreachable) {
+                    throw StoreError("Store root unreachable");
+                }
+                return fixture.root.path();
+            });
+        });
+        fixture.storeSource("s1", "Notes", 100);
+        fixture.storeSource("s2", "Plans", 20);
+        fixture.storeDocument("context_presets/p1",
+                              R"({"id":"p1","name":"Trip","sourceIds":["s2","ghost"],"description":"For travel",)"
+                              R"("icon":null,"createdAt":"2024-01-01T08:00:00.000","updatedAt":"2024-01-01T08:00:00.000"})");
+        ASSERT_TRUE(fixture.startWithSources(2));
+        presets = fixture.read(contextPresetsProvider);
+        ASSERT_TRUE(processEventsUntil([&] { return presets->state().presets.size() == 1; }));
+        selection = fixture.read(contextSourceSelectionProvider);
+        mode = fixture.read(contextModeProvider);
+        sources = fixture.read(contextSourcesProvider);
+    }
+
+    ContextFixture fixture;
+    bool storeUnreachable = false;
+    std::shared_ptr<ContextPresetsNotifier> presets;
+    std::shared_ptr<ContextSourceSelectionNotifier> selection;
+    std::shared_ptr<ContextModeNotifier> mode;
+    std::shared_ptr<ContextSourcesNotifier> sources;
+};
+
+TEST_F(SourceListTest, ATapOnEachKindOfEntryInEachMode) {
+    struct Case {
+        ContextMode startMode;
+        QString tapped;
+        ContextMode mode;
+        QList<QString> included;
+        std::optional<QString> activePreset;
+    };
+    using enum ContextMode;
+    const std::vector<Case> cases{
+        {none, "virtual-global-context", global, {"s1", "s2"}, std::nullopt},
+        {anonymous, "virtual-global-context", global, {"s1", "s2"}, std::nullopt},
+        {global, "virtual-anonymous-mode", anonymous, {}, std::nullopt},
+        {none, "virtual-anonymous-mode", anonymous, {}, std::nullopt},
+        {global, "preset-p1", none, {"s2", "ghost"}, "p1"},
+        {anonymous, "preset-p1", none, {"s2", "ghost"}, "p1"},
+        {global, "s1", none, {"s2"}, "p0"},     // only s1 flips; the active preset stays
+        {anonymous, "s1", none, {"s2"}, "p0"},
+        {none, "s1", none, {"s2"}, "p0"},
+        {none, "never-seen", none, {"s1", "s2", "never-seen"}, "p0"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE((toString(test.startMode) + " tap " + test.tapped).toStdString());
+        waitForTask(selection->selectAll({"s1", "s2"}));
+        waitForTask(selection->clearAll({"ghost", "never-seen"}));
+        waitForTask(selection->setLockedRelevance("s1", 0.8));
+        mode->setMode(test.startMode);
+        presets->activatePreset("p0");
+
+        waitForTask(sources->toggleSource(test.tapped));
+        EXPECT_EQ(mode->state(), test.mode);
+        EXPECT_EQ(selection->state().includedSourceIds(), test.included);
+        EXPECT_EQ(presets->state().activePresetId, test.activePreset);
+        EXPECT_NE(selection->state().lockedRelevance.find("s1"), nullptr) << "locks are never touched";
+    }
+    EXPECT_EQ(fixture.storedDocument(modeFile).dump(), R"({"value":"none"})");
+}
+
+TEST_F(SourceListTest, ATapOnAPresetThatIsGoneFailsAndChangesNothing) {
+    mode->setMode(ContextMode::global);
+    try {
+        waitForTask(sources->toggleSource("preset-missing"));
+        ADD_FAILURE() << "no error";
+    } catch (const StateError& error) {
+        EXPECT_STREQ(error.what(), "Bad state: Preset not found: missing");
+    }
+    EXPECT_EQ(mode->state(), ContextMode::global);
+    EXPECT_EQ(selection->state().includedSourceIds(), QList<QString>({"s1", "s2"}));
+}
+
+TEST_F(SourceListTest, TheNextLoadDropsAPresetIdThatHasNoSourceAndKeepsSelectionsOfKnownOnes) {
+    waitForTask(sources->toggleSource("preset-p1"));
+    EXPECT_TRUE(selection->state().isIncluded("ghost"));
+    MessageCapture lines;
+    waitForTask(sources->loadSources(QStringLiteral("user")));
+    EXPECT_TRUE(lines.anyContains("📥 loadSources called with projectId: user (ignored - loading all)"));
+    EXPECT_TRUE(lines.anyContains("🧹 Removed 1 stale selection entries"));
+    EXPECT_FALSE(selection->state().selections.contains("ghost"));
+    EXPECT_EQ(selection->state().includedSourceIds(), QList<QString>({"s2"}));
+}
+
+TEST_F(SourceListTest, AFailedLoadKeepsTheListAndSetsTheError) {
+    storeUnreachable = true;
+    MessageCapture lines;
+    waitForTask(sources->loadSources());
+    EXPECT_EQ(sources->state().sources.size(), 2);
+    EXPECT_FALSE(sources->state().isLoading);
+    ASSERT_TRUE(sources->state().error.has_value());
+    EXPECT_TRUE(sources->state().error->startsWith("Failed to load context sources: "));
+    EXPECT_TRUE(lines.anyContains("❌ loadSources error: "));
+}
+
+TEST_F(SourceListTest, ThePanelListMergesModesPresetsAndSourcesAndHidesSelectionsInAnonymousMode) {
+    ContextWeights weights;
+    weights.set("s1", 0.7);
+    fixture.read(contextWeightsProvider)->updateWeights(weights);
+    mode->setMode(ContextMode::global);
+    auto list = fixture.read(contextSourcesWithRecentProvider);
+    QStringList ids;
+    for (const ContextSource& entry : list->sources) {
+        ids.append(entry.id);
+    }
+    EXPECT_EQ(ids, QStringList({"virtual-anonymous-mode", "virtual-global-context", "preset-p1", "s1", "s2"}));
+    EXPECT_EQ(list->sources.at(2).displayName(), "Trip");
+    EXPECT_EQ(list->sources.at(2).content, QString("For travel"));
+    EXPECT_TRUE(list->isSourceIncluded("virtual-global-context"));
+    EXPECT_FALSE(list->isSourceIncluded("preset-p1"));
+    EXPECT_EQ(list->totalIncludedTokens(), 120);
+    EXPECT_EQ(list->getWeight("s1"), 0.7);
+    EXPECT_EQ(list->getWeight("s2"), std::nullopt);
+
+    mode->setMode(ContextMode::anonymous);
+    presets->activatePreset("p1");
+    list = fixture.read(contextSourcesWithRecentProvider);  // made anew after the changes
+    EXPECT_TRUE(list->isSourceIncluded("virtual-anonymous-mode"));
+    EXPECT_TRUE(list->isSourceIncluded("preset-p1"));
+    EXPECT_FALSE(list->isSourceIncluded("s1"));
+    EXPECT_EQ(list->totalIncludedTokens(), 0);
+    EXPECT_EQ(selection->state().includedSourceIds(), QList<QString>({"s1", "s2"})) << "stored selections stay";
+}
+
+TEST(ContextModeTest, AStoredModeNamedGlobalOrNoneIsLoaded) {
+    for (const auto& [stored, expected] : std::vector<std::pair<QByteArray, ContextMode>>{
+             {R"({"value":"global"})", ContextMode::global}, {R"({"value":"none"})", ContextMode::none}}) {
+        SCOPED_TRACE(stored.toStdString());
+        ContextFixture fixture;
+        fixture.storeDocument(modeFile, stored);
+        auto mode = fixture.read(contextModeProvider);
+        EXPECT_EQ(mode->state(), ContextMode::anonymous) << "every run starts anonymous";
+        ASSERT_TRUE(processEventsUntil([&] { return mode->state() == expected; }));
+    }
+}
+
+TEST(ContextModeTest, TheHomePagesSwitchToAnonymousWinsWhicheverFinishesFirst) {
+    for (bool switchBeforeLoadEnds : {true, false}) {
+        SCOPED_TRACE(switchBeforeLoadEnds ? "switch first" : "load first");
+        ContextFixture fixture;
+        fixture.storeDocument(modeFile, R"({"value":"global"})");
+        auto mode = fixture.read(contextModeProvider);
+        if (!switchBeforeLoadEnds) {
+            ASSERT_TRUE(processEventsUntil([&] { return mode->state() == ContextMode::global; }));
+        }
+        mode->setMode(ContextMode::anonymous);
+        // The write waits for the load, so the stored value tells that the load is over.
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return fixture.storedDocument(modeFile).dump() == R"({"value":"anonymous"})"; }));
+        EXPECT_EQ(mode->state(), ContextMode::anonymous);
+    }
+}
+
+TEST(ContextModeTest, AStartInAnonymousModeClearsTheSelectionsOfRealSources) {
+    // No document, anonymous, a name of no mode, a value that is not a text.
+    for (const QByteArray& stored : {QByteArray(), QByteArray(R"({"value":"anonymous"})"),
+                                    QByteArray(R"({"value":"everything"})"), QByteArray(R"({"value":5})")}) {
+        SCOPED_TRACE(stored.toStdString());
+        ContextFixture fixture;
+        if (!stored.isNull()) {
+            fixture.storeDocument(modeFile, stored);
+        }
+        fixture.storeDocument("context_source_selections/selections", R"({"selections":{"s1":true,"g":true}})");
+        auto selection = fixture.read(contextSourceSelectionProvider);
+        const ContextSource real{"s1", ContextSourceType::snippet, "Notes"};
+        const ContextSource global{"g", ContextSourceType::globalContext, "Global Context (All)"};
+        MessageCapture lines;
+        ContextModeNotifier mode(fixture.read(localStoreProvider), selection, [&] { return QList{real, global}; });
+        ASSERT_TRUE(processEventsUntil([&] { return selection->state().selections.contains("s1") &&
+                                                    !selection->state().isIncluded("s1"); }));
+        EXPECT_EQ(mode.state(), ContextMode::anonymous);
+        EXPECT_TRUE(selection->state().isIncluded("g"));
+        EXPECT_TRUE(lines.anyContains("🧹 Cleared 1 source selections for anonymous mode on startup"));
+        EXPECT_EQ(lines.anyContains("⚠️ Failed to load context mode preference: "), stored.contains("5"));
+    }
+}
+
+}  // namespace
