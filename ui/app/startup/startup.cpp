@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/providers/app_providers.hpp"
+#include "app/providers/context_providers.hpp"
 #include "app/qml_engine_setup.hpp"
 #include "app/startup/framework_message_filter.hpp"
 #include "bridge/native_core_api.hpp"
@@ -47,6 +48,8 @@ void Startup::showRootView() {
     if (window_ == nullptr) {
         throw std::runtime_error(component.errorString().toStdString());
     }
+    // The router synchronisation exists from the root view's first build on.
+    ProviderContainer::root().read(contextRouterSyncProvider);
     ProviderContainer::root().read(analyticsServiceProvider)->logAppOpen();
 }
 
