@@ -19,7 +19,7 @@ if [ ! -d "$work/node_modules/onnxruntime-node" ]; then
 fi
 
 cores=$(nproc)
-for subject in "shipped:$build/models/embedding/model.onnx" "minilm:$build/models/minilm_graph/model.onnx"; do
+for subject in "shipped:$build/assets/models/model.onnx" "minilm:$build/models/minilm_graph/model.onnx"; do
     name=${subject%%:*}
     model=${subject#*:}
     echo "$name model with onnxruntime-node:"

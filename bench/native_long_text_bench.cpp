@@ -24,8 +24,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace quillfen;
 
-const std::string kTokenizer = QUILLFEN_SOURCE_DIR "/ui/assets/models/tokenizer.json";
-const std::string kModel = QUILLFEN_SOURCE_DIR "/ui/assets/models/model.onnx";
+const std::string kTokenizer = BREVANTIS_EMBEDDING_MODEL_DIR "/tokenizer.json";
+const std::string kModel = BREVANTIS_EMBEDDING_MODEL_DIR "/model.onnx";
 
 std::string prose(std::size_t bytes) {
     static const char* const words[] = {"the",      "release", "pipeline", "caches",   "build",   "artifacts",
@@ -82,7 +82,7 @@ void require(bool ok, const char* what) {
 }  // namespace
 
 int main() {
-    require(api::init_embedding_engine(kTokenizer, kModel).ok(), "init_embedding_engine");
+    require(api::init_embedding_engine({.tokenizer_path = kTokenizer, .model_path = kModel}).ok(), "init_embedding_engine");
     const std::string short_text = prose(2 * 1024);
     const std::string long_text = prose(1024 * 1024);
     const double short_ms = best_ms(30, [&] { require(api::embed_text_native(short_text).ok(), "embed"); });

@@ -27,11 +27,13 @@ list(APPEND QUILLFEN_CORE_SOURCES
   src/embedding/tokenizer/byte_trie.hpp src/embedding/tokenizer/byte_trie.cpp
   src/embedding/tokenizer/encoding.hpp
   src/embedding/tokenizer/json_fields.hpp src/embedding/tokenizer/json_fields.cpp
+  src/embedding/tokenizer/loaded_definitions.hpp src/embedding/tokenizer/loaded_definitions.cpp
   src/embedding/tokenizer/normalizers.hpp src/embedding/tokenizer/normalizers.cpp
   src/embedding/tokenizer/padding_truncation.hpp src/embedding/tokenizer/padding_truncation.cpp
   src/embedding/tokenizer/post_processors.hpp src/embedding/tokenizer/post_processors.cpp
   src/embedding/tokenizer/pre_tokenizers.hpp src/embedding/tokenizer/pre_tokenizers.cpp
   src/embedding/tokenizer/tokenizer.hpp src/embedding/tokenizer/tokenizer.cpp
+  src/embedding/tokenizer/truncated_reading.hpp src/embedding/tokenizer/truncated_reading.cpp
   src/embedding/tokenizer/unicode.hpp src/embedding/tokenizer/unicode.cpp
   src/embedding/tokenizer/wordpiece.hpp src/embedding/tokenizer/wordpiece.cpp
   src/embedding/tokenizer_api.cpp)

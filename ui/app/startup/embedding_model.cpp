@@ -84,7 +84,7 @@ void EmbeddingModelV2::initialize() {
         ensurePrivateDirectory();
         const QString tokenizer = copyAsset(tokenizerAsset, modelDirectory_ + QStringLiteral("/tokenizer.json"));
         const QString model = copyAsset(modelAsset, modelDirectory_ + QStringLiteral("/model.onnx"));
-        qInfo().noquote() << initEmbeddingEngine(model, tokenizer);
+        qInfo().noquote() << initEmbeddingEngine({.modelPath = model, .tokenizerPath = tokenizer});
     } catch (...) {
         qInfo().noquote() << QStringLiteral("❌ Failed to initialize ") + engineName +
                                  QStringLiteral(" embedding engine: ") + asyncErrorText(std::current_exception());

@@ -12,15 +12,13 @@
 #include "fake_native_core.hpp"
 #include "message_capture.hpp"
 #include "qt_gtest_printers.hpp"
+#include "quillfen_native.h"
 #include "wait_for_task.hpp"
 #include "wire_bytes.hpp"
 
 Q_IMPORT_QML_PLUGIN(BrevantisPlugin)
 
 namespace {
-
-constexpr std::int32_t initRouterFunction = 8;
-constexpr std::int32_t initEngineFunction = 9;
 
 QByteArray successText(const QString& text) {
     return WireBytes().byte(0).text(text);
@@ -69,8 +67,8 @@ protected:
 }  // namespace
 
 TEST_F(StartupTest, RunsItsStepsInOrderAndShowsTheHomeRoute) {
-    fake.scriptResult(initEngineFunction, successText(QStringLiteral("engine ready")));
-    fake.scriptResult(initRouterFunction, successText(QStringLiteral("router of 5")));
+    fake.scriptResult(QUILLFEN_FUNCTION_init_embedding_engine, successText(QStringLiteral("engine ready")));
+    fake.scriptResult(QUILLFEN_FUNCTION_init_context_router, successText(QStringLiteral("router of 5")));
     MessageCapture capture;
     waitForTask(startup.run());
 
@@ -95,8 +93,8 @@ TEST_F(StartupTest, RunsItsStepsInOrderAndShowsTheHomeRoute) {
 }
 
 TEST_F(StartupTest, FailedRouterCreationStillShowsTheHomeRoute) {
-    fake.scriptResult(initEngineFunction, successText(QStringLiteral("engine ready")));
-    fake.scriptResult(initRouterFunction, errorText(QStringLiteral("no runtime")));
+    fake.scriptResult(QUILLFEN_FUNCTION_init_embedding_engine, successText(QStringLiteral("engine ready")));
+    fake.scriptResult(QUILLFEN_FUNCTION_init_context_router, errorText(QStringLiteral("no runtime")));
     MessageCapture capture;
     waitForTask(startup.run());
 
@@ -107,7 +105,7 @@ TEST_F(StartupTest, FailedRouterCreationStillShowsTheHomeRoute) {
 }
 
 TEST_F(StartupTest, FailedEngineSetUpEndsStartUpWithoutTheRootView) {
-    fake.scriptResult(initEngineFunction, errorText(QStringLiteral("model unreadable")));
+    fake.scriptResult(QUILLFEN_FUNCTION_init_embedding_engine, errorText(QStringLiteral("model unreadable")));
     MessageCapture capture;
     EXPECT_ANY_THROW(waitForTask(startup.run()));
     EXPECT_TRUE(capture.anyContains(QStringLiteral("❌ Failed to initialize quillfen-onnx embedding engine: ")));
