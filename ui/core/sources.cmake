@@ -60,3 +60,11 @@ list(APPEND APP_SOURCES
   core/time/scheduler.hpp core/time/scheduler.cpp
   core/utils/ordered_map.hpp
 )
+
+# Stand-ins until the start-up and chat-road branches land: analytics and the
+# local Ollama server's status.
+list(APPEND APP_SOURCES
+  core/services/analytics_service.hpp core/services/analytics_service.cpp
+  core/services/ollama_setup_service.hpp core/services/ollama_setup_service.cpp
+  app/providers/service_providers.hpp app/providers/service_providers.cpp
+)
