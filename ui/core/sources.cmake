@@ -29,6 +29,7 @@ list(APPEND APP_SOURCES
 # The QML face of the state holders, the window's snack bars and questions,
 # safe markdown, and the theme.
 list(APPEND APP_SOURCES
+  core/presentation/clipboard.hpp
   core/presentation/dialogs.hpp core/presentation/dialogs.cpp
   core/presentation/followed_holder.hpp
   core/presentation/keyed_list_model.hpp core/presentation/keyed_list_model.cpp
