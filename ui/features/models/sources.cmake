@@ -60,6 +60,7 @@ list(APPEND APP_QML
   features/models/qml/ProviderMenuItem.qml
   features/models/qml/ProviderTrigger.qml
   features/models/qml/SetupChecklistRow.qml
-  features/models/qml/WizardButton.qml
+  features/models/qml/DialogSurface.qml
+  features/models/qml/IconTextButton.qml
 )
 list(APPEND APP_QML_SINGLETONS features/models/qml/ModelServiceLooks.qml)

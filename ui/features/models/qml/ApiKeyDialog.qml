@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Brevantis
 
@@ -43,6 +42,7 @@ Dialog {
     width: Math.min(480, parent ? parent.width - 2 * Theme.spacingL : 480)
     padding: Theme.spacingL
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    background: DialogSurface {}
     onOpened: keyField.forceActiveFocus()
     onClosed: {
         keyField.text = ""
@@ -65,6 +65,8 @@ Dialog {
         }
     }
 
+    // qmllint disable deferred-property-id
+    // (the key field is reached by id; the content is made with the dialog)
     contentItem: ColumnLayout {
         spacing: Theme.spacingM
 
@@ -113,28 +115,20 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        background: null
         Button {
             objectName: "cancelKeyButton"
             text: "Cancel"
             flat: true
             onClicked: dialog.close()
         }
-        Button {
+        IconTextButton {
             objectName: "saveKeyButton"
             text: "Save & Continue"
-            highlighted: true
-            Material.background: Theme.filledButton
-            Material.foreground: Theme.textOnFilledButton
-            contentItem: Row {
-                spacing: Theme.spacingS
-                Icon { name: "check"; color: Theme.textOnFilledButton; anchors.verticalCenter: parent.verticalCenter }
-                Label {
-                    text: "Save & Continue"
-                    color: Theme.textOnFilledButton
-                    font.weight: Font.Medium
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-            }
+            filled: true
+            iconName: "check"
+            leftPadding: Theme.spacingM
+            rightPadding: Theme.spacingM
             onClicked: dialog.save()
         }
     }

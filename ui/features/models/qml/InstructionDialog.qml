@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Brevantis
 
 // Steps to follow outside the application, one line each as written;
@@ -22,6 +21,20 @@ Dialog {
     modal: true
     width: Math.min(460, parent ? parent.width - 2 * Theme.spacingL : 460)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    background: DialogSurface {}
+
+    padding: Theme.spacingL
+
+    header: Label {
+        objectName: "instructionTitle"
+        text: dialog.title
+        topPadding: Theme.spacingL
+        leftPadding: Theme.spacingL
+        rightPadding: Theme.spacingL
+        color: Theme.textPrimary
+        font.pixelSize: Theme.displaySmall
+        font.weight: Theme.displayMediumWeight
+    }
 
     contentItem: Column {
         spacing: Theme.spacingXs
@@ -41,6 +54,7 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        background: null
         Button {
             objectName: "gotItButton"
             text: "Got it"

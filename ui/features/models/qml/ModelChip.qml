@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Brevantis
 
 // The picker's model chip: the short model name, cut with an ellipsis when
@@ -9,8 +10,10 @@ AbstractButton {
 
     property string shortName
 
-    implicitWidth: Math.min(200, label.implicitWidth + chevron.width + 2 * Theme.spacingM + Theme.spacingXs)
+    implicitWidth: Math.min(200, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: 36
+    leftPadding: Theme.spacingM
+    rightPadding: Theme.spacingS
     Accessible.role: Accessible.Button
     Accessible.name: "Select model. Current: " + shortName
 
@@ -20,15 +23,11 @@ AbstractButton {
         border.color: Theme.border
     }
 
-    contentItem: Item {
+    contentItem: RowLayout {
+        spacing: Theme.spacingXs
         Label {
-            id: label
             objectName: "shortModelName"
-            anchors.left: parent.left
-            anchors.leftMargin: Theme.spacingM
-            anchors.right: chevron.left
-            anchors.rightMargin: Theme.spacingXs
-            anchors.verticalCenter: parent.verticalCenter
+            Layout.fillWidth: true
             text: chip.shortName
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -36,11 +35,7 @@ AbstractButton {
             font.pixelSize: Theme.labelLarge
         }
         Icon {
-            id: chevron
             name: "unfold_more"
-            anchors.right: parent.right
-            anchors.rightMargin: Theme.spacingS
-            anchors.verticalCenter: parent.verticalCenter
         }
     }
 }

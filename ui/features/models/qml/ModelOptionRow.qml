@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Brevantis
 
 // One model in the model dialog: a square (filled with a check when
@@ -11,7 +12,6 @@ AbstractButton {
     property string detail
     property bool current: false
 
-    implicitHeight: content.implicitHeight + 2 * Theme.spacingM
     padding: Theme.spacingM
     Accessible.role: Accessible.Button
     Accessible.name: name
@@ -26,14 +26,14 @@ AbstractButton {
         border.width: row.current ? 2 : 1
     }
 
-    contentItem: Item {
-        implicitHeight: content.implicitHeight
+    contentItem: RowLayout {
+        spacing: Theme.spacingM
         Rectangle {
-            id: square
-            width: 20
-            height: 20
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: 1
+            implicitWidth: 20
+            implicitHeight: 20
             radius: Theme.radiusS
-            y: 1
             color: row.current ? Theme.accent : "transparent"
             border.color: row.current ? Theme.accent : Theme.muted
             border.width: row.current ? 0 : 2
@@ -45,14 +45,11 @@ AbstractButton {
                 color: Theme.textOnAccent
             }
         }
-        Column {
-            id: content
-            anchors.left: square.right
-            anchors.leftMargin: Theme.spacingM
-            anchors.right: parent.right
+        ColumnLayout {
+            Layout.fillWidth: true
             spacing: Theme.spacingXs
             Label {
-                width: parent.width
+                Layout.fillWidth: true
                 text: row.name
                 elide: Text.ElideRight
                 color: Theme.textPrimary
@@ -61,7 +58,7 @@ AbstractButton {
             }
             Label {
                 objectName: "modelSecondLine"
-                width: parent.width
+                Layout.fillWidth: true
                 visible: row.detail.length > 0
                 text: row.detail
                 wrapMode: Text.Wrap

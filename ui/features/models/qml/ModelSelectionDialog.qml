@@ -17,9 +17,10 @@ Dialog {
     anchors.centerIn: parent
     modal: true
     width: Math.min(500, parent ? parent.width - 2 * Theme.spacingL : 500)
-    height: Math.min(600, parent ? parent.height - 2 * Theme.spacingL : 600)
+    height: Math.min(implicitHeight, 600, parent ? parent.height - 2 * Theme.spacingL : 600)
     padding: Theme.spacingL
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    background: DialogSurface {}
 
     AvailableModelsFace {
         id: models
@@ -51,7 +52,10 @@ Dialog {
         }
     }
 
+    // qmllint disable deferred-property-id
+    // (the model list is reached by id; the content is made with the dialog)
     contentItem: Item {
+        implicitHeight: models.status === "list" ? list.contentHeight : 160
         ModelListMessage {
             objectName: "modelsLoading"
             visible: models.status === "loading"
@@ -100,6 +104,7 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        background: null
         Button {
             objectName: "closeModelsButton"
             text: "Close"

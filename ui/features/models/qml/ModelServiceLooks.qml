@@ -29,6 +29,12 @@ QtObject {
         ollama: {name: "Ollama", icon: "memory", accent: "#F97316"}
     })
 
+    // A service colour as text: deepened on the light ground, where the
+    // pale colours of the table would not read.
+    function ink(colour, dark) {
+        return dark ? colour : Qt.darker(colour, 1.5)
+    }
+
     function tint(colour, opacity) {
         return Qt.rgba(colour.r, colour.g, colour.b, opacity)
     }

@@ -62,7 +62,7 @@ ColumnLayout {
             }
         }
     }
-    WizardButton {
+    IconTextButton {
         objectName: "setupActionButton"
         Layout.fillWidth: true
         filled: true
@@ -70,7 +70,7 @@ ColumnLayout {
         text: card.view.actionText
         onClicked: card.actionTriggered(card.view.action)
     }
-    WizardButton {
+    IconTextButton {
         objectName: "checkAgainButton"
         Layout.fillWidth: true
         iconName: "refresh"

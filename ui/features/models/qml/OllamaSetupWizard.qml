@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Brevantis
 
 // Guides the user to a working local Ollama server: the status while it is
@@ -17,7 +16,10 @@ Dialog {
     width: Math.min(500, parent ? parent.width - 2 * Theme.spacingL : 500)
     padding: Theme.spacingL
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    background: DialogSurface {}
 
+    // qmllint disable deferred-property-id
+    // (the panels are reached by id; the content is made with the dialog)
     contentItem: Item {
         implicitHeight: wizard.view.panel === "setup" ? card.implicitHeight : panel.implicitHeight
 

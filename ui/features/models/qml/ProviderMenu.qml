@@ -10,7 +10,7 @@ Popup {
     property string currentService
     signal chosen(string service)
 
-    width: 300
+    width: 320
     padding: Theme.spacingS
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
 
@@ -28,11 +28,14 @@ Popup {
                 required property string modelData
                 objectName: "menuItem_" + modelData
                 look: ModelServiceLooks.picker[modelData]
+                // qmllint disable unqualified
+                // (the delegate reaches its menu by id, which Qt 6.4's linter cannot follow)
                 current: modelData === menu.currentService
                 onClicked: {
                     menu.close()
                     menu.chosen(modelData)
                 }
+                // qmllint enable unqualified
             }
         }
     }

@@ -54,7 +54,7 @@ ItemDelegate {
                 }
                 Label {
                     text: item.look.badge
-                    color: item.badgeColour
+                    color: ModelServiceLooks.ink(item.badgeColour, Theme.dark)
                     font.pixelSize: Theme.labelSmall
                     font.weight: Font.Bold
                     leftPadding: 6

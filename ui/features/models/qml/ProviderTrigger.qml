@@ -10,8 +10,11 @@ AbstractButton {
     property var look
     property bool menuOpen: false
     readonly property color accent: look.accent
+    readonly property color ink: ModelServiceLooks.ink(accent, Theme.dark)
 
-    implicitWidth: row.implicitWidth + 2 * Theme.spacingM
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    leftPadding: Theme.spacingM
+    rightPadding: Theme.spacingS
     implicitHeight: 36
     Accessible.role: Accessible.Button
     Accessible.name: "Select AI provider. Current: " + look.triggerName.toUpperCase()
@@ -22,32 +25,28 @@ AbstractButton {
         border.color: ModelServiceLooks.tint(trigger.accent, 0.35)
     }
 
-    contentItem: Item {
-        Row {
-            id: row
-            anchors.centerIn: parent
-            spacing: Theme.spacingS
+    contentItem: Row {
+        spacing: Theme.spacingS
 
-            Icon {
-                name: trigger.look.icon
-                color: trigger.accent
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            Label {
-                objectName: "triggerName"
-                text: trigger.look.triggerName.toUpperCase()
-                color: trigger.accent
-                font.pixelSize: Theme.labelLarge
-                font.weight: Font.DemiBold
-                font.letterSpacing: 0.8
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            Icon {
-                objectName: "menuArrow"
-                name: trigger.menuOpen ? "keyboard_arrow_up" : "keyboard_arrow_down"
-                color: trigger.accent
-                anchors.verticalCenter: parent.verticalCenter
-            }
+        Icon {
+            name: trigger.look.icon
+            color: trigger.ink
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Label {
+            objectName: "triggerName"
+            text: trigger.look.triggerName.toUpperCase()
+            color: trigger.ink
+            font.pixelSize: Theme.labelLarge
+            font.weight: Font.DemiBold
+            font.letterSpacing: 0.8
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Icon {
+            objectName: "menuArrow"
+            name: trigger.menuOpen ? "keyboard_arrow_up" : "keyboard_arrow_down"
+            color: trigger.ink
+            anchors.verticalCenter: parent.verticalCenter
         }
     }
 }

@@ -121,7 +121,7 @@ void ModelFakes::setOllama(const QString& state, int models) {
     OllamaSetupService::Settings settings{
         state == QLatin1String("running") ? server_->baseUrl() : FakeHttpServer::refusingBaseUrl(),
         state == QLatin1String("missing") ? QStringList{} : QStringList{QCoreApplication::applicationFilePath()},
-        QStringLiteral("/nonexistent/command-lookup")};
+        QStringLiteral("false")};
     ProviderContainer& container = ProviderContainer::root();
     container.overrideWith(ollamaSetupServiceProvider,
                            [settings](Ref&) { return std::make_shared<OllamaSetupService>(settings); });

@@ -1,9 +1,11 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Brevantis
 
-// A full-width button of the set-up wizard with a leading icon, filled or outlined.
+// A button with a leading icon, filled or outlined. Its own background keeps
+// the fill where the style's shadowed one is not drawn.
 Button {
     id: button
 
@@ -22,20 +24,15 @@ Button {
                              : button.hovered ? ModelServiceLooks.tint(Theme.accent, 0.08) : "transparent"
         border.color: button.filled ? "transparent" : Theme.accent
     }
-    contentItem: Item {
-        implicitWidth: row.implicitWidth
-        implicitHeight: row.implicitHeight
-        Row {
-            id: row
-            anchors.centerIn: parent
-            spacing: Theme.spacingS
-            Icon { name: button.iconName; color: button.ink; anchors.verticalCenter: parent.verticalCenter }
-            Label {
-                text: button.text
-                color: button.ink
-                font.weight: Font.Medium
-                anchors.verticalCenter: parent.verticalCenter
-            }
+    contentItem: RowLayout {
+        spacing: Theme.spacingS
+        Item { Layout.fillWidth: true }
+        Icon { name: button.iconName; color: button.ink }
+        Label {
+            text: button.text
+            color: button.ink
+            font.weight: Font.Medium
         }
+        Item { Layout.fillWidth: true }
     }
 }
