@@ -32,6 +32,7 @@ list(APPEND APP_SOURCES
 list(APPEND APP_SOURCES
   core/presentation/clipboard.hpp
   core/presentation/dialogs.hpp core/presentation/dialogs.cpp
+  core/presentation/external_links.hpp core/presentation/external_links.cpp
   core/presentation/followed_holder.hpp
   core/presentation/keyed_list_model.hpp core/presentation/keyed_list_model.cpp
   core/presentation/local_only_network_access.hpp core/presentation/local_only_network_access.cpp
