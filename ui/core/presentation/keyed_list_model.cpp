@@ -109,7 +109,7 @@ QVariant KeyedListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> KeyedListModel::roleNames() const {
-    QHash<int, QByteArray> names{{idRole, "id"}};
+    QHash<int, QByteArray> names{{idRole, "key"}};
     for (int i = 0; i < roleNames_.size(); ++i) {
         names.insert(idRole + 1 + i, roleNames_[i]);
     }
