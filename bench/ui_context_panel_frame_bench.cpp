@@ -3,8 +3,8 @@
 // animate their bars for 500 ms, and each frame is timed from its start to
 // its end (sync and render on the GUI thread, the software renderer of the
 // headless test runs). The handling of the new weights itself (the list's
-// rows and the tiles' bindings) is timed as the longest block of the event
-// loop. Target: no frame over 16 ms.
+// rows and the tiles' bindings) is timed on its own, and the longest block
+// of the event loop is reported too. Target: no frame over 16 ms.
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
     processEventsUntil([] { return false; }, 1000);
 
     qint64 longestBlock = 0;
+    std::vector<double> handlingMs;
     QRandomGenerator random(7);
     for (int round = 0; round < assemblies; ++round) {
         ContextWeights next;
@@ -119,7 +120,12 @@ int main(int argc, char** argv) {
         }
         EventLoopWatch watch;
         measuring = true;
+        QElapsedTimer handling;
+        handling.start();
         weights->updateWeights(std::move(next));
+        // The panel's face takes the new list on the next turn of the loop.
+        QCoreApplication::processEvents();
+        handlingMs.push_back(static_cast<double>(handling.nsecsElapsed()) / 1e6);
         processEventsUntil([] { return false; }, 700);
         measuring = false;
         longestBlock = std::max(longestBlock, watch.longestBlockMs());
@@ -131,7 +137,8 @@ int main(int argc, char** argv) {
                 frameMs.size());
     std::printf("frame time  median %.2f ms  p95 %.2f ms  max %.2f ms  frames over 16 ms: %lld\n",
                 percentile(frameMs, 0.5), percentile(frameMs, 0.95), worst, static_cast<long long>(over));
-    std::printf("longest event-loop block (weights handled, rows and bindings): %lld ms\n",
-                static_cast<long long>(longestBlock));
+    std::printf("weights handled (list, rows, tile bindings)  median %.2f ms  max %.2f ms\n",
+                percentile(handlingMs, 0.5), percentile(handlingMs, 1.0));
+    std::printf("longest event-loop block: %lld ms\n", static_cast<long long>(longestBlock));
     return 0;
 }

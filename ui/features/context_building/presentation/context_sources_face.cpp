@@ -1,5 +1,7 @@
 #include "features/context_building/presentation/context_sources_face.hpp"
 
+#include <algorithm>
+
 #include "app/providers/context_providers.hpp"
 #include "features/context_building/presentation/context_panel_rows.hpp"
 #include "features/context_building/presentation/context_panel_rules.hpp"
@@ -22,10 +24,21 @@ void ContextSourcesFace::show() {
     const QSet<QString> overflowed = overflowed_.get() != nullptr ? overflowed_.get()->state() : QSet<QString>{};
     presetEntries_.setRows(presetEntryRows(*list));
     sources_.setRows(sourceRows(*list, overflowed));
-    value_.includedTokensText = formatTokenCount(list->totalIncludedTokens());
-    value_.totalTokensText = formatTokenCount(list->totalTokens());
-    value_.hasIncluded = !list->selection.includedSourceIds().isEmpty();
-    value_.sourceCount = sources_.count();
+}
+
+ContextSourcesValue ContextSourcesFace::state() const {
+    ContextSourcesValue value;
+    const ContextSourcesWithSelectionState* list = list_.get();
+    if (list == nullptr) {
+        return value;
+    }
+    value.includedTokensText = formatTokenCount(list->totalIncludedTokens());
+    value.totalTokensText = formatTokenCount(list->totalTokens());
+    value.hasIncluded = !list->selection.includedSourceIds().isEmpty();
+    value.sourceCount = static_cast<int>(
+        std::count_if(list->sources.begin(), list->sources.end(),
+                      [](const ContextSource& entry) { return !isPresetSectionEntry(entry); }));
+    return value;
 }
 
 void ContextSourcesFace::toggleSource(const QString& id) {

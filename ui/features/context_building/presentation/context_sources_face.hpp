@@ -40,7 +40,9 @@ class ContextSourcesFace : public StateFace {
 public:
     explicit ContextSourcesFace(ProviderContainer& container = ProviderContainer::root());
 
-    ContextSourcesValue state() const { return value_; }
+    // Worked out on each read: QML hears stateChanged before any other slot
+    // of the face could bring a stored copy up to date.
+    ContextSourcesValue state() const;
     KeyedListModel* presetEntries() { return &presetEntries_; }
     KeyedListModel* sources() { return &sources_; }
 
@@ -56,5 +58,4 @@ private:
     FollowedHolder<ContextSourcesNotifier> notifier_;
     KeyedListModel presetEntries_;
     KeyedListModel sources_;
-    ContextSourcesValue value_;
 };

@@ -106,6 +106,9 @@ Item {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 model: ContextSources.sources
+                // Qt 6.4's qmllint does not see the document's ids from the
+                // list's header and delegates; the bindings below are sound.
+                // qmllint disable unqualified
                 header: ContextPanelHeader {
                     width: sourceList.width
                     onBuildContextRequested: panel.openContextBuilder("", "")
@@ -114,6 +117,7 @@ Item {
                     width: ListView.view.width
                     onEditRequested: (sourceId, sourceName) => panel.openContextBuilder(sourceId, sourceName)
                 }
+                // qmllint enable unqualified
                 ScrollBar.vertical: ScrollBar {}
             }
         }

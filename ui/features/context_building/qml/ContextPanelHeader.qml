@@ -38,9 +38,8 @@ Column {
         SectionHeading { text: "Presets" }
         Repeater {
             model: ContextSources.presetEntries
-            // The id, not a name of the delegate's own (an Item has "top").
             delegate: ContextPresetsListTile {
-                width: headerColumn.width
+                width: parent.width
             }
         }
         NewPresetTile {

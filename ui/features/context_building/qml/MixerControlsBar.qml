@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Brevantis
 
 // The mixer bar of one source: the relevance shown (a drag in progress, else
@@ -66,6 +65,7 @@ Column {
             visible: mixer.locked
             name: "lock"
             size: Theme.labelSmall
+            leftPadding: Theme.spacingXs
             color: mixer.overflowed ? Theme.mixerOverflow : Theme.mixerStrong
             anchors.verticalCenter: parent.verticalCenter
         }

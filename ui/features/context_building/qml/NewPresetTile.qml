@@ -16,7 +16,7 @@ Item {
     function startEditing() {
         editing = true
         ContextPresets.startNewPreset()
-        Qt.callLater(() => nameField.forceActiveFocus())
+        nameField.forceActiveFocus()
     }
 
     Connections {

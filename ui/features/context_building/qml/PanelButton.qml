@@ -15,12 +15,11 @@ Button {
     implicitHeight: 40
     hoverEnabled: true
 
+    // The button's width comes from its parent; the label is centred in it.
     contentItem: Item {
-        implicitWidth: row.implicitWidth
-        implicitHeight: row.implicitHeight
+        implicitHeight: 24
 
         Row {
-            id: row
             anchors.centerIn: parent
             spacing: Theme.spacingS
 
