@@ -14,6 +14,7 @@ list(APPEND APP_SOURCES
   core/state/provider.hpp
   core/state/provider_container.hpp core/state/provider_container.cpp
   core/state/state_notifier.hpp
+  core/store/damaged_documents.hpp core/store/damaged_documents.cpp
   core/store/document_store.hpp core/store/document_store.cpp
   core/store/json.hpp
   core/store/json_fields.hpp
@@ -59,4 +60,14 @@ list(APPEND APP_SOURCES
   core/store/read_document.hpp core/store/read_document.cpp
   core/time/scheduler.hpp core/time/scheduler.cpp
   core/utils/ordered_map.hpp
+)
+
+# The machine's surroundings (online state, the local Ollama server), the
+# errors of callers' mistakes, and the logging category of the user's own text.
+list(APPEND APP_SOURCES
+  core/errors/argument_error.hpp
+  core/logging/user_text_log.hpp core/logging/user_text_log.cpp
+  core/services/connectivity_probe.hpp core/services/connectivity_probe.cpp
+  core/services/connectivity_service.hpp core/services/connectivity_service.cpp
+  core/services/ollama_setup_service.hpp core/services/ollama_setup_service.cpp
 )

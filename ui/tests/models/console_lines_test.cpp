@@ -4,6 +4,8 @@
 
 #include "qt_gtest_printers.hpp"
 
+#include <QLoggingCategory>
+
 #include "event_wait.hpp"
 #include "fake_http_server.hpp"
 #include "features/models/data/ollama_provider.hpp"
@@ -15,11 +17,19 @@ namespace {
 
 const QString kKey = QStringLiteral("sk-never-print-me");
 
-TEST(ConsoleLines, GptPrintsThePromptLengthAndAtMost200Characters) {
+TEST(ConsoleLines, GptPrintsThePromptLengthAndItsHeadOnlyWhenUserTextIsLogged) {
     FakeHttpServer server;
     server.route("/v1/chat/completions", ScriptedResponse{200, {}, {"data: [DONE]\n\n"}});
     auto client = ProviderRegistry::createProvider(ProviderConfig(kKey, server.baseUrl(), "m"),
                                                    RegistryProviderType::openai);
+    {
+        MessageCapture capture;
+        auto answer = client->generateResponse({}, "private words");
+        StreamRecorder recorder(*answer);
+        ASSERT_TRUE(recorder.waitForEnd());
+        EXPECT_EQ(capture.lines(), QStringList{"🔍 GPT Provider: Received prompt (13 chars)"});
+    }
+    QLoggingCategory::setFilterRules("brevantis.usertext.info=true");
     for (int length : {150, 250}) {
         MessageCapture capture;
         auto answer = client->generateResponse({}, QString(length, QLatin1Char('x')));
@@ -28,6 +38,7 @@ TEST(ConsoleLines, GptPrintsThePromptLengthAndAtMost200Characters) {
         EXPECT_EQ(capture.lines().value(0), QStringLiteral("🔍 GPT Provider: Received prompt (%1 chars)").arg(length));
         EXPECT_EQ(capture.lines().value(1), "   First 200 chars: " + QString(std::min(length, 200), QLatin1Char('x')));
     }
+    QLoggingCategory::setFilterRules(QString());
 }
 
 TEST(ConsoleLines, CancellationNamesTheClient) {
@@ -43,17 +54,32 @@ TEST(ConsoleLines, CancellationNamesTheClient) {
     EXPECT_EQ(capture.lines(), QStringList{"🛑 ClaudeProvider: Cancelling active HTTP request"});
 }
 
-TEST(ConsoleLines, OllamaFallbackIsPrinted) {
+// The lines an Ollama answer prints when the model list is answered so.
+QStringList ollamaModelCheckLines(const ScriptedResponse& tags) {
     FakeHttpServer server;
-    server.route("/api/tags", ScriptedResponse{200, {}, {R"({"models":[{"name":"mistral:7b"},{"name":"phi3"}]})"}});
+    server.route("/api/tags", tags);
     server.route("/api/generate", ScriptedResponse{200, {}, {"{\"done\":true}\n"}});
     OllamaProvider client(ProviderConfig("not-required", server.baseUrl(), "llama3.2"));
     MessageCapture capture;
     auto answer = client.generateResponse({}, "p");
     StreamRecorder recorder(*answer);
-    ASSERT_TRUE(recorder.waitForEnd());
-    EXPECT_EQ(capture.lines(), (QStringList{"⚠️  Model \"llama3.2\" not found, using \"mistral:7b\" instead",
-                                            "   Available models: mistral:7b, phi3"}));
+    EXPECT_TRUE(recorder.waitForEnd());
+    EXPECT_EQ(recorder.failedCount, 0);
+    return capture.lines();
+}
+
+TEST(ConsoleLines, OllamaFallbackIsPrinted) {
+    EXPECT_EQ(ollamaModelCheckLines(
+                  ScriptedResponse{200, {}, {R"({"models":[{"name":"mistral:7b"},{"name":"phi3"}]})"}}),
+              (QStringList{"⚠️  Model \"llama3.2\" not found, using \"mistral:7b\" instead",
+                           "   Available models: mistral:7b, phi3"}));
+}
+
+// An answer without a "models" list says nothing about what is installed.
+TEST(ConsoleLines, OllamaModelListWithoutModelsFallsBackToTheConfiguredModel) {
+    EXPECT_EQ(ollamaModelCheckLines(ScriptedResponse{200, {}, {R"({"error":"busy"})"}}),
+              QStringList{"⚠️  Failed to check available models: FormatException: the answer has no \"models\" "
+                          "list"});
 }
 
 // Every way a hosted answer can go, with every line printed collected: the

@@ -29,7 +29,8 @@ public:
     int countTokens(const QString& text) const;
     int countMessagesTokens(const QList<Message>& history) const;
 
-    // Ends the latest request; its stream ends without error.
+    // Ends the latest request at once; its stream reports finished() from the
+    // event loop unless its consumer cancels it before that.
     void cancelGeneration();
 
     QString getSystemPrompt(bool isModelSwitch, const std::optional<QString>& previousModelName) const;
@@ -37,6 +38,8 @@ public:
     std::optional<QString> getPreviousModelName(const QList<Message>& history) const;
 
     const ProviderConfig& config() const { return config_; }
+    // The client's class name, as its console lines print it.
+    const char* className() const { return className_; }
     std::optional<int> calculateContextBudget(const QList<Message>& history) const;
 
 protected:
@@ -51,7 +54,6 @@ protected:
     // The system prompt for this history.
     QString systemPromptFor(const QList<Message>& history) const;
     const std::shared_ptr<QNetworkAccessManager>& client() const { return client_; }
-    const char* className() const { return className_; }
 
 private:
     ProviderConfig config_;
