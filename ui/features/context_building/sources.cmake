@@ -40,3 +40,30 @@ list(APPEND APP_SOURCES
   features/context_building/presentation/providers/context_manager_notifier.hpp features/context_building/presentation/providers/context_manager_notifier.cpp
   features/context_building/presentation/providers/simple_context_notifier.hpp features/context_building/presentation/providers/simple_context_notifier.cpp
 )
+
+# The context panel: the faces of the context holders, the panel's rows and
+# rules, and its QML.
+list(APPEND APP_SOURCES
+  features/context_building/presentation/context_mixer_face.hpp features/context_building/presentation/context_mixer_face.cpp
+  features/context_building/presentation/context_panel_rows.hpp features/context_building/presentation/context_panel_rows.cpp
+  features/context_building/presentation/context_panel_rules.hpp features/context_building/presentation/context_panel_rules.cpp
+  features/context_building/presentation/context_presets_face.hpp features/context_building/presentation/context_presets_face.cpp
+  features/context_building/presentation/context_sources_face.hpp features/context_building/presentation/context_sources_face.cpp
+  features/context_building/presentation/deferred_tap.hpp features/context_building/presentation/deferred_tap.cpp
+)
+list(APPEND APP_QML
+  features/context_building/qml/ContextPanel.qml
+  features/context_building/qml/ContextPanelHeader.qml
+  features/context_building/qml/ContextListTile.qml
+  features/context_building/qml/ContextPresetsListTile.qml
+  features/context_building/qml/MCPSessionStatsPanel.qml
+  features/context_building/qml/MCPStatCard.qml
+  features/context_building/qml/MCPStatsFooter.qml
+  features/context_building/qml/MixerButton.qml
+  features/context_building/qml/MixerControlsBar.qml
+  features/context_building/qml/NewPresetTile.qml
+  features/context_building/qml/PanelButton.qml
+  features/context_building/qml/SectionHeading.qml
+  features/context_building/qml/SourcesEmptyState.qml
+  features/context_building/qml/TokenSummary.qml
+)

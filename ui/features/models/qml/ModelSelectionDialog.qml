@@ -90,13 +90,13 @@ Dialog {
             ScrollBar.vertical: ScrollBar {}
             delegate: ModelOptionRow {
                 required property var model
-                objectName: "modelRow_" + model.id
+                objectName: "modelRow_" + model.key
                 width: ListView.view.width
                 name: model.displayName
                 detail: model.secondLine
-                current: model.id === ModelSelectionFace.state.model
+                current: model.key === ModelSelectionFace.state.model
                 onClicked: {
-                    ModelSelectionFace.chooseModel(model.id)
+                    ModelSelectionFace.chooseModel(model.key)
                     dialog.close()
                 }
             }
