@@ -26,3 +26,9 @@ list(APPEND APP_SOURCES
   features/context_building/presentation/providers/context_weights_notifier.hpp features/context_building/presentation/providers/context_weights_notifier.cpp
   features/context_building/presentation/providers/overflowed_sources_notifier.hpp features/context_building/presentation/providers/overflowed_sources_notifier.cpp
 )
+
+# The builder's document and its summaries (values shared with the chat road).
+list(APPEND APP_SOURCES
+  features/context_building/domain/context_document.hpp
+  features/context_building/domain/document_summaries.hpp
+)
