@@ -53,4 +53,5 @@ list(APPEND APP_QML
   features/context_building/qml/DocumentPanelHeader.qml
   features/context_building/qml/DocumentStatusStrip.qml
   features/context_building/qml/DocumentSummaryTab.qml
+  features/context_building/qml/EmptyStateStep.qml
 )

@@ -85,19 +85,23 @@ Page {
                 }
             }
 
-            ContextBuilderEmptyState {
+            // The empty state and the list share the space below the input.
+            Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                visible: messages.count === 0
-            }
 
-            ContextBuilderMessageList {
-                id: messages
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                visible: count > 0
-                model: face.messages
-                onTapped: input.focusInput()
+                ContextBuilderEmptyState {
+                    anchors.fill: parent
+                    visible: messages.count === 0
+                }
+
+                ContextBuilderMessageList {
+                    id: messages
+                    anchors.fill: parent
+                    visible: count > 0
+                    model: face.messages
+                    onTapped: input.focusInput()
+                }
             }
         }
     }

@@ -18,11 +18,11 @@ ScrollView {
         Item { Layout.preferredHeight: Theme.spacingXl }
         Rectangle {
             Layout.alignment: Qt.AlignHCenter
-            width: 80
-            height: 80
+            Layout.preferredWidth: 80
+            Layout.preferredHeight: 80
             radius: 40
             color: Theme.surfaceVariant
-            Icon { anchors.centerIn: parent; name: "edit_document"; size: 40; color: Theme.accent }
+            Icon { anchors.centerIn: parent; name: "edit_note"; size: 40; color: Theme.accent }
         }
         Text {
             Layout.alignment: Qt.AlignHCenter
@@ -42,41 +42,34 @@ ScrollView {
         Rectangle {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: Math.min(400, view.availableWidth - 2 * Theme.spacingM)
-            implicitHeight: steps.implicitHeight + 2 * Theme.spacingM
+            Layout.preferredHeight: steps.implicitHeight + 2 * Theme.spacingM
             radius: Theme.radiusM
             color: Theme.surface
             border.color: Theme.border
 
-            ColumnLayout {
+            Column {
                 id: steps
-                anchors.fill: parent
-                anchors.margins: Theme.spacingM
+                x: Theme.spacingM
+                y: Theme.spacingM
+                width: parent.width - 2 * Theme.spacingM
                 spacing: Theme.spacingS
-                RowLayout {
-                    Icon { name: "lightbulb"; size: 20; color: Theme.warning }
-                    Text {
-                        text: qsTr("How it works:")
-                        color: Theme.textPrimary
-                        font.family: Theme.textFamily
-                        font.pixelSize: Theme.bodyMedium
-                        font.weight: Font.DemiBold
-                    }
+                EmptyStateStep {
+                    width: parent.width
+                    icon: "lightbulb"
+                    iconColor: Theme.warning
+                    text: qsTr("How it works:")
+                    emphasized: true
                 }
                 Repeater {
                     model: [qsTr("1. Tell me about your project or requirements"),
                         qsTr("2. I'll ask clarifying questions"),
                         qsTr("3. Watch the context document build in real-time")]
-                    RowLayout {
+                    EmptyStateStep {
                         required property string modelData
-                        Icon { name: "check_circle"; size: 18; color: Theme.success }
-                        Text {
-                            Layout.fillWidth: true
-                            text: parent.modelData
-                            color: Theme.textSecondary
-                            font.family: Theme.textFamily
-                            font.pixelSize: Theme.bodyMedium
-                            wrapMode: Text.Wrap
-                        }
+                        width: steps.width
+                        icon: "check_circle"
+                        iconColor: Theme.success
+                        text: modelData
                     }
                 }
             }

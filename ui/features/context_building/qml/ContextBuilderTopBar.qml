@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Brevantis
 
@@ -41,8 +40,14 @@ Rectangle {
             font.weight: Theme.displayMediumWeight
         }
         Item { Layout.fillWidth: true }
+        // Gives way first when the bar is narrow (the panel beside it keeps
+        // its width).
         ModelPicker {
+            Layout.fillWidth: true
+            Layout.minimumWidth: 80
+            Layout.preferredWidth: implicitWidth
             Layout.maximumWidth: 300
+            clip: true
         }
         Item { Layout.fillWidth: true }
         ToolButton {
@@ -57,9 +62,14 @@ Rectangle {
         Button {
             objectName: "doneButton"
             text: qsTr("Done")
-            highlighted: true
-            Material.background: Theme.filledButton
-            Material.foreground: Theme.textOnFilledButton
+            leftPadding: Theme.spacingM
+            rightPadding: Theme.spacingM
+            background: Rectangle {
+                implicitHeight: 40
+                radius: Theme.radiusL
+                color: Theme.filledButton
+                opacity: parent.down ? 0.8 : 1
+            }
             contentItem: Row {
                 spacing: Theme.spacingXs
                 Icon { name: "check"; size: 18; color: Theme.textOnFilledButton; anchors.verticalCenter: parent.verticalCenter }

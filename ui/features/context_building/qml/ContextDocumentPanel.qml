@@ -56,13 +56,16 @@ Rectangle {
             objectName: "documentTabs"
             Layout.fillWidth: true
             visible: !panel.document.empty
+            // Fixed buttons, so that relabelling keeps the chosen tab.
             Repeater {
-                model: face.tabLabels
+                model: 4
                 TabButton {
-                    required property string modelData
+                    required property int index
                     objectName: "documentTab"
-                    text: modelData
+                    width: implicitWidth
+                    text: face.tabLabels[index]
                     font.pixelSize: Theme.labelMedium
+                    font.capitalization: Font.MixedCase
                 }
             }
         }

@@ -81,6 +81,7 @@ Item {
 
         function test_summariesRunThenRelabelAndStayWhenTheDocumentChanges() {
             showDocument("# Doc\nbody")
+            mouseClick(tabButtons()[2])
             mouseClick(child("summarizeButton"))
             tryVerify(() => child("processingStrip").visible)
             compare(findChild(child("processingStrip"), "stripText").text, "Generating summaries...")
@@ -90,6 +91,7 @@ Item {
             verify(!child("processingStrip").visible)
             compare(tabButtons()[1].text, "Detailed (~42 tokens)")
             compare(tabButtons()[2].text, "Brief (~11 tokens)")
+            compare(child("documentTabs").currentIndex, 2)
             FakeContextBuilder.setDocument("# Doc\nbody and more")
             mouseClick(tabButtons()[2])
             mouseClick(child("copyButton"))

@@ -10,24 +10,26 @@ Item {
     function find(item, name) {
         if (item.objectName === name)
             return item
-        for (const child of item.children) {
-            const found = find(child, name)
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = find(item.children[i], name)
             if (found)
                 return found
         }
         return null
     }
 
-    ContextBuilderPage {
-        id: page
+    Loader {
+        id: loader
         anchors.fill: parent
+        active: false
+        sourceComponent: ContextBuilderPage {}
     }
 
     Timer {
         interval: 50
         running: true
         onTriggered: {
-            const input = scene.find(page, "chatInput")
+            const input = scene.find(loader.item, "chatInput")
             input.text = "I'm building a recipe app in Qt Quick. Users save recipes offline and sync them later."
             input.sendRequested()
             FakeContextBuilder.emitAnswer(0, "Great start! A few questions:\n\n1. Which platforms do you target first?\n"
@@ -38,5 +40,9 @@ Item {
         }
     }
 
-    Component.onCompleted: FakeContextBuilder.reset()
+    // The fake holders take their place before the page first uses them.
+    Component.onCompleted: {
+        FakeContextBuilder.reset()
+        loader.active = true
+    }
 }

@@ -11,8 +11,8 @@ Item {
     function find(item, name) {
         if (item.objectName === name)
             return item
-        for (const child of item.children) {
-            const found = find(child, name)
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = find(item.children[i], name)
             if (found)
                 return found
         }

@@ -5,9 +5,16 @@ import BrevantisTesting
 // The builder opened for a new document: the welcome message and the
 // document panel's empty state.
 Item {
-    ContextBuilderPage {
+    Loader {
+        id: loader
         anchors.fill: parent
+        active: false
+        sourceComponent: ContextBuilderPage {}
     }
 
-    Component.onCompleted: FakeContextBuilder.reset()
+    // The fake holders take their place before the page first uses them.
+    Component.onCompleted: {
+        FakeContextBuilder.reset()
+        loader.active = true
+    }
 }
