@@ -52,9 +52,11 @@ Page {
         anchors.fill: parent
         spacing: 0
 
+        // 600 wide; at most half the page, so that the chat's top bar keeps
+        // its buttons in the narrowest window.
         ContextDocumentPanel {
             objectName: "context_document_panel"
-            Layout.preferredWidth: 600
+            Layout.preferredWidth: Math.min(600, page.width / 2)
             Layout.fillHeight: true
         }
 

@@ -63,6 +63,8 @@ Rectangle {
                     required property int index
                     objectName: "documentTab"
                     width: implicitWidth
+                    leftPadding: Theme.spacingS
+                    rightPadding: Theme.spacingS
                     text: face.tabLabels[index]
                     font.pixelSize: Theme.labelMedium
                     font.capitalization: Font.MixedCase
