@@ -108,8 +108,14 @@ Page {
         }
     }
 
-    Component.onCompleted: Qt.callLater(() => {
-        face.start()
-        input.focusInput()
-    })
+    // After the first frame: a new session or the source loaded, then the
+    // input takes the focus.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: {
+            face.start()
+            input.focusInput()
+        }
+    }
 }

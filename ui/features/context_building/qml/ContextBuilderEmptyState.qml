@@ -66,7 +66,7 @@ ScrollView {
                         qsTr("3. Watch the context document build in real-time")]
                     EmptyStateStep {
                         required property string modelData
-                        width: steps.width
+                        width: parent.width
                         icon: "check_circle"
                         iconColor: Theme.success
                         text: modelData

@@ -60,6 +60,7 @@ Rectangle {
             onClicked: bar.deleteRequested()
         }
         Button {
+            id: done
             objectName: "doneButton"
             text: qsTr("Done")
             leftPadding: Theme.spacingM
@@ -68,7 +69,7 @@ Rectangle {
                 implicitHeight: 40
                 radius: Theme.radiusL
                 color: Theme.filledButton
-                opacity: parent.down ? 0.8 : 1
+                opacity: done.down ? 0.8 : 1
             }
             contentItem: Row {
                 spacing: Theme.spacingXs
