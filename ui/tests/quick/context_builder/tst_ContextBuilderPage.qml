@@ -140,6 +140,24 @@ Item {
             compare(FakeContextBuilder.log.count("saveSource"), 0)
         }
 
+        function test_whenOneOfTwoTurnsEndsTheOtherStopsAtItsNextValue() {
+            open()
+            send("A")
+            send("B")
+            FakeContextBuilder.emitAnswer(0, "r0\n---\n# D0")
+            FakeContextBuilder.emitAnswer(1, "r1\n---\n# D1")
+            FakeContextBuilder.finishAnswer(0)
+            tryVerify(() => FakeContextBuilder.log.count("saveSource") === 1)
+            compare(FakeContextBuilder.log.argumentsOf("saveSource", 0)[0], "# D0")
+            FakeContextBuilder.emitAnswer(1, "r1 and more\n---\n# D1 and more")
+            verify(FakeContextBuilder.cancelled(1))
+            compare(FakeContextBuilder.messageContents[4], "r1")
+            compare(FakeContextBuilder.documentText, "# D1")
+            verify(!FakeContextBuilder.processing)
+            tryVerify(() => FakeContextBuilder.log.count("saveSource") === 2)
+            compare(FakeContextBuilder.log.argumentsOf("saveSource", 1)[0], "# D1")
+        }
+
         function test_historyIsTheFirstTenMessages() {
             open()
             for (let turn = 0; turn < 6; ++turn) {
