@@ -46,6 +46,7 @@ list(APPEND APP_SOURCES
   features/context_building/domain/builder_answer.hpp features/context_building/domain/builder_answer.cpp
   features/context_building/domain/document_figures.hpp features/context_building/domain/document_figures.cpp
   features/context_building/presentation/builder_turn.hpp features/context_building/presentation/builder_turn.cpp
+  features/context_building/presentation/chat_road_context_builder.hpp features/context_building/presentation/chat_road_context_builder.cpp
   features/context_building/presentation/context_builder_backend.hpp features/context_building/presentation/context_builder_backend.cpp
   features/context_building/presentation/context_builder_face.hpp features/context_building/presentation/context_builder_face.cpp
   features/context_building/presentation/context_document_face.hpp features/context_building/presentation/context_document_face.cpp

@@ -1,6 +1,6 @@
 #include "features/context_building/presentation/context_builder_backend.hpp"
 
-#include <stdexcept>
+#include "features/context_building/presentation/chat_road_context_builder.hpp"
 
 void BuilderAnswerStream::start() {
     if (start_) {
@@ -15,10 +15,7 @@ void BuilderAnswerStream::cancel() {
     }
 }
 
-// The chat road's holders stand behind this once they are part of the
-// application; until then the builder says it is not available.
 const Provider<ContextBuilderBackend> contextBuilderBackendProvider{
-    "contextBuilderBackendProvider", ProviderLifetime::kept,
-    [](Ref&) -> std::shared_ptr<ContextBuilderBackend> {
-        throw std::runtime_error("The context builder is not available in this build yet");
+    "contextBuilderBackendProvider", ProviderLifetime::kept, [](Ref& ref) -> std::shared_ptr<ContextBuilderBackend> {
+        return std::make_shared<ChatRoadContextBuilder>(ref.container());
     }};
