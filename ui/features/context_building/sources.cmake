@@ -67,3 +67,27 @@ list(APPEND APP_QML
   features/context_building/qml/SourcesEmptyState.qml
   features/context_building/qml/TokenSummary.qml
 )
+
+# The context builder page and its document panel.
+list(APPEND APP_SOURCES
+  features/context_building/domain/builder_answer.hpp features/context_building/domain/builder_answer.cpp
+  features/context_building/domain/document_figures.hpp features/context_building/domain/document_figures.cpp
+  features/context_building/presentation/builder_turn.hpp features/context_building/presentation/builder_turn.cpp
+  features/context_building/presentation/chat_road_context_builder.hpp features/context_building/presentation/chat_road_context_builder.cpp
+  features/context_building/presentation/context_builder_backend.hpp features/context_building/presentation/context_builder_backend.cpp
+  features/context_building/presentation/context_builder_face.hpp features/context_building/presentation/context_builder_face.cpp
+  features/context_building/presentation/context_document_face.hpp features/context_building/presentation/context_document_face.cpp
+)
+list(APPEND APP_QML
+  features/context_building/qml/ContextBuilderEmptyState.qml
+  features/context_building/qml/ContextBuilderMessageList.qml
+  features/context_building/qml/ContextBuilderTopBar.qml
+  features/context_building/qml/ContextDocumentPanel.qml
+  features/context_building/qml/DocumentContentTab.qml
+  features/context_building/qml/DocumentEmptyState.qml
+  features/context_building/qml/DocumentPanelFooter.qml
+  features/context_building/qml/DocumentPanelHeader.qml
+  features/context_building/qml/DocumentStatusStrip.qml
+  features/context_building/qml/DocumentSummaryTab.qml
+  features/context_building/qml/EmptyStateStep.qml
+)
