@@ -9,3 +9,7 @@ list(APPEND APP_SOURCES
   features/chat/domain/message.hpp features/chat/domain/message.cpp
   features/chat/domain/message_repository.hpp
 )
+list(APPEND APP_QML
+  features/chat/qml/ChatInput.qml
+  features/chat/qml/ChatMessageList.qml
+)

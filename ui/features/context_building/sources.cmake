@@ -26,3 +26,8 @@ list(APPEND APP_SOURCES
   features/context_building/presentation/providers/context_weights_notifier.hpp features/context_building/presentation/providers/context_weights_notifier.cpp
   features/context_building/presentation/providers/overflowed_sources_notifier.hpp features/context_building/presentation/providers/overflowed_sources_notifier.cpp
 )
+list(APPEND APP_QML
+  features/context_building/qml/ContextPanel.qml
+  features/context_building/qml/MCPSessionStatsPanel.qml
+  features/context_building/qml/MCPStatsFooter.qml
+)

@@ -31,3 +31,6 @@ list(APPEND APP_SOURCES
   features/models/presentation/providers/provider_selection_notifier.hpp features/models/presentation/providers/provider_selection_notifier.cpp
   features/models/presentation/providers/provider_selection_state.hpp features/models/presentation/providers/provider_selection_state.cpp
 )
+list(APPEND APP_QML
+  features/models/qml/ModelPicker.qml
+)
