@@ -34,6 +34,12 @@ QtObject {
     readonly property color shadow: dark ? "#66000000" : "#1A0F172A"
     readonly property color errorGround: dark ? "#3B1212" : "#FEF2F2"
     readonly property color errorText: dark ? "#FCA5A5" : error
+    readonly property color successGround: dark ? "#0F2E1C" : "#F0FDF4"
+    readonly property color successText: dark ? "#86EFAC" : "#15803D"
+    readonly property color warningGround: dark ? "#35220F" : "#FFF7ED"
+    readonly property color warningText: dark ? "#FDBA74" : "#C2410C"
+    // The hosted services' badge on the settings page.
+    readonly property color cloudService: "#7DD3FC"
 
     // Fonts: Inter stands in for both the display and the text family.
     readonly property string displayFamily: "Inter"

@@ -1,0 +1,32 @@
+#pragma once
+// "Delete All Data": clears the document store, then drops what the holders
+// had loaded from it, so that nothing deleted comes back: the source list
+// is read again and the native router is emptied, so that a later send can
+// neither show nor carry a deleted source.
+
+#include <QCoroTask>
+#include <QtQml/qqmlregistration.h>
+
+#include "core/presentation/state_face.hpp"
+#include "core/state/provider_container.hpp"
+
+QCoro::Task<> deleteAllLocalData(ProviderContainer& container);
+
+// The settings page's way to it: deleteAllData(), then allDataDeleted() or
+// failed(message).
+class LocalData : public StateFace {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit LocalData(QObject* parent = nullptr) : StateFace(parent) {}
+
+    Q_INVOKABLE void deleteAllData();
+
+signals:
+    void allDataDeleted();
+
+private:
+    QCoro::Task<> deleteAndTell();
+};

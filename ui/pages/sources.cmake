@@ -1,0 +1,5 @@
+# The application's pages: each composes the components of its features.
+list(APPEND APP_QML
+  pages/qml/HomePage.qml
+  pages/qml/SettingsPage.qml
+)
