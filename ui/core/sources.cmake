@@ -42,6 +42,7 @@ list(APPEND APP_SOURCES
 )
 list(APPEND APP_QML
   core/presentation/qml/DialogHost.qml
+  core/presentation/qml/FilledButton.qml
   core/presentation/qml/Icon.qml
   core/presentation/qml/IconButton.qml
   core/presentation/qml/IconText.qml

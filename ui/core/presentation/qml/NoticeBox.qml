@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Brevantis
 
 // A tinted box with an icon, an optional bold title and a text: a status,
@@ -20,7 +19,6 @@ Rectangle {
                                      : tone === NoticeBox.Error ? Theme.errorText
                                      : tone === NoticeBox.Warning ? Theme.warningText : Theme.textSecondary
 
-    implicitHeight: row.implicitHeight + 2 * Theme.spacingM
     radius: Theme.radiusM
     color: tone === NoticeBox.Success ? Theme.successGround
          : tone === NoticeBox.Error ? Theme.errorGround
@@ -28,45 +26,48 @@ Rectangle {
     border.width: 1
     border.color: Qt.rgba(toneColor.r, toneColor.g, toneColor.b, 0.4)
 
-    RowLayout {
-        id: row
+    // Plain positioning rather than layouts: a wrapped text then reports
+    // the height it really takes.
+    implicitHeight: Math.max(texts.height, trailingRow.height, glyph.height) + 2 * Theme.spacingM
+
+    Icon {
+        id: glyph
         x: Theme.spacingM
         y: Theme.spacingM
-        width: box.width - 2 * Theme.spacingM
-        spacing: Theme.spacingS
-
-        Icon {
-            Layout.alignment: Qt.AlignTop
-            name: box.iconName
-            size: 20
+        name: box.iconName
+        size: 20
+        color: box.toneColor
+    }
+    Column {
+        id: texts
+        x: glyph.x + glyph.width + Theme.spacingS
+        y: Theme.spacingM
+        width: trailingRow.x - x - (trailingRow.width > 0 ? Theme.spacingM : 0)
+        spacing: Theme.spacingXs
+        Text {
+            width: parent.width
+            visible: box.title.length > 0
+            text: box.title
             color: box.toneColor
+            font.family: Theme.textFamily
+            font.pixelSize: Theme.bodyMedium
+            font.weight: Font.DemiBold
+            wrapMode: Text.Wrap
         }
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: Theme.spacingXs
-            Text {
-                Layout.fillWidth: true
-                visible: box.title.length > 0
-                text: box.title
-                color: box.toneColor
-                font.family: Theme.textFamily
-                font.pixelSize: Theme.bodyMedium
-                font.weight: Font.DemiBold
-                wrapMode: Text.Wrap
-            }
-            Text {
-                id: body
-                objectName: "noticeText"
-                Layout.fillWidth: true
-                color: box.title.length > 0 ? Theme.textPrimary : box.toneColor
-                font.family: Theme.textFamily
-                font.pixelSize: box.textSize
-                wrapMode: Text.Wrap
-            }
+        Text {
+            id: body
+            objectName: "noticeText"
+            width: parent.width
+            color: box.title.length > 0 ? Theme.textPrimary : box.toneColor
+            font.family: Theme.textFamily
+            font.pixelSize: box.textSize
+            wrapMode: Text.Wrap
         }
-        RowLayout {
-            id: trailingRow
-            spacing: Theme.spacingS
-        }
+    }
+    Row {
+        id: trailingRow
+        x: box.width - Theme.spacingM - width
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: Theme.spacingS
     }
 }

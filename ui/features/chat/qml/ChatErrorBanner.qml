@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material
 import Brevantis
 
 // Under the message area while the chat failed: the error and a Retry
@@ -32,13 +31,11 @@ Item {
         title: qsTr("Error")
         text: banner.errorText
 
-        IconButton {
+        FilledButton {
             objectName: "retryButton"
-            highlighted: true
             text: qsTr("Retry")
             iconName: "refresh"
-            contentColor: Theme.textOnFilledButton
-            Material.accent: Theme.error
+            fill: Theme.error
             onClicked: {
                 banner.retryRequested()
                 banner.focusRequested()

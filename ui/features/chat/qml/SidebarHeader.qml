@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material
 import Brevantis
 
 // The sidebar's header: "Conversations" and a wide "New Conversation" button.
@@ -24,14 +23,11 @@ Item {
             font.pixelSize: Theme.displaySmall
             font.weight: Theme.displayLargeWeight
         }
-        IconButton {
+        FilledButton {
             objectName: "newConversationButton"
             width: parent.width
-            highlighted: true
             text: qsTr("New Conversation")
             iconName: "add"
-            contentColor: Theme.textOnFilledButton
-            Material.accent: Theme.filledButton
             onClicked: header.newConversationRequested()
         }
     }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Brevantis
 
@@ -89,14 +88,12 @@ Rectangle {
                 contentColor: enabled ? Theme.accent : Theme.muted
                 onClicked: card.testConnection()
             }
-            IconButton {
+            FilledButton {
                 objectName: "saveButton"
                 enabled: card.canSave
-                highlighted: true
                 text: qsTr("Save")
                 iconName: "save"
-                contentColor: enabled ? Theme.textOnFilledButton : Theme.muted
-                Material.accent: card.testPassed ? Theme.success : Theme.filledButton
+                fill: card.testPassed ? Theme.success : Theme.filledButton
                 onClicked: card.saveKey()
             }
             OutlinedButton {

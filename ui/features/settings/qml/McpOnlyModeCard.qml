@@ -41,10 +41,32 @@ SettingsCard {
             }
         }
         Switch {
+            id: toggle
             objectName: "mcpOnlySwitch"
             checked: card.checked
             Accessible.name: qsTr("MCP-Only Mode")
             onToggled: card.toggled(checked)
+            // Drawn here: the style's handle is a shadowed layer that the
+            // software renderer leaves out.
+            indicator: Rectangle {
+                implicitWidth: 44
+                implicitHeight: 24
+                x: toggle.leftPadding
+                y: (toggle.height - height) / 2
+                radius: height / 2
+                color: toggle.checked ? Theme.accent : Theme.surfaceVariant
+                border.color: toggle.checked ? Theme.accent : Theme.border
+                Behavior on color { ColorAnimation { duration: Theme.durationShort } }
+                Rectangle {
+                    width: 18
+                    height: 18
+                    radius: 9
+                    y: 3
+                    x: toggle.checked ? parent.width - width - 3 : 3
+                    color: toggle.checked ? Theme.textOnAccent : Theme.muted
+                    Behavior on x { NumberAnimation { duration: Theme.durationShort } }
+                }
+            }
         }
     }
     NoticeBox {

@@ -1,15 +1,23 @@
 #pragma once
 // The key connection test, answered by the screen test: each test is
-// recorded (service, key) and waits until answered or failed.
+// recorded (service, key) and waits until answered or failed, the oldest
+// first.
 
 #include <QObject>
+#include <deque>
 
 #include "call_log.hpp"
 #include "features/settings/presentation/api_key_tester.hpp"
 
-class FakeKeyTester : public QObject, public ApiKeyTester {
+// One running test, waiting for its answer.
+class PendingKeyTest : public QObject {
     Q_OBJECT
 
+signals:
+    void answered(bool works, const QString& failure);
+};
+
+class FakeKeyTester : public ApiKeyTester {
 public:
     QCoro::Task<bool> test(ProviderType service, QString key) override;
 
@@ -18,6 +26,8 @@ public:
 
     CallLog log;
 
-signals:
-    void answered(bool works, const QString& failure);
+private:
+    void finishOldest(bool works, const QString& failure);
+
+    std::deque<PendingKeyTest*> pending_;
 };
