@@ -29,9 +29,21 @@ std::int32_t ResultReader::readInt32() {
 
 float ResultReader::readFloat32() { return std::bit_cast<float>(readInt32()); }
 
-QString ResultReader::readText() {
+std::int32_t ResultReader::readLength() {
+    // The core writes the low 32 bits of a size: a negative value stands for
+    // a size of 2 GiB or more, whose bytes follow all the same, so reading it
+    // as empty would read the rest of the message out of step.
     const std::int32_t length = readInt32();
-    if (length <= 0) {
+    if (length < 0) {
+        throw NativeDecodeError("Malformed native result: a negative length or count (" + std::to_string(length) +
+                                ")");
+    }
+    return length;
+}
+
+QString ResultReader::readText() {
+    const std::int32_t length = readLength();
+    if (length == 0) {
         return {};
     }
     const std::uint8_t* bytes = take(length);
@@ -79,12 +91,12 @@ WeightedContextEntryFFI ResultReader::readWeightedEntry() {
 ContextAssemblyResult ResultReader::readContextAssemblyResult() {
     QString formattedContext = readText();
     QList<WeightedContextEntryFFI> entries;
-    for (std::int32_t i = 0, count = readInt32(); i < count; ++i) {
+    for (std::int32_t i = 0, count = readLength(); i < count; ++i) {
         entries.append(readWeightedEntry());
     }
     const bool hasContext = readFlag();
     QStringList overflowed;
-    for (std::int32_t i = 0, count = readInt32(); i < count; ++i) {
+    for (std::int32_t i = 0, count = readLength(); i < count; ++i) {
         overflowed.append(readText());
     }
     return ContextAssemblyResult(std::move(formattedContext), std::move(entries), hasContext, std::move(overflowed));

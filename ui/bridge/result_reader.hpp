@@ -24,6 +24,7 @@ private:
     std::uint8_t readByte();
     bool readFlag() { return readByte() != 0; }
     std::int32_t readInt32();
+    std::int32_t readLength();
     float readFloat32();
     WeightedContextEntryFFI readWeightedEntry();
 

@@ -1,5 +1,6 @@
 #include "core/store/document_store.hpp"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +82,27 @@ FileDescriptor lockExistingDocument(const QString& path) {
     return fd;
 }
 
+// Makes a change of a directory's entries (a new, renamed or removed file)
+// durable: without this a power loss can bring back the old document or lose
+// a new one even though the file itself was flushed.
+void syncDirectory(const QString& path) {
+    FileDescriptor directory(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.get() < 0 || ::fsync(directory.get()) != 0) {
+        throw systemError("Cannot flush directory", path);
+    }
+}
+
+// Creates the directory when it is missing; a new one is made durable in its parent.
+void ensureDirectory(const QString& path) {
+    if (QFileInfo(path).isDir()) {
+        return;
+    }
+    if (!QDir().mkpath(path)) {
+        throw systemError("Cannot create directory", path);
+    }
+    syncDirectory(QFileInfo(path).absolutePath());
+}
+
 void writeAll(int fd, const std::string& bytes, const QString& path) {
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -123,6 +145,8 @@ DocumentStore::DocumentStore(RootFunction root) : root_(std::move(root)) {}
 
 QString DocumentStore::rootPath() const { return root_ ? root_() : QDir::currentPath(); }
 
+QString DocumentStore::pendingWritesPath() const { return rootPath() + QLatin1Char('/') + pendingWritesDirectory(); }
+
 QString DocumentStore::collectionPath(const QString& collection) const {
     requirePlainComponent(collection, "collection name");
     return rootPath() + QLatin1Char('/') + collection;
@@ -132,9 +156,10 @@ void DocumentStore::set(const QString& collection, const QString& id, const Json
     const QString directory = collectionPath(collection);
     requirePlainComponent(id, "document id");
     const QString path = directory + QLatin1Char('/') + id;
-    const QString pending = rootPath() + QLatin1Char('/') + pendingWritesDirectory();
-    if (!QDir().mkpath(directory) || !QDir().mkpath(pending)) {
-        throw systemError("Cannot create the directories for", path);
+    const QString pending = pendingWritesPath();
+    ensureDirectory(directory);
+    if (!QDir().mkpath(pending)) {
+        throw systemError("Cannot create directory", pending);
     }
     const std::string bytes = object.dump();
 
@@ -147,12 +172,14 @@ void DocumentStore::set(const QString& collection, const QString& id, const Json
     }
     const QString temporaryPath = QFile::decodeName(temporaryName);
     try {
+        // Held until the rename, so that the clean-up of abandoned writes
+        // (of this or another process) leaves this one alone.
+        if (::flock(temporary.get(), LOCK_EX | LOCK_NB) != 0) {
+            throw systemError("Cannot lock", temporaryPath);
+        }
         writeAll(temporary.get(), bytes, temporaryPath);
         if (::fsync(temporary.get()) != 0) {
             throw systemError("Cannot flush", temporaryPath);
-        }
-        if (::close(temporary.release()) != 0) {
-            throw systemError("Cannot close", temporaryPath);
         }
         if (beforeReplace_) {
             beforeReplace_();
@@ -164,6 +191,7 @@ void DocumentStore::set(const QString& collection, const QString& id, const Json
         ::unlink(temporaryName.constData());
         throw;
     }
+    syncDirectory(directory);
 }
 
 std::optional<Json> DocumentStore::get(const QString& collection, const QString& id) const {
@@ -176,9 +204,13 @@ void DocumentStore::remove(const QString& collection, const QString& id) const {
     const QString directory = collectionPath(collection);
     requirePlainComponent(id, "document id");
     const QByteArray path = QFile::encodeName(directory + QLatin1Char('/') + id);
-    if (::unlink(path.constData()) != 0 && errno != ENOENT) {
+    if (::unlink(path.constData()) != 0) {
+        if (errno == ENOENT) {
+            return;
+        }
         throw systemError("Cannot delete document", QFile::decodeName(path));
     }
+    syncDirectory(directory);
 }
 
 QCoro::Task<std::optional<QList<StoredDocument>>> DocumentStore::getCollection(const QString& collection) const {
@@ -186,9 +218,28 @@ QCoro::Task<std::optional<QList<StoredDocument>>> DocumentStore::getCollection(c
     return readCollectionOffThread(collectionPath(collection), collection);
 }
 
+void DocumentStore::removeAbandonedWrites() const {
+    const QString pending = pendingWritesPath();
+    const QFileInfoList files =
+        QDir(pending).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System, QDir::Unsorted);
+    for (const QFileInfo& info : files) {
+        const QByteArray path = QFile::encodeName(info.filePath());
+        FileDescriptor file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        // A write in progress holds its file locked until its rename.
+        if (file.get() >= 0 && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 && ::unlink(path.constData()) != 0) {
+            qWarning().noquote() << QStringLiteral("⚠️ Cannot remove the abandoned write %1: %2")
+                                        .arg(info.filePath(), QString::fromUtf8(std::strerror(errno)));
+        }
+    }
+}
+
 void DocumentStore::removeCollection(const QString& collection) const {
     QDir directory(collectionPath(collection));
-    if (directory.exists() && !directory.removeRecursively()) {
+    if (!directory.exists()) {
+        return;
+    }
+    if (!directory.removeRecursively()) {
         throw StoreError("Cannot delete collection " + directory.path().toStdString());
     }
+    syncDirectory(rootPath());
 }

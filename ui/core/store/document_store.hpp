@@ -7,7 +7,10 @@
 // temporary file outside every collection directory, is flushed, and is then
 // renamed over the document under an exclusive lock of the document's file.
 // Readers (the native core reads source documents on its own threads) see the
-// old content or the new one, never a mix.
+// old content or the new one, never a mix. Each change of a directory's
+// entries (a new collection, a rename, a removal) is flushed too, so that it
+// survives a power loss. A temporary file that a killed process left behind
+// is removed by removeAbandonedWrites().
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -20,6 +23,9 @@
 struct StoredDocument {
     QString key;  // "/" + collection + "/" + id, the path relative to the root
     Json object;
+
+    // The document id within its collection: the file name, the last segment of the key.
+    QString id() const { return key.section(QLatin1Char('/'), -1); }
 };
 
 class DocumentStore {
@@ -31,7 +37,8 @@ public:
     explicit DocumentStore(RootFunction root = {});
 
     // Replaces the whole document; creates missing directories. Throws
-    // StoreError when the write did not take place; the old content stays.
+    // StoreError when the write did not take place (the old content stays)
+    // or when it could not be made durable.
     void set(const QString& collection, const QString& id, const Json& object) const;
 
     // The document's object; none when it is missing, unreadable, not JSON
@@ -50,6 +57,10 @@ public:
     // Deletes the collection's directory with everything in it.
     void removeCollection(const QString& collection) const;
 
+    // Removes the temporary files of writes that never reached their rename
+    // (the writer was killed); those of writes in progress stay.
+    void removeAbandonedWrites() const;
+
     // Called after the temporary file is flushed and before it replaces the
     // document; lets tests look at the store as a crash at that point would
     // leave it.
@@ -63,6 +74,7 @@ public:
 
 private:
     QString rootPath() const;
+    QString pendingWritesPath() const;
 
     RootFunction root_;
     std::function<void()> beforeReplace_;

@@ -8,13 +8,16 @@
 
 class LocalStore {
 public:
-    explicit LocalStore(DocumentStore::RootFunction root = {}) : store_(std::move(root)) {}
+    // Made once at start-up: removes what writes of an earlier run that was
+    // killed left behind.
+    explicit LocalStore(DocumentStore::RootFunction root = {});
 
     const DocumentStore& store() const { return store_; }
     DocumentStore& store() { return store_; }
 
     // "Delete All Data": removes projects, conversations, messages and
-    // context sources; presets, selections and the context mode stay.
+    // context sources, and the leftovers of abandoned writes, which may hold
+    // their text; presets, selections and the context mode stay.
     QCoro::Task<> clear();
 
 private:

@@ -11,11 +11,13 @@ QString realToText(double value) {
     if (std::isinf(value)) {
         return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
     }
-    char digits[64];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    QString text = QString::fromLatin1(digits, static_cast<qsizetype>(end - digits));
+    // Room for the largest double written out in full (309 digits), its
+    // sign and the shortest fraction that reads back as the same value.
+    char digits[400];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed).ptr;
     const std::string_view shortest(digits, static_cast<std::size_t>(end - digits));
-    if (shortest.find_first_of(".e") == std::string_view::npos) {
+    QString text = QString::fromLatin1(shortest.data(), static_cast<qsizetype>(shortest.size()));
+    if (shortest.find('.') == std::string_view::npos) {
         text += QStringLiteral(".0");
     }
     return text;

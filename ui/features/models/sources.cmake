@@ -10,11 +10,14 @@ list(APPEND APP_SOURCES
   features/models/data/model_repository_impl.hpp features/models/data/model_repository_impl.cpp
   features/models/data/ollama_provider.hpp features/models/data/ollama_provider.cpp
   features/models/data/provider_registry.cpp
+  features/models/data/requests_in_flight.hpp features/models/data/requests_in_flight.cpp
   features/models/data/response_stream.hpp features/models/data/response_stream.cpp
   features/models/data/server_sent_events.hpp features/models/data/server_sent_events.cpp
+  features/models/data/service_client.hpp features/models/data/service_client.cpp
   features/models/data/service_endpoints.hpp features/models/data/service_endpoints.cpp
   features/models/data/stream_line_reader.hpp features/models/data/stream_line_reader.cpp
   features/models/data/utf8_validation.hpp features/models/data/utf8_validation.cpp
+  features/models/data/whole_answer.hpp features/models/data/whole_answer.cpp
   features/models/domain/available_models.hpp features/models/domain/available_models.cpp
   features/models/domain/context_budget_calculator.hpp features/models/domain/context_budget_calculator.cpp
   features/models/domain/model_info.hpp

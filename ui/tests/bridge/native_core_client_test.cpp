@@ -178,6 +178,8 @@ TEST_F(NativeCoreClientTest, DecodesEveryResultKindAndReleasesEveryBlock) {
          [](const std::exception& e) { return dynamic_cast<const NativeDecodeError*>(&e) != nullptr; }},
         {"cut UTF-8 sequence", WireBytes().byte(0).int32(2).raw("a\xE9"),
          [](const std::exception& e) { return dynamic_cast<const NativeDecodeError*>(&e) != nullptr; }},
+        {"negative text length", WireBytes().byte(0).int32(-1).raw("abc"),
+         [](const std::exception& e) { return dynamic_cast<const NativeDecodeError*>(&e) != nullptr; }},
         {"empty message", QByteArray(),
          [](const std::exception& e) { return dynamic_cast<const std::runtime_error*>(&e) != nullptr; }},
     };
@@ -201,6 +203,11 @@ TEST_F(NativeCoreClientTest, DecodesEveryResultKindAndReleasesEveryBlock) {
     fake.scriptResult(assembleFunction, WireBytes().byte(0).text("").int32(1).text("c").byte(0).float32(1).int32(4));
     EXPECT_THROW(waitForTask(lib.api().assembleContextWithLocks("q", {})), NativeDecodeError)
         << "tier index 4 names no tier";
+    for (const QByteArray& negativeCount : {WireBytes().byte(0).text("").int32(-1).byte(0).int32(0).bytes(),
+                                            WireBytes().byte(0).text("").int32(0).byte(0).int32(-2).bytes()}) {
+        fake.scriptResult(assembleFunction, negativeCount);
+        EXPECT_THROW(waitForTask(lib.api().assembleContextWithLocks("q", {})), NativeDecodeError);
+    }
     QCoreApplication::processEvents();
     EXPECT_EQ(fake.liveBlocks(), 0) << "every result block went back to the core";
 }

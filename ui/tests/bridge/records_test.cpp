@@ -9,6 +9,8 @@ TEST(BridgeRecordsTest, TextFormsNameEveryFieldWithAbsentValuesAsNull) {
               "SourceLock(sourceId: a, lockedRelevance: null, isMuted: true, isSoloed: false)");
     EXPECT_EQ((SourceLock{"b", 1.0, false, true}).toString(),
               "SourceLock(sourceId: b, lockedRelevance: 1.0, isMuted: false, isSoloed: true)");
+    EXPECT_EQ((SourceLock{"c", 1e-7, false, false}).toString(),
+              "SourceLock(sourceId: c, lockedRelevance: 0.0000001, isMuted: false, isSoloed: false)");
     EXPECT_EQ(toString(ContextTierFFI::brief), "ContextTierFFI.brief");
 
     const ContextAssemblyResult result("block",

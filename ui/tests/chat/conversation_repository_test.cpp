@@ -5,6 +5,7 @@
 #include "core/errors/document_decode_error.hpp"
 #include "core/store/store_error.hpp"
 #include "features/chat/data/conversation_repository_impl.hpp"
+#include "message_capture.hpp"
 #include "store_on_temp_root.hpp"
 #include "wait_for_task.hpp"
 
@@ -101,7 +102,10 @@ TEST_F(ConversationRepositoryTest, MessagesOfAConversationComeOldestFirstAndIncl
     EXPECT_EQ(waitForTask(conversations->getConversationWithMessages("missing")), std::nullopt);
 }
 
-TEST_F(ConversationRepositoryTest, ADocumentThatBreaksTheReadingRulesFailsTheWholeRead) {
+// One damaged file must not hide every other conversation or message.
+TEST_F(ConversationRepositoryTest, ADamagedDocumentIsSkippedWithAWarningAndKept) {
+    storedConversation("c1", 1);
+    waitForTask(conversations->addMessage("c1", message("good", 100)));
     const std::vector<std::pair<const char*, QByteArray>> broken = {
         {"unknown role", R"({"id":"x","conversationId":"c1","content":"a","role":"robot","timestamp":1})"},
         {"real timestamp", R"({"id":"x","conversationId":"c1","content":"a","role":"user","timestamp":1.0})"},
@@ -113,10 +117,30 @@ TEST_F(ConversationRepositoryTest, ADocumentThatBreaksTheReadingRulesFailsTheWho
     for (const auto& [name, document] : broken) {
         SCOPED_TRACE(name);
         root.write("messages/c1_x", document);
-        EXPECT_THROW(waitForTask(conversations->getMessages("c1")), DocumentDecodeError);
+        MessageCapture capture;
+        const auto found = waitForTask(conversations->getMessages("c1"));
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found.front().id, "good");
+        EXPECT_TRUE(capture.anyContains("⚠️ Skipping damaged document /messages/c1_x: "));
+        EXPECT_EQ(root.read("messages/c1_x"), document) << "a damaged document is never deleted";
     }
-    root.write("conversations/c9", R"({"id":"c9","title":"t","createdAt":"yesterday","lastModifiedAt":1})");
-    EXPECT_THROW(waitForTask(conversations->getAllConversations()), DocumentDecodeError);
+
+    root.write("messages/g_x", R"({"id":"x","content":"a","role":"robot","timestamp":1,"projectId":"B"})");
+    root.write("messages/g_y", R"({"id":"y","content":"a","role":"user","timestamp":2,"projectId":"B"})");
+    const auto recent = waitForTask(messages->getRecentMessagesFromOtherProjects(3, "default", 10));
+    ASSERT_EQ(recent.size(), 1);
+    EXPECT_EQ(recent.front().id, "y");
+
+    const QByteArray damaged = R"({"id":"c9","title":"t","createdAt":"yesterday","lastModifiedAt":1})";
+    root.write("conversations/c9", damaged);
+    MessageCapture capture;
+    const auto all = waitForTask(conversations->getAllConversations());
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all.front().id, "c1");
+    EXPECT_TRUE(capture.anyContains("⚠️ Skipping damaged document /conversations/c9: "));
+    EXPECT_EQ(root.read("conversations/c9"), damaged);
+    EXPECT_THROW(waitForTask(conversations->getConversationById("c9")), DocumentDecodeError)
+        << "a single read still reports what is wrong";
     EXPECT_THROW(waitForTask(conversations->getConversationById("../c9")), StoreError);
 }
 

@@ -5,6 +5,7 @@
 
 #include "context_fixture.hpp"
 #include "core/errors/state_error.hpp"
+#include "core/store/store_error.hpp"
 #include "message_capture.hpp"
 #include "qt_gtest_printers.hpp"
 #include "wait_for_task.hpp"
@@ -18,6 +19,15 @@ const QString modeFile = QStringLiteral("context_mode_preference/mode");
 class SourceListTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The same store root, unless a test makes it unreachable.
+        fixture.container.overrideWith(localStoreProvider, [this](Ref&) {
+            return std::make_shared<LocalStore>([this] {
+                if (storeUnreachable) {
+                    throw StoreError("Store root unreachable");
+                }
+                return fixture.root.path();
+            });
+        });
         fixture.storeSource("s1", "Notes", 100);
         fixture.storeSource("s2", "Plans", 20);
         fixture.storeDocument("context_presets/p1",
@@ -32,6 +42,7 @@ protected:
     }
 
     ContextFixture fixture;
+    bool storeUnreachable = false;
     std::shared_ptr<ContextPresetsNotifier> presets;
     std::shared_ptr<ContextSourceSelectionNotifier> selection;
     std::shared_ptr<ContextModeNotifier> mode;
@@ -100,7 +111,7 @@ TEST_F(SourceListTest, TheNextLoadDropsAPresetIdThatHasNoSourceAndKeepsSelection
 }
 
 TEST_F(SourceListTest, AFailedLoadKeepsTheListAndSetsTheError) {
-    fixture.storeDocument("context_sources/bad", R"({"id":"bad"})");  // no path
+    storeUnreachable = true;
     MessageCapture lines;
     waitForTask(sources->loadSources());
     EXPECT_EQ(sources->state().sources.size(), 2);

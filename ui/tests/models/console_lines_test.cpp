@@ -43,17 +43,32 @@ TEST(ConsoleLines, CancellationNamesTheClient) {
     EXPECT_EQ(capture.lines(), QStringList{"🛑 ClaudeProvider: Cancelling active HTTP request"});
 }
 
-TEST(ConsoleLines, OllamaFallbackIsPrinted) {
+// The lines an Ollama answer prints when the model list is answered so.
+QStringList ollamaModelCheckLines(const ScriptedResponse& tags) {
     FakeHttpServer server;
-    server.route("/api/tags", ScriptedResponse{200, {}, {R"({"models":[{"name":"mistral:7b"},{"name":"phi3"}]})"}});
+    server.route("/api/tags", tags);
     server.route("/api/generate", ScriptedResponse{200, {}, {"{\"done\":true}\n"}});
     OllamaProvider client(ProviderConfig("not-required", server.baseUrl(), "llama3.2"));
     MessageCapture capture;
     auto answer = client.generateResponse({}, "p");
     StreamRecorder recorder(*answer);
-    ASSERT_TRUE(recorder.waitForEnd());
-    EXPECT_EQ(capture.lines(), (QStringList{"⚠️  Model \"llama3.2\" not found, using \"mistral:7b\" instead",
-                                            "   Available models: mistral:7b, phi3"}));
+    EXPECT_TRUE(recorder.waitForEnd());
+    EXPECT_EQ(recorder.failedCount, 0);
+    return capture.lines();
+}
+
+TEST(ConsoleLines, OllamaFallbackIsPrinted) {
+    EXPECT_EQ(ollamaModelCheckLines(
+                  ScriptedResponse{200, {}, {R"({"models":[{"name":"mistral:7b"},{"name":"phi3"}]})"}}),
+              (QStringList{"⚠️  Model \"llama3.2\" not found, using \"mistral:7b\" instead",
+                           "   Available models: mistral:7b, phi3"}));
+}
+
+// An answer without a "models" list says nothing about what is installed.
+TEST(ConsoleLines, OllamaModelListWithoutModelsFallsBackToTheConfiguredModel) {
+    EXPECT_EQ(ollamaModelCheckLines(ScriptedResponse{200, {}, {R"({"error":"busy"})"}}),
+              QStringList{"⚠️  Failed to check available models: FormatException: the answer has no \"models\" "
+                          "list"});
 }
 
 // Every way a hosted answer can go, with every line printed collected: the

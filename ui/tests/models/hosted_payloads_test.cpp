@@ -97,7 +97,7 @@ TEST(HostedPayloads, CancelGenerationEndsOnlyTheLatestRequest) {
     StreamRecorder secondRecorder(*second);
     ASSERT_TRUE(processEventsUntil([&server] { return server.requests().size() == 2; }));
     client->cancelGeneration();
-    EXPECT_EQ(secondRecorder.finishedCount, 1);
+    ASSERT_TRUE(processEventsUntil([&secondRecorder] { return secondRecorder.finishedCount == 1; }));
     EXPECT_FALSE(firstRecorder.ended());
     ASSERT_TRUE(processEventsUntil([&server] { return server.openConnections() == 1; }));
     first.reset();  // the consumer stops listening: the first request ends too

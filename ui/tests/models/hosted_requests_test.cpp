@@ -258,4 +258,26 @@ TEST(KeyCheckRequests, NoServerMeansTheKeyDoesNotWork) {
     EXPECT_FALSE(runKeyCheck(client));
 }
 
+// The settings page's test button must come back from a service that
+// accepts the connection and never answers.
+TEST(KeyCheckRequests, NoAnswerWithinTheTimeOutMeansTheKeyDoesNotWork) {
+    FakeHttpServer server;
+    server.route("/v1/messages", ScriptedResponse{200, {}, {}, false});
+    ClaudeProvider client(config(server.baseUrl()));
+    client.setKeyCheckTimeout(std::chrono::milliseconds(100));
+    EXPECT_EQ(valueWithinGuardTime(client.healthCheck()), false);
+    EXPECT_TRUE(processEventsUntil([&server] { return server.openConnections() == 0; }));
+}
+
+TEST(KeyCheckRequests, DroppingTheClientEndsItsCheck) {
+    FakeHttpServer server;
+    server.route("/v1/chat/completions", ScriptedResponse{200, {}, {}, false});
+    auto client = std::make_unique<GPTProvider>(config(server.baseUrl()));
+    auto check = client->healthCheck();
+    ASSERT_TRUE(processEventsUntil([&server] { return server.requests().size() == 1; }));
+    client.reset();
+    EXPECT_EQ(valueWithinGuardTime(std::move(check)), false);
+    EXPECT_TRUE(processEventsUntil([&server] { return server.openConnections() == 0; }));
+}
+
 }  // namespace

@@ -60,6 +60,16 @@ protected:
         return recorder;
     }
 
+    // Starts an answer from a server that takes the request and never answers.
+    std::unique_ptr<StreamRecorder> unansweredStream() {
+        server.route(GetParam().path, ScriptedResponse{200, {}, {}, false});
+        provider = client(server.baseUrl());
+        answer = provider->generateResponse({}, "prompt");
+        auto recorder = std::make_unique<StreamRecorder>(*answer);
+        EXPECT_TRUE(processEventsUntil([this] { return server.requests().size() == 1; }));
+        return recorder;
+    }
+
     QByteArray event(const QByteArray& text) const { return sseEvent(GetParam().textEvent(text)); }
 
     FakeHttpServer server;
@@ -146,6 +156,21 @@ TEST_P(HostedStreaming, MalformedUtf8FailsTheStream) {
     EXPECT_EQ(recorder->failedCount, 1);
 }
 
+TEST_P(HostedStreaming, ABodyThatNeverEndsItsLineFailsPastTheCap) {
+    const auto recorder = stream({event("first"), QByteArray(StreamLineReader::maxLineBytes + 1, 'x')});
+    EXPECT_EQ(recorder->chunks, QStringList{"first"});
+    ASSERT_EQ(recorder->failedCount, 1);
+    EXPECT_EQ(recorder->errorText(), "A line of the response body is longer than 16 MiB");
+}
+
+TEST_P(HostedStreaming, OnlyTheStartOfAHugeErrorBodyIsKept) {
+    const QByteArray start(ResponseStream::maxErrorBodyBytes, 'e');
+    const auto recorder = stream({start.left(1000), start.mid(1000), QByteArray(2 * 1024 * 1024, 'f')}, 500);
+    ASSERT_EQ(recorder->failedCount, 1);
+    const QString expected = "Exception: " + GetParam().errorPrefix + "500 - " + QString::fromLatin1(start);
+    EXPECT_TRUE(recorder->errorText() == expected) << recorder->errorText().size() << " characters";
+}
+
 TEST_P(HostedStreaming, RefusedConnectionFailsWithoutTheAddress) {
     const QString refusing = FakeHttpServer::refusingBaseUrl();
     provider = client(refusing);
@@ -158,18 +183,26 @@ TEST_P(HostedStreaming, RefusedConnectionFailsWithoutTheAddress) {
 }
 
 TEST_P(HostedStreaming, CancelGenerationEndsAServerThatNeverAnswersOnce) {
-    server.route(GetParam().path, ScriptedResponse{200, {}, {}, false});
-    provider = client(server.baseUrl());
-    answer = provider->generateResponse({}, "prompt");
-    StreamRecorder recorder(*answer);
-    ASSERT_TRUE(processEventsUntil([this] { return server.requests().size() == 1; }));
+    const auto recorder = unansweredStream();
     provider->cancelGeneration();
-    EXPECT_EQ(recorder.finishedCount, 1);
+    EXPECT_EQ(recorder->finishedCount, 0) << "the end comes after the canceller has returned";
     // The request is really gone: the server sees its connection closed.
-    ASSERT_TRUE(processEventsUntil([this] { return server.openConnections() == 0; }));
+    ASSERT_TRUE(processEventsUntil([&] { return server.openConnections() == 0 && recorder->finishedCount == 1; }));
     provider->cancelGeneration();  // nothing active any more
-    EXPECT_EQ(recorder.finishedCount, 1);
-    EXPECT_EQ(recorder.failedCount, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder->finishedCount, 1);
+    EXPECT_EQ(recorder->failedCount, 0);
+}
+
+// The chat drops its subscription right after cancelling: the partial answer
+// must not then arrive as a finished one.
+TEST_P(HostedStreaming, ConsumerThatCancelsRightAfterCancelGenerationSeesNoEnd) {
+    const auto recorder = unansweredStream();
+    provider->cancelGeneration();
+    answer->cancel();
+    ASSERT_TRUE(processEventsUntil([this] { return server.openConnections() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(recorder->ended());
 }
 
 TEST_P(HostedStreaming, CancelGenerationMidStreamKeepsWhatArrived) {
@@ -192,14 +225,10 @@ TEST_P(HostedStreaming, CancelGenerationMidStreamKeepsWhatArrived) {
 }
 
 TEST_P(HostedStreaming, ConsumerThatStopsListeningEndsTheRequestSilently) {
-    server.route(GetParam().path, ScriptedResponse{200, {}, {}, false});
-    provider = client(server.baseUrl());
-    answer = provider->generateResponse({}, "prompt");
-    StreamRecorder recorder(*answer);
-    ASSERT_TRUE(processEventsUntil([this] { return server.requests().size() == 1; }));
+    const auto recorder = unansweredStream();
     answer->cancel();
     ASSERT_TRUE(processEventsUntil([this] { return server.openConnections() == 0; }));
-    EXPECT_FALSE(recorder.ended());
+    EXPECT_FALSE(recorder->ended());
 }
 
 TEST_P(HostedStreaming, NothingIsSentBeforeTheStreamIsListenedTo) {

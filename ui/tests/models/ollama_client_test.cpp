@@ -4,11 +4,14 @@
 
 #include "qt_gtest_printers.hpp"
 
+#include <QCoreApplication>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "core/errors/provider_exception.hpp"
 #include "event_wait.hpp"
 #include "fake_http_server.hpp"
+#include "fake_ollama_models.hpp"
 #include "features/models/data/ollama_provider.hpp"
 #include "stream_recorder.hpp"
 
@@ -93,32 +96,43 @@ TEST_F(OllamaClient, ChecksTheModelThenPostsTheFlattenedPrompt) {
 struct ModelCheckCase {
     const char* name;
     QString configured;
-    ScriptedResponse tagsResponse;
+    QStringList installed;                      // what the server knows
+    std::optional<ScriptedResponse> tagsAnswer;  // in place of the list of the installed models
     std::string sent;
 };
 
 class OllamaModelCheck : public OllamaClient, public ::testing::WithParamInterface<ModelCheckCase> {};
 
-TEST_P(OllamaModelCheck, ChoosesTheModelToSend) {
-    server.route("/api/tags", GetParam().tagsResponse);
-    server.route("/api/generate", lines({"{\"response\":\"ok\",\"done\":true}\n"}));
+TEST_P(OllamaModelCheck, SendsANameTheServerKnows) {
+    serveInstalledModels(server, GetParam().installed, lines({"{\"response\":\"ok\",\"done\":true}\n"}));
+    if (GetParam().tagsAnswer) {
+        server.route("/api/tags", *GetParam().tagsAnswer);
+    }
     const auto recorder = answer(GetParam().configured);
-    EXPECT_EQ(recorder->failedCount, 0);
+    EXPECT_EQ(recorder->failedCount, 0) << recorder->errorText().toStdString();
     EXPECT_EQ(sentModel(), GetParam().sent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OllamaModelCheck,
     ::testing::Values(
-        ModelCheckCase{"exactName", "qwen2.5:7b", tags(R"({"name":"llama3.2"},{"name":"qwen2.5:7b"})"), "qwen2.5:7b"},
-        ModelCheckCase{"untaggedMatchesTagged", "llama3.2", tags(R"({"name":"llama3.2:latest"})"), "llama3.2"},
-        // The fallback is sent with its tag, the name the server knows it by.
-        ModelCheckCase{"fallbackKeepsItsTag", "llama3.2", tags(R"({"name":"mistral:7b"},{"name":"phi3:mini"})"),
-                       "mistral:7b"},
-        ModelCheckCase{"prefixIsNoMatch", "llama3", tags(R"({"name":"llama3.2:latest"})"), "llama3.2:latest"},
-        ModelCheckCase{"tagsStatus500", "llama3.2", ScriptedResponse{500, {}, {"oops"}}, "llama3.2"},
-        ModelCheckCase{"tagsNotJson", "llama3.2", ScriptedResponse{200, {}, {"<html>"}}, "llama3.2"},
-        ModelCheckCase{"nameNotText", "llama3.2", tags(R"({"name":5})"), "llama3.2"}),
+        ModelCheckCase{"exactName", "qwen2.5:7b", {"llama3.2:latest", "qwen2.5:7b"}, std::nullopt, "qwen2.5:7b"},
+        ModelCheckCase{"untaggedMeansLatest", "llama3.2", {"llama3.2:1b", "llama3.2:latest"}, std::nullopt,
+                       "llama3.2"},
+        ModelCheckCase{"untaggedWithOnlyOtherTags", "llama3.2", {"llama3.2:1b", "llama3.2:3b"}, std::nullopt,
+                       "llama3.2:1b"},
+        ModelCheckCase{"fallbackKeepsItsTag", "llama3.2", {"mistral:7b", "phi3:mini"}, std::nullopt, "mistral:7b"},
+        ModelCheckCase{"prefixIsNoMatch", "llama3", {"llama3.2:latest"}, std::nullopt, "llama3.2:latest"},
+        // A model check that fails sends the configured name.
+        ModelCheckCase{"tagsStatus500", "llama3.2", {"llama3.2:latest"}, ScriptedResponse{500, {}, {"oops"}},
+                       "llama3.2"},
+        ModelCheckCase{"tagsNotJson", "llama3.2", {"llama3.2:latest"}, ScriptedResponse{200, {}, {"<html>"}},
+                       "llama3.2"},
+        ModelCheckCase{"nameNotText", "llama3.2", {"llama3.2:latest"}, tags(R"({"name":5})"), "llama3.2"},
+        ModelCheckCase{"noModelsList", "llama3.2", {"llama3.2:latest"},
+                       ScriptedResponse{200, {}, {R"({"error":"busy"})"}}, "llama3.2"},
+        ModelCheckCase{"modelsNotAList", "llama3.2", {"llama3.2:latest"},
+                       ScriptedResponse{200, {}, {R"({"models":"llama3.2"})"}}, "llama3.2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OllamaClient, NoInstalledModelFailsBeforeGenerating) {
@@ -212,8 +226,9 @@ TEST_F(OllamaClient, CancelGenerationEndsAServerThatNeverAnswersOnce) {
     StreamRecorder recorder(*stream);
     ASSERT_TRUE(processEventsUntil([this] { return !generateRequests().isEmpty(); }));
     provider->cancelGeneration();
-    EXPECT_EQ(recorder.finishedCount, 1);
-    ASSERT_TRUE(processEventsUntil([this] { return server.openConnections() == 0; }));
+    EXPECT_EQ(recorder.finishedCount, 0) << "the end comes after the canceller has returned";
+    ASSERT_TRUE(processEventsUntil([&] { return server.openConnections() == 0 && recorder.finishedCount == 1; }));
+    QCoreApplication::processEvents();
     EXPECT_EQ(recorder.finishedCount, 1);
     EXPECT_EQ(recorder.failedCount, 0);
 }

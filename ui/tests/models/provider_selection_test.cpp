@@ -100,6 +100,31 @@ TEST_F(ProviderSelection, EverySelectionMakesANewClient) {
     EXPECT_EQ(container.read(modelProviderProvider)->config().model(), "qwen2.5");
 }
 
+TEST_F(ProviderSelection, OnlyTheLatestOfOverlappingSelectionsTakesEffect) {
+    store->items.insert("google_api_key", "g");
+    store->items.insert("claude_api_key", "c");
+    store->holdReads = true;
+    auto gemini = selection()->selectGemini();
+    selection()->selectOllama(QStringLiteral("qwen2.5"));
+    auto claude = selection()->selectClaude();
+    auto gpt = selection()->selectGPT();  // no key stored, overtaken before it could say so
+    selection()->selectOllama(QStringLiteral("phi3"));
+    auto claudeAgain = selection()->selectClaude();
+    store->releaseHeldReads();
+    for (auto* task : {&gemini, &claude, &gpt, &claudeAgain}) {
+        EXPECT_NO_THROW(waitForTask(std::move(*task)));
+    }
+    EXPECT_EQ(selection()->state().providerType, ProviderType::claude);
+
+    store->holdReads = true;
+    auto overtaken = selection()->selectGemini();
+    selection()->selectOllama(QStringLiteral("qwen2.5"));
+    store->releaseHeldReads();
+    waitForTask(std::move(overtaken));
+    EXPECT_EQ(selection()->state().providerType, ProviderType::ollama);
+    EXPECT_EQ(selection()->state().model, "qwen2.5");
+}
+
 TEST_F(ProviderSelection, InvalidConfigurationFailsTheClientHolder) {
     selection()->selectOllama(QStringLiteral("  "));
     EXPECT_THROW(container.read(modelProviderProvider), ValidationException);
@@ -134,6 +159,35 @@ TEST(ModelLists, NoServerGivesAnEmptyList) {
     ModelRepositoryImpl repository;
     const InstalledModels models = waitForTask(repository.fetchOllamaModels(FakeHttpServer::refusingBaseUrl()));
     EXPECT_TRUE(models.empty());
+}
+
+TEST(ModelLists, ARedirectIsNotFollowed) {
+    FakeHttpServer elsewhere;
+    elsewhere.route("/api/tags", ScriptedResponse{200, {}, {R"({"models":[{"name":"llama3.2:latest"}]})"}});
+    FakeHttpServer server;
+    server.route("/api/tags", ScriptedResponse{302, {{"Location", elsewhere.baseUrl().toUtf8() + "/api/tags"}}, {}});
+    ModelRepositoryImpl repository;
+    EXPECT_TRUE(waitForTask(repository.fetchOllamaModels(server.baseUrl())).empty());
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+}
+
+TEST(ModelLists, AServerThatNeverAnswersGivesAnEmptyListAfterTheTimeOut) {
+    FakeHttpServer server;
+    server.route("/api/tags", ScriptedResponse{200, {}, {}, false});
+    ModelRepositoryImpl repository(std::chrono::milliseconds(100));
+    EXPECT_EQ(valueWithinGuardTime(repository.fetchOllamaModels(server.baseUrl())), InstalledModels{});
+    EXPECT_TRUE(processEventsUntil([&server] { return server.openConnections() == 0; }));
+}
+
+TEST(ModelLists, DroppingTheRepositoryEndsAFetchInProgress) {
+    FakeHttpServer server;
+    server.route("/api/tags", ScriptedResponse{200, {}, {}, false});
+    auto repository = std::make_unique<ModelRepositoryImpl>();
+    auto fetch = repository->fetchOllamaModels(server.baseUrl());
+    ASSERT_TRUE(processEventsUntil([&server] { return server.requests().size() == 1; }));
+    repository.reset();
+    EXPECT_EQ(valueWithinGuardTime(std::move(fetch)), InstalledModels{});
+    EXPECT_TRUE(processEventsUntil([&server] { return server.openConnections() == 0; }));
 }
 
 }  // namespace

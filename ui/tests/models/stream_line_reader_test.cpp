@@ -72,3 +72,30 @@ TEST(StreamLineReader, StopsWhenAskedAndIgnoresTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body that never ends its line must not be kept whole in memory.
+TEST(StreamLineReader, ALineLongerThanTheCapThrows) {
+    const auto collect = [](const QString&) { return true; };
+    StreamLineReader growing;
+    const QByteArray mebibyte(1024 * 1024, 'x');
+    for (qsizetype kept = 0; kept < StreamLineReader::maxLineBytes; kept += mebibyte.size()) {
+        ASSERT_TRUE(growing.feed(mebibyte, collect));
+    }
+    EXPECT_THROW(growing.feed("y", collect), MalformedResponseException);
+
+    StreamLineReader whole;
+    EXPECT_THROW(whole.feed(QByteArray(StreamLineReader::maxLineBytes + 1, 'x') + "\n", collect),
+                 MalformedResponseException);
+
+    StreamLineReader atTheCap;
+    QStringList lines;
+    atTheCap.feed(QByteArray(StreamLineReader::maxLineBytes, 'x') + "\nnext\n", [&lines](const QString& line) {
+        lines.append(line.left(4));
+        return true;
+    });
+    EXPECT_EQ(lines, (QStringList{"xxxx", "next"}));
+}
+
+}  // namespace

@@ -23,7 +23,7 @@ TEST(LocalOnlyNetworkAccess, OnlyTheApplicationsOwnResourcesAreLocal) {
 
 TEST(LocalOnlyNetworkAccess, RemoteRequestFailsWithoutConnecting) {
     FakeHttpServer server;
-    server.route("/image.png", {});
+    server.route("/image.png", ScriptedResponse{});
     LocalOnlyNetworkAccessFactory factory;
     std::unique_ptr<QNetworkAccessManager> access(factory.create(nullptr));
 

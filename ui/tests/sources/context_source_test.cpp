@@ -4,6 +4,7 @@
 #include "app/providers/store_providers.hpp"
 #include "core/errors/document_decode_error.hpp"
 #include "core/utils/token_estimate.hpp"
+#include "message_capture.hpp"
 #include "store_on_temp_root.hpp"
 #include "wait_for_task.hpp"
 
@@ -68,10 +69,9 @@ TEST_F(ContextSourceTest, LenientAndStrictReadingsDifferOnTheType) {
     EXPECT_TRUE(allIds().isEmpty()) << "no collection directory";
     root.write("context_sources/b", R"({"id":"b","type":"hologram","path":"p","content":null})");
     root.write("context_sources/a", R"({"id":"a","path":"older","content":"text","tokenCount":2})");
-    root.write("context_sources/odd", R"({"id":"../../etc","type":"snippet","path":"p"})");
 
     const auto all = waitForTask(simple->getAll());
-    ASSERT_EQ(all.size(), 2) << "the source with an unusable id is skipped";
+    ASSERT_EQ(all.size(), 2);
     EXPECT_EQ(all[0].id, "a");
     EXPECT_EQ(all[0].type, ContextSourceType::snippet) << "a missing type reads as a snippet";
     EXPECT_FALSE(all[0].summaryDetailed || all[0].summaryBrief || all[0].summaryHeadline);
@@ -81,8 +81,30 @@ TEST_F(ContextSourceTest, LenientAndStrictReadingsDifferOnTheType) {
     EXPECT_THROW(waitForTask(strict->getContextSource("a")), DocumentDecodeError);
     EXPECT_EQ(waitForTask(strict->getContextSource("missing")), std::nullopt);
 
-    root.write("context_sources/c", R"({"id":"c","type":"snippet","path":"p","tokenCount":3.0})");
-    EXPECT_THROW(waitForTask(simple->getAll()), DocumentDecodeError) << "an integer key holding 3.0 fails";
+}
+
+// The source list shows what it can read; damaged documents stay on disk.
+TEST_F(ContextSourceTest, ListSkipsDamagedDocumentsAndSourcesWhoseIdIsNotTheirFileName) {
+    waitForTask(simple->save(snippet("good", "n", "c")));
+    const std::vector<std::pair<QString, QByteArray>> skipped = {
+        {"real count", R"({"id":"real count","type":"snippet","path":"p","tokenCount":3.0})"},
+        {"no path", R"({"id":"no path","type":"snippet","content":"c"})"},
+        {"no id", R"({"type":"snippet","path":"p"})"},
+        // Listed under an id that has no document: it could never be deleted.
+        {"renamed", R"({"id":"other","type":"snippet","path":"p"})"},
+        {"odd", R"({"id":"../../etc","type":"snippet","path":"p"})"},
+    };
+    MessageCapture capture;
+    for (const auto& [file, document] : skipped) {
+        root.write("context_sources/" + file, document);
+    }
+    EXPECT_EQ(allIds(), QStringList{"good"});
+    for (const auto& [file, document] : skipped) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_TRUE(capture.anyContains("/context_sources/" + file));
+        EXPECT_EQ(root.read("context_sources/" + file), document);
+    }
+    EXPECT_TRUE(capture.anyContains("⚠️ Skipping damaged document /context_sources/no path: "));
 }
 
 TEST_F(ContextSourceTest, RemoveAnswersWhatTheSecondReadShows) {

@@ -51,7 +51,11 @@ FakeHttpServer::FakeHttpServer() {
 
 QString FakeHttpServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
 
-void FakeHttpServer::route(const QByteArray& path, ScriptedResponse response) { routes_[path] = std::move(response); }
+void FakeHttpServer::route(const QByteArray& path, ScriptedResponse response) {
+    route(path, [response = std::move(response)](const RecordedRequest&) { return response; });
+}
+
+void FakeHttpServer::route(const QByteArray& path, Responder responder) { routes_[path] = std::move(responder); }
 
 QString FakeHttpServer::refusingBaseUrl() {
     QTcpServer probe;
@@ -107,7 +111,9 @@ void FakeHttpServer::serve(QTcpSocket* socket) {
 
         const QByteArray path = request.target.left(request.target.indexOf('?') < 0 ? request.target.size()
                                                                                       : request.target.indexOf('?'));
-        ScriptedResponse response = routes_.value(path, ScriptedResponse{404, {}, {"no route"}, true, false});
+        const auto found = routes_.constFind(path);
+        ScriptedResponse response =
+            found == routes_.constEnd() ? ScriptedResponse{404, {}, {"no route"}, true, false} : (*found)(request);
         if (!response.answer) {
             continue;
         }

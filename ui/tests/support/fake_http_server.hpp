@@ -37,9 +37,13 @@ class FakeHttpServer : public QObject {
 public:
     FakeHttpServer();
 
+    using Responder = std::function<ScriptedResponse(const RecordedRequest& request)>;
+
     QString baseUrl() const;
     // Answers requests to path (the target without its query).
     void route(const QByteArray& path, ScriptedResponse response);
+    // Answers each request to path as responder decides from the request.
+    void route(const QByteArray& path, Responder responder);
     const QList<RecordedRequest>& requests() const { return requests_; }
     int openConnections() const { return openConnections_; }
 
@@ -56,7 +60,7 @@ private:
     void writePieces(QTcpSocket* socket, ScriptedResponse response, int next);
 
     QTcpServer server_;
-    QMap<QByteArray, ScriptedResponse> routes_;
+    QMap<QByteArray, Responder> routes_;
     QList<RecordedRequest> requests_;
     int openConnections_ = 0;
 };

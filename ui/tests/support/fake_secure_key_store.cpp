@@ -1,9 +1,14 @@
 #include "fake_secure_key_store.hpp"
 
+#include <QCoro/QCoroSignal>
+
 QCoro::Task<std::optional<QString>> FakeSecureKeyStore::read(QString key) {
     ++reads;
     if (failReads) {
         throw SecureStorageException(QStringLiteral("the keyring is not available"));
+    }
+    if (holdReads) {
+        co_await qCoro(&heldReads_, &HeldReads::released);
     }
     const auto found = items.constFind(key);
     co_return found == items.constEnd() ? std::nullopt : std::optional<QString>(*found);

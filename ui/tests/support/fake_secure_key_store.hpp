@@ -1,9 +1,18 @@
 #pragma once
-// The secure key store in memory, with switches that make reads or writes fail.
+// The secure key store in memory, with switches that make reads or writes
+// fail or keep reads waiting (a keyring that prompts the user).
 
 #include <QHash>
+#include <QObject>
 
 #include "core/services/secure_key_store.hpp"
+
+// Signals the end of held reads.
+class HeldReads : public QObject {
+    Q_OBJECT
+signals:
+    void released();
+};
 
 class FakeSecureKeyStore : public SecureKeyStore {
 public:
@@ -11,8 +20,15 @@ public:
     QCoro::Task<> write(QString key, QString value) override;
     QCoro::Task<> remove(QString key) override;
 
+    // Lets every read that holdReads kept waiting go on, in the order they began.
+    void releaseHeldReads() { emit heldReads_.released(); }
+
     QHash<QString, QString> items;
     bool failWrites = false;
     bool failReads = false;
+    bool holdReads = false;
     int reads = 0;
+
+private:
+    HeldReads heldReads_;
 };

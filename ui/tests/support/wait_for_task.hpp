@@ -5,8 +5,11 @@
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <type_traits>
+
+#include "event_wait.hpp"
 
 template <class T>
 T waitForTask(QCoro::Task<T> task) {
@@ -37,4 +40,20 @@ T waitForTask(QCoro::Task<T> task) {
     if constexpr (!std::is_void_v<T>) {
         return std::move(*result);
     }
+}
+
+// Runs the event loop until task has finished, at most for the guard time of
+// processEventsUntil; gives its value, or none when it has not finished (a
+// task that may never end does not hang the test).
+template <class T>
+std::optional<T> valueWithinGuardTime(QCoro::Task<T> task) {
+    auto result = std::make_shared<std::optional<T>>();
+    // Everything the waiting coroutine uses lives in its own frame, so that
+    // it may outlive this call.
+    const auto await = [](QCoro::Task<T> awaited, std::shared_ptr<std::optional<T>> into) -> QCoro::Task<> {
+        *into = co_await std::move(awaited);
+    };
+    auto waiting = await(std::move(task), result);
+    processEventsUntil([&result] { return result->has_value(); });
+    return *result;
 }

@@ -4,6 +4,7 @@
 #include <QUuid>
 #include <algorithm>
 
+#include "core/store/damaged_documents.hpp"
 #include "core/store/json_fields.hpp"
 #include "core/utils/path_component.hpp"
 #include "features/chat/data/chat_documents.hpp"
@@ -38,14 +39,17 @@ QCoro::Task<QList<Conversation>> ConversationRepositoryImpl::getAllConversations
         co_return result;
     }
     for (const StoredDocument& document : *documents) {
-        Conversation conversation = conversationFromJson(document.object);
-        // Its id names files later on; one that could reach elsewhere is left out.
-        if (!isPlainPathComponent(conversation.id)) {
-            qWarning().noquote() << "⚠️ Skipping conversation" << document.key << "with an unusable id"
-                                 << conversation.id;
+        auto conversation = decodeOrSkip(document, conversationFromJson);
+        if (!conversation) {
             continue;
         }
-        result.append(std::move(conversation));
+        // Its id names files later on; one that could reach elsewhere is left out.
+        if (!isPlainPathComponent(conversation->id)) {
+            qWarning().noquote() << "⚠️ Skipping conversation" << document.key << "with an unusable id"
+                                 << conversation->id;
+            continue;
+        }
+        result.append(std::move(*conversation));
     }
     std::sort(result.begin(), result.end(),
               [](const Conversation& a, const Conversation& b) { return a.lastModifiedAt > b.lastModifiedAt; });
@@ -92,7 +96,9 @@ QCoro::Task<QList<Message>> ConversationRepositoryImpl::getMessages(QString conv
             continue;
         }
         qInfo().noquote() << "✅ Found matching message: key=" + document.key + ", convId=" + ownerText;
-        result.append(messageFromJson(document.object));
+        if (auto message = decodeOrSkip(document, messageFromJson)) {
+            result.append(std::move(*message));
+        }
     }
     qInfo().noquote() << "📨 Filtered to " + QString::number(result.size()) + " messages for conversation " +
                              conversationId;

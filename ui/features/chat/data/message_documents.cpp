@@ -5,8 +5,6 @@
 
 namespace message_documents {
 
-QString documentIdOfKey(const QString& key) { return key.section(QLatin1Char('/'), -1); }
-
 QCoro::Task<> deleteMessagesOf(const DocumentStore& store, QString conversationId) {
     const auto documents = co_await store.getCollection(chat_documents::messages);
     if (!documents) {
@@ -15,7 +13,7 @@ QCoro::Task<> deleteMessagesOf(const DocumentStore& store, QString conversationI
     for (const StoredDocument& document : *documents) {
         const Json* owner = json_fields::member(document.object, "conversationId");
         if (owner != nullptr && owner->is_string() && fromStd(owner->get<std::string>()) == conversationId) {
-            store.remove(chat_documents::messages, documentIdOfKey(document.key));
+            store.remove(chat_documents::messages, document.id());
         }
     }
 }

@@ -9,11 +9,7 @@
 namespace message_documents {
 
 // Deletes, one after the other, every message document whose
-// "conversationId" is the given id. Each is addressed by its document id,
-// the last segment of its key.
+// "conversationId" is the given id. Each is addressed by its document id.
 QCoro::Task<> deleteMessagesOf(const DocumentStore& store, QString conversationId);
-
-// The document id within its collection: the last segment of a store key.
-QString documentIdOfKey(const QString& key);
 
 }  // namespace message_documents

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <algorithm>
 
+#include "core/store/damaged_documents.hpp"
 #include "core/store/json_fields.hpp"
 #include "features/chat/data/chat_documents.hpp"
 #include "features/chat/data/message_documents.hpp"
@@ -25,7 +26,9 @@ QCoro::Task<QList<Message>> MessageRepositoryImpl::getRecentMessagesFromOtherPro
         if (group == nullptr || !group->is_string() || fromStd(group->get<std::string>()) == currentGroup) {
             continue;
         }
-        groups[fromStd(group->get<std::string>())].append(chat_documents::messageFromJson(document.object));
+        if (auto message = decodeOrSkip(document, chat_documents::messageFromJson)) {
+            groups[fromStd(group->get<std::string>())].append(std::move(*message));
+        }
     }
     const auto newest = [](const QList<Message>& group) {
         return std::max_element(group.begin(), group.end(), [](const Message& a, const Message& b) {

@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <algorithm>
 
+#include "core/store/damaged_documents.hpp"
 #include "core/utils/path_component.hpp"
 #include "features/context_building/data/context_source_documents.hpp"
 
@@ -16,13 +17,18 @@ QCoro::Task<QList<ContextSource>> SimpleContextRepository::getAll() {
         co_return sources;
     }
     for (const StoredDocument& document : *documents) {
-        ContextSource source = context_source_documents::fromJsonLenient(document.object);
-        if (!isPlainPathComponent(source.id)) {
-            qWarning().noquote() << "⚠️ Skipping context source" << document.key << "with an unusable id"
-                                 << source.id;
+        auto source = decodeOrSkip(document, context_source_documents::fromJsonLenient);
+        if (!source) {
             continue;
         }
-        sources.append(std::move(source));
+        // The id must name the source's own file: the list deletes a source by
+        // its id, and the native core reads the file that the id names.
+        if (source->id != document.id() || !isPlainPathComponent(source->id)) {
+            qWarning().noquote() << "⚠️ Skipping context source" << document.key << "whose id" << source->id
+                                 << "does not name its file";
+            continue;
+        }
+        sources.append(std::move(*source));
     }
     std::sort(sources.begin(), sources.end(),
               [](const ContextSource& a, const ContextSource& b) { return a.id < b.id; });

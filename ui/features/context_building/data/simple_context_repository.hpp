@@ -12,9 +12,8 @@ class SimpleContextRepository {
 public:
     explicit SimpleContextRepository(std::shared_ptr<LocalStore> store) : store_(std::move(store)) {}
 
-    // Every stored source, ordered by id; a document that cannot be mapped
-    // fails the whole call. A source whose id is not a plain file name is
-    // skipped and logged: its id could not address its own document.
+    // Every stored source, ordered by id. A document that cannot be mapped,
+    // or whose id is not its own file name, is skipped and logged.
     QCoro::Task<QList<ContextSource>> getAll();
 
     // Writes the source's document, replacing any of that id.

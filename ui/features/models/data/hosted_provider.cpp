@@ -2,7 +2,6 @@
 
 #include <QUrl>
 
-#include "features/models/data/key_check.hpp"
 
 QNetworkRequest HostedProvider::request(const QString& path, Headers headers) const {
     QNetworkRequest request(QUrl(config().baseUrl() + path));
@@ -28,6 +27,11 @@ OrderedJson HostedProvider::chatMessages(const QList<Message>& history, const QS
 }
 
 QCoro::Task<bool> HostedProvider::checkKey(ProviderType service, QNetworkRequest request, OrderedJson body) const {
-    const KeyCheck::Answer answer = co_await KeyCheck::send(client(), std::move(request), toJsonBody(body));
+    // This client may be dropped while the check waits; only the HTTP client
+    // (held here) and the request are needed after the await.
+    const std::shared_ptr<QNetworkAccessManager> http = client();
+    request.setTransferTimeout(static_cast<int>(keyCheckTimeout_.count()));
+    QNetworkReply* reply = keyChecks_.track(http->post(request, toJsonBody(body)));
+    const KeyCheck::Answer answer = co_await wholeAnswer(reply);
     co_return KeyCheck::keyWorks(service, answer);
 }

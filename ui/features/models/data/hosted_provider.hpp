@@ -4,18 +4,26 @@
 
 #include <QNetworkRequest>
 #include <QCoroTask>
+#include <chrono>
 #include <initializer_list>
 #include <utility>
 
 #include "features/models/data/json_body.hpp"
+#include "features/models/data/key_check.hpp"
+#include "features/models/data/requests_in_flight.hpp"
 #include "features/models/domain/model_provider.hpp"
 
 class HostedProvider : public ModelProvider {
 public:
     using ModelProvider::ModelProvider;
 
-    // Whether the service accepts the configured key; never fails.
+    // Whether the service accepts the configured key; never fails. A check
+    // that gets no answer within its time-out, or whose client is dropped
+    // meanwhile, gives false.
     virtual QCoro::Task<bool> healthCheck() = 0;
+
+    // The default time-out suits the services; tests shorten it.
+    void setKeyCheckTimeout(std::chrono::milliseconds timeout) { keyCheckTimeout_ = timeout; }
 
 protected:
     using Headers = std::initializer_list<std::pair<const char*, QByteArray>>;
@@ -33,4 +41,8 @@ protected:
 
     // Runs a key check against the service of this client.
     QCoro::Task<bool> checkKey(ProviderType service, QNetworkRequest request, OrderedJson body) const;
+
+private:
+    std::chrono::milliseconds keyCheckTimeout_ = KeyCheck::timeout;
+    mutable RequestsInFlight keyChecks_;
 };

@@ -1,10 +1,8 @@
 #include "features/models/data/key_check.hpp"
 
-#include <QCoroNetworkReply>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkReply>
 
 namespace KeyCheck {
 namespace {
@@ -58,16 +56,6 @@ bool keyWorks(ProviderType service, const Answer& answer) {
         return *answer.status == 200 || *answer.status == 400;
     }
     return statusMeansWorking(*answer.status, error);
-}
-
-QCoro::Task<Answer> send(std::shared_ptr<QNetworkAccessManager> client, QNetworkRequest request, QByteArray body) {
-    std::unique_ptr<QNetworkReply> reply(client->post(request, body));
-    co_await qCoro(reply.get()).waitForFinished();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
-        co_return Answer{};
-    }
-    co_return Answer{status.toInt(), reply->readAll()};
 }
 
 }  // namespace KeyCheck

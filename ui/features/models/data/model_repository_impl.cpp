@@ -1,6 +1,5 @@
 #include "features/models/data/model_repository_impl.hpp"
 
-#include <QCoroNetworkReply>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,6 +7,9 @@
 #include <QUrl>
 #include <algorithm>
 #include <stdexcept>
+
+#include "features/models/data/service_client.hpp"
+#include "features/models/data/whole_answer.hpp"
 
 namespace {
 
@@ -24,7 +26,8 @@ QString displayText(const QString& key, const QJsonValue& size) {
 
 }  // namespace
 
-ModelRepositoryImpl::ModelRepositoryImpl() : client_(std::make_shared<QNetworkAccessManager>()) {}
+ModelRepositoryImpl::ModelRepositoryImpl(std::chrono::milliseconds timeout)
+    : client_(makeServiceClient()), timeout_(timeout) {}
 
 InstalledModels ModelRepositoryImpl::parseTags(const QByteArray& body) {
     QJsonParseError error;
@@ -54,14 +57,17 @@ InstalledModels ModelRepositoryImpl::parseTags(const QByteArray& body) {
 }
 
 QCoro::Task<InstalledModels> ModelRepositoryImpl::fetchOllamaModels(QString baseUrl) {
-    auto client = client_;
-    std::unique_ptr<QNetworkReply> reply(client->get(QNetworkRequest(QUrl(baseUrl + QStringLiteral("/api/tags")))));
-    co_await qCoro(reply.get()).waitForFinished();
-    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
+    // The repository may be dropped while the fetch waits; the HTTP client
+    // stays with the fetch.
+    const std::shared_ptr<QNetworkAccessManager> client = client_;
+    QNetworkRequest request(QUrl(baseUrl + QStringLiteral("/api/tags")));
+    request.setTransferTimeout(static_cast<int>(timeout_.count()));
+    const WholeAnswer answer = co_await wholeAnswer(fetches_.track(client->get(request)));
+    if (answer.status != 200) {
         co_return InstalledModels{};
     }
     try {
-        co_return parseTags(reply->readAll());
+        co_return parseTags(answer.body);
     } catch (const std::exception&) {
         co_return InstalledModels{};
     }

@@ -3,13 +3,17 @@
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
+#include <chrono>
 #include <memory>
 
+#include "features/models/data/requests_in_flight.hpp"
 #include "features/models/domain/model_repository.hpp"
 
 class ModelRepositoryImpl : public ModelRepository {
 public:
-    ModelRepositoryImpl();
+    // A fetch that gets no answer within timeout gives an empty list, and so
+    // does one still waiting when the repository is dropped.
+    explicit ModelRepositoryImpl(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
     QCoro::Task<InstalledModels> fetchOllamaModels(QString baseUrl) override;
 
@@ -20,4 +24,6 @@ public:
 
 private:
     std::shared_ptr<QNetworkAccessManager> client_;
+    std::chrono::milliseconds timeout_;
+    RequestsInFlight fetches_;
 };

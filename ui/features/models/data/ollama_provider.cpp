@@ -30,8 +30,13 @@ QStringList installedModels(const QByteArray& body) {
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         throw std::runtime_error("FormatException: the model list is not a JSON object");
     }
+    // Only a list that is there and empty says that nothing is installed.
+    const QJsonValue models = document.object().value(QStringLiteral("models"));
+    if (!models.isArray()) {
+        throw std::runtime_error("FormatException: the answer has no \"models\" list");
+    }
     QStringList names;
-    for (const QJsonValue entry : document.object().value(QStringLiteral("models")).toArray()) {
+    for (const QJsonValue entry : models.toArray()) {
         const QJsonValue name = entry.toObject().value(QStringLiteral("name"));
         if (!name.isString()) {
             throw std::runtime_error("FormatException: a model name is not text");
@@ -142,12 +147,18 @@ QString OllamaProvider::chooseModel(const QString& configured, const QStringList
         throw ProviderException(QStringLiteral("No Ollama models installed"),
                                 QStringLiteral("Please run: ollama pull llama3.2"), QStringLiteral("Ollama"), false);
     }
+    // The server reads a name without a tag as that name with ":latest".
+    const QString asTheServerReadsIt =
+        configured.contains(QLatin1Char(':')) ? configured : configured + QStringLiteral(":latest");
+    if (installed.contains(configured) || installed.contains(asTheServerReadsIt)) {
+        return configured;
+    }
+    // Full installed names (with their tags) are what the server knows the models by.
     for (const QString& name : installed) {
-        if (name == configured || name.startsWith(configured + QLatin1Char(':'))) {
-            return configured;
+        if (name.startsWith(configured + QLatin1Char(':'))) {
+            return name;
         }
     }
-    // The full installed name (with its tag) is what the server knows the model by.
     const QString fallback = installed.first();
     qWarning().noquote() << QStringLiteral("⚠️  Model \"%1\" not found, using \"%2\" instead").arg(configured, fallback);
     qWarning().noquote() << QStringLiteral("   Available models: ") + installed.join(QStringLiteral(", "));

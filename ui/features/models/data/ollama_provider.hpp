@@ -18,8 +18,10 @@ public:
     static QString formatPrompt(const QString& prompt, const QList<Message>& history, const QString& systemPrompt);
 
     // The model to request, given the installed names (empty list: throws).
-    // A configured name without a tag matches the same name with any tag;
-    // the fallback is the first installed model, with its full name.
+    // The configured name when the server knows it as it is (a name without
+    // a tag as ":latest"); else the first installed name that is the
+    // configured one with a tag; else the first installed model. Installed
+    // models are sent by their full names.
     static QString chooseModel(const QString& configured, const QStringList& installed);
 
 protected:

@@ -23,6 +23,7 @@ void ResponseStream::listen() {
 }
 
 void ResponseStream::cancel() {
+    consumerCancelled_ = true;
     done_ = true;
     stopReply();
 }
@@ -31,7 +32,19 @@ void ResponseStream::abortQuietly() {
     if (done_) {
         return;
     }
-    end();
+    done_ = true;
+    stopReply();
+    // The canceller's own consumer drops the stream right after cancelling;
+    // an end delivered inside this call would reach it first and pass the
+    // partial answer off as a finished one.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!consumerCancelled_) {
+                emit finished();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void ResponseStream::adopt(QNetworkReply* reply) {
@@ -72,10 +85,18 @@ void ResponseStream::onReadyRead() {
         status_ = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     }
     if (status_ != 200) {
-        errorBody_ += reply_->readAll();
+        collectErrorBody();
         return;
     }
     drainBody();
+}
+
+void ResponseStream::collectErrorBody() {
+    errorBody_ += reply_->read(maxErrorBodyBytes - errorBody_.size());
+    // The rest of a huge error body tells nothing more; the start is enough.
+    if (errorBody_.size() >= maxErrorBodyBytes) {
+        fail(reader_.onErrorStatus(status_, errorBody_));
+    }
 }
 
 void ResponseStream::drainBody() {
@@ -110,7 +131,7 @@ void ResponseStream::onReplyFinished() {
     }
     status_ = status.toInt();
     if (status_ != 200) {
-        errorBody_ += reply->readAll();
+        collectErrorBody();
         fail(reader_.onErrorStatus(status_, errorBody_));
         return;
     }

@@ -3,8 +3,10 @@
 // text, then exactly one end event, finished() or failed(). Nothing is sent
 // before listen(); cancel() (the consumer stops listening) ends the request
 // and reports nothing more; abortQuietly() (the client cancels) ends the
-// request and the stream with finished(). Consumers must not delete the
-// stream from inside one of its signals (use deleteLater).
+// request at once and reports finished() from the event loop, after the
+// canceller has returned, and not at all when the consumer cancels first.
+// Consumers must not delete the stream from inside one of its signals (use
+// deleteLater).
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -38,6 +40,10 @@ struct BodyReader {
 class ResponseStream : public QObject {
     Q_OBJECT
 public:
+    // How much of the body of an answer with an error status is kept: the
+    // stream fails with that much once it has arrived.
+    static constexpr qsizetype maxErrorBodyBytes = 1024 * 1024;
+
     using Start = std::function<void(ResponseStream&)>;
     using Translate = std::function<std::exception_ptr(std::exception_ptr)>;
 
@@ -68,6 +74,7 @@ private:
     void adopt(QNetworkReply* reply);
     void onReadyRead();
     void onReplyFinished();
+    void collectErrorBody();
     bool handleLine(const QString& line);
     void drainBody();
     bool bodyCutShort(const QNetworkReply& reply) const;
@@ -85,4 +92,5 @@ private:
     qint64 bodyBytes_ = 0;
     bool started_ = false;
     bool done_ = false;
+    bool consumerCancelled_ = false;
 };

@@ -33,9 +33,18 @@ bool StreamLineReader::feed(QByteArrayView bytes, const LineHandler& onLine) {
         start = i + 1;
     }
     if (!stopped_ && start < bytes.size()) {
+        refuseOversized(pending_.size() + (bytes.size() - start));
         pending_.append(bytes.sliced(start));
     }
     return !stopped_;
+}
+
+void StreamLineReader::refuseOversized(qsizetype lineBytes) {
+    if (lineBytes > maxLineBytes) {
+        stopped_ = true;
+        pending_.clear();
+        throw MalformedResponseException("A line of the response body is longer than 16 MiB");
+    }
 }
 
 bool StreamLineReader::finish(const LineHandler& onLine) {
@@ -47,6 +56,7 @@ bool StreamLineReader::finish(const LineHandler& onLine) {
 }
 
 bool StreamLineReader::deliver(QByteArrayView line, const LineHandler& onLine) {
+    refuseOversized(line.size());
     if (!isValidUtf8(line)) {
         stopped_ = true;
         throw MalformedResponseException();

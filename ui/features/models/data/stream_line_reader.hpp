@@ -2,8 +2,9 @@
 // Splits a response body that arrives in pieces into UTF-8 decoded lines.
 // Lines end at a line feed, a carriage return or both; a line's bytes wait
 // until its end has arrived, so a character or a CR LF pair split across two
-// reads comes out whole. Malformed UTF-8 in a line throws
-// MalformedResponseException.
+// reads comes out whole. Malformed UTF-8 in a line, and a line longer than
+// maxLineBytes (a body that never ends its line would otherwise be kept
+// whole in memory), throw MalformedResponseException.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -14,12 +15,15 @@
 class MalformedResponseException : public std::runtime_error {
 public:
     MalformedResponseException() : std::runtime_error("Malformed UTF-8 in the response body") {}
+    explicit MalformedResponseException(const std::string& what) : std::runtime_error(what) {}
 };
 
 class StreamLineReader {
 public:
     // Receives one decoded line (without its terminator); returns false to stop reading.
     using LineHandler = std::function<bool(const QString& line)>;
+
+    static constexpr qsizetype maxLineBytes = 16 * 1024 * 1024;
 
     // Hands every line completed by bytes to onLine. Returns false once onLine
     // has asked to stop; later calls then do nothing.
@@ -30,6 +34,7 @@ public:
 
 private:
     bool deliver(QByteArrayView line, const LineHandler& onLine);
+    void refuseOversized(qsizetype lineBytes);
 
     QByteArray pending_;
     bool skipLineFeed_ = false;  // the previous piece ended in a carriage return

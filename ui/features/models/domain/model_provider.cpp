@@ -3,19 +3,13 @@
 #include <QDebug>
 
 #include "core/errors/plain_exception.hpp"
+#include "features/models/data/service_client.hpp"
 #include "features/models/domain/context_budget_calculator.hpp"
 #include "features/models/domain/model_switch.hpp"
 #include "features/models/domain/system_prompts.hpp"
 #include "features/models/domain/token_counts.hpp"
 
 namespace {
-
-std::shared_ptr<QNetworkAccessManager> makeClient() {
-    auto client = std::make_shared<QNetworkAccessManager>();
-    // A redirect would carry the key to another address: report it as an answer instead.
-    client->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    return client;
-}
 
 int perMessageOverhead(ProviderType service) {
     switch (service) {
@@ -30,7 +24,7 @@ int perMessageOverhead(ProviderType service) {
 }  // namespace
 
 ModelProvider::ModelProvider(ProviderConfig config, ProviderType service, const char* className)
-    : config_(std::move(config)), service_(service), className_(className), client_(makeClient()) {}
+    : config_(std::move(config)), service_(service), className_(className), client_(makeServiceClient()) {}
 
 ModelProvider::~ModelProvider() = default;
 

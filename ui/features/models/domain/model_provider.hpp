@@ -29,7 +29,8 @@ public:
     int countTokens(const QString& text) const;
     int countMessagesTokens(const QList<Message>& history) const;
 
-    // Ends the latest request; its stream ends without error.
+    // Ends the latest request at once; its stream reports finished() from the
+    // event loop unless its consumer cancels it before that.
     void cancelGeneration();
 
     QString getSystemPrompt(bool isModelSwitch, const std::optional<QString>& previousModelName) const;

@@ -36,7 +36,10 @@ ProviderSelectionNotifier::ProviderSelectionNotifier(std::shared_ptr<SecureKeySt
     : StateNotifier<ProviderSelectionState>(ollamaSelection(QStringLiteral("llama3.2"))),
       keyStore_(std::move(keyStore)) {}
 
-void ProviderSelectionNotifier::selectOllama(const QString& model) { setState(ollamaSelection(model)); }
+void ProviderSelectionNotifier::selectOllama(const QString& model) {
+    ++latestRequest_;
+    setState(ollamaSelection(model));
+}
 
 QCoro::Task<> ProviderSelectionNotifier::selectGemini(QString model) {
     return selectHosted(ProviderType::gemini, std::move(model));
@@ -52,12 +55,16 @@ QCoro::Task<> ProviderSelectionNotifier::selectGPT(QString model) {
 
 QCoro::Task<> ProviderSelectionNotifier::selectHosted(ProviderType service, QString model) {
     QPointer<ProviderSelectionNotifier> self(this);
+    const quint64 request = ++latestRequest_;
     SecureStorageService storage(keyStore_);
     const std::optional<QString> key = co_await storage.getApiKey(keyItemOf(service));
+    // A selection made while the keyring answered is the user's latest
+    // choice; this older one neither replaces it nor reports anything.
+    if (!self || self->latestRequest_ != request) {
+        co_return;
+    }
     if (!key || key->isEmpty()) {
         throw PlainException(missingKeyText(service));
     }
-    if (self) {
-        self->setState(ProviderSelectionState{service, model, key, ServiceEndpoints::hostedBaseUrl(service)});
-    }
+    self->setState(ProviderSelectionState{service, model, key, ServiceEndpoints::hostedBaseUrl(service)});
 }

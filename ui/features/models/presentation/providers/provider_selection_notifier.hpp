@@ -17,7 +17,9 @@ public:
     explicit ProviderSelectionNotifier(std::shared_ptr<SecureKeyStore> keyStore);
 
     void selectOllama(const QString& model = QStringLiteral("llama3.2"));
-    // Fail with PlainException (and leave the selection) when no key is stored.
+    // Fail with PlainException (and leave the selection) when no key is
+    // stored. Only the latest selection takes effect: one overtaken while it
+    // reads its key changes nothing and reports nothing.
     QCoro::Task<> selectGemini(QString model = QStringLiteral("gemini-2.5-flash"));
     QCoro::Task<> selectClaude(QString model = QStringLiteral("claude-haiku-4-5-20251001"));
     QCoro::Task<> selectGPT(QString model = QStringLiteral("gpt-5-mini"));
@@ -26,4 +28,5 @@ private:
     QCoro::Task<> selectHosted(ProviderType service, QString model);
 
     std::shared_ptr<SecureKeyStore> keyStore_;
+    quint64 latestRequest_ = 0;  // counts the select calls
 };
