@@ -1,7 +1,8 @@
 // The MCP handler over a full source list: a "search_context" call copies and
 // lower-cases every source anew, so its cost grows with the sources' text.
 // Prints the median and 95th percentile per request for a few list sizes,
-// with a query that matches nothing (the whole list is scanned).
+// with a query that matches nothing (the whole list is scanned), and the time
+// of a hostile query: 100 KB that almost match everywhere in a 1 MB source.
 
 #include <algorithm>
 #include <chrono>
@@ -48,5 +49,15 @@ int main() {
         std::printf("search_context over %4zu sources of 2000 bytes: median %9.1f us, p95 %9.1f us\n", count,
                     percentile(micros, 0.5), percentile(micros, 0.95));
     }
+
+    const std::string almost(100 * 1024, 'a');
+    const std::string hostile = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"search_context",)"
+                                R"("arguments":{"query":")" + almost + R"(b"}}})";
+    const std::vector<quillfen::MCPContextSource> one = {{"id", "Source", "snippet", "", std::string(1 << 20, 'a')}};
+    const auto start = std::chrono::steady_clock::now();
+    if (!quillfen::api::mcp_handle_request(hostile, one).ok()) return 1;
+    const auto end = std::chrono::steady_clock::now();
+    std::printf("search_context for 100 KB that almost match in a 1 MB source: %9.1f ms\n",
+                std::chrono::duration<double, std::milli>(end - start).count());
     return 0;
 }

@@ -15,6 +15,8 @@ std::vector<quillfen::MCPContextSource> sources() {
         {"b", "Beta", "file", "/docs/b.md", "ΣΊΣΥΦΟΣ and the stone"},
         {"c", "Gamma", "directory", "/docs", std::nullopt},
         {"d", "Me", "userDetails", "", "I like tea"},
+        // Long runs of one letter, where a naive search is slowest.
+        {"e", "Runs", "file", "/docs/e.txt", std::string(16 * 1024, 'a') + "b" + std::string(16 * 1024, 'a')},
     };
 }
 

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "api/console.hpp"
@@ -23,20 +25,45 @@ struct FileText {
     std::optional<std::string> failure;
 };
 
+// Documents hold a source's texts; anything larger is not one, and reading it
+// would hold a pool thread and its memory for nothing.
+constexpr size_t kMaxDocumentBytes = size_t{64} << 20;
+
+std::string too_large() { return "the document is larger than " + std::to_string(kMaxDocumentBytes >> 20) + " MiB"; }
+
 FileText read_utf8_file(const std::string& path) {
     FileText result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO or device put in the document's place cannot
+    // hold a pool thread in open(); only regular files are read at all.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         result.failure = std::strerror(errno);
         return result;
     }
-    // Read straight into the text; a regular file's size is known up front.
     struct stat info {};
-    const bool sized = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (::fstat(fd, &info) != 0) {
+        result.failure = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        result.failure = "not a regular file";
+    } else if (static_cast<uint64_t>(info.st_size) > kMaxDocumentBytes) {
+        result.failure = too_large();
+    }
+    if (result.failure) {
+        ::close(fd);
+        return result;
+    }
+    // Read straight into the text, sized up front; one byte more shows a file
+    // that grew meanwhile, which is read on up to the cap.
     size_t length = 0;
-    result.text.resize(sized ? static_cast<size_t>(info.st_size) + 1 : 64 * 1024);
+    result.text.resize(static_cast<size_t>(info.st_size) + 1);
     for (;;) {
-        if (length == result.text.size()) result.text.resize(2 * length);
+        if (length == result.text.size()) {
+            if (length > kMaxDocumentBytes) {
+                result.failure = too_large();
+                break;
+            }
+            result.text.resize(std::min(2 * length, kMaxDocumentBytes + 1));
+        }
         const ssize_t got = ::read(fd, result.text.data() + length, result.text.size() - length);
         if (got == 0) break;
         if (got < 0) {

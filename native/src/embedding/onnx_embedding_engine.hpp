@@ -22,12 +22,19 @@ public:
 
     Result<std::vector<float>> embed(std::string_view text) const override;
 
+    // The most tokens one evaluation takes: the model's fixed sequence length
+    // when its input declares one, else kMaxTokens. The tokenizer's own
+    // truncation is not relied on: a definition without it would otherwise
+    // hand the model a whole document.
+    static constexpr std::size_t kMaxTokens = 8192;
+    std::size_t max_tokens() const { return max_tokens_; }
+
 private:
-    OnnxEmbeddingEngine(tokenizer::Tokenizer tokenizer, onnx::Model model)
-        : tokenizer_(std::move(tokenizer)), model_(std::move(model)) {}
+    OnnxEmbeddingEngine(tokenizer::Tokenizer tokenizer, onnx::Model model);
 
     tokenizer::Tokenizer tokenizer_;
     onnx::Model model_;
+    std::size_t max_tokens_;
 };
 
 }  // namespace quillfen::embedding

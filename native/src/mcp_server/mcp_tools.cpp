@@ -1,5 +1,7 @@
 // "tools/call" and its three tools over the cached sources.
 
+#include <string.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -52,7 +54,10 @@ MethodResult MCPServer::tool_search_context(const json& arguments) const {
     for (const McpCachedSource& source : get_cached_sources()) {
         if (results.size() >= limit) break;
         const std::string haystack = lower_case(source.name + " " + source.content.value_or(""));
-        if (haystack.find(needle) == std::string::npos) continue;
+        // glibc's memmem (the two-way algorithm) is linear in the source's
+        // length whatever the query; a plain scan can cost the query's length
+        // at every position of the source.
+        if (!::memmem(haystack.data(), haystack.size(), needle.data(), needle.size())) continue;
         results.push_back(json{{"id", source.id},
                                {"name", source.name},
                                {"snippet", first_characters(source.content.value_or(""), kSnippetCharacters)},

@@ -23,16 +23,27 @@ std::optional<std::string> error_message(std::string_view line) {
 }  // namespace
 
 bool AnswerStream::feed(std::string_view bytes) {
+    if (!reading_) return false;
     pending_.append(bytes);
     size_t start = 0;
-    bool reading = true;
-    for (size_t end = pending_.find('\n'); end != std::string::npos; end = pending_.find('\n', start)) {
-        reading = take_line(std::string_view(pending_).substr(start, end - start));
+    for (size_t end = pending_.find('\n', scanned_); end != std::string::npos; end = pending_.find('\n', start)) {
+        reading_ = take_line(std::string_view(pending_).substr(start, end - start));
         start = end + 1;
-        if (!reading) break;
+        if (!reading_) return false;
     }
     pending_.erase(0, start);
-    return reading;
+    scanned_ = pending_.size();
+    if (pending_.size() > kMaxLineBytes) {
+        failure_ = Error("Ollama stream line is longer than " + std::to_string(kMaxLineBytes) + " bytes");
+        reading_ = false;
+    }
+    return reading_;
+}
+
+void AnswerStream::finish() {
+    if (reading_ && !pending_.empty()) reading_ = take_line(pending_);
+    pending_.clear();
+    scanned_ = 0;
 }
 
 bool AnswerStream::take_line(std::string_view line_bytes) {
@@ -40,7 +51,7 @@ bool AnswerStream::take_line(std::string_view line_bytes) {
     auto piece = read_generate_response(line);
     if (!piece) {
         if (auto message = error_message(line)) {
-            server_error_ = Error("Ollama stream error: " + *message);
+            failure_ = Error("Ollama stream error: " + *message);
             return false;
         }
         return true;  // an empty line or other JSON: skipped

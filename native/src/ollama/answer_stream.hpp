@@ -2,7 +2,9 @@
 // Turns the body of a streamed generation into answer pieces. The body holds
 // one JSON object per line; bytes are buffered until a line is complete and
 // only whole lines are decoded, so a character split between two pieces of the
-// body arrives intact.
+// body arrives intact. Each byte is scanned for the line end once, and a line
+// may hold at most kMaxLineBytes: a peer that never ends its line cannot make
+// the reader slow down or hold the whole body.
 
 #include <functional>
 #include <optional>
@@ -18,21 +20,28 @@ using AnswerSink = std::function<bool(std::string_view piece)>;
 
 class AnswerStream {
 public:
+    static constexpr size_t kMaxLineBytes = size_t{16} << 20;
+
     explicit AnswerStream(AnswerSink sink) : sink_(std::move(sink)) {}
 
     // Takes the next piece of the body; false once reading should stop (the
-    // receiver is gone or the server reported an error).
+    // receiver is gone, the server reported an error or a line is too long).
     bool feed(std::string_view bytes);
+    // The body ended in full: a last line without a line feed is taken too.
+    void finish();
 
-    // The error the server reported inside the stream, if any.
-    const std::optional<Error>& server_error() const { return server_error_; }
+    // Why the stream failed, if it did: the error the server reported inside
+    // it, or a line longer than kMaxLineBytes.
+    const std::optional<Error>& failure() const { return failure_; }
 
 private:
     bool take_line(std::string_view line);
 
     AnswerSink sink_;
     std::string pending_;
-    std::optional<Error> server_error_;
+    size_t scanned_ = 0;  // bytes of pending_ known to hold no line feed
+    bool reading_ = true;
+    std::optional<Error> failure_;
 };
 
 }  // namespace quillfen::ollama

@@ -59,10 +59,12 @@ Status ollama_stream(const AnswerSink& sink, const std::string& model, const std
     const Transfer transfer = http_post_json(kGenerateUrl, generate_body(model, prompt, true),
                                              [&answer](std::string_view piece) { return answer.feed(piece); });
     if (auto failure = reply_failure(transfer)) return std::move(*failure);
-    if (answer.server_error()) return *answer.server_error();
+    if (answer.failure()) return *answer.failure();
     // A body that broke off is not a finished answer, even though its first
     // pieces were delivered.
     if (transfer.failure) return Error(*transfer.failure).context("Ollama stream broke off");
+    answer.finish();
+    if (answer.failure()) return *answer.failure();
     return ok_status();
 }
 

@@ -1,5 +1,7 @@
 // Reading and parsing context-source documents.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -156,6 +158,24 @@ TEST_F(LoadFromDb, UnreadableDocumentsFailWithThePath) {
         ASSERT_FALSE(loaded.ok()) << id;
         EXPECT_EQ(loaded.error().message(), "Failed to read context source: " + (dir_ / id).string()) << id;
         EXPECT_EQ(loaded.error().chain().size(), 2u) << id;
+    }
+}
+
+TEST_F(LoadFromDb, OnlyRegularFilesUpToTheSizeLimitAreRead) {
+    ASSERT_EQ(::mkfifo((dir_ / "a-fifo").c_str(), 0600), 0);  // would block a reader that waits for a writer
+    std::filesystem::create_directory(dir_ / "a-directory");
+    write_document("oversized", "");
+    std::filesystem::resize_file(dir_ / "oversized", (std::uintmax_t{64} << 20) + 1);  // sparse: no disk used
+    const std::pair<const char*, const char*> cases[] = {
+        {"a-fifo", "not a regular file"},
+        {"a-directory", "not a regular file"},
+        {"oversized", "the document is larger than 64 MiB"},
+    };
+    for (const auto& [id, reason] : cases) {
+        const auto loaded = load(id);
+        ASSERT_FALSE(loaded.ok()) << id;
+        EXPECT_EQ(loaded.error().message(), "Failed to read context source: " + (dir_ / id).string()) << id;
+        EXPECT_EQ(loaded.error().chain().at(1), reason) << id;
     }
 }
 

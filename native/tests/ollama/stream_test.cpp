@@ -108,10 +108,25 @@ TEST(Stream, InvalidBytesInALineBecomeReplacementCharacters) {
     EXPECT_EQ(streamed.items, (std::vector<std::string>{"x\xEF\xBF\xBDy\xEF\xBF\xBDz"}));
 }
 
-TEST(Stream, ALastLineWithoutLineFeedIsDropped) {
-    const Streamed streamed =
-        stream_from(FakeReply::stream({"{\"response\":\"a\",\"done\":false}\n{\"response\":\"b\",\"done\":false}"}));
-    ASSERT_TRUE(streamed.outcome.ok());
+TEST(Stream, ALastLineWithoutLineFeedIsTaken) {
+    const std::string first = "{\"response\":\"a\",\"done\":false}\n";
+    const Streamed piece = stream_from(FakeReply::stream({first + "{\"response\":\"b\",\"done\":false}"}));
+    ASSERT_TRUE(piece.outcome.ok()) << piece.outcome.error().to_text();
+    EXPECT_EQ(piece.items, (std::vector<std::string>{"a", "b"}));
+
+    const Streamed error = stream_from(FakeReply::stream({first + "{\"error\":\"out of memory\"}"}));
+    ASSERT_FALSE(error.outcome.ok());
+    EXPECT_EQ(error.outcome.error().to_text(), "Ollama stream error: out of memory");
+    EXPECT_EQ(error.items, (std::vector<std::string>{"a"}));
+}
+
+TEST(Stream, ALineLongerThanTheLimitEndsTheStreamAsAFailure) {
+    std::vector<std::string> pieces = {"{\"response\":\"a\",\"done\":false}\n"};
+    const std::string mebibyte(size_t{1} << 20, 'x');
+    for (int k = 0; k < 17; ++k) pieces.push_back(mebibyte);
+    const Streamed streamed = stream_from(FakeReply::stream(pieces));
+    ASSERT_FALSE(streamed.outcome.ok());
+    EXPECT_EQ(streamed.outcome.error().to_text(), "Ollama stream line is longer than 16777216 bytes");
     EXPECT_EQ(streamed.items, (std::vector<std::string>{"a"}));
 }
 

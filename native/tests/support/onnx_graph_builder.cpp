@@ -19,6 +19,15 @@ namespace {
     return tensor;
 }
 
+void declare_shape(::onnx::TypeProto_Tensor& type, const std::vector<int64_t>& dims) {
+    auto& shape = *type.mutable_shape();
+    for (int64_t d : dims) {
+        auto& dim = *shape.add_dim();
+        if (d >= 0) dim.set_dim_value(d);
+        else dim.set_dim_param("n");
+    }
+}
+
 }  // namespace
 
 OnnxGraphBuilder::OnnxGraphBuilder(int64_t opset) {
@@ -34,18 +43,17 @@ OnnxGraphBuilder& OnnxGraphBuilder::input(const std::string& name, int32_t elem_
     value.set_name(name);
     auto& type = *value.mutable_type()->mutable_tensor_type();
     type.set_elem_type(elem_type);
-    for (int64_t d : dims) {
-        auto& dim = *type.mutable_shape()->add_dim();
-        if (d >= 0) dim.set_dim_value(d);
-        else dim.set_dim_param("n");
-    }
+    declare_shape(type, dims);
     return *this;
 }
 
-OnnxGraphBuilder& OnnxGraphBuilder::output(const std::string& name, int32_t elem_type) {
+OnnxGraphBuilder& OnnxGraphBuilder::output(const std::string& name, int32_t elem_type,
+                                           const std::optional<std::vector<int64_t>>& dims) {
     auto& value = *model_.mutable_graph()->add_output();
     value.set_name(name);
-    value.mutable_type()->mutable_tensor_type()->set_elem_type(elem_type);
+    auto& type = *value.mutable_type()->mutable_tensor_type();
+    type.set_elem_type(elem_type);
+    if (dims) declare_shape(type, *dims);
     return *this;
 }
 

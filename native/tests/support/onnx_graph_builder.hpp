@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@ public:
 
     // A dimension of -1 is left symbolic.
     OnnxGraphBuilder& input(const std::string& name, int32_t elem_type, const std::vector<int64_t>& dims);
-    OnnxGraphBuilder& output(const std::string& name, int32_t elem_type);
+    // Without dims the output's shape is left undeclared.
+    OnnxGraphBuilder& output(const std::string& name, int32_t elem_type,
+                             const std::optional<std::vector<int64_t>>& dims = std::nullopt);
     OnnxGraphBuilder& floats(const std::string& name, const std::vector<int64_t>& dims, const std::vector<float>& values);
     OnnxGraphBuilder& ints(const std::string& name, const std::vector<int64_t>& dims, const std::vector<int64_t>& values);
     ::onnx::NodeProto& node(const std::string& op, std::initializer_list<std::string> inputs,

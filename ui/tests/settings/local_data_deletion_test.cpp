@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../context/context_fixture.hpp"
+#include "features/chat/presentation/providers/chat_providers.hpp"
 #include "features/settings/presentation/local_data_deletion.hpp"
 #include "wait_for_task.hpp"
 
@@ -13,11 +14,25 @@ TEST(LocalDataDeletion, LeavesNothingDeletedInTheHoldersOrTheRouter) {
     fixture.storeDocument("conversations/c1", R"({"id":"c1"})");
     fixture.storeDocument("context_presets/p1", R"({"id":"p1"})");
     ASSERT_TRUE(fixture.startWithSources(2));
+    Conversation open;
+    open.id = "c1";
+    open.title = "Trip";
+    fixture.read(currentConversationProvider)->set(open);
+    Message question;
+    question.id = "m1";
+    question.content = "Where to?";
+    question.conversationId = "c1";
+    fixture.read(conversationMessagesProvider)->addMessage(question);
+    const auto listBefore = fixture.read(allConversationsProvider);
     const qsizetype callsBefore = fixture.registry->calls().size();
 
     waitForTask(deleteAllLocalData(fixture.container));
 
     EXPECT_TRUE(fixture.read(contextSourcesProvider)->state().sources.isEmpty());
+    // The chat lets the deleted conversation go; its list is read anew.
+    EXPECT_FALSE(fixture.read(currentConversationProvider)->state().has_value());
+    EXPECT_TRUE(fixture.read(conversationMessagesProvider)->state().isEmpty());
+    EXPECT_NE(fixture.read(allConversationsProvider), listBefore);
     ASSERT_EQ(fixture.registry->calls().size(), callsBefore + 1);
     EXPECT_EQ(fixture.registry->calls().last().function, "clear");
     EXPECT_TRUE(fixture.root.read("conversations/c1").isNull());

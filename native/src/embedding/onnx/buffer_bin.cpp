@@ -3,7 +3,9 @@
 namespace quillfen::onnx {
 
 void BufferBin::give(std::vector<float> buffer) {
-    if (buffer.capacity() > 0) buffers_.push_back(std::move(buffer));
+    if (buffer.capacity() == 0) return;
+    bytes_ += buffer.capacity() * sizeof(float);
+    buffers_.push_back(std::move(buffer));
 }
 
 Tensor BufferBin::take(Shape shape) {
@@ -16,6 +18,7 @@ Tensor BufferBin::take(Shape shape) {
     Tensor t;
     t.shape = std::move(shape);
     t.f = std::move(buffers_[best]);
+    bytes_ -= t.f.capacity() * sizeof(float);
     buffers_[best] = std::move(buffers_.back());
     buffers_.pop_back();
     t.f.resize(n);  // within the capacity: no new allocation

@@ -17,9 +17,12 @@ public:
     // A float tensor of the shape whose values are unspecified: the smallest
     // buffer in the bin that holds it, else a new one.
     Tensor take(Shape shape);
+    // The memory the kept buffers hold.
+    size_t bytes() const { return bytes_; }
 
 private:
     std::vector<std::vector<float>> buffers_;
+    size_t bytes_ = 0;
 };
 
 }  // namespace quillfen::onnx

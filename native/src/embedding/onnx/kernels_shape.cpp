@@ -183,7 +183,7 @@ std::vector<TensorPtr> kernel_range(NodeContext& ctx) {
         const float s = start.f[0], l = limit.f[0], d = delta.f[0];
         const double steps = std::ceil((double(l) - double(s)) / double(d));
         if (d == 0 || !std::isfinite(steps)) throw ctx.error("invalid range");
-        if (steps > double(kMaxElements)) throw ctx.error("range is too long");
+        if (steps > double(max_elements())) throw ctx.error("range is too long");
         const auto n = static_cast<int64_t>(std::max(0.0, steps));
         std::vector<float> out(static_cast<size_t>(n));
         for (int64_t k = 0; k < n; ++k) out[k] = s + static_cast<float>(k) * d;
@@ -192,7 +192,7 @@ std::vector<TensorPtr> kernel_range(NodeContext& ctx) {
     const auto s = start.ints("start")[0], l = limit.ints("limit")[0], d = delta.ints("delta")[0];
     if (d == 0) throw ctx.error("delta must not be zero");
     const long double steps = std::ceil((static_cast<long double>(l) - s) / d);
-    if (steps > kMaxElements) throw ctx.error("range is too long");
+    if (steps > max_elements()) throw ctx.error("range is too long");
     const auto n = static_cast<int64_t>(std::max<long double>(0, steps));
     std::vector<int64_t> out(static_cast<size_t>(n));
     for (int64_t k = 0; k < n; ++k) out[k] = s + k * d;

@@ -14,6 +14,9 @@ namespace quillfen::onnx {
 
 inline constexpr int64_t kMinOpset = 9;
 inline constexpr int64_t kMaxOpset = 18;
+// What any evaluation may hold in values, whatever the model's size: a
+// sentence-embedding encoder at 512 tokens needs a fraction of it.
+inline constexpr size_t kMemoryAllowance = size_t{64} << 20;
 
 Model::Model() = default;
 Model::Model(Model&&) noexcept = default;
@@ -48,6 +51,15 @@ int64_t default_opset(const ::onnx::ModelProto& proto) {
             return opset.version();
         }
     throw EvalError("the model imports no opset of the default operator domain");
+}
+
+size_t weight_bytes(const Plan& plan) {
+    size_t bytes = 0;
+    for (const TensorPtr& tensor : plan.initial_slots)
+        if (tensor) bytes += tensor->bytes();
+    for (const Step& step : plan.steps)
+        for (const auto& [name, tensor] : step.tensor_attributes) bytes += tensor->bytes();
+    return bytes;
 }
 
 void check_input(const ValueInfo& info, const Tensor& tensor) {
@@ -170,23 +182,38 @@ void Model::build(std::unique_ptr<::onnx::ModelProto> proto) {
     for (int slot : plan_.output_slots) last_read[slot] = steps;
     for (size_t slot = 0; slot < last_read.size(); ++slot)
         if (last_read[slot] >= 0 && last_read[slot] < steps) plan_.steps[last_read[slot]].releases.push_back(static_cast<int>(slot));
+    memory_budget_ = kMemoryAllowance + weight_bytes(plan_);
 }
 
 Result<NamedTensors> Model::run(NamedTensors inputs) const {
     try {
+        // No single tensor may exceed the budget, and after every step the
+        // values held plus the buffers kept for reuse must fit it.
+        const ElementLimit element_limit(static_cast<int64_t>(memory_budget_ / sizeof(int64_t)));
         std::vector<TensorPtr> slots = plan_.initial_slots;
+        std::vector<size_t> held(slots.size(), 0);  // bytes counted per evaluated slot
+        size_t held_bytes = 0;
+        auto hold = [&](int slot) {
+            held[slot] = slots[slot] ? slots[slot]->bytes() : 0;
+            held_bytes += held[slot];
+        };
         for (size_t k = 0; k < inputs_.size(); ++k) {
             const auto it = inputs.find(inputs_[k].name);
             if (it == inputs.end()) throw EvalError("missing input '" + inputs_[k].name + "'");
             check_input(inputs_[k], it->second);
             slots[input_slots_[k]] = std::make_shared<Tensor>(std::move(it->second));
+            hold(input_slots_[k]);
         }
         BufferBin bin;
         for (const Step& step : plan_.steps) {
             std::vector<TensorPtr> args;
             args.reserve(step.inputs.size());
             for (int slot : step.inputs) args.push_back(slot < 0 ? nullptr : slots[slot]);
-            for (int slot : step.releases) slots[slot].reset();
+            for (int slot : step.releases) {
+                slots[slot].reset();
+                held_bytes -= held[slot];
+                held[slot] = 0;
+            }
             NodeContext ctx(*step.node, opset_, std::move(args), step.tensor_attributes, &bin);
             std::vector<TensorPtr> results;
             try {
@@ -198,12 +225,18 @@ Result<NamedTensors> Model::run(NamedTensors inputs) const {
                 throw EvalError(node_label(*step.node) + ": " + std::to_string(step.outputs.size()) +
                                 " outputs requested, the operator gives " + std::to_string(results.size()));
             for (size_t k = 0; k < step.outputs.size(); ++k)
-                if (step.outputs[k] >= 0) slots[step.outputs[k]] = std::move(results[k]);
+                if (step.outputs[k] >= 0) {
+                    slots[step.outputs[k]] = std::move(results[k]);
+                    hold(step.outputs[k]);
+                }
             results.clear();
             // Inputs read for the last time, and not passed on as an output,
             // leave their buffers to later steps.
             for (TensorPtr& arg : ctx.take_inputs())
                 if (arg && arg.use_count() == 1 && arg->dtype == DType::Float) bin.give(std::move(arg->f));
+            if (held_bytes + bin.bytes() > memory_budget_)
+                throw EvalError(node_label(*step.node) + ": the evaluation needs more than its memory budget of " +
+                                std::to_string(memory_budget_ >> 20) + " MiB");
         }
         NamedTensors outputs;
         for (size_t k = 0; k < outputs_.size(); ++k) {

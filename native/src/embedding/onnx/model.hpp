@@ -38,7 +38,13 @@ public:
     int64_t opset() const { return opset_; }
 
     // Evaluates the whole graph. Inputs the graph does not declare are ignored.
+    // Fails, before allocating it, when the evaluation would hold more than
+    // memory_budget() bytes of values at once.
     Result<NamedTensors> run(NamedTensors inputs) const;
+
+    // A fixed allowance plus the size of the model's own weights: what one
+    // evaluation may hold beyond the model itself.
+    size_t memory_budget() const { return memory_budget_; }
 
 private:
     Model();
@@ -51,6 +57,7 @@ private:
     std::vector<ValueInfo> inputs_;
     std::vector<ValueInfo> outputs_;
     std::vector<int> input_slots_;
+    size_t memory_budget_ = 0;
 };
 
 }  // namespace quillfen::onnx

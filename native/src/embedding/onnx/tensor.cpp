@@ -1,12 +1,31 @@
 #include "embedding/onnx/tensor.hpp"
 
+#include <algorithm>
+
 namespace quillfen::onnx {
 
+namespace {
+
+thread_local int64_t element_limit = kMaxElements;
+
+}  // namespace
+
+int64_t max_elements() { return element_limit; }
+
+ElementLimit::ElementLimit(int64_t elements) : previous_(element_limit) {
+    element_limit = std::min(elements, previous_);
+}
+
+ElementLimit::~ElementLimit() { element_limit = previous_; }
+
 int64_t element_count(const Shape& shape) {
+    const int64_t limit = max_elements();
     int64_t count = 1;
     for (int64_t dim : shape) {
         if (dim < 0) throw EvalError("negative dimension in shape " + shape_text(shape));
-        if (dim != 0 && count > kMaxElements / dim) throw EvalError("tensor of shape " + shape_text(shape) + " is too large");
+        if (dim != 0 && count > limit / dim)
+            throw EvalError("tensor of shape " + shape_text(shape) + " is too large (more than " +
+                            std::to_string(limit) + " elements)");
         count *= dim;
     }
     return count;
@@ -60,6 +79,10 @@ Tensor Tensor::of_ints(Shape shape, std::vector<int64_t> data) { return filled(D
 
 size_t Tensor::size() const {
     return visit_dtype(dtype, [&](auto zero) { return values<decltype(zero)>(*this).size(); });
+}
+
+size_t Tensor::bytes() const {
+    return f.size() * sizeof(float) + i.size() * sizeof(int64_t) + b.size() * sizeof(uint8_t);
 }
 
 const std::vector<int64_t>& Tensor::ints(const char* what) const {

@@ -24,7 +24,25 @@ public:
 // than an allocation to attempt (4 GiB of floats).
 inline constexpr int64_t kMaxElements = int64_t{1} << 30;
 
-// Number of elements of a shape; fails on negative dimensions or overflow.
+// The most elements one tensor may have on this thread: kMaxElements, or less
+// while an ElementLimit is in force (an evaluation under a memory budget).
+int64_t max_elements();
+
+// Lowers max_elements() on the constructing thread for its lifetime, so that a
+// tensor an evaluation cannot afford is refused before it is allocated.
+class ElementLimit {
+public:
+    explicit ElementLimit(int64_t elements);
+    ~ElementLimit();
+    ElementLimit(const ElementLimit&) = delete;
+    ElementLimit& operator=(const ElementLimit&) = delete;
+
+private:
+    int64_t previous_;
+};
+
+// Number of elements of a shape; fails on negative dimensions, overflow, or
+// more than max_elements().
 int64_t element_count(const Shape& shape);
 
 std::string shape_text(const Shape& shape);
@@ -42,6 +60,8 @@ struct Tensor {
     static Tensor of_ints(Shape shape, std::vector<int64_t> values);
 
     size_t size() const;
+    // The bytes its values take.
+    size_t bytes() const;
     int64_t rank() const { return static_cast<int64_t>(shape.size()); }
     // Values of an int64 tensor (shape inputs such as Reshape's target).
     const std::vector<int64_t>& ints(const char* what) const;

@@ -92,7 +92,11 @@ Result<AddedVocabulary> AddedVocabulary::load(const Json* definitions, const Wor
             continue;
         }
         normalized_patterns.push_back(token->content);
-        if (normalizer) normalizer->normalize(normalized_patterns.back());
+        if (normalizer) {
+            std::string& pattern = normalized_patterns.back();
+            auto status = normalizer->normalize(pattern, normalized_size_limit(pattern.size()));
+            if (!status) return Error("added token \"" + token->content + "\": " + status.error().message());
+        }
         normalized_ids.push_back(id);
     }
     std::vector<std::pair<std::string_view, uint32_t>> normalized_keys;

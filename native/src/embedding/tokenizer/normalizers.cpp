@@ -11,6 +11,13 @@ namespace {
 
 constexpr std::string_view kWhere = "normalizer";
 
+constexpr std::size_t kGrowthFactor = 16;
+constexpr std::size_t kGrowthAllowance = 64 * 1024;
+
+Error too_long(std::size_t max_size) {
+    return Error("the normalized text would grow past " + std::to_string(max_size) + " bytes");
+}
+
 // Calls `rewrite(c, out)` for every code point; it appends whatever should
 // replace the character.
 template <typename Rewrite>
@@ -39,10 +46,10 @@ public:
     BertNormalizer(bool clean_text, bool cjk_spacing, bool strip_accents, bool lowercase)
         : clean_text_(clean_text), cjk_spacing_(cjk_spacing), strip_accents_(strip_accents), lowercase_(lowercase) {}
 
-    void normalize(std::string& text) const override {
+    Status normalize(std::string& text, std::size_t) const override {
         if (unicode::is_ascii(text)) {
             normalize_ascii(text);
-            return;
+            return ok_status();
         }
         if (clean_text_ || cjk_spacing_) {
             rewrite_code_points(text, [this](char32_t c, std::string& out) {
@@ -72,6 +79,7 @@ public:
         } else if (lowercase_) {
             lowercase_all(text);
         }
+        return ok_status();
     }
 
 private:
@@ -106,33 +114,43 @@ private:
 
 class LowercaseNormalizer final : public Normalizer {
 public:
-    void normalize(std::string& text) const override { lowercase_all(text); }
+    Status normalize(std::string& text, std::size_t) const override {
+        lowercase_all(text);
+        return ok_status();
+    }
 };
 
 class StripAccentsNormalizer final : public Normalizer {
 public:
-    void normalize(std::string& text) const override {
+    Status normalize(std::string& text, std::size_t) const override {
         rewrite_code_points(text, [](char32_t c, std::string& out) {
             if (!unicode::is_mark(c)) unicode::append(out, c);
         });
+        return ok_status();
     }
 };
 
 class NfdNormalizer final : public Normalizer {
 public:
-    void normalize(std::string& text) const override { text = unicode::nfd(text); }
+    Status normalize(std::string& text, std::size_t) const override {
+        text = unicode::nfd(text);
+        return ok_status();
+    }
 };
 
 class NfkcNormalizer final : public Normalizer {
 public:
-    void normalize(std::string& text) const override { text = unicode::nfkc(text); }
+    Status normalize(std::string& text, std::size_t) const override {
+        text = unicode::nfkc(text);
+        return ok_status();
+    }
 };
 
 class StripNormalizer final : public Normalizer {
 public:
     StripNormalizer(bool left, bool right) : left_(left), right_(right) {}
 
-    void normalize(std::string& text) const override {
+    Status normalize(std::string& text, std::size_t) const override {
         std::size_t begin = 0;
         std::size_t end = text.size();
         while (left_ && begin < end) {
@@ -146,6 +164,7 @@ public:
             end -= unicode::encoded_length(c);
         }
         text = text.substr(begin, end - begin);
+        return ok_status();
     }
 
 private:
@@ -158,17 +177,21 @@ public:
     ReplaceNormalizer(std::string pattern, std::string content)
         : pattern_(std::move(pattern)), content_(std::move(content)) {}
 
-    void normalize(std::string& text) const override {
+    Status normalize(std::string& text, std::size_t max_size) const override {
         std::string out;
         std::size_t from = 0;
         for (std::size_t at = text.find(pattern_); at != std::string::npos; at = text.find(pattern_, from)) {
+            // Checked before appending, so the text never exceeds the limit.
+            if (out.size() + (at - from) + content_.size() > max_size) return too_long(max_size);
             out.append(text, from, at - from);
             out += content_;
             from = at + pattern_.size();
         }
-        if (from == 0) return;
+        if (from == 0) return ok_status();
+        if (out.size() + (text.size() - from) > max_size) return too_long(max_size);
         out.append(text, from, std::string::npos);
         text.swap(out);
+        return ok_status();
     }
 
 private:
@@ -180,8 +203,15 @@ class SequenceNormalizer final : public Normalizer {
 public:
     explicit SequenceNormalizer(std::vector<std::unique_ptr<Normalizer>> steps) : steps_(std::move(steps)) {}
 
-    void normalize(std::string& text) const override {
-        for (const auto& step : steps_) step->normalize(text);
+    Status normalize(std::string& text, std::size_t max_size) const override {
+        // Each step may grow the text by a bounded factor; checking between
+        // steps keeps a long chain from compounding that.
+        for (const auto& step : steps_) {
+            auto status = step->normalize(text, max_size);
+            if (!status) return status;
+            if (text.size() > max_size) return too_long(max_size);
+        }
+        return ok_status();
     }
 
 private:
@@ -231,6 +261,10 @@ Result<std::unique_ptr<Normalizer>> load_sequence(const Json& definition) {
 }
 
 }  // namespace
+
+std::size_t normalized_size_limit(std::size_t input_size) {
+    return input_size * kGrowthFactor + kGrowthAllowance;
+}
 
 Result<std::unique_ptr<Normalizer>> load_normalizer(const Json& definition) {
     auto type = component_type(definition, kWhere);

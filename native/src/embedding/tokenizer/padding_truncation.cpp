@@ -7,9 +7,11 @@ namespace quillfen::tokenizer {
 
 namespace {
 
-// Padding allocates this many entries per list for every encoding; a hostile
-// definition must not be able to ask for gigabytes.
-constexpr uint64_t kMaxPaddedLength = 1u << 20;
+// Padding allocates this many entries per list, and a copy of the pad token
+// per entry, for every encoding; a hostile definition must not be able to ask
+// for gigabytes.
+constexpr uint64_t kMaxPaddedLength = 1u << 17;
+constexpr std::size_t kMaxPadTokenBytes = 64;
 
 Result<Side> read_side(const Json& definition, std::string_view where) {
     auto name = read_string(definition, "direction", where, std::string("Right"));
@@ -94,6 +96,9 @@ Result<Padding> Padding::load(const Json& definition) {
     auto multiple = read_uint(definition, "pad_to_multiple_of", where, kMaxPaddedLength, 0);
     if (!multiple) return std::move(multiple).error();
     padding.multiple_of = *multiple;
+    if (padding.fixed_length && padding.padded_length(*padding.fixed_length) > kMaxPaddedLength)
+        return Error("padding: the fixed length rounded up to a multiple of " + std::to_string(padding.multiple_of) +
+                     " is more than " + std::to_string(kMaxPaddedLength));
     auto direction = read_side(definition, where);
     if (!direction) return std::move(direction).error();
     padding.direction = *direction;
@@ -105,8 +110,15 @@ Result<Padding> Padding::load(const Json& definition) {
     padding.pad_type_id = static_cast<uint32_t>(*pad_type_id);
     auto pad_token = read_string(definition, "pad_token", where, std::string("[PAD]"));
     if (!pad_token) return std::move(pad_token).error();
+    if (pad_token->size() > kMaxPadTokenBytes)
+        return Error("padding: \"pad_token\" is longer than " + std::to_string(kMaxPadTokenBytes) + " bytes");
     padding.pad_token = std::move(*pad_token);
     return padding;
+}
+
+std::size_t Padding::padded_length(std::size_t length) const {
+    if (multiple_of > 0 && length % multiple_of != 0) length += multiple_of - length % multiple_of;
+    return length;
 }
 
 void Padding::apply(std::span<Encoding> batch) const {
@@ -117,7 +129,7 @@ void Padding::apply(std::span<Encoding> batch) const {
     } else {
         for (const Encoding& encoding : batch) length = std::max(length, encoding.size());
     }
-    if (multiple_of > 0 && length % multiple_of != 0) length += multiple_of - length % multiple_of;
+    length = padded_length(length);
     for (Encoding& encoding : batch) {
         // Padding never cuts: a longer encoding stays as it is.
         if (encoding.size() >= length) continue;

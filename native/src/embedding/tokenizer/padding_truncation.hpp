@@ -38,6 +38,8 @@ struct Padding {
 
     static Result<Padding> load(const Json& definition);
     void apply(std::span<Encoding> batch) const;
+    // `length` rounded up to the multiple the definition asks for.
+    std::size_t padded_length(std::size_t length) const;
 };
 
 }  // namespace quillfen::tokenizer

@@ -11,6 +11,13 @@ namespace {
 
 constexpr uint64_t kMaxId = std::numeric_limits<uint32_t>::max();
 
+// A template is applied to every encoding; a definition must not be able to
+// make each one gigabytes long. Real templates add a handful of tokens and
+// hold the sequence once.
+constexpr std::size_t kMaxTemplateSpecialTokens = 1024;
+constexpr std::size_t kMaxTemplateSpecialBytes = 64 * 1024;
+constexpr std::size_t kMaxTemplateSequences = 8;
+
 struct SpecialTokens {
     std::vector<uint32_t> ids;
     std::vector<std::string> tokens;
@@ -38,7 +45,8 @@ void apply_template(const std::vector<TemplatePiece>& pieces, Encoding& encoding
                 out.ids.push_back(encoding.ids[i]);
                 out.type_ids.push_back(piece.type_id);
                 out.attention_mask.push_back(encoding.attention_mask[i]);
-                out.tokens.push_back(std::move(encoding.tokens[i]));
+                // Copied: the template may hold the sequence more than once.
+                out.tokens.push_back(encoding.tokens[i]);
             }
         } else if (add_special_tokens) {
             for (std::size_t i = 0; i < piece.special->ids.size(); ++i) {
@@ -176,11 +184,38 @@ Result<std::vector<std::pair<std::string, uint32_t>>> read_single_template(
     return pieces;
 }
 
+Status check_template_size(const std::map<std::string, SpecialTokens>& specials,
+                           const std::vector<std::pair<std::string, uint32_t>>& single) {
+    std::size_t sequences = 0;
+    std::size_t tokens = 0;
+    std::size_t bytes = 0;
+    for (const auto& [name, type_id] : single) {
+        if (name.empty()) {
+            ++sequences;
+            continue;
+        }
+        const SpecialTokens& special = specials.at(name);
+        tokens += special.ids.size();
+        for (const std::string& token : special.tokens) bytes += token.size();
+    }
+    if (sequences > kMaxTemplateSequences)
+        return Error("TemplateProcessing single template holds the sequence " + std::to_string(sequences) +
+                     " times, more than " + std::to_string(kMaxTemplateSequences));
+    if (tokens > kMaxTemplateSpecialTokens || bytes > kMaxTemplateSpecialBytes)
+        return Error("TemplateProcessing single template adds " + std::to_string(tokens) + " special tokens of " +
+                     std::to_string(bytes) + " bytes to every text, more than " +
+                     std::to_string(kMaxTemplateSpecialTokens) + " tokens or " +
+                     std::to_string(kMaxTemplateSpecialBytes) + " bytes");
+    return ok_status();
+}
+
 Result<std::unique_ptr<PostProcessor>> load_template(const Json& definition) {
     auto specials = read_special_tokens(definition);
     if (!specials) return std::move(specials).error();
     auto single = read_single_template(definition, *specials);
     if (!single) return std::move(single).error();
+    auto bounded = check_template_size(*specials, *single);
+    if (!bounded) return std::move(bounded).error();
     return std::unique_ptr<PostProcessor>(std::make_unique<TemplateProcessing>(std::move(*specials), std::move(*single)));
 }
 

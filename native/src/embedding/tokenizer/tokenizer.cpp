@@ -124,7 +124,10 @@ Result<Encoding> Tokenizer::encode_unpadded(std::string_view text, bool add_spec
             continue;
         }
         normalized.assign(raw.text);
-        if (parts.normalizer) parts.normalizer->normalize(normalized);
+        if (parts.normalizer) {
+            auto status = parts.normalizer->normalize(normalized, normalized_size_limit(raw.text.size()));
+            if (!status) return std::move(status).error();
+        }
         normalized_segments.clear();
         parts.added.split_normalized(normalized, normalized_segments);
         for (const Segment& segment : normalized_segments) {

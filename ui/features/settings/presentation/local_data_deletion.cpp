@@ -4,9 +4,16 @@
 
 #include "app/providers/context_providers.hpp"
 #include "app/providers/store_providers.hpp"
+#include "features/chat/presentation/providers/chat_providers.hpp"
 
 QCoro::Task<> deleteAllLocalData(ProviderContainer& container) {
     co_await container.read(localStoreProvider)->clear();
+    // An answer still on its way would store itself into the deleted
+    // conversation: stop it before the conversation is let go.
+    container.read(chatStateNotifierProvider)->cancelStreaming();
+    container.read(currentConversationProvider)->set(std::nullopt);
+    container.read(conversationMessagesProvider)->clear();
+    container.invalidate(allConversationsProvider);
     co_await container.read(contextSourcesProvider)->loadSources();
     co_await container.read(contextRouterRegistryProvider)->clearContext();
 }

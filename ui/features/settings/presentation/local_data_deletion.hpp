@@ -1,8 +1,10 @@
 #pragma once
 // "Delete All Data": clears the document store, then drops what the holders
-// had loaded from it, so that nothing deleted comes back: the source list
-// is read again and the native router is emptied, so that a later send can
-// neither show nor carry a deleted source.
+// had loaded from it, so that nothing deleted comes back: a running answer
+// is stopped, the open conversation and its messages are let go, the
+// conversation list and the source list are read again, and the native
+// router is emptied, so that a later send can neither write into a deleted
+// conversation nor carry a deleted source.
 
 #include <QCoroTask>
 #include <QtQml/qqmlregistration.h>
