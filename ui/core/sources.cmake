@@ -5,6 +5,7 @@ list(APPEND APP_SOURCES
   core/errors/plain_exception.hpp
   core/errors/provider_exception.hpp core/errors/provider_exception.cpp
   core/errors/quillfen_exception.hpp core/errors/quillfen_exception.cpp
+  core/errors/secret_free_text.hpp core/errors/secret_free_text.cpp
   core/errors/validation_exception.hpp core/errors/validation_exception.cpp
   core/services/api_key_providers.hpp core/services/api_key_providers.cpp
   core/services/secure_key_store.hpp
@@ -46,9 +47,14 @@ list(APPEND APP_QML
   core/presentation/qml/BubblePath.qml
   core/presentation/qml/BubbleShape.qml
   core/presentation/qml/DialogHost.qml
+  core/presentation/qml/FilledButton.qml
   core/presentation/qml/Icon.qml
+  core/presentation/qml/IconButton.qml
+  core/presentation/qml/IconText.qml
   core/presentation/qml/MarkdownSegment.qml
   core/presentation/qml/MarkdownView.qml
+  core/presentation/qml/NoticeBox.qml
+  core/presentation/qml/OutlinedButton.qml
   core/presentation/qml/SnackBarHost.qml
   core/theme/qml/Theme.qml
 )

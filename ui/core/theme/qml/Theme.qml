@@ -36,6 +36,12 @@ QtObject {
     readonly property color shadow: dark ? "#66000000" : "#1A0F172A"
     readonly property color errorGround: dark ? "#3B1212" : "#FEF2F2"
     readonly property color errorText: dark ? "#FCA5A5" : error
+    readonly property color successGround: dark ? "#0F2E1C" : "#F0FDF4"
+    readonly property color successText: dark ? "#86EFAC" : "#15803D"
+    readonly property color warningGround: dark ? "#35220F" : "#FFF7ED"
+    readonly property color warningText: dark ? "#FDBA74" : "#C2410C"
+    // The hosted services' badge on the settings page.
+    readonly property color cloudService: "#7DD3FC"
 
     // The context mixer: greens whose contrast to the track rises with the
     // weight on either theme, amber for a lock that did not fit, grey for a
@@ -50,7 +56,6 @@ QtObject {
     readonly property color mixerButtonGround: dark ? "#2A3342" : "#EEF1F5"
     readonly property color textOnMixerButton: "#000000"
     readonly property int mixerLabel: 8
-    readonly property color successGround: dark ? "#12301F" : "#ECFDF3"
 
     // Fonts: Inter stands in for both the display and the text family.
     readonly property string displayFamily: "Inter"
