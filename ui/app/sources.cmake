@@ -1,6 +1,7 @@
 # Start-up, the root view and the application-wide state holders.
 list(APPEND APP_SOURCES
   app/providers/context_providers.hpp app/providers/context_providers.cpp
+  app/providers/service_providers.hpp app/providers/service_providers.cpp
   app/providers/store_providers.hpp app/providers/store_providers.cpp
 )
 

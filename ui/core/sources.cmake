@@ -64,3 +64,13 @@ list(APPEND APP_SOURCES
   core/time/scheduler.hpp core/time/scheduler.cpp
   core/utils/ordered_map.hpp
 )
+
+# The machine's surroundings (online state, the local Ollama server), the
+# errors of callers' mistakes, and the logging category of the user's own text.
+list(APPEND APP_SOURCES
+  core/errors/argument_error.hpp
+  core/logging/user_text_log.hpp core/logging/user_text_log.cpp
+  core/services/connectivity_probe.hpp core/services/connectivity_probe.cpp
+  core/services/connectivity_service.hpp core/services/connectivity_service.cpp
+  core/services/ollama_setup_service.hpp core/services/ollama_setup_service.cpp
+)

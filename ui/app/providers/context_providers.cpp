@@ -61,6 +61,6 @@ const Provider<ContextRouterSync> contextRouterSyncProvider{
         std::shared_ptr<LocalStore> store = ref.watch(localStoreProvider);
         auto sourcesDirectory = [store] { return store->store().collectionPath(context_source_documents::collection); };
         return std::make_shared<ContextRouterSync>(
-            ref.watch(contextSourceSelectionProvider), ref.watch(contextSourcesProvider),
+            ref.watch(contextSourceSelectionProvider), ref.watch(contextSourcesProvider), ref.watch(contextModeProvider),
             ref.watch(contextRouterRegistryProvider), ref.watch(schedulerProvider), sourcesDirectory);
     }};

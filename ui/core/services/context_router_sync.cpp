@@ -11,14 +11,17 @@ void say(const QString& line) { qInfo().noquote() << line; }
 
 ContextRouterSync::ContextRouterSync(std::shared_ptr<ContextSourceSelectionNotifier> selection,
                                      std::shared_ptr<ContextSourcesNotifier> sources,
+                                     std::shared_ptr<ContextModeNotifier> mode,
                                      std::shared_ptr<ContextRouterRegistry> registry,
                                      std::shared_ptr<Scheduler> scheduler, std::function<QString()> sourcesDirectory)
     : selection_(std::move(selection)),
       sources_(std::move(sources)),
+      mode_(std::move(mode)),
       registry_(std::move(registry)),
       scheduler_(std::move(scheduler)),
       sourcesDirectory_(std::move(sourcesDirectory)) {
     connect(selection_.get(), &StateNotifierBase::stateChanged, this, &ContextRouterSync::onSelectionChanged);
+    connect(mode_.get(), &StateNotifierBase::stateChanged, this, &ContextRouterSync::onModeChanged);
     request(false);
 }
 
@@ -32,6 +35,14 @@ void ContextRouterSync::dispose() { pendingTimer_.reset(); }
 void ContextRouterSync::onSelectionChanged() {
     // Replacing the pending action cancels it: only the last of quick changes syncs.
     pendingTimer_ = scheduler_->runAfter(settleTime, [this] { request(false); });
+}
+
+void ContextRouterSync::onModeChanged() {
+    const bool anonymous = mode_->state() == ContextMode::anonymous;
+    if (anonymous || anonymousEntered_) {
+        anonymousEntered_ = anonymous;
+        request(false);
+    }
 }
 
 std::shared_ptr<OnceLatch> ContextRouterSync::request(bool forced) {
@@ -54,7 +65,11 @@ QCoro::Task<> ContextRouterSync::serveRequests() {
         if (current.forced) {
             record_.reset();
         }
-        co_await syncToRouter(selection_->state().includedSourceIds());
+        QList<QString> included;
+        if (!anonymousEntered_) {
+            included = selection_->state().includedSourceIds();
+        }
+        co_await syncToRouter(std::move(included));
         current.done->open();
     }
     running_ = false;

@@ -11,6 +11,10 @@
 // selection, each once. A forced request (the home page's, before a send
 // with context) forgets the record when its run starts, so that run always
 // clears and registers again. Failures are logged and never reach callers.
+//
+// Entering anonymous mode clears the router at once (through the same queue),
+// and until the mode changes again every run registers nothing, so that no
+// source stays registered while the chat is anonymous.
 
 #include <QObject>
 #include <QSet>
@@ -24,6 +28,7 @@
 #include "core/services/context_router_registry.hpp"
 #include "core/state/once_latch.hpp"
 #include "core/time/scheduler.hpp"
+#include "features/context_building/presentation/providers/context_mode_notifier.hpp"
 #include "features/context_building/presentation/providers/context_source_selection_notifier.hpp"
 #include "features/context_building/presentation/providers/context_sources_notifier.hpp"
 
@@ -34,8 +39,9 @@ public:
     // sourcesDirectory gives the directory of the context-source documents,
     // asked anew before each registration. Starts one synchronisation at once.
     ContextRouterSync(std::shared_ptr<ContextSourceSelectionNotifier> selection,
-                      std::shared_ptr<ContextSourcesNotifier> sources, std::shared_ptr<ContextRouterRegistry> registry,
-                      std::shared_ptr<Scheduler> scheduler, std::function<QString()> sourcesDirectory);
+                      std::shared_ptr<ContextSourcesNotifier> sources, std::shared_ptr<ContextModeNotifier> mode,
+                      std::shared_ptr<ContextRouterRegistry> registry, std::shared_ptr<Scheduler> scheduler,
+                      std::function<QString()> sourcesDirectory);
 
     // Clears the router and registers the included sources now, whatever
     // the last synchronisation did; completes when that is done.
@@ -51,6 +57,7 @@ private:
     };
 
     void onSelectionChanged();
+    void onModeChanged();
     std::shared_ptr<OnceLatch> request(bool forced);
     QCoro::Task<> serveRequests();
     QCoro::Task<> syncToRouter(QList<QString> included);
@@ -58,6 +65,7 @@ private:
 
     std::shared_ptr<ContextSourceSelectionNotifier> selection_;
     std::shared_ptr<ContextSourcesNotifier> sources_;
+    std::shared_ptr<ContextModeNotifier> mode_;
     std::shared_ptr<ContextRouterRegistry> registry_;
     std::shared_ptr<Scheduler> scheduler_;
     std::function<QString()> sourcesDirectory_;
@@ -68,4 +76,5 @@ private:
     // The ids registered by the last completed synchronisation; none after
     // a forced run has started.
     std::optional<QSet<QString>> record_ = QSet<QString>{};
+    bool anonymousEntered_ = false;
 };

@@ -9,3 +9,14 @@ list(APPEND APP_SOURCES
   features/chat/domain/message.hpp features/chat/domain/message.cpp
   features/chat/domain/message_repository.hpp
 )
+
+# The send pipeline and the chat's state holders.
+list(APPEND APP_SOURCES
+  features/chat/data/chat_context_holders.cpp
+  features/chat/domain/chat_context.hpp
+  features/chat/domain/chat_prompts.hpp features/chat/domain/chat_prompts.cpp
+  features/chat/domain/chat_state.hpp
+  features/chat/domain/get_recent_context_use_case.hpp features/chat/domain/get_recent_context_use_case.cpp
+  features/chat/presentation/providers/chat_providers.hpp features/chat/presentation/providers/chat_providers.cpp
+  features/chat/presentation/providers/chat_state_notifier.hpp features/chat/presentation/providers/chat_state_notifier.cpp
+)

@@ -26,3 +26,17 @@ list(APPEND APP_SOURCES
   features/context_building/presentation/providers/context_weights_notifier.hpp features/context_building/presentation/providers/context_weights_notifier.cpp
   features/context_building/presentation/providers/overflowed_sources_notifier.hpp features/context_building/presentation/providers/overflowed_sources_notifier.cpp
 )
+
+# Building context documents: the merge, the summaries and saving built sources.
+list(APPEND APP_SOURCES
+  features/context_building/data/simple_ai_service.hpp features/context_building/data/simple_ai_service.cpp
+  features/context_building/domain/context_document.hpp
+  features/context_building/domain/document_summaries.hpp
+  features/context_building/domain/generate_context_summaries_use_case.hpp features/context_building/domain/generate_context_summaries_use_case.cpp
+  features/context_building/domain/generate_document_summaries_use_case.hpp features/context_building/domain/generate_document_summaries_use_case.cpp
+  features/context_building/domain/merge_prompt.hpp features/context_building/domain/merge_prompt.cpp
+  features/context_building/domain/summary_requests.hpp features/context_building/domain/summary_requests.cpp
+  features/context_building/domain/update_context_document_with_provider_use_case.hpp features/context_building/domain/update_context_document_with_provider_use_case.cpp
+  features/context_building/presentation/providers/context_manager_notifier.hpp features/context_building/presentation/providers/context_manager_notifier.cpp
+  features/context_building/presentation/providers/simple_context_notifier.hpp features/context_building/presentation/providers/simple_context_notifier.cpp
+)

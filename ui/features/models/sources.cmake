@@ -19,6 +19,7 @@ list(APPEND APP_SOURCES
   features/models/data/utf8_validation.hpp features/models/data/utf8_validation.cpp
   features/models/data/whole_answer.hpp features/models/data/whole_answer.cpp
   features/models/domain/available_models.hpp features/models/domain/available_models.cpp
+  features/models/domain/collect_response.hpp features/models/domain/collect_response.cpp
   features/models/domain/context_budget_calculator.hpp features/models/domain/context_budget_calculator.cpp
   features/models/domain/model_info.hpp
   features/models/domain/model_provider.hpp features/models/domain/model_provider.cpp
@@ -28,6 +29,7 @@ list(APPEND APP_SOURCES
   features/models/domain/provider_config.hpp features/models/domain/provider_config.cpp
   features/models/domain/provider_registry.hpp
   features/models/domain/provider_type.hpp features/models/domain/provider_type.cpp
+  features/models/domain/stream_handle.hpp
   features/models/domain/system_prompts.hpp features/models/domain/system_prompts.cpp
   features/models/domain/token_counts.hpp features/models/domain/token_counts.cpp
   features/models/presentation/providers/model_providers.hpp features/models/presentation/providers/model_providers.cpp

@@ -183,6 +183,21 @@ TEST_F(RouterSyncTest, AnIncludedIdWithoutASourceIsCountedButNotRegistered) {
     EXPECT_EQ(lines.lines().last(), "✅ Context Router synced: 2 sources");
 }
 
+TEST_F(RouterSyncTest, EnteringAnonymousModeClearsTheRouterUntilTheModeChanges) {
+    start(2);
+    sync();
+    newCalls();
+    auto mode = fixture.read(contextModeProvider);
+    mode->setMode(ContextMode::anonymous);
+    EXPECT_EQ(newCalls(), QStringList({"clear"})) << "at once, without the settle time";
+    waitForTask(selection->toggle("s1"));
+    waitForTask(selection->toggleMute("s2"));
+    fixture.scheduler->advance(300ms);
+    EXPECT_TRUE(newCalls().isEmpty()) << "nothing is registered while anonymous";
+    mode->setMode(ContextMode::none);
+    EXPECT_EQ(newCalls(), QStringList({"clear", "push s2"}));
+}
+
 TEST_F(RouterSyncTest, DisposeCancelsThePendingTimer) {
     start(1);
     auto routerSync = sync();

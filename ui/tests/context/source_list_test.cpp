@@ -110,6 +110,14 @@ TEST_F(SourceListTest, TheNextLoadDropsAPresetIdThatHasNoSourceAndKeepsSelection
     EXPECT_EQ(selection->state().includedSourceIds(), QList<QString>({"s2"}));
 }
 
+TEST_F(SourceListTest, ADamagedDocumentIsSkippedAndTheOthersLoad) {
+    fixture.storeDocument("context_sources/bad", R"({"id":"bad"})");  // no path
+    waitForTask(sources->loadSources());
+    EXPECT_EQ(sources->state().sources.size(), 2);
+    EXPECT_FALSE(sources->state().isLoading);
+    EXPECT_FALSE(sources->state().error.has_value());
+}
+
 TEST_F(SourceListTest, AFailedLoadKeepsTheListAndSetsTheError) {
     storeUnreachable = true;
     MessageCapture lines;

@@ -4,6 +4,8 @@
 
 #include "qt_gtest_printers.hpp"
 
+#include <QLoggingCategory>
+
 #include "event_wait.hpp"
 #include "fake_http_server.hpp"
 #include "features/models/data/ollama_provider.hpp"
@@ -15,11 +17,19 @@ namespace {
 
 const QString kKey = QStringLiteral("sk-never-print-me");
 
-TEST(ConsoleLines, GptPrintsThePromptLengthAndAtMost200Characters) {
+TEST(ConsoleLines, GptPrintsThePromptLengthAndItsHeadOnlyWhenUserTextIsLogged) {
     FakeHttpServer server;
     server.route("/v1/chat/completions", ScriptedResponse{200, {}, {"data: [DONE]\n\n"}});
     auto client = ProviderRegistry::createProvider(ProviderConfig(kKey, server.baseUrl(), "m"),
                                                    RegistryProviderType::openai);
+    {
+        MessageCapture capture;
+        auto answer = client->generateResponse({}, "private words");
+        StreamRecorder recorder(*answer);
+        ASSERT_TRUE(recorder.waitForEnd());
+        EXPECT_EQ(capture.lines(), QStringList{"🔍 GPT Provider: Received prompt (13 chars)"});
+    }
+    QLoggingCategory::setFilterRules("brevantis.usertext.info=true");
     for (int length : {150, 250}) {
         MessageCapture capture;
         auto answer = client->generateResponse({}, QString(length, QLatin1Char('x')));
@@ -28,6 +38,7 @@ TEST(ConsoleLines, GptPrintsThePromptLengthAndAtMost200Characters) {
         EXPECT_EQ(capture.lines().value(0), QStringLiteral("🔍 GPT Provider: Received prompt (%1 chars)").arg(length));
         EXPECT_EQ(capture.lines().value(1), "   First 200 chars: " + QString(std::min(length, 200), QLatin1Char('x')));
     }
+    QLoggingCategory::setFilterRules(QString());
 }
 
 TEST(ConsoleLines, CancellationNamesTheClient) {

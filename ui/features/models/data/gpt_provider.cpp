@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QJsonArray>
 
+#include "core/logging/user_text_log.hpp"
 #include "features/models/data/server_sent_events.hpp"
 
 namespace {
@@ -34,7 +35,7 @@ QNetworkRequest GPTProvider::completionsRequest() const {
 
 void GPTProvider::startResponse(ResponseStream& stream, const QList<Message>& history, const QString& prompt) {
     qInfo().noquote() << QStringLiteral("🔍 GPT Provider: Received prompt (%1 chars)").arg(prompt.size());
-    qInfo().noquote() << QStringLiteral("   First 200 chars: ") + prompt.left(200);
+    qCInfo(userTextLog).noquote() << QStringLiteral("   First 200 chars: ") + prompt.left(200);
     OrderedJson messages = chatMessages(history, prompt);
     const QString systemPrompt = systemPromptFor(history);
     if (!systemPrompt.isEmpty()) {

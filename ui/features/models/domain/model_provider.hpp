@@ -38,6 +38,8 @@ public:
     std::optional<QString> getPreviousModelName(const QList<Message>& history) const;
 
     const ProviderConfig& config() const { return config_; }
+    // The client's class name, as its console lines print it.
+    const char* className() const { return className_; }
     std::optional<int> calculateContextBudget(const QList<Message>& history) const;
 
 protected:
@@ -52,7 +54,6 @@ protected:
     // The system prompt for this history.
     QString systemPromptFor(const QList<Message>& history) const;
     const std::shared_ptr<QNetworkAccessManager>& client() const { return client_; }
-    const char* className() const { return className_; }
 
 private:
     ProviderConfig config_;

@@ -1,0 +1,108 @@
+#include "core/services/ollama_setup_service.hpp"
+
+#include <QCoroNetworkReply>
+#include <QCoroProcess>
+#include <QFileInfo>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QUrl>
+#include <chrono>
+
+#include "features/models/data/service_endpoints.hpp"
+
+namespace {
+
+constexpr int limitMs = 3000;
+
+}  // namespace
+
+QString OllamaStatus::errorMessage() const {
+    if (!isInstalled) {
+        return QStringLiteral("Ollama is not installed on your system.");
+    }
+    if (!isRunning) {
+        return QStringLiteral("Ollama is installed but not running.");
+    }
+    if (models.isEmpty()) {
+        return QStringLiteral("No models are installed. Pull a model to get started.");
+    }
+    return {};
+}
+
+OllamaSetupService::Settings OllamaSetupService::defaultSettings() {
+    return {ServiceEndpoints::ollamaBaseUrl(),
+            {QStringLiteral("/usr/local/bin/ollama"), QStringLiteral("/opt/homebrew/bin/ollama"),
+             QStringLiteral("/usr/bin/ollama")},
+            QStringLiteral("which")};
+}
+
+OllamaSetupService::OllamaSetupService(Settings settings)
+    : settings_(std::move(settings)), client_(std::make_shared<QNetworkAccessManager>()) {
+    client_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+QCoro::Task<OllamaStatus> OllamaSetupService::getStatus() {
+    if (!co_await isOllamaInstalled()) {
+        co_return OllamaStatus{};
+    }
+    if (!co_await isOllamaRunning()) {
+        co_return OllamaStatus{true, false, {}};
+    }
+    QStringList models = co_await getInstalledModels();
+    co_return OllamaStatus{true, true, std::move(models)};
+}
+
+QCoro::Task<bool> OllamaSetupService::isOllamaInstalled() {
+    const Settings settings = settings_;
+    for (const QString& path : settings.executablePaths) {
+        if (QFileInfo::exists(path)) {
+            co_return true;
+        }
+    }
+    QProcess lookup;
+    lookup.setProgram(settings.commandLookup);
+    lookup.setArguments({QStringLiteral("ollama")});
+    if (!co_await qCoro(lookup).start(QIODevice::ReadOnly, std::chrono::milliseconds(limitMs))) {
+        co_return false;
+    }
+    if (!co_await qCoro(lookup).waitForFinished(std::chrono::milliseconds(limitMs))) {
+        lookup.kill();
+        lookup.waitForFinished();
+        co_return false;
+    }
+    co_return lookup.exitStatus() == QProcess::NormalExit && lookup.exitCode() == 0 &&
+        !lookup.readAllStandardOutput().isEmpty();
+}
+
+QCoro::Task<bool> OllamaSetupService::isOllamaRunning() {
+    const std::optional<QByteArray> body = co_await fetchModelList();
+    co_return body.has_value();
+}
+
+QCoro::Task<QStringList> OllamaSetupService::getInstalledModels() {
+    const std::optional<QByteArray> body = co_await fetchModelList();
+    co_return body ? modelNamesIn(*body) : QStringList{};
+}
+
+QStringList OllamaSetupService::modelNamesIn(const QByteArray& body) {
+    static const QRegularExpression namePattern(QStringLiteral("\"name\"\\s*:\\s*\"([^\"]+)\""));
+    QStringList names;
+    for (const QRegularExpressionMatch& match : namePattern.globalMatch(QString::fromUtf8(body))) {
+        names.append(match.captured(1).remove(QStringLiteral(":latest")));
+    }
+    return names;
+}
+
+QCoro::Task<std::optional<QByteArray>> OllamaSetupService::fetchModelList() {
+    const std::shared_ptr<QNetworkAccessManager> client = client_;
+    QNetworkRequest request(QUrl(settings_.baseUrl + QStringLiteral("/api/tags")));
+    request.setTransferTimeout(limitMs);
+    std::unique_ptr<QNetworkReply> reply(client->get(request));
+    co_await qCoro(reply.get()).waitForFinished();
+    if (reply->error() != QNetworkReply::NoError ||
+        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
+        co_return std::nullopt;
+    }
+    co_return reply->readAll();
+}

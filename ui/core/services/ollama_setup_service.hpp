@@ -1,0 +1,50 @@
+#pragma once
+// Finds out whether a local Ollama server is installed, running and has
+// models. It only observes: every failure becomes "not installed", "not
+// running" or an empty model list, never an error.
+
+#include <QCoroTask>
+#include <QNetworkAccessManager>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+struct OllamaStatus {
+    bool isInstalled = false;
+    bool isRunning = false;
+    QStringList models;  // without ":latest"
+
+    bool isReady() const { return isInstalled && isRunning && !models.isEmpty(); }
+    // What stands in the way, or the empty text when ready.
+    QString errorMessage() const;
+
+    bool operator==(const OllamaStatus&) const = default;
+};
+
+class OllamaSetupService {
+public:
+    struct Settings {
+        QString baseUrl;                // the local server
+        QStringList executablePaths;    // checked in order
+        QString commandLookup;          // run with the single argument "ollama"
+    };
+    static Settings defaultSettings();
+
+    explicit OllamaSetupService(Settings settings = defaultSettings());
+
+    QCoro::Task<OllamaStatus> getStatus();
+    QCoro::Task<bool> isOllamaInstalled();
+    QCoro::Task<bool> isOllamaRunning();
+    QCoro::Task<QStringList> getInstalledModels();
+
+    // The model names in a model-list body, read without parsing it as JSON.
+    static QStringList modelNamesIn(const QByteArray& body);
+
+private:
+    // The model list's body, or none when the server did not answer 200 in time.
+    QCoro::Task<std::optional<QByteArray>> fetchModelList();
+
+    Settings settings_;
+    std::shared_ptr<QNetworkAccessManager> client_;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// Where the chat's send stands: idle, preparing a message (sending), showing
+// an answer as it arrives (streaming), or failed outside the model service's
+// own error reporting (error). Screens test the kind.
+
+#include <QString>
+#include <variant>
+
+struct ChatStateIdle {};
+struct ChatStateSending {};
+struct ChatStateStreaming {
+    QString partialContent;  // the answer so far
+};
+struct ChatStateError {
+    QString message;
+};
+
+using ChatState = std::variant<ChatStateIdle, ChatStateSending, ChatStateStreaming, ChatStateError>;
+
+inline bool isBusy(const ChatState& state) {
+    return std::holds_alternative<ChatStateSending>(state) || std::holds_alternative<ChatStateStreaming>(state);
+}

@@ -1,0 +1,432 @@
+#include "features/chat/presentation/providers/chat_state_notifier.hpp"
+
+#include <QCoroTimer>
+#include <QDebug>
+#include <QPointer>
+#include <QUuid>
+#include <algorithm>
+
+#include "app/providers/store_providers.hpp"
+#include "bridge/context_assembler.hpp"
+#include "core/errors/provider_exception.hpp"
+#include "core/logging/user_text_log.hpp"
+#include "core/state/async_value_notifier.hpp"
+#include "core/utils/real_text.hpp"
+#include "features/chat/domain/chat_prompts.hpp"
+#include "features/chat/presentation/providers/chat_providers.hpp"
+#include "features/models/domain/collect_response.hpp"
+#include "features/models/domain/stream_handle.hpp"
+#include "features/models/presentation/providers/model_providers.hpp"
+
+namespace {
+
+QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+QString errorText(std::exception_ptr error) { return asyncErrorText(std::move(error)); }
+
+// The details of a ProviderException, or none for any other failure.
+std::optional<QString> providerDetails(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ProviderException& failure) {
+        return failure.details().value_or(QStringLiteral("null"));
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+Message assistantMessage(const QString& content, std::optional<QString> conversationId,
+                         std::optional<QString> modelName) {
+    return Message{newId(),       content, MessageRole::assistant, QDateTime::currentDateTime(), std::move(conversationId),
+                   std::nullopt, std::move(modelName), std::nullopt};
+}
+
+QString listText(const QStringList& items) { return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']'); }
+
+void printStackTrace() { qWarning().noquote() << "Stack trace: (not recorded)"; }
+
+// Names a new conversation after its first message, asking the client that
+// answered it.
+QCoro::Task<> autoRenameConversationIfNeeded(ProviderContainer& container, std::shared_ptr<ModelProvider> client,
+                                             QString conversationId, QString content, qsizetype historySize) {
+    if (historySize != 0) {
+        co_return;
+    }
+    qInfo().noquote() << "🤖 Auto-generating conversation title...";
+    try {
+        const QString answer = co_await collectResponse(*client, {}, titlePrompt(content));
+        const std::optional<QString> title = cleanTitle(answer);
+        if (!title) {
+            co_return;
+        }
+        const std::shared_ptr<ConversationRepository> conversations = container.read(conversationRepositoryProvider);
+        const std::optional<Conversation> conversation = co_await conversations->getConversationById(conversationId);
+        if (!conversation) {
+            co_return;
+        }
+        co_await conversations->updateConversation(conversation->copyWith(QDateTime::currentDateTime(), title));
+        qInfo().noquote() << QStringLiteral(
+                                 "✅ Conversation renamed to: \"%1\" (saved to DB, UI will refresh on next sidebar interaction)")
+                                 .arg(*title);
+    } catch (...) {
+        qWarning().noquote() << "⚠️ Failed to auto-rename conversation: " + errorText(std::current_exception());
+    }
+}
+
+// Runs after the chat is idle again: the answer into the store, then the title.
+QCoro::Task<> storeAnswer(ProviderContainer& container, std::shared_ptr<ModelProvider> client, QString conversationId,
+                          Message answer, QString content, qsizetype historySize) {
+    try {
+        co_await container.read(conversationRepositoryProvider)->addMessage(conversationId, answer);
+    } catch (...) {
+        // Without the stored answer no title is asked for.
+        qWarning().noquote() << "⚠️ Could not save the answer: " + errorText(std::current_exception());
+        co_return;
+    }
+    co_await autoRenameConversationIfNeeded(container, std::move(client), conversationId, content, historySize);
+}
+
+}  // namespace
+
+// One send: its message, the conversation it belongs to, and once the answer
+// is under way the client that answers and its stream.
+struct ChatStateNotifier::Run {
+    QString content;
+    QList<Message> history;
+    QString conversationId;
+    std::shared_ptr<ModelProvider> client;
+    StreamHandle stream;
+    QString buffer;
+};
+
+QCoro::Task<> ChatStateNotifier::timerPause(std::chrono::milliseconds duration) { co_await QCoro::sleepFor(duration); }
+
+ChatStateNotifier::ChatStateNotifier(ProviderContainer& container, Pause pause)
+    : StateNotifier<ChatState>(ChatStateIdle{}), container_(container), pause_(std::move(pause)) {
+    // A new model selection makes a new client: back to idle, and the next
+    // send uses it. An answer under way goes on with the client it started with.
+    connect(container.read(providerSelectionNotifierProvider).get(), &StateNotifierBase::stateChanged, this,
+            [this] { setState(ChatStateIdle{}); });
+}
+
+ChatStateNotifier::~ChatStateNotifier() = default;
+
+std::shared_ptr<ModelProvider> ChatStateNotifier::currentClient() { return container_.read(modelProviderProvider); }
+
+QCoro::Task<> ChatStateNotifier::sendMessage(QString content, QList<Message> history) {
+    if (content.trimmed().isEmpty()) {
+        co_return;
+    }
+    if (run_) {
+        cancelStreaming();
+    }
+    auto run = std::make_shared<Run>();
+    run->content = std::move(content);
+    run->history = std::move(history);
+    run_ = run;
+    co_await prepare(run);
+}
+
+QCoro::Task<> ChatStateNotifier::prepare(std::shared_ptr<Run> run) {
+    QPointer<ChatStateNotifier> self(this);
+    const auto current = [&] { return self && self->isCurrent(run); };
+    setState(ChatStateSending{});
+    std::exception_ptr failure;
+    try {
+        run->conversationId = co_await conversationId();
+        if (!current()) {
+            co_return;
+        }
+        const std::shared_ptr<ChatContext> context = container_.read(chatContextProvider);
+        const bool usesContext = !context->isAnonymous();
+        std::optional<QString> recent;
+        if (usesContext && run->history.size() < 4) {
+            recent = co_await container_.read(getRecentContextUseCaseProvider)->execute();
+            if (!current()) {
+                co_return;
+            }
+            if (recent) {
+                qInfo().noquote() << QStringLiteral("💡 Recent context available: %1 chars").arg(recent->size());
+            }
+        }
+        QStringList includedNames;
+        if (usesContext) {
+            for (const ContextSource& source : context->sources()) {
+                if (context->mixOf(source.id).included) {
+                    includedNames.append(source.displayName());
+                }
+            }
+        }
+        const std::shared_ptr<ModelProvider> client = currentClient();
+        const QString rule(80, QLatin1Char('='));
+        qInfo().noquote() << QLatin1Char('\n') + rule;
+        qInfo().noquote() << "🎯 CONTEXT ROUTER STATE";
+        qInfo().noquote() << rule;
+        qInfo().noquote() << "Context Mode: " + context->modeText();
+        qInfo().noquote() << QStringLiteral("Registered Sources: %1").arg(includedNames.size());
+        if (!includedNames.isEmpty()) {
+            qInfo().noquote() << "  Sources: " + includedNames.join(QStringLiteral(", "));
+        }
+        qInfo().noquote() << "Recent Context: " + (recent ? QStringLiteral("%1 chars").arg(recent->size()) : QStringLiteral("none"));
+        qInfo().noquote() << "Provider: " + QLatin1String(client->className());
+        qInfo().noquote() << "\nThe native core's context router assembles the context from the registered sources";
+        qInfo().noquote() << "   → assembleContextFromRouter() + prepend to prompt";
+        qInfo().noquote() << rule + QLatin1Char('\n');
+
+        const Message userMessage{newId(), run->content, MessageRole::user, QDateTime::currentDateTime(),
+                                  run->conversationId, std::nullopt, std::nullopt, std::nullopt};
+        container_.read(conversationMessagesProvider)->addMessage(userMessage);
+        co_await container_.read(conversationRepositoryProvider)->addMessage(run->conversationId, userMessage);
+        if (!current()) {
+            co_return;
+        }
+        setState(ChatStateSending{});
+        co_await pause_(std::chrono::milliseconds(50));
+        if (!current()) {
+            co_return;
+        }
+        setState(ChatStateSending{});
+
+        qInfo().noquote() << "🔍 Retrieving context assembly for weights (provider: " + QLatin1String(client->className()) + ")";
+        co_await weightsPass(run->content);
+        if (!current()) {
+            co_return;
+        }
+        const std::optional<int> budget = client->calculateContextBudget(run->history);
+        qInfo().noquote() << "💰 Context budget: " + (budget ? QString::number(*budget) : QStringLiteral("unlimited")) + " tokens";
+        const QString prompt = co_await assemblyPass(run->content, budget, usesContext);
+        if (!current()) {
+            co_return;
+        }
+        setState(ChatStateSending{});
+        co_await pause_(std::chrono::milliseconds(100));
+        if (!current()) {
+            co_return;
+        }
+        run->client = client;
+        startAnswer(run, prompt);
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    qWarning().noquote() << "❌ Chat Error: " + errorText(failure);
+    printStackTrace();
+    if (!current()) {
+        co_return;
+    }
+    if (const std::optional<QString> details = providerDetails(failure)) {
+        co_await reportProviderFailure(run, *details);
+    } else {
+        run_.reset();
+        setState(ChatStateError{errorText(failure)});
+    }
+}
+
+QCoro::Task<QString> ChatStateNotifier::conversationId() {
+    const std::shared_ptr<CurrentConversationNotifier> open = container_.read(currentConversationProvider);
+    if (open->state()) {
+        co_return open->state()->id;
+    }
+    const Conversation created =
+        co_await container_.read(conversationRepositoryProvider)->createConversation(QStringLiteral("New Conversation"));
+    open->set(created);
+    container_.invalidate(allConversationsProvider);
+    co_return created.id;
+}
+
+QList<SourceLock> ChatStateNotifier::buildSourceLocks() const {
+    const std::shared_ptr<ChatContext> context = container_.read(chatContextProvider);
+    QList<SourceLock> locks;
+    for (const ContextSource& source : context->sources()) {
+        const SourceMix mix = context->mixOf(source.id);
+        locks.append(SourceLock{source.id, mix.lockedRelevance, mix.muted, mix.soloed});
+    }
+    return locks;
+}
+
+QCoro::Task<> ChatStateNotifier::weightsPass(QString content) {
+    try {
+        const std::shared_ptr<ChatContext> context = container_.read(chatContextProvider);
+        const ContextAssemblyResult result =
+            co_await container_.read(contextAssemblerProvider)->assembleContextWithLocks(content, buildSourceLocks(), std::nullopt);
+        qInfo().noquote() << "📦 assembleContextWithLocks returned:";
+        qInfo().noquote() << "   hasContext: " + QString::fromLatin1(result.hasContext() ? "true" : "false");
+        qInfo().noquote() << QStringLiteral("   formattedContext length: %1").arg(result.formattedContext().size());
+        qInfo().noquote() << QStringLiteral("   weightedEntries length: %1").arg(result.weightedEntries().size());
+        qInfo().noquote() << "   overflowedSources: " + listText(result.overflowedSources());
+        context->updateOverflowed(result.overflowedSources());
+        if (!result.hasContext()) {
+            qInfo().noquote() << "⚠️  No context in assembly result";
+            co_return;
+        }
+        qInfo().noquote() << QStringLiteral("✅ Got context assembly with %1 entries").arg(result.weightedEntries().size());
+        const QList<ContextSource> sources = context->sources();
+        qInfo().noquote() << QStringLiteral("🔍 Building label to ID map from %1 sources").arg(sources.size());
+        QList<QPair<QString, QString>> idByName;  // in first-seen order; a later source replaces the id
+        for (const ContextSource& source : sources) {
+            const QString name = source.displayName();
+            auto existing = std::find_if(idByName.begin(), idByName.end(), [&](const auto& entry) { return entry.first == name; });
+            if (existing != idByName.end()) {
+                existing->second = source.id;
+            } else {
+                idByName.append({name, source.id});
+            }
+            qInfo().noquote() << QStringLiteral("   \"%1\" -> %2").arg(name, source.id);
+        }
+        qInfo().noquote() << QStringLiteral("🔢 Matching %1 weighted entries from the native core to sources")
+                                 .arg(result.weightedEntries().size());
+        QList<QPair<QString, double>> weights;
+        for (const WeightedContextEntryFFI& entry : result.weightedEntries()) {
+            qInfo().noquote() << QStringLiteral("  - label: \"%1\", weight: %2")
+                                     .arg(entry.label.value_or(QStringLiteral("unlabeled")))
+                                     .arg(entry.weight, 0, 'f', 2);
+            if (!entry.label) {
+                continue;
+            }
+            auto match = std::find_if(idByName.begin(), idByName.end(), [&](const auto& item) { return item.first == *entry.label; });
+            if (match == idByName.end()) {
+                qInfo().noquote() << QStringLiteral("    ✗ No source found with displayName: \"%1\"").arg(*entry.label);
+                QStringList names;
+                for (const auto& item : idByName) {
+                    names.append(item.first);
+                }
+                qInfo().noquote() << "    Available displayNames: " + listText(names);
+                continue;
+            }
+            auto known = std::find_if(weights.begin(), weights.end(), [&](const auto& item) { return item.first == match->second; });
+            if (known != weights.end()) {
+                known->second = entry.weight;
+            } else {
+                weights.append({match->second, entry.weight});
+            }
+            qInfo().noquote() << "    ✓ Matched to sourceId: " + match->second;
+        }
+        QStringList weightTexts;
+        for (const auto& [id, weight] : weights) {
+            weightTexts.append(id + QStringLiteral(": ") + realToText(weight));
+        }
+        qInfo().noquote() << "📊 Final weightsMap: {" + weightTexts.join(QStringLiteral(", ")) + "}";
+        context->updateWeights(weights);
+    } catch (...) {
+        qWarning().noquote() << "❌ Error retrieving context assembly: " + errorText(std::current_exception());
+        printStackTrace();
+    }
+}
+
+QCoro::Task<QString> ChatStateNotifier::assemblyPass(QString content, std::optional<int> budget, bool usesContext) {
+    try {
+        const std::shared_ptr<ChatContext> context = container_.read(chatContextProvider);
+        const ContextAssemblyResult result = co_await container_.read(contextAssemblerProvider)
+                                                 ->assembleContextWithLocks(content, buildSourceLocks(), budget);
+        context->updateOverflowed(result.overflowedSources());
+        if (!result.hasContext()) {
+            qInfo().noquote() << "ℹ️  No context available from router";
+            co_return content;
+        }
+        if (!usesContext) {
+            // Anonymous: the assembly only serves the panel's display.
+            qInfo().noquote() << "🕶️ Anonymous mode: the assembled context is not added to the prompt";
+            co_return content;
+        }
+        qInfo().noquote() << QStringLiteral("📏 The native core assembled %1 chars of context").arg(result.formattedContext().size());
+        qCInfo(userTextLog).noquote() << "📄 Assembled context block:\n" + result.formattedContext() + QLatin1Char('\n');
+        const QString prompt = buildPromptWithContext(content, result.formattedContext());
+        qInfo().noquote() << "📝 Context prepended to prompt";
+        co_return prompt;
+    } catch (...) {
+        qWarning().noquote() << "⚠️  Could not assemble context from router: " + errorText(std::current_exception());
+        co_return content;
+    }
+}
+
+void ChatStateNotifier::startAnswer(const std::shared_ptr<Run>& run, const QString& prompt) {
+    run->stream = takeStream(run->client->generateResponse(run->history, prompt));
+    const std::weak_ptr<Run> weak = run;
+    connect(run->stream.get(), &ResponseStream::chunkReceived, this, [this, weak](const QString& chunk) {
+        const std::shared_ptr<Run> answering = weak.lock();
+        if (!answering || !isCurrent(answering)) {
+            return;
+        }
+        answering->buffer += chunk;
+        setState(ChatStateStreaming{answering->buffer});
+    });
+    connect(run->stream.get(), &ResponseStream::finished, this, [this, weak] {
+        if (const std::shared_ptr<Run> answering = weak.lock(); answering && isCurrent(answering)) {
+            onAnswerEnded(answering);
+        }
+    });
+    connect(run->stream.get(), &ResponseStream::failed, this, [this, weak](const std::exception_ptr& error) {
+        if (const std::shared_ptr<Run> answering = weak.lock(); answering && isCurrent(answering)) {
+            onAnswerFailed(answering, error);
+        }
+    });
+    run->stream->listen();
+}
+
+void ChatStateNotifier::onAnswerEnded(const std::shared_ptr<Run>& run) {
+    run_.reset();
+    if (run->buffer.isEmpty()) {
+        setState(ChatStateIdle{});
+        return;
+    }
+    // Labelled with the model that wrote it, also when the selection has
+    // changed while it streamed.
+    const Message answer = assistantMessage(run->buffer, run->conversationId, run->client->config().model());
+    setState(ChatStateIdle{});
+    container_.read(conversationMessagesProvider)->addMessage(answer);
+    storeAnswer(container_, run->client, run->conversationId, answer, run->content, run->history.size());
+}
+
+QCoro::Task<> ChatStateNotifier::onAnswerFailed(std::shared_ptr<Run> run, std::exception_ptr error) {
+    qWarning().noquote() << "❌ Stream Error: " + errorText(error);
+    if (const std::optional<QString> details = providerDetails(error)) {
+        co_await reportProviderFailure(run, *details);
+        co_return;
+    }
+    run_.reset();
+    setState(ChatStateError{errorText(error)});
+}
+
+QCoro::Task<> ChatStateNotifier::reportProviderFailure(std::shared_ptr<Run> run, QString details) {
+    QPointer<ChatStateNotifier> self(this);
+    try {
+        const QString conversation = co_await conversationId();
+        const Message message = assistantMessage(QStringLiteral("❌ **Error**: ") + details, conversation, std::nullopt);
+        if (!self || !self->isCurrent(run)) {
+            co_return;
+        }
+        container_.read(conversationMessagesProvider)->addMessage(message);
+        co_await container_.read(conversationRepositoryProvider)->addMessage(conversation, message);
+    } catch (...) {
+        qWarning().noquote() << "⚠️ Could not save error message: " + errorText(std::current_exception());
+    }
+    if (self && self->isCurrent(run)) {
+        self->run_.reset();
+        self->setState(ChatStateIdle{});
+    }
+}
+
+void ChatStateNotifier::cancelStreaming() {
+    qInfo().noquote() << "⏹️ Cancelling stream...";
+    // Detached first: whatever the client reports while it aborts belongs to
+    // no send any more.
+    const std::shared_ptr<Run> run = std::exchange(run_, nullptr);
+    try {
+        if (run && run->client) {
+            run->client->cancelGeneration();
+        } else {
+            currentClient()->cancelGeneration();
+        }
+    } catch (...) {
+        qWarning().noquote() << "⚠️ Error cancelling provider: " + errorText(std::current_exception());
+    }
+    if (run && run->stream && !run->buffer.isEmpty()) {
+        qInfo().noquote() << QStringLiteral("💾 Saving partial message: %1 characters").arg(run->buffer.size());
+        container_.read(conversationMessagesProvider)
+            ->addMessage(assistantMessage(run->buffer, std::nullopt, run->client->config().model()));
+    }
+    if (run) {
+        run->stream.reset();
+    }
+    setState(ChatStateIdle{});
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The chat's send pipeline: stores the user's message, asks the native core
+// for the weights the context panel shows and for the budgeted context
+// block, streams the selected model's answer into the chat state, stores it
+// and names a new conversation.
+
+#include <QCoroTask>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "bridge/records.hpp"
+#include "core/state/provider_container.hpp"
+#include "features/chat/domain/chat_state.hpp"
+#include "features/models/domain/model_provider.hpp"
+
+class ChatStateNotifier : public StateNotifier<ChatState> {
+public:
+    // The short waits that let the screens update between steps.
+    using Pause = std::function<QCoro::Task<>(std::chrono::milliseconds)>;
+    static QCoro::Task<> timerPause(std::chrono::milliseconds duration);
+
+    explicit ChatStateNotifier(ProviderContainer& container, Pause pause = timerPause);
+    ~ChatStateNotifier() override;
+
+    // Completes once the answer is under way (or the send has failed). An
+    // earlier answer still running is stopped first, as by cancelStreaming,
+    // so that two answers never write to the chat at once.
+    QCoro::Task<> sendMessage(QString content, QList<Message> history);
+
+    // Stops the answer (or the send still preparing it); a partial answer is
+    // shown, not stored.
+    void cancelStreaming();
+
+private:
+    struct Run;
+
+    bool isCurrent(const std::shared_ptr<Run>& run) const { return run_ == run; }
+    QCoro::Task<> prepare(std::shared_ptr<Run> run);
+    QCoro::Task<QString> conversationId();
+    QList<SourceLock> buildSourceLocks() const;
+    QCoro::Task<> weightsPass(QString content);
+    QCoro::Task<QString> assemblyPass(QString content, std::optional<int> budget, bool usesContext);
+    void startAnswer(const std::shared_ptr<Run>& run, const QString& prompt);
+    void onAnswerEnded(const std::shared_ptr<Run>& run);
+    QCoro::Task<> onAnswerFailed(std::shared_ptr<Run> run, std::exception_ptr error);
+    QCoro::Task<> reportProviderFailure(std::shared_ptr<Run> run, QString details);
+    void stopRun(const std::shared_ptr<Run>& run);
+    std::shared_ptr<ModelProvider> currentClient();
+
+    ProviderContainer& container_;
+    Pause pause_;
+    std::shared_ptr<Run> run_;
+};

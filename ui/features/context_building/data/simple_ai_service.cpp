@@ -1,0 +1,81 @@
+#include "features/context_building/data/simple_ai_service.hpp"
+
+#include <QCoroNetworkReply>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QUrl>
+
+#include "features/models/data/http_client_exception.hpp"
+#include "features/models/data/json_body.hpp"
+#include "features/models/data/service_endpoints.hpp"
+
+QString name(AIProvider provider) {
+    switch (provider) {
+        case AIProvider::openai: return QStringLiteral("openai");
+        case AIProvider::anthropic: return QStringLiteral("anthropic");
+        case AIProvider::google: return QStringLiteral("google");
+        case AIProvider::ollama: return QStringLiteral("ollama");
+    }
+    return {};
+}
+
+QString toString(AIProvider provider) { return QStringLiteral("AIProvider.") + name(provider); }
+
+SimpleAIService::SimpleAIService(QString apiKey, AIProvider provider, std::optional<QString> model)
+    : apiKey_(std::move(apiKey)),
+      provider_(provider),
+      model_(std::move(model)),
+      client_(std::make_shared<QNetworkAccessManager>()) {
+    // A key header must never follow a redirect elsewhere.
+    client_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+QCoro::Task<QString> SimpleAIService::generateText(QString prompt) {
+    if (provider_ != AIProvider::openai) {
+        throw AIServiceException(QStringLiteral("One-shot requests are not available for ") + name(provider_));
+    }
+    try {
+        co_return co_await askOpenAi(std::move(prompt));
+    } catch (const AIServiceException& failure) {
+        throw AIServiceException(QStringLiteral("OpenAI request failed: ") + failure.toString());
+    } catch (const HttpClientException& failure) {
+        throw AIServiceException(QStringLiteral("OpenAI request failed: ") + failure.toString());
+    } catch (const std::exception& failure) {
+        throw AIServiceException(QStringLiteral("OpenAI request failed: ") + QString::fromUtf8(failure.what()));
+    }
+}
+
+QCoro::Task<QString> SimpleAIService::askOpenAi(QString prompt) {
+    const std::shared_ptr<QNetworkAccessManager> client = client_;
+    QNetworkRequest request(QUrl(ServiceEndpoints::hostedBaseUrl(ProviderType::gpt) + "/v1/chat/completions"));
+    request.setRawHeader("Content-Type", "application/json");
+    request.setRawHeader("Authorization", "Bearer " + apiKey_.toUtf8());
+    const OrderedJson body{{"model", jsonText(model_.value_or(QStringLiteral("gpt-4")))},
+                           {"messages", OrderedJson::array({{{"role", "user"}, {"content", jsonText(prompt)}}})},
+                           {"temperature", 0.7}};
+    std::unique_ptr<QNetworkReply> reply(client->post(request, toJsonBody(body)));
+    co_await qCoro(reply.get()).waitForFinished();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        throw HttpClientException(reply->error(), false);
+    }
+    const QByteArray answer = reply->readAll();
+    if (status.toInt() != 200) {
+        throw AIServiceException(QStringLiteral("OpenAI API error: %1 - %2").arg(status.toInt()).arg(QString::fromUtf8(answer)));
+    }
+    const QJsonValue content = QJsonDocument::fromJson(answer)
+                                   .object()
+                                   .value(QStringLiteral("choices"))
+                                   .toArray()
+                                   .at(0)
+                                   .toObject()
+                                   .value(QStringLiteral("message"))
+                                   .toObject()
+                                   .value(QStringLiteral("content"));
+    if (!content.isString()) {
+        throw std::runtime_error("the answer holds no message content");
+    }
+    co_return content.toString();
+}

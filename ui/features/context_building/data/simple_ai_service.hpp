@@ -1,0 +1,46 @@
+#pragma once
+// One-shot text requests for the context builder's document panel: one
+// prompt in, the whole answer out, no streaming and no history.
+
+#include <QCoroTask>
+#include <QNetworkAccessManager>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+enum class AIProvider { openai, anthropic, google, ollama };
+
+QString name(AIProvider provider);
+QString toString(AIProvider provider);  // "AIProvider.openai"
+
+class AIServiceException : public std::runtime_error {
+public:
+    explicit AIServiceException(const QString& message)
+        : std::runtime_error(("AIServiceException: " + message).toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+    QString toString() const { return QString::fromStdString(what()); }
+
+private:
+    QString message_;
+};
+
+class SimpleAIService {
+public:
+    SimpleAIService(QString apiKey, AIProvider provider, std::optional<QString> model);
+
+    AIProvider provider() const { return provider_; }
+    const std::optional<QString>& model() const { return model_; }
+
+    // The answer to prompt as the only user message. Every failure is an
+    // AIServiceException whose text never carries the key.
+    QCoro::Task<QString> generateText(QString prompt);
+
+private:
+    QCoro::Task<QString> askOpenAi(QString prompt);
+
+    QString apiKey_;
+    AIProvider provider_;
+    std::optional<QString> model_;
+    std::shared_ptr<QNetworkAccessManager> client_;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The document panel's summaries: three one-shot requests through the
+// one-shot text service.
+
+#include <memory>
+
+#include "features/context_building/data/simple_ai_service.hpp"
+#include "features/context_building/domain/context_document.hpp"
+#include "features/context_building/domain/summary_requests.hpp"
+
+class GenerateDocumentSummariesUseCase {
+public:
+    explicit GenerateDocumentSummariesUseCase(std::shared_ptr<SimpleAIService> service) : service_(std::move(service)) {}
+
+    static const SummaryPrompts& prompts();
+
+    // Fails with "Document cannot be empty" for a blank document.
+    QCoro::Task<DocumentSummaries> execute(ContextDocument document);
+
+private:
+    std::shared_ptr<SimpleAIService> service_;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// Waiting for a whole answer when only the full text matters (titles,
+// summaries): the chunks joined in order, or the stream's failure raised.
+
+#include <QCoroTask>
+#include <memory>
+
+#include "features/models/domain/model_provider.hpp"
+
+QCoro::Task<QString> collectText(std::unique_ptr<ResponseStream> stream);
+
+QCoro::Task<QString> collectResponse(ModelProvider& provider, const QList<Message>& history, const QString& prompt);

@@ -1,0 +1,356 @@
+// The chat's send pipeline against an in-process model client, a recording
+// stand-in for the native core's assembly and a scripted context panel.
+
+#include <gtest/gtest.h>
+
+#include "qt_gtest_printers.hpp"
+
+#include <QCoroSignal>
+#include <QDir>
+
+#include "app/providers/store_providers.hpp"
+#include "core/errors/plain_exception.hpp"
+#include "core/errors/provider_exception.hpp"
+#include "event_wait.hpp"
+#include "fake_chat_context.hpp"
+#include "fake_secure_key_store.hpp"
+#include "features/chat/domain/chat_prompts.hpp"
+#include "features/chat/presentation/providers/chat_providers.hpp"
+#include "features/models/presentation/providers/model_providers.hpp"
+#include "message_capture.hpp"
+#include "recording_context_assembler.hpp"
+#include "scripted_model_provider.hpp"
+#include "state_recorder.hpp"
+#include "store_on_temp_root.hpp"
+#include "wait_for_task.hpp"
+
+namespace {
+
+// Holds the pipeline's pauses until the test opens it.
+class PauseGate : public QObject {
+    Q_OBJECT
+public:
+    bool holding = false;
+    int waiting = 0;
+    QList<int> pauses;  // milliseconds asked for
+
+    QCoro::Task<> pause(std::chrono::milliseconds duration) {
+        pauses.append(static_cast<int>(duration.count()));
+        if (holding) {
+            ++waiting;
+            co_await qCoro(this, &PauseGate::opened);
+            --waiting;
+        }
+    }
+    void open() {
+        holding = false;
+        emit opened();
+    }
+
+signals:
+    void opened();
+};
+
+QString kind(const ChatState& state) {
+    return std::visit(
+        [](const auto& value) -> QString {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, ChatStateIdle>) return "idle";
+            if constexpr (std::is_same_v<T, ChatStateSending>) return "sending";
+            if constexpr (std::is_same_v<T, ChatStateStreaming>) return "streaming:" + value.partialContent;
+            if constexpr (std::is_same_v<T, ChatStateError>) return "error:" + value.message;
+        },
+        state);
+}
+
+Message userMessage(QString content, int chars = 0) {
+    Message message;
+    message.id = "h" + QString::number(chars);
+    message.content = chars > 0 ? QString(chars, 'x') : std::move(content);
+    message.timestamp = QDateTime::currentDateTime();
+    return message;
+}
+
+class SendPipeline : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useStoreRoot(container, root);
+        container.overrideWith(providerSelectionNotifierProvider, [](Ref&) {
+            return std::make_shared<ProviderSelectionNotifier>(std::make_shared<FakeSecureKeyStore>());
+        });
+        container.overrideWith(modelProviderProvider, [this](Ref& ref) {
+            ref.watchState(providerSelectionNotifierProvider);
+            return client;
+        });
+        container.overrideWith(contextAssemblerProvider, [this](Ref&) { return assembler; });
+        container.overrideWith(chatContextProvider, [this](Ref&) { return context; });
+        container.overrideWith(chatStateNotifierProvider, [this](Ref& ref) {
+            return std::make_shared<ChatStateNotifier>(ref.container(),
+                                                       [this](std::chrono::milliseconds d) { return gate.pause(d); });
+        });
+        context->addSource("s1", "Notes");
+    }
+
+    std::shared_ptr<ChatStateNotifier> chat() { return container.read(chatStateNotifierProvider); }
+    QList<Message> shown() { return container.read(conversationMessagesProvider)->state(); }
+    QString openConversation() { return container.read(currentConversationProvider)->state()->id; }
+    QList<Message> stored() {
+        return waitForTask(container.read(conversationRepositoryProvider)->getMessages(openConversation()));
+    }
+    QStringList recordedKinds(const StateRecorder<ChatStateNotifier>& recorder) {
+        QStringList kinds;
+        for (const auto& state : recorder.states()) {
+            kinds.append(kind(*state));
+        }
+        return kinds;
+    }
+    // Selects another model: a new client for the next send.
+    void selectModel(std::shared_ptr<ScriptedModelProvider> next) {
+        client = std::move(next);
+        container.read(providerSelectionNotifierProvider)->selectOllama(client->config().model());
+    }
+
+    TempStoreRoot root;
+    ProviderContainer container;
+    PauseGate gate;
+    std::shared_ptr<ScriptedModelProvider> client = std::make_shared<ScriptedModelProvider>();
+    std::shared_ptr<RecordingContextAssembler> assembler = std::make_shared<RecordingContextAssembler>();
+    std::shared_ptr<FakeChatContext> context = std::make_shared<FakeChatContext>();
+};
+
+TEST_F(SendPipeline, AFirstMessageIsStoredAnsweredWithContextAndNamed) {
+    assembler->scriptResult(assembledContext("[Notes] launch in March", {{"Notes", 0.8}}));
+    assembler->scriptResult(assembledContext("[Notes] launch in March", {{"Notes", 0.8}}));
+    client->scriptAnswer({"In ", "March."});
+    client->scriptAnswer({"\"Launch ", "Date\""});
+    bool storedBeforeNativeCall = false;
+    assembler->onCall = [&] {
+        if (assembler->calls.size() == 1) {
+            storedBeforeNativeCall = QDir(root.filePath("messages")).entryList(QDir::Files).size() == 1;
+        }
+    };
+    StateRecorder recorder(*chat());
+
+    waitForTask(chat()->sendMessage("When is the launch?", {}));
+    ASSERT_TRUE(processEventsUntil([&] { return client->requests.size() == 2 && client->isClosed(1); }));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return waitForTask(container.read(conversationRepositoryProvider)->getConversationById(openConversation()))
+                   ->title == "Launch Date";
+    }));
+
+    EXPECT_TRUE(storedBeforeNativeCall);
+    EXPECT_EQ(recordedKinds(recorder),
+              (QStringList{"sending", "sending", "sending", "sending", "streaming:In ", "streaming:In March.", "idle"}));
+    EXPECT_EQ(gate.pauses, (QList<int>{50, 100}));
+    ASSERT_EQ(assembler->calls.size(), 2);
+    EXPECT_EQ(assembler->calls[0].maxTokens, std::nullopt) << "the weights pass has no budget";
+    EXPECT_EQ(assembler->calls[1].maxTokens, 8192 - 1324);
+    EXPECT_EQ(assembler->calls[0].locks, (QList<SourceLock>{SourceLock{"s1", std::nullopt, false, false}}));
+    EXPECT_EQ(client->requests[0].prompt, buildPromptWithContext("When is the launch?", "[Notes] launch in March"));
+    EXPECT_EQ(client->requests[1].prompt, titlePrompt("When is the launch?"));
+    EXPECT_TRUE(client->requests[1].history.isEmpty());
+    EXPECT_EQ(context->reportedWeights.value(0), (QList<QPair<QString, double>>{{"s1", 0.8}}));
+
+    const QList<Message> messages = stored();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0].role, MessageRole::user);
+    EXPECT_EQ(messages[1].content, "In March.");
+    EXPECT_EQ(messages[1].modelName, QString("scripted-model"));
+    EXPECT_EQ(shown().size(), 2);
+    EXPECT_EQ(shown()[1].content, "In March.");
+}
+
+TEST_F(SendPipeline, BlankTextDoesNothing) {
+    StateRecorder recorder(*chat());
+    MessageCapture capture;
+    waitForTask(chat()->sendMessage("  \n ", {}));
+    EXPECT_TRUE(recorder.states().empty());
+    EXPECT_TRUE(capture.lines().isEmpty());
+    EXPECT_FALSE(container.read(currentConversationProvider)->state().has_value());
+    EXPECT_TRUE(assembler->calls.isEmpty());
+}
+
+TEST_F(SendPipeline, AnEmptyAnswerReturnsToIdleWithoutAMessage) {
+    client->scriptAnswer({});
+    waitForTask(chat()->sendMessage("Hi", {userMessage("earlier")}));
+    ASSERT_TRUE(processEventsUntil([&] { return client->isClosed(0); }));
+    EXPECT_EQ(kind(chat()->state()), "idle");
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(stored().size(), 1);
+    EXPECT_EQ(client->requests.size(), 1) << "no title for a conversation that had history";
+}
+
+TEST_F(SendPipeline, AServiceFailureBecomesAStoredErrorMessage) {
+    client->scriptFailure(std::make_exception_ptr(ProviderException::networkError("Ollama is gone.")), {"partial"});
+    waitForTask(chat()->sendMessage("Hi", {}));
+    ASSERT_TRUE(processEventsUntil([&] { return shown().size() == 2 && kind(chat()->state()) == "idle"; }));
+    EXPECT_EQ(shown()[1].content, "❌ **Error**: Ollama is gone.");
+    EXPECT_EQ(shown()[1].modelName, std::nullopt);
+    EXPECT_EQ(stored().value(1).content, "❌ **Error**: Ollama is gone.");
+}
+
+TEST_F(SendPipeline, AnyOtherFailureIsTheErrorState) {
+    client->scriptFailure(std::make_exception_ptr(PlainException("OpenAI API error: 500 - down")));
+    waitForTask(chat()->sendMessage("Hi", {}));
+    ASSERT_TRUE(processEventsUntil([&] { return kind(chat()->state()) != "sending"; }));
+    EXPECT_EQ(kind(chat()->state()), "error:Exception: OpenAI API error: 500 - down");
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(stored().size(), 1);
+}
+
+TEST_F(SendPipeline, FailuresOfTheNativeCoreLeaveTheBareText) {
+    assembler->scriptFailure(std::make_exception_ptr(std::runtime_error("Context Router not initialized")));
+    assembler->scriptFailure(std::make_exception_ptr(std::runtime_error("Context Router not initialized")));
+    client->scriptAnswer({"ok"});
+    waitForTask(chat()->sendMessage("Hi", {userMessage("earlier")}));
+    ASSERT_TRUE(processEventsUntil([&] { return client->isClosed(0); }));
+    EXPECT_EQ(client->requests[0].prompt, "Hi");
+    EXPECT_EQ(kind(chat()->state()), "idle");
+}
+
+TEST_F(SendPipeline, CancellingWhilePreparingAsksNoModel) {
+    gate.holding = true;
+    auto send = chat()->sendMessage("Hi", {});
+    ASSERT_TRUE(processEventsUntil([&] { return gate.waiting == 1; }));
+    chat()->cancelStreaming();
+    gate.open();
+    waitForTask(std::move(send));
+    EXPECT_EQ(kind(chat()->state()), "idle");
+    EXPECT_TRUE(client->requests.isEmpty());
+    EXPECT_EQ(shown().size(), 1) << "only the user's message";
+    EXPECT_EQ(stored().size(), 1);
+}
+
+TEST_F(SendPipeline, CancellingWhileStreamingShowsThePartialAnswerWithoutStoringIt) {
+    waitForTask(chat()->sendMessage("Hi", {}));
+    client->sendChunk(0, "Half an ");
+    ASSERT_EQ(kind(chat()->state()), "streaming:Half an ");
+    chat()->cancelStreaming();
+
+    EXPECT_TRUE(client->isClosed(0)) << "the client's request ended";
+    EXPECT_EQ(kind(chat()->state()), "idle");
+    ASSERT_EQ(shown().size(), 2);
+    EXPECT_EQ(shown()[1].content, "Half an ");
+    EXPECT_EQ(shown()[1].conversationId, std::nullopt);
+    EXPECT_EQ(stored().size(), 1) << "the partial answer is not stored";
+    EXPECT_EQ(client->requests.size(), 1) << "no title for a stopped answer";
+}
+
+TEST_F(SendPipeline, AnonymousModeSendsTheBareText) {
+    context->anonymous = true;
+    assembler->scriptResult(assembledContext("[Notes] secret plans", {{"Notes", 0.9}}));
+    assembler->scriptResult(assembledContext("[Notes] secret plans", {{"Notes", 0.9}}));
+    client->scriptAnswer({"ok"});
+    MessageCapture capture;
+    waitForTask(chat()->sendMessage("Hi", {}));
+    ASSERT_TRUE(processEventsUntil([&] { return client->isClosed(0); }));
+    EXPECT_EQ(client->requests[0].prompt, "Hi");
+    EXPECT_TRUE(capture.lines().contains("Registered Sources: 0"));
+    EXPECT_FALSE(capture.anyContains("Recent context available"));
+    EXPECT_EQ(context->reportedWeights.value(0), (QList<QPair<QString, double>>{{"s1", 0.9}}))
+        << "the weights still reach the panel";
+}
+
+TEST_F(SendPipeline, TheAssembledBlockStaysOffTheConsoleUnlessAskedFor) {
+    assembler->scriptResult(assembledContext("private-document-text", {{"Notes", 0.5}}));
+    assembler->scriptResult(assembledContext("private-document-text", {{"Notes", 0.5}}));
+    client->scriptAnswer({"ok"});
+    MessageCapture capture;
+    waitForTask(chat()->sendMessage("Hi", {}));
+    ASSERT_TRUE(processEventsUntil([&] { return client->isClosed(0); }));
+    EXPECT_TRUE(capture.anyContains("📝 Context prepended to prompt"));
+    EXPECT_FALSE(capture.anyContains("private-document-text"));
+}
+
+TEST_F(SendPipeline, AModelChangeWhileStreamingKeepsTheOldAnswerApartFromTheNextSend) {
+    waitForTask(chat()->sendMessage("Hi", {userMessage("earlier")}));
+    const std::shared_ptr<ScriptedModelProvider> first = client;
+    first->sendChunk(0, "old ");
+
+    selectModel(std::make_shared<ScriptedModelProvider>(8192, "second-model"));
+    EXPECT_EQ(kind(chat()->state()), "idle");
+    {
+        MessageCapture capture;
+        chat()->cancelStreaming();
+        EXPECT_TRUE(capture.lines().contains("🛑 ScriptedModelProvider: Cancelling active HTTP request"))
+            << "the stop reached the client that streams, not the new one, which has nothing to stop";
+    }
+    EXPECT_TRUE(first->isClosed(0));
+
+    // A later send on the new model is not touched by anything the old client still reports.
+    waitForTask(chat()->sendMessage("Again", {userMessage("earlier")}));
+    first->sendChunk(0, "late");
+    first->finish(0);
+    client->sendChunk(0, "new");
+    EXPECT_EQ(kind(chat()->state()), "streaming:new");
+    client->finish(0);
+    ASSERT_TRUE(processEventsUntil([&] { return shown().last().content == "new"; }));
+    EXPECT_EQ(shown().last().modelName, QString("second-model"));
+}
+
+TEST_F(SendPipeline, ASendWhileAnAnswerStreamsStopsTheEarlierAnswer) {
+    waitForTask(chat()->sendMessage("Hi", {userMessage("earlier")}));
+    client->sendChunk(0, "first ");
+    waitForTask(chat()->sendMessage("Next", {userMessage("earlier")}));
+    EXPECT_TRUE(client->isClosed(0));
+    client->sendChunk(1, "second");
+    EXPECT_EQ(kind(chat()->state()), "streaming:second");
+}
+
+TEST_F(SendPipeline, TheBudgetFollowsTheModelsWindowAndTheHistory) {
+    struct Case {
+        std::optional<int> window;
+        QList<Message> history;
+        std::optional<std::int32_t> budget;
+        const char* line;
+    };
+    const QList<Case> cases = {
+        {std::nullopt, {}, std::nullopt, "💰 Context budget: unlimited tokens"},
+        {2000, {userMessage({}, 3184)}, 0, "💰 Context budget: 0 tokens"},  // 796 + 4 = 800 tokens of history
+        {10000, {}, 8676, "💰 Context budget: 8676 tokens"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        selectModel(std::make_shared<ScriptedModelProvider>(c.window));
+        client->scriptAnswer({});
+        assembler->calls.clear();
+        MessageCapture capture;
+        waitForTask(chat()->sendMessage("Hi", c.history));
+        ASSERT_TRUE(processEventsUntil([&] { return client->isClosed(0); }));
+        ASSERT_EQ(assembler->calls.size(), 2);
+        EXPECT_EQ(assembler->calls[1].maxTokens, c.budget);
+        EXPECT_TRUE(capture.lines().contains(c.line));
+    }
+}
+
+TEST_F(SendPipeline, EntriesAreMatchedToSourcesByDisplayName) {
+    context->addSource("s2", "Notes");  // same display name: the later source wins
+    context->addSource("s3", "Plans", SourceMix{.included = false, .lockedRelevance = 0.5, .muted = true});
+    assembler->scriptResult(assembledContext("block", {{"Notes", 0.25}, {"Notes", 0.75}, {"Unknown", 0.1}, {"", 0.3}},
+                                             {"s3"}));
+    client->scriptAnswer({});
+    waitForTask(chat()->sendMessage("Hi", {userMessage("earlier")}));
+    ASSERT_TRUE(processEventsUntil([&] { return client->isClosed(0); }));
+    EXPECT_EQ(context->reportedWeights.value(0), (QList<QPair<QString, double>>{{"s2", 0.75}}));
+    EXPECT_EQ(context->reportedOverflow.value(0), QStringList{"s3"});
+    EXPECT_EQ(assembler->calls[0].locks.value(2), (SourceLock{"s3", 0.5, true, false}))
+        << "every source gets a lock, included or not";
+}
+
+TEST(ChatTitle, IsTheAnswerCleanedAndOnlyWhenShortEnough) {
+    const QList<QPair<QString, std::optional<QString>>> cases = {
+        {"\"My Title\"", "My Title"},
+        {"  'Trip planning'\n", "Trip planning"},
+        {"\"\"", std::nullopt},
+        {QString(49, 'a'), QString(49, 'a')},
+        {QString(50, 'a'), std::nullopt},
+        {"\" " + QString(49, 'b') + " \"", QString(49, 'b')},
+    };
+    for (const auto& [answer, title] : cases) {
+        EXPECT_EQ(cleanTitle(answer), title) << answer.toStdString();
+    }
+}
+
+}  // namespace
+
+#include "send_pipeline_test.moc"

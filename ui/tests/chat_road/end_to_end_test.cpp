@@ -1,0 +1,41 @@
+// One message along the whole road: a stored source registered with the real
+// native core, the send pipeline, and the real Ollama client against the
+// shared fake Ollama server.
+
+#include <gtest/gtest.h>
+
+#include "qt_gtest_printers.hpp"
+
+#include "chat_road.hpp"
+#include "event_wait.hpp"
+#include "features/chat/presentation/providers/chat_providers.hpp"
+#include "wait_for_task.hpp"
+
+namespace {
+
+TEST(ChatRoad, TheServerReceivesTheAssembledBlockExceptInAnonymousMode) {
+    ChatRoad road({ollamaLine("Mid-"), ollamaLine("March."), ollamaLine("", true)});
+    road.addSource("launch", "Launch Plan", "The product launch is planned for the 14th of March in Lisbon.");
+    auto chat = road.container.read(chatStateNotifierProvider);
+    auto shown = road.container.read(conversationMessagesProvider);
+
+    waitForTask(chat->sendMessage("When is the product launch?", {}));
+    ASSERT_TRUE(processEventsUntil([&] { return shown->state().size() == 2; }));
+    EXPECT_EQ(shown->state()[1].content, "Mid-March.");
+    const QString withContext = road.generatedPrompts().value(0);
+    EXPECT_TRUE(withContext.contains("CONTEXT:\n")) << withContext.toStdString();
+    EXPECT_TRUE(withContext.contains("14th of March in Lisbon"));
+    EXPECT_TRUE(withContext.contains("<user>\nWhen is the product launch?\n</user>"));
+
+    // The answer, then the new conversation's title.
+    ASSERT_TRUE(processEventsUntil([&] { return road.generatedPrompts().size() == 2; }));
+    road.context->anonymous = true;
+    const int before = 2;
+    waitForTask(chat->sendMessage("Where is it?", shown->state()));
+    ASSERT_TRUE(processEventsUntil([&] { return shown->state().size() == 4; }));
+    const QString anonymous = road.generatedPrompts().value(before);
+    EXPECT_TRUE(anonymous.endsWith("User: Where is it?")) << anonymous.toStdString();
+    EXPECT_FALSE(anonymous.contains("Lisbon"));
+}
+
+}  // namespace

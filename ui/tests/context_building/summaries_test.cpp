@@ -1,0 +1,227 @@
+// The three summaries: the document panel's one-shot requests to the OpenAI
+// service, and the builder's save, whose summaries the chat's model writes.
+
+#include <gtest/gtest.h>
+
+#include "qt_gtest_printers.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <QCoreApplication>
+
+#include "core/services/api_key_providers.hpp"
+#include "event_wait.hpp"
+#include "fake_http_server.hpp"
+#include "fake_secure_key_store.hpp"
+#include "features/context_building/presentation/providers/context_manager_notifier.hpp"
+#include "features/context_building/presentation/providers/simple_context_notifier.hpp"
+#include "features/models/presentation/providers/model_providers.hpp"
+#include "message_capture.hpp"
+#include "scripted_model_provider.hpp"
+#include "state_recorder.hpp"
+#include "store_on_temp_root.hpp"
+#include "wait_for_task.hpp"
+
+namespace {
+
+using Json = nlohmann::json;
+
+QString promptOf(const RecordedRequest& request) {
+    return QString::fromStdString(Json::parse(request.body.toStdString())["messages"][0]["content"].get<std::string>());
+}
+
+ScriptedResponse completion(const std::string& text) {
+    return ScriptedResponse{200, {}, {QByteArray::fromStdString(Json{{"choices", {{{"message", {{"content", text}}}}}}}.dump())}};
+}
+
+class DocumentPanelSummaries : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("BREVANTIS_OPENAI_BASE_URL", server.baseUrl().toUtf8());
+        keys->items.insert("openai_api_key", "sk-test-123");
+        container.overrideWith(secureStorageServiceProvider,
+                               [this](Ref&) { return std::make_shared<SecureStorageService>(keys); });
+        // Each summary answers with its role's name, found by its prompt.
+        server.route("/v1/chat/completions", [this](const RecordedRequest& request) {
+            const QString prompt = promptOf(request);
+            if (prompt.startsWith("Create a concise")) {
+                return failBrief ? ScriptedResponse{500, {}, {"{\"error\":\"overloaded\"}"}} : completion(" brief ");
+            }
+            return completion(prompt.startsWith("Create a comprehensive") ? "detailed" : "headline");
+        });
+        container.read(contextManagerProvider)->updateDocument(ContextDocument{"# Plan\nShip it."});
+    }
+    void TearDown() override { qunsetenv("BREVANTIS_OPENAI_BASE_URL"); }
+
+    // The error text the call fails with.
+    QString failure() {
+        try {
+            waitForTask(executeGenerateSummaries(container));
+        } catch (const std::exception& error) {
+            return QString::fromUtf8(error.what());
+        }
+        return "no failure";
+    }
+
+    FakeHttpServer server;
+    std::shared_ptr<FakeSecureKeyStore> keys = std::make_shared<FakeSecureKeyStore>();
+    ProviderContainer container;
+    bool failBrief = false;
+};
+
+TEST_F(DocumentPanelSummaries, ThreeRequestsToTheOpenAiServiceGiveTheSummariesByRole) {
+    auto manager = container.read(contextManagerProvider);
+    StateRecorder recorder(*manager);
+    const DocumentSummaries summaries = waitForTask(executeGenerateSummaries(container));
+
+    EXPECT_EQ(summaries.detailed, "detailed");
+    EXPECT_EQ(summaries.brief, " brief ") << "used as returned";
+    EXPECT_EQ(summaries.headline, "headline");
+    EXPECT_EQ(summaries.briefTokens, 4);
+    ASSERT_EQ(server.requests().size(), 3);
+    const RecordedRequest& request = server.requests()[0];
+    EXPECT_EQ(request.header("authorization"), "Bearer sk-test-123");
+    const Json body = Json::parse(request.body.toStdString());
+    EXPECT_EQ(body["model"], "gpt-4");
+    EXPECT_EQ(body["temperature"], 0.7);
+    EXPECT_TRUE(request.body.startsWith(R"({"model":"gpt-4","messages":[{"role":"user","content":")")) << "keys in order";
+    ASSERT_EQ(recorder.states().size(), 2);
+    EXPECT_TRUE(recorder.states()[0]->isProcessing);
+    EXPECT_EQ(recorder.states()[0]->currentOperation, QString("Generating summaries..."));
+    EXPECT_FALSE(recorder.states()[1]->isProcessing);
+}
+
+TEST_F(DocumentPanelSummaries, OneFailedRequestFailsTheWholeCallWithItsText) {
+    failBrief = true;
+    const QString expected = "AIServiceException: OpenAI request failed: AIServiceException: OpenAI API error: 500 - "
+                             "{\"error\":\"overloaded\"}";
+    EXPECT_EQ(failure(), expected);
+    const ContextManagerState state = container.read(contextManagerProvider)->state();
+    EXPECT_FALSE(state.isProcessing);
+    EXPECT_EQ(state.errorMessage, "Failed to generate summaries: " + expected);
+}
+
+TEST_F(DocumentPanelSummaries, WithoutAStoredKeyNothingIsSent) {
+    keys->items.clear();
+    EXPECT_EQ(failure(), "Bad state: No API key configured for openai");
+    EXPECT_TRUE(server.requests().isEmpty());
+    keys->items.insert("openai_api_key", "sk-later");
+    EXPECT_NO_THROW(waitForTask(executeGenerateSummaries(container))) << "a key stored since is used";
+}
+
+TEST_F(DocumentPanelSummaries, ABlankDocumentIsRefusedBeforeAnyRequest) {
+    container.read(contextManagerProvider)->updateDocument(ContextDocument{"   "});
+    EXPECT_EQ(failure(), "Invalid argument(s): Document cannot be empty");
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(DocumentPanelSummaries, NoErrorTextCarriesTheKey) {
+    failBrief = true;
+    EXPECT_FALSE(failure().contains("sk-test"));
+}
+
+class SavingSources : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useStoreRoot(container, root);
+        container.overrideWith(modelProviderProvider, [this](Ref&) { return client; });
+    }
+
+    std::shared_ptr<SimpleContextNotifier> sources() { return container.read(simpleContextNotifierProvider); }
+    // The holder once its first load, a task of its own, has ended.
+    std::shared_ptr<SimpleContextNotifier> loadedSources() {
+        auto notifier = sources();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(processEventsUntil([&] { return !notifier->state().isLoading; }));
+        return notifier;
+    }
+    QList<ContextSource> stored() { return waitForTask(container.read(simpleContextRepositoryProvider)->getAll()); }
+
+    TempStoreRoot root;
+    ProviderContainer container;
+    std::shared_ptr<ScriptedModelProvider> client = std::make_shared<ScriptedModelProvider>();
+};
+
+TEST_F(SavingSources, SummariesAnsweredInAnyOrderLandInTheirFields) {
+    auto notifier = loadedSources();
+    auto save = notifier->save("# Plan\nShip it.", QString("s1"), "Plan");
+    ASSERT_TRUE(processEventsUntil([&] { return client->requests.size() == 3; }));
+    EXPECT_EQ(notifier->state().currentOperation, QString("Generating summaries..."));
+    EXPECT_TRUE(client->requests[0].prompt.startsWith("Analyze this document"));
+    EXPECT_TRUE(client->requests[2].prompt.startsWith("Create a one-sentence headline"));
+    EXPECT_TRUE(client->requests[2].prompt.endsWith("Ship it.\n\nProvide ONLY the headline, no meta-commentary."));
+    for (int request : {2, 1, 0}) {
+        client->sendChunk(request, QStringLiteral("  answer %1 ").arg(request));
+        client->finish(request);
+    }
+    EXPECT_EQ(waitForTask(std::move(save)), "s1");
+
+    const ContextSource source = stored().value(0);
+    EXPECT_EQ(source.summaryDetailed, QString("answer 0"));
+    EXPECT_EQ(source.summaryBrief, QString("answer 1"));
+    EXPECT_EQ(source.summaryHeadline, QString("answer 2"));
+    EXPECT_EQ(source.type, ContextSourceType::snippet);
+    EXPECT_EQ(source.path, "Plan");
+    EXPECT_EQ(notifier->state().sources.value(0).summaryHeadlineTokenCount, 3);
+    EXPECT_EQ(notifier->state().currentOperation, std::nullopt);
+}
+
+TEST_F(SavingSources, ABlankTextIsSavedWithoutAskingTheModel) {
+    const QString id = waitForTask(sources()->save("", std::nullopt, "Empty"));
+    EXPECT_TRUE(client->requests.isEmpty());
+    EXPECT_FALSE(id.isEmpty());
+    const ContextSource source = stored().value(0);
+    EXPECT_EQ(source.id, id);
+    EXPECT_EQ(source.tokenCount, 1);
+    EXPECT_EQ(source.summaryDetailed, std::nullopt);
+}
+
+TEST_F(SavingSources, AFailingModelOnlyCostsTheSummaries) {
+    client->scriptFailure(std::make_exception_ptr(std::runtime_error("no connection")));
+    client->scriptAnswer({"b"});
+    client->scriptAnswer({"h"});
+    MessageCapture capture;
+    waitForTask(sources()->save("Some text", QString("s1"), "Notes"));
+    EXPECT_TRUE(capture.lines().contains("⚠️  Failed to generate summaries: no connection"));
+    const ContextSource source = stored().value(0);
+    EXPECT_EQ(source.content, QString("Some text"));
+    EXPECT_EQ(source.summaryBrief, std::nullopt);
+}
+
+TEST_F(SavingSources, SavingTwiceUnderOneIdReplacesTheEntry) {
+    auto notifier = loadedSources();
+    waitForTask(notifier->save("", QString("s1"), "First"));
+    waitForTask(notifier->save("", QString("s2"), "Other"));
+    waitForTask(notifier->save("", QString("s1"), "Second"));
+    ASSERT_EQ(notifier->state().sources.size(), 2);
+    EXPECT_EQ(notifier->state().sources[0].path, "Second");
+    EXPECT_EQ(stored().size(), 2);
+}
+
+TEST_F(SavingSources, ASaveDuringTheFirstLoadStaysInTheList) {
+    auto notifier = sources();
+    QCoreApplication::processEvents();  // the first load starts reading
+    waitForTask(notifier->save("", QString("early"), "Early"));
+    ASSERT_TRUE(processEventsUntil([&] { return !notifier->state().isLoading; }));
+    ASSERT_EQ(notifier->state().sources.size(), 1);
+    EXPECT_EQ(notifier->state().sources[0].id, "early");
+}
+
+TEST_F(SavingSources, DeletingASourceTheListDoesNotHoldRemovesItFromTheStore) {
+    auto notifier = loadedSources();
+    waitForTask(notifier->save("", QString("listed"), "Listed"));
+    ContextSource source;
+    source.id = "elsewhere";
+    source.path = "Elsewhere";
+    waitForTask(container.read(simpleContextRepositoryProvider)->save(source));
+
+    waitForTask(notifier->remove("elsewhere"));
+    EXPECT_EQ(stored().size(), 1);
+    EXPECT_EQ(notifier->state().sources.size(), 1);
+    EXPECT_NO_THROW(waitForTask(notifier->remove("never-stored")));
+    EXPECT_EQ(notifier->state().error, std::nullopt);
+    waitForTask(notifier->remove("listed"));
+    EXPECT_TRUE(notifier->state().sources.isEmpty());
+}
+
+}  // namespace

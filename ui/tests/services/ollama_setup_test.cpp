@@ -1,0 +1,85 @@
+// The Ollama readiness checks against the shared fake Ollama server on
+// 127.0.0.1 and executables and command lookups made by the test.
+
+#include <gtest/gtest.h>
+
+#include "qt_gtest_printers.hpp"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/services/ollama_setup_service.hpp"
+#include "fake_ollama_server.hpp"
+#include "wait_for_task.hpp"
+
+namespace {
+
+using quillfen::testing::FakeOllamaServer;
+using quillfen::testing::FakeReply;
+
+class OllamaSetup : public ::testing::Test {
+protected:
+    // A service that finds no executable unless told, and whose command lookup
+    // is a script of the test.
+    OllamaSetupService service(QStringList executables = {}, const QString& lookupOutput = {}, int lookupExit = 1) {
+        const QString lookup = dir.filePath("lookup.sh");
+        QFile script(lookup);
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%1'\nexit %2\n").arg(lookupOutput).arg(lookupExit).toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return OllamaSetupService({QString::fromStdString(server.base_url()), std::move(executables), lookup});
+    }
+    QString installedExecutable() {
+        const QString path = dir.filePath("ollama");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return path;
+    }
+
+    FakeOllamaServer server;
+    QTemporaryDir dir;
+};
+
+TEST_F(OllamaSetup, AReadyServerListsItsModelsWithoutLatest) {
+    server.on("GET", "/api/tags",
+              FakeReply::body(200, R"({"models":[{"name":"llama3.2:latest","size":1},{"name" : "qwen2.5-coder:7b"}]})"));
+    auto ready = service({dir.filePath("missing"), installedExecutable()});
+    const OllamaStatus status = waitForTask(ready.getStatus());
+    EXPECT_EQ(status, (OllamaStatus{true, true, {"llama3.2", "qwen2.5-coder:7b"}}));
+    EXPECT_TRUE(status.isReady());
+    EXPECT_EQ(status.errorMessage(), "");
+}
+
+TEST_F(OllamaSetup, AnythingButStatus200MeansNotRunning) {
+    server.on("GET", "/api/tags", FakeReply::body(404, "not here"));
+    auto notRunning = service({installedExecutable()});
+    EXPECT_FALSE(waitForTask(notRunning.isOllamaRunning()));
+    EXPECT_TRUE(waitForTask(notRunning.getInstalledModels()).isEmpty());
+    const OllamaStatus status = waitForTask(notRunning.getStatus());
+    EXPECT_EQ(status, (OllamaStatus{true, false, {}}));
+    EXPECT_EQ(status.errorMessage(), "Ollama is installed but not running.");
+}
+
+TEST_F(OllamaSetup, NotInstalledChecksNothingElse) {
+    auto absent = service();
+    const OllamaStatus status = waitForTask(absent.getStatus());
+    EXPECT_EQ(status, OllamaStatus{});
+    EXPECT_EQ(status.errorMessage(), "Ollama is not installed on your system.");
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(OllamaSetup, TheCommandLookupCountsOnlyWhenItPrintsSomething) {
+    EXPECT_TRUE(waitForTask(service({}, "/somewhere/ollama", 0).isOllamaInstalled()));
+    EXPECT_FALSE(waitForTask(service({}, "", 0).isOllamaInstalled()));
+    EXPECT_FALSE(waitForTask(service({}, "/somewhere/ollama", 1).isOllamaInstalled()));
+}
+
+TEST_F(OllamaSetup, NoModelsIsNotReady) {
+    server.on("GET", "/api/tags", FakeReply::body(200, R"({"models":[]})"));
+    const OllamaStatus status = waitForTask(service({installedExecutable()}).getStatus());
+    EXPECT_FALSE(status.isReady());
+    EXPECT_EQ(status.errorMessage(), "No models are installed. Pull a model to get started.");
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "chat_road.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "app/providers/store_providers.hpp"
+#include "bridge/native_core_api.hpp"
+#include "features/chat/presentation/providers/chat_providers.hpp"
+#include "features/models/domain/provider_registry.hpp"
+#include "features/models/presentation/providers/model_providers.hpp"
+#include "real_native_core.hpp"
+#include "store_on_temp_root.hpp"
+#include "wait_for_task.hpp"
+
+namespace {
+
+void startCoreOnce() {
+    if (NativeCoreLib::instance().isStarted()) {
+        return;
+    }
+    NativeCoreLib::instance().init(realNativeCoreSearch());
+    initEmbeddingEngine(QStringLiteral(BREVANTIS_SOURCE_DIR "/ui/assets/models/model.onnx"),
+                        QStringLiteral(BREVANTIS_SOURCE_DIR "/ui/assets/models/tokenizer.json"));
+    waitForTask(initContextRouter(5));
+}
+
+}  // namespace
+
+std::string ollamaLine(const std::string& text, bool done) {
+    return nlohmann::json{{"response", text}, {"done", done}}.dump() + "\n";
+}
+
+ChatRoad::ChatRoad(std::vector<std::string> answerPieces) {
+    startCoreOnce();
+    waitForTask(clearContext());
+    useStoreRoot(container, root);
+    server.on("GET", "/api/tags", quillfen::testing::FakeReply::body(200, R"({"models":[{"name":"llama3.2:latest"}]})"));
+    server.on("POST", "/api/generate", quillfen::testing::FakeReply::stream(std::move(answerPieces)));
+    const QString baseUrl = QString::fromStdString(server.base_url());
+    container.overrideWith(modelProviderProvider, [baseUrl](Ref&) {
+        return ProviderRegistry::createProvider(
+            ProviderConfig("not-required", baseUrl, "llama3.2",
+                           {.enableMCP = true, .maxTokens = 4096, .temperature = 0.7, .contextWindow = 8192}),
+            RegistryProviderType::ollama);
+    });
+    container.overrideWith(chatContextProvider, [this](Ref&) { return context; });
+    container.overrideWith(chatStateNotifierProvider, [](Ref& ref) {
+        return std::make_shared<ChatStateNotifier>(ref.container(),
+                                                   [](std::chrono::milliseconds) -> QCoro::Task<> { co_return; });
+    });
+}
+
+void ChatRoad::addSource(const QString& id, const QString& name, const QString& content) {
+    ContextSource source;
+    source.id = id;
+    source.path = name;
+    source.content = content;
+    waitForTask(container.read(simpleContextRepositoryProvider)->save(source));
+    waitForTask(pushContextUpdate(id, source.displayName(), root.filePath(QStringLiteral("context_sources"))));
+    context->addSource(id, name);
+}
+
+QStringList ChatRoad::generatedPrompts() {
+    QStringList prompts;
+    for (const auto& request : server.requests()) {
+        if (request.target == "/api/generate") {
+            prompts.append(QString::fromStdString(nlohmann::json::parse(request.body)["prompt"].get<std::string>()));
+        }
+    }
+    return prompts;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The chat's whole road for an end-to-end test or a benchmark: the real
+// native core (started once per process, with the shipped embedding model),
+// the real Ollama client of the UI against the shared fake Ollama server,
+// and a store on a temporary root whose sources the core reads.
+
+#include <QString>
+#include <memory>
+
+#include "core/state/provider_container.hpp"
+#include "fake_chat_context.hpp"
+#include "fake_ollama_server.hpp"
+#include "temp_store_root.hpp"
+
+class ChatRoad {
+public:
+    // answerPieces: the lines of every /api/generate answer.
+    explicit ChatRoad(std::vector<std::string> answerPieces);
+
+    // Stores a snippet source, registers it with the native router and
+    // includes it in the context panel.
+    void addSource(const QString& id, const QString& name, const QString& content);
+
+    // The prompts of the /api/generate requests received so far.
+    QStringList generatedPrompts();
+
+    TempStoreRoot root;
+    quillfen::testing::FakeOllamaServer server;
+    ProviderContainer container;
+    std::shared_ptr<FakeChatContext> context = std::make_shared<FakeChatContext>();
+};
+
+// One line of a streamed Ollama answer.
+std::string ollamaLine(const std::string& text, bool done = false);
