@@ -4,12 +4,16 @@
 #include <QLoggingCategory>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QtQml/QQmlExtensionPlugin>
 
 #include "app/startup/startup.hpp"
 #include "core/platform/platform_registry.hpp"
 #include "data_directory.hpp"
 #include "platform/register_platform_services.hpp"
 #include "window/main_window_placement.hpp"
+
+// The application's QML module, linked in statically.
+Q_IMPORT_QML_PLUGIN(BrevantisPlugin)
 
 namespace {
 

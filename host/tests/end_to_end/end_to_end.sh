@@ -35,4 +35,4 @@ exec 3>&-
 timeout 10 sh -c 'until [ -s "$1" ]; do :; done' sh "$scratch/display"
 export DISPLAY=":$(cat "$scratch/display")"
 
-python3 "$here/end_to_end.py" "$@"
+/usr/bin/python3 "$here/end_to_end.py" "$@"
