@@ -11,6 +11,8 @@ function(add_brevantis_qml_module target)
   qt_add_library(${target} STATIC)
   qt_add_qml_module(${target} URI ${MODULE_URI} VERSION 1.0 RESOURCE_PREFIX /
                     OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/qml/${MODULE_URI}
+                    # The base types of list models and colour properties, for qmllint.
+                    DEPENDENCIES QtQml.Models QtQuick
                     SOURCES ${MODULE_SOURCES} QML_FILES ${MODULE_QML_FILES})
   set(header_dirs)
   foreach(source ${MODULE_SOURCES})

@@ -8,3 +8,15 @@ list(APPEND APP_SOURCES
 # How every QML engine of the application is set up, and its window.
 list(APPEND APP_SOURCES app/qml_engine_setup.hpp app/qml_engine_setup.cpp)
 list(APPEND APP_QML app/qml/AppWindow.qml)
+
+# Start-up, navigation and analytics.
+list(APPEND APP_SOURCES
+  app/analytics/analytics_service.hpp app/analytics/analytics_service.cpp
+  app/navigation/navigator.hpp app/navigation/navigator.cpp
+  app/navigation/route_logger.hpp app/navigation/route_logger.cpp
+  app/providers/app_providers.hpp app/providers/app_providers.cpp
+  app/startup/embedding_model.hpp app/startup/embedding_model.cpp
+  app/startup/framework_message_filter.hpp app/startup/framework_message_filter.cpp
+  app/startup/startup.hpp app/startup/startup.cpp
+)
+list(APPEND APP_QML pages/qml/HomeShell.qml)

@@ -33,6 +33,7 @@ list(APPEND APP_SOURCES
 # The QML face of the state holders, the window's snack bars and questions,
 # safe markdown, and the theme.
 list(APPEND APP_SOURCES
+  core/presentation/clipboard.hpp
   core/presentation/dialogs.hpp core/presentation/dialogs.cpp
   core/presentation/followed_holder.hpp
   core/presentation/keyed_list_model.hpp core/presentation/keyed_list_model.cpp
@@ -44,6 +45,8 @@ list(APPEND APP_SOURCES
   core/utils/clock_time_text.hpp
 )
 list(APPEND APP_QML
+  core/presentation/qml/BubblePath.qml
+  core/presentation/qml/BubbleShape.qml
   core/presentation/qml/DialogHost.qml
   core/presentation/qml/Icon.qml
   core/presentation/qml/MarkdownSegment.qml
@@ -62,6 +65,7 @@ list(APPEND APP_SOURCES
   core/state/once_latch.hpp
   core/store/read_document.hpp core/store/read_document.cpp
   core/time/scheduler.hpp core/time/scheduler.cpp
+  core/utils/off_thread.hpp
   core/utils/ordered_map.hpp
 )
 

@@ -87,14 +87,19 @@ asio::awaitable<std::optional<LockAwareContext>> ContextRouter::assemble_context
     const auto entries = co_await hot_state->read();
     if (entries->empty()) co_return std::nullopt;
     const bool solo = solo_mode(locks);
-    std::vector<LoadedSource> loaded;
+    std::vector<const ContextEntry*> admitted_entries;
     for (const auto& entry : *entries) {
+        if (admitted(entry, lock_of(locks, entry.source_id), solo)) admitted_entries.push_back(&entry);
+    }
+    auto loading = load_all_or_report(admitted_entries);
+    auto documents = co_await std::move(loading);
+    std::vector<LoadedSource> loaded;
+    for (size_t i = 0; i < admitted_entries.size(); ++i) {
+        if (!documents[i]) continue;
+        const ContextEntry& entry = *admitted_entries[i];
         const LockSettings* lock = lock_of(locks, entry.source_id);
-        if (!admitted(entry, lock, solo)) continue;
-        auto data = co_await load_or_report(entry);
-        if (!data) continue;
         const bool locked = lock && lock->locked_relevance.has_value();
-        loaded.push_back({entry.source_id, entry.label, std::move(*data), 0.0f, locked});
+        loaded.push_back({entry.source_id, entry.label, std::move(*documents[i]), 0.0f, locked});
     }
     if (loaded.empty()) co_return std::nullopt;
     weigh_and_rank(query, loaded, locks);

@@ -14,8 +14,10 @@ asio::awaitable<std::optional<AssembledContext>> assemble_by_recency(const std::
         co_return std::nullopt;
     }
     AssembledContext assembled;
+    auto loading = load_all_or_report(entries);
+    auto loaded = co_await std::move(loading);
     for (size_t i = 0; i < count; ++i) {
-        auto data = co_await load_or_report(entries[i]);
+        auto& data = loaded[i];
         if (!data) continue;  // its position still counts, so later weights do not move up
         const float weight = count == 1 ? 1.0f : static_cast<float>(i + 1) / static_cast<float>(count);
         assembled.entries.push_back({std::move(data->content), entries[i].label, weight, ContextTier::full});

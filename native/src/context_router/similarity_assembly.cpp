@@ -77,10 +77,12 @@ asio::awaitable<std::optional<AssembledContext>> ContextRouter::assemble_context
         console::line(kTrace, "assemble_context_with_similarity: hot_state empty, returning None");
         co_return std::nullopt;
     }
+    auto loading = load_all_or_report(*entries);
+    auto documents = co_await std::move(loading);
     std::vector<FullText> loaded;
-    for (const auto& entry : *entries) {
-        auto data = co_await load_or_report(entry);
-        if (data) loaded.push_back({entry.label, std::move(data->content)});
+    for (size_t i = 0; i < entries->size(); ++i) {
+        auto& data = documents[i];
+        if (data) loaded.push_back({(*entries)[i].label, std::move(data->content)});
     }
     if (loaded.empty()) co_return std::nullopt;
 

@@ -82,32 +82,58 @@ FileText read_utf8_file(const std::string& path) {
     return result;
 }
 
+std::string path_of(const ContextEntry& entry) { return entry.sources_dir + "/" + entry.source_id; }
+
+// Blocking: runs on the blocking pool.
+Result<SourceData> read_source(const std::string& path) {
+    FileText file;
+    try {
+        file = read_utf8_file(path);
+    } catch (const std::exception& error) {
+        file = FileText{{}, error.what()};
+    }
+    if (file.failure) return Error(*file.failure).context("Failed to read context source: " + path);
+    return parse_source_data(file.text);
+}
+
 }  // namespace
 
 asio::awaitable<Result<SourceData>> ContextEntry::load_from_db() const {
-    const std::string path = sources_dir + "/" + source_id;
-    auto read = [path] {
-        try {
-            return read_utf8_file(path);
-        } catch (const std::exception& error) {
-            return FileText{{}, error.what()};
-        }
-    };
     // A named awaitable: g++ 12 destroys temporaries inside a co_await
     // expression twice.
-    auto reading = runtime::run_blocking(std::move(read));
-    const FileText file = co_await std::move(reading);
-    if (file.failure) co_return Error(*file.failure).context("Failed to read context source: " + path);
-    co_return parse_source_data(file.text);
+    auto reading = runtime::run_blocking([path = path_of(*this)] { return read_source(path); });
+    co_return co_await std::move(reading);
 }
 
-asio::awaitable<std::optional<SourceData>> load_or_report(const ContextEntry& entry) {
-    auto loaded = co_await entry.load_from_db();
-    if (!loaded) {
-        console::warning_to_stderr("Failed to load source " + entry.source_id + ": " + loaded.error().message());
-        co_return std::nullopt;
+asio::awaitable<std::vector<std::optional<SourceData>>> load_all_or_report(std::vector<const ContextEntry*> entries) {
+    std::vector<std::string> paths;
+    paths.reserve(entries.size());
+    for (const ContextEntry* entry : entries) paths.push_back(path_of(*entry));
+    auto reading = runtime::run_blocking([paths = std::move(paths)] {
+        std::vector<Result<SourceData>> read;
+        read.reserve(paths.size());
+        for (const std::string& path : paths) read.push_back(read_source(path));
+        return read;
+    });
+    std::vector<Result<SourceData>> read = co_await std::move(reading);
+    std::vector<std::optional<SourceData>> loaded(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (read[i]) {
+            loaded[i] = std::move(read[i]).value();
+        } else {
+            console::warning_to_stderr("Failed to load source " + entries[i]->source_id + ": " +
+                                       read[i].error().message());
+        }
     }
-    co_return std::move(loaded).value();
+    co_return loaded;
+}
+
+asio::awaitable<std::vector<std::optional<SourceData>>> load_all_or_report(const std::vector<ContextEntry>& entries) {
+    std::vector<const ContextEntry*> all;
+    all.reserve(entries.size());
+    for (const ContextEntry& entry : entries) all.push_back(&entry);
+    auto loading = load_all_or_report(std::move(all));
+    co_return co_await std::move(loading);
 }
 
 }  // namespace quillfen::context_router

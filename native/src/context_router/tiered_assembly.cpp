@@ -14,10 +14,12 @@ asio::awaitable<std::optional<AssembledContext>> ContextRouter::assemble_context
     std::string query, int32_t requested_tokens) const {
     const auto entries = co_await hot_state->read();
     if (entries->empty()) co_return std::nullopt;
+    auto loading = load_all_or_report(*entries);
+    auto documents = co_await std::move(loading);
     std::vector<LoadedSource> loaded;
-    for (const auto& entry : *entries) {
-        auto data = co_await load_or_report(entry);
-        if (data) loaded.push_back({entry.source_id, entry.label, std::move(*data)});
+    for (size_t i = 0; i < entries->size(); ++i) {
+        const ContextEntry& entry = (*entries)[i];
+        if (documents[i]) loaded.push_back({entry.source_id, entry.label, std::move(*documents[i])});
     }
     if (loaded.empty()) co_return std::nullopt;
     weigh_and_rank(query, loaded, {});

@@ -1,10 +1,10 @@
-// The three tokenizer functions of the native API. None keeps anything
-// between calls: each loads the definition from the path it is given.
+// The three tokenizer functions of the native API. Each names the definition
+// by its path; loaded definitions are kept (see loaded_definitions.hpp).
 
 #include <filesystem>
 
 #include "api/api.hpp"
-#include "embedding/tokenizer/tokenizer.hpp"
+#include "embedding/tokenizer/loaded_definitions.hpp"
 
 namespace quillfen::api {
 
@@ -12,8 +12,8 @@ namespace {
 
 constexpr uint64_t kDefaultMaxLength = 128;
 
-Result<tokenizer::Tokenizer> load(const std::string& path) {
-    auto loaded = tokenizer::Tokenizer::from_file(path);
+Result<std::shared_ptr<const tokenizer::Tokenizer>> load(const std::string& path) {
+    auto loaded = tokenizer::loaded_definition(path);
     if (!loaded) return Error("Failed to load tokenizer: " + loaded.error().message());
     return loaded;
 }
@@ -46,7 +46,7 @@ Result<std::vector<TokenizationResult>> batch_tokenize(std::vector<std::string> 
     std::vector<TokenizationResult> results;
     results.reserve(texts.size());
     for (const std::string& text : texts) {
-        auto result = tokenize_one(*tokenizer, text, max_length.value_or(kDefaultMaxLength));
+        auto result = tokenize_one(**tokenizer, text, max_length.value_or(kDefaultMaxLength));
         if (!result) return std::move(result).error();
         results.push_back(std::move(*result));
     }
@@ -66,7 +66,7 @@ Result<TokenizationResult> tokenize_text(std::string text, std::string tokenizer
                                          std::optional<uint64_t> max_length) {
     auto tokenizer = load(tokenizer_path);
     if (!tokenizer) return std::move(tokenizer).error();
-    return tokenize_one(*tokenizer, text, max_length.value_or(kDefaultMaxLength));
+    return tokenize_one(**tokenizer, text, max_length.value_or(kDefaultMaxLength));
 }
 
 }  // namespace quillfen::api

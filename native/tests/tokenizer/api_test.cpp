@@ -1,6 +1,11 @@
 // The tokenizer functions of the native API: loading by path, the cut or
 // padding to the maximum length, and their error texts.
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "api/api.hpp"
@@ -77,6 +82,37 @@ TEST(TokenizerApi, InitTokenizerChecksTheDefinition) {
     auto directory = api::init_tokenizer(fixture_path(""));
     ASSERT_FALSE(directory.ok());
     EXPECT_EQ(directory.error().to_text().rfind("Failed to load tokenizer: ", 0), 0u);
+}
+
+TEST(TokenizerApi, AKeptDefinitionIsLoadedAgainWhenItsFileChanges) {
+    char directory[] = "/tmp/tokenizer-definition-XXXXXX";
+    ASSERT_NE(::mkdtemp(directory), nullptr);
+    const std::string path = std::string(directory) + "/tokenizer.json";
+    const auto write = [](const std::string& target, const std::string& fixture) {
+        std::ofstream(target, std::ios::trunc) << fixture_json(fixture).dump(1);
+    };
+    const auto ids = [&] {
+        auto result = api::tokenize_text("Hello", path, 3);
+        return result ? result->ids : Ids{};
+    };
+
+    write(path, "bert_uncased.json");
+    const Ids uncased = ids();
+    ASSERT_FALSE(uncased.empty());
+    EXPECT_EQ(ids(), uncased);
+
+    write(path + ".new", "bert_cased.json");  // replaced by a rename
+    std::filesystem::rename(path + ".new", path);
+    const Ids cased = ids();
+    EXPECT_NE(cased, uncased);
+    write(path, "bert_uncased.json");  // rewritten in place
+    EXPECT_EQ(ids(), uncased);
+
+    std::filesystem::remove(path);
+    auto missing = api::tokenize_text("Hello", path, 3);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().to_text().rfind("Failed to load tokenizer: ", 0), 0u);
+    std::filesystem::remove_all(directory);
 }
 
 TEST(TokenizerApi, FailuresCarryTheirReasonWithoutCauses) {

@@ -7,13 +7,20 @@
 const Provider<LocalStore> localStoreProvider{"localStoreProvider", ProviderLifetime::kept,
                                               [](Ref&) { return std::make_shared<LocalStore>(); }};
 
+const Provider<MessageIndex> messageIndexProvider{
+    "messageIndexProvider", ProviderLifetime::kept,
+    [](Ref& ref) { return MessageIndex::create(ref.watch(localStoreProvider)); }};
+
 const Provider<ConversationRepository> conversationRepositoryProvider{
-    "conversationRepositoryProvider", ProviderLifetime::kept,
-    [](Ref& ref) { return std::make_shared<ConversationRepositoryImpl>(ref.watch(localStoreProvider)); }};
+    "conversationRepositoryProvider", ProviderLifetime::kept, [](Ref& ref) {
+        return std::make_shared<ConversationRepositoryImpl>(ref.watch(localStoreProvider),
+                                                            ref.watch(messageIndexProvider));
+    }};
 
 const Provider<MessageRepository> messageRepositoryProvider{
-    "messageRepositoryProvider", ProviderLifetime::kept,
-    [](Ref& ref) { return std::make_shared<MessageRepositoryImpl>(ref.watch(localStoreProvider)); }};
+    "messageRepositoryProvider", ProviderLifetime::kept, [](Ref& ref) {
+        return std::make_shared<MessageRepositoryImpl>(ref.watch(localStoreProvider), ref.watch(messageIndexProvider));
+    }};
 
 const Provider<ContextSourceRepository> contextSourceRepositoryProvider{
     "contextSourceRepositoryProvider", ProviderLifetime::kept,

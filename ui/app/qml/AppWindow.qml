@@ -9,7 +9,9 @@ import Brevantis
 ApplicationWindow {
     id: window
 
-    // The page shown first (a URL or a Component).
+    // The route shown first, or, for a scene of the screenshot tool, a page
+    // given directly (a URL or a Component).
+    property string initialRoute: "/homescreen"
     property var initialPage
     readonly property alias pages: stack
 
@@ -18,6 +20,7 @@ ApplicationWindow {
     minimumWidth: 1000
     minimumHeight: 700
     visible: true
+    title: "Quillfen"
     color: Theme.background
     font.family: Theme.textFamily
     font.pixelSize: Theme.bodyMedium
@@ -38,7 +41,25 @@ ApplicationWindow {
         anchors.fill: parent
     }
 
-    Component.onCompleted: if (initialPage) stack.push(initialPage)
+    Connections {
+        target: Navigator
+        function onPageRequested(page, replace) {
+            if (replace)
+                stack.replace(page)
+            else
+                stack.push(page)
+        }
+        function onPopRequested() {
+            stack.pop()
+        }
+    }
+
+    Component.onCompleted: {
+        if (initialPage)
+            stack.push(initialPage)
+        else
+            Navigator.push(initialRoute)
+    }
 
     SnackBarHost {}
     DialogHost {}

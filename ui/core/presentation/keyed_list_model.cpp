@@ -19,10 +19,11 @@ QSet<QString> idsOf(const std::vector<KeyedRow>& rows) {
 KeyedListModel::KeyedListModel(QByteArrayList roleNames, QObject* parent)
     : QAbstractListModel(parent), roleNames_(std::move(roleNames)) {}
 
+// From the end: the rows that change most (a streaming answer) are last.
 int KeyedListModel::indexOf(const QString& id) const {
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
+    for (int i = count() - 1; i >= 0; --i) {
         if (rows_[i].id == id) {
-            return static_cast<int>(i);
+            return i;
         }
     }
     return -1;
@@ -109,7 +110,7 @@ QVariant KeyedListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> KeyedListModel::roleNames() const {
-    QHash<int, QByteArray> names{{idRole, "id"}};
+    QHash<int, QByteArray> names{{idRole, "key"}};
     for (int i = 0; i < roleNames_.size(); ++i) {
         names.insert(idRole + 1 + i, roleNames_[i]);
     }

@@ -5,7 +5,8 @@
 // Views therefore keep every other delegate (its scroll position, hover and
 // animations). A reordering of kept rows falls back to a reset.
 //
-// Every row has an "id" role and the roles named at construction, in order.
+// Every row has a "key" role (its id; QML reserves "id") and the roles named
+// at construction, in order.
 
 #include <QAbstractListModel>
 #include <QByteArrayList>

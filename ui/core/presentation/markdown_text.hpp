@@ -3,7 +3,8 @@
 // HTML switched off, so tags stay visible text; images are dropped and links
 // lose their targets, so nothing shown can fetch or open anything. The
 // result is a list of segments for a view to lay out one after another:
-//   {kind: "text", html}        rich text of paragraphs, headings, lists, quotes
+//   {kind: "text", html}        rich text of the paragraphs, headings, lists
+//                               and quotes between two code blocks
 //   {kind: "code", text}        the plain text of one code block (the reader
 //                               keeps no border between two code blocks that
 //                               follow each other directly; they share a box)
@@ -11,10 +12,11 @@
 // themes and on the user's accent-coloured bubble.
 
 #include <QColor>
-#include <QObject>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+#include "core/presentation/keyed_list_model.hpp"
 
 struct MarkdownColors {
     QColor text;
@@ -23,15 +25,33 @@ struct MarkdownColors {
 
 QVariantList markdownSegments(const QString& markdown, const MarkdownColors& colors);
 
-class Markdown : public QObject {
+// The segments as a list model for a view (MarkdownDocument { markdown: ... }):
+// rows keyed by position with the roles kind, html and text. When the text
+// grows (a streamed answer), only the segments that changed are updated, so
+// the view keeps the others as they are.
+class MarkdownDocument : public KeyedListModel {
     Q_OBJECT
     QML_ELEMENT
-    QML_SINGLETON
+    Q_PROPERTY(QString markdown READ markdown WRITE setMarkdown NOTIFY markdownChanged)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY markdownChanged)
+    Q_PROPERTY(QColor codeGround READ codeGround WRITE setCodeGround NOTIFY markdownChanged)
 
 public:
-    explicit Markdown(QObject* parent = nullptr) : QObject(parent) {}
+    explicit MarkdownDocument(QObject* parent = nullptr);
 
-    Q_INVOKABLE QVariantList segments(const QString& markdown, const QColor& text, const QColor& codeGround) const {
-        return markdownSegments(markdown, {text, codeGround});
-    }
+    QString markdown() const { return markdown_; }
+    QColor textColor() const { return colors_.text; }
+    QColor codeGround() const { return colors_.codeGround; }
+    void setMarkdown(const QString& markdown);
+    void setTextColor(const QColor& color);
+    void setCodeGround(const QColor& color);
+
+signals:
+    void markdownChanged();
+
+private:
+    void refresh();
+
+    QString markdown_;
+    MarkdownColors colors_;
 };

@@ -1,11 +1,18 @@
 #include "core/state/provider_container.hpp"
 
 ProviderContainer::~ProviderContainer() {
+    clear();
+}
+
+void ProviderContainer::clear() {
     for (auto& [provider, element] : elements_) {
         for (const auto& connection : element.stateConnections) {
             QObject::disconnect(connection);
         }
     }
+    // The values go when `values` does; a destructor that reaches back into
+    // the container finds it empty.
+    const auto values = std::exchange(elements_, {});
 }
 
 ProviderContainer& ProviderContainer::root() {

@@ -115,6 +115,10 @@ public:
     // each is made anew on its next use. Watchers are told.
     void invalidate(const ProviderBase& provider);
 
+    // Discards every value (the application's holders go before the
+    // application object does). Holders are made anew on their next use.
+    void clear();
+
     // Whether the holder currently has a value in this container.
     bool holds(const ProviderBase& provider) const;
 

@@ -192,6 +192,7 @@ void DocumentStore::set(const QString& collection, const QString& id, const Json
         throw;
     }
     syncDirectory(directory);
+    notify({collection, id, &object});
 }
 
 std::optional<Json> DocumentStore::get(const QString& collection, const QString& id) const {
@@ -211,6 +212,11 @@ void DocumentStore::remove(const QString& collection, const QString& id) const {
         throw systemError("Cannot delete document", QFile::decodeName(path));
     }
     syncDirectory(directory);
+    notify({collection, id});
+}
+
+std::optional<QList<StoredDocument>> DocumentStore::readCollectionHere(const QString& collection) const {
+    return readCollection(collectionPath(collection), collection);
 }
 
 QCoro::Task<std::optional<QList<StoredDocument>>> DocumentStore::getCollection(const QString& collection) const {
@@ -242,4 +248,11 @@ void DocumentStore::removeCollection(const QString& collection) const {
         throw StoreError("Cannot delete collection " + directory.path().toStdString());
     }
     syncDirectory(rootPath());
+    notify({collection, {}});
+}
+
+void DocumentStore::notify(const DocumentChange& change) const {
+    for (const auto& observer : observers_) {
+        observer(change);
+    }
 }

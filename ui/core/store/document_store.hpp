@@ -17,6 +17,7 @@
 #include <QList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/store/json.hpp"
 
@@ -26,6 +27,14 @@ struct StoredDocument {
 
     // The document id within its collection: the file name, the last segment of the key.
     QString id() const { return key.section(QLatin1Char('/'), -1); }
+};
+
+// One change that took place: a document written (with its new object), a
+// document deleted, or a whole collection deleted (no id).
+struct DocumentChange {
+    QString collection;
+    QString id;
+    const Json* written = nullptr;
 };
 
 class DocumentStore {
@@ -61,6 +70,16 @@ public:
     // (the writer was killed); those of writes in progress stay.
     void removeAbandonedWrites() const;
 
+    // Every observer hears of each change made through this store, after it
+    // took place, on the thread that made it.
+    void addObserver(std::function<void(const DocumentChange&)> observer) {
+        observers_.push_back(std::move(observer));
+    }
+
+    // The same as getCollection, on the calling thread; for work that already
+    // runs off the UI thread.
+    std::optional<QList<StoredDocument>> readCollectionHere(const QString& collection) const;
+
     // Called after the temporary file is flushed and before it replaces the
     // document; lets tests look at the store as a crash at that point would
     // leave it.
@@ -75,7 +94,9 @@ public:
 private:
     QString rootPath() const;
     QString pendingWritesPath() const;
+    void notify(const DocumentChange& change) const;
 
     RootFunction root_;
     std::function<void()> beforeReplace_;
+    std::vector<std::function<void(const DocumentChange&)>> observers_;
 };

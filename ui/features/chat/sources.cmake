@@ -2,6 +2,7 @@
 list(APPEND APP_SOURCES
   features/chat/data/chat_documents.hpp features/chat/data/chat_documents.cpp
   features/chat/data/conversation_repository_impl.hpp features/chat/data/conversation_repository_impl.cpp
+  features/chat/data/message_index.hpp features/chat/data/message_index.cpp
   features/chat/data/message_documents.hpp features/chat/data/message_documents.cpp
   features/chat/data/message_repository_impl.hpp features/chat/data/message_repository_impl.cpp
   features/chat/domain/conversation.hpp features/chat/domain/conversation.cpp
@@ -19,4 +20,26 @@ list(APPEND APP_SOURCES
   features/chat/domain/get_recent_context_use_case.hpp features/chat/domain/get_recent_context_use_case.cpp
   features/chat/presentation/providers/chat_providers.hpp features/chat/presentation/providers/chat_providers.cpp
   features/chat/presentation/providers/chat_state_notifier.hpp features/chat/presentation/providers/chat_state_notifier.cpp
+)
+
+# The chat input's rules and the message list's model.
+list(APPEND APP_SOURCES
+  features/chat/presentation/chat_input_rules.hpp features/chat/presentation/chat_input_rules.cpp
+  features/chat/presentation/chat_list_rows.hpp features/chat/presentation/chat_list_rows.cpp
+  features/chat/presentation/chat_messages_model.hpp features/chat/presentation/chat_messages_model.cpp
+  features/chat/presentation/chat_progress.hpp
+)
+list(APPEND APP_QML
+  features/chat/qml/BubbleAction.qml
+  features/chat/qml/ChatInput.qml
+  features/chat/qml/ChatListItem.qml
+  features/chat/qml/ChatMessageList.qml
+  features/chat/qml/ChatPanel.qml
+  features/chat/qml/ContextBuildingIndicator.qml
+  features/chat/qml/MessageBubble.qml
+  features/chat/qml/MessageFooter.qml
+  features/chat/qml/QuickActionButton.qml
+  features/chat/qml/SendButton.qml
+  features/chat/qml/StreamingMessageBubble.qml
+  features/chat/qml/TypingIndicator.qml
 )

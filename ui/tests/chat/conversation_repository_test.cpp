@@ -1,5 +1,6 @@
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <list>
 
 #include "app/providers/store_providers.hpp"
 #include "core/errors/document_decode_error.hpp"
@@ -32,10 +33,19 @@ protected:
         return conversation;
     }
 
+    // The repository as the application makes it at its next start, over the
+    // same files.
+    std::shared_ptr<ConversationRepository> repositoryOfANewStart() {
+        auto& container = restarts.emplace_back();
+        useStoreRoot(container, root);
+        return container.read(conversationRepositoryProvider);
+    }
+
     TempStoreRoot root;
     ProviderContainer container;
     std::shared_ptr<ConversationRepository> conversations;
     std::shared_ptr<MessageRepository> messages;
+    std::list<ProviderContainer> restarts;
 };
 
 TEST_F(ConversationRepositoryTest, StoresDocumentsWithEveryKeyInOrder) {
@@ -84,7 +94,10 @@ TEST_F(ConversationRepositoryTest, MessagesOfAConversationComeOldestFirstAndIncl
     waitForTask(conversations->addMessage("c1", message("late", 300)));
     waitForTask(conversations->addMessage("c1", message("early", 100)));
     waitForTask(conversations->addMessage("c2", message("other", 200)));
+    // A document without "conversationId", as an earlier version stored it;
+    // the repositories of the next start find it.
     root.write("messages/c1_legacy", R"({"id":"legacy","content":"old","role":"user","timestamp":200})");
+    conversations = repositoryOfANewStart();
 
     const auto found = waitForTask(conversations->getMessages("c1"));
     QStringList ids;
@@ -118,7 +131,7 @@ TEST_F(ConversationRepositoryTest, ADamagedDocumentIsSkippedWithAWarningAndKept)
         SCOPED_TRACE(name);
         root.write("messages/c1_x", document);
         MessageCapture capture;
-        const auto found = waitForTask(conversations->getMessages("c1"));
+        const auto found = waitForTask(repositoryOfANewStart()->getMessages("c1"));
         ASSERT_EQ(found.size(), 1);
         EXPECT_EQ(found.front().id, "good");
         EXPECT_TRUE(capture.anyContains("⚠️ Skipping damaged document /messages/c1_x: "));

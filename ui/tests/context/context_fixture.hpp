@@ -13,12 +13,21 @@
 #include "event_wait.hpp"
 #include "fake_scheduler.hpp"
 #include "recording_router_registry.hpp"
+#include "core/store/store_error.hpp"
 #include "store_on_temp_root.hpp"
 
 class ContextFixture {
 public:
     ContextFixture() {
-        useStoreRoot(container, root);
+        // The temporary root, unless a test makes the store unreachable.
+        container.overrideWith(localStoreProvider, [this](Ref&) {
+            return std::make_shared<LocalStore>([this] {
+                if (storeUnreachable) {
+                    throw StoreError("Store root unreachable");
+                }
+                return root.path();
+            });
+        });
         container.overrideWith(schedulerProvider, [this](Ref&) { return scheduler; });
         container.overrideWith(contextRouterRegistryProvider, [this](Ref&) { return registry; });
     }
@@ -61,6 +70,7 @@ public:
     }
 
     TempStoreRoot root;
+    bool storeUnreachable = false;
     ProviderContainer container;
     std::shared_ptr<FakeScheduler> scheduler = std::make_shared<FakeScheduler>();
     std::shared_ptr<RecordingRouterRegistry> registry = std::make_shared<RecordingRouterRegistry>();

@@ -5,7 +5,6 @@
 
 #include "context_fixture.hpp"
 #include "core/errors/state_error.hpp"
-#include "core/store/store_error.hpp"
 #include "message_capture.hpp"
 #include "qt_gtest_printers.hpp"
 #include "wait_for_task.hpp"
@@ -19,15 +18,6 @@ const QString modeFile = QStringLiteral("context_mode_preference/mode");
 class SourceListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The same store root, unless a test makes it unreachable.
-        fixture.container.overrideWith(localStoreProvider, [this](Ref&) {
-            return std::make_shared<LocalStore>([this] {
-                if (storeUnreachable) {
-                    throw StoreError("Store root unreachable");
-                }
-                return fixture.root.path();
-            });
-        });
         fixture.storeSource("s1", "Notes", 100);
         fixture.storeSource("s2", "Plans", 20);
         fixture.storeDocument("context_presets/p1",
@@ -42,7 +32,6 @@ protected:
     }
 
     ContextFixture fixture;
-    bool storeUnreachable = false;
     std::shared_ptr<ContextPresetsNotifier> presets;
     std::shared_ptr<ContextSourceSelectionNotifier> selection;
     std::shared_ptr<ContextModeNotifier> mode;
@@ -119,7 +108,7 @@ TEST_F(SourceListTest, ADamagedDocumentIsSkippedAndTheOthersLoad) {
 }
 
 TEST_F(SourceListTest, AFailedLoadKeepsTheListAndSetsTheError) {
-    storeUnreachable = true;
+    fixture.storeUnreachable = true;
     MessageCapture lines;
     waitForTask(sources->loadSources());
     EXPECT_EQ(sources->state().sources.size(), 2);

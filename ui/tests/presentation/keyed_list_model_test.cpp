@@ -75,7 +75,7 @@ TEST(KeyedListModel, ChangedRowIsTheOnlyOneReported) {
     EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), 1);
 
     const QHash<int, QByteArray> roles = model.roleNames();
-    EXPECT_EQ(model.data(model.index(1), roles.key("id")), QStringLiteral("b"));
+    EXPECT_EQ(model.data(model.index(1), roles.key("key")), QStringLiteral("b"));
     EXPECT_EQ(model.data(model.index(1), roles.key("text")), QStringLiteral("two"));
     EXPECT_EQ(model.data(model.index(1), roles.key("extra")), 7);
     model.updateRow({"unknown", {QStringLiteral("x"), 0}});

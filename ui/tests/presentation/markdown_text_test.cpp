@@ -1,5 +1,6 @@
 // Markdown is shown without images, raw HTML or live links.
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include "core/presentation/markdown_text.hpp"
@@ -65,4 +66,20 @@ TEST(MarkdownText, IndentedCodeIsCodeToo) {
 TEST(MarkdownText, EmptyTextHasNoSegments) {
     EXPECT_TRUE(markdownSegments(QString(), colors).isEmpty());
     EXPECT_TRUE(markdownSegments(QStringLiteral(" \n "), colors).isEmpty());
+}
+
+TEST(MarkdownDocument, GrowingTextUpdatesOnlyTheLastSegment) {
+    MarkdownDocument document;
+    document.setMarkdown(QStringLiteral("First paragraph.\n\n```\ncode\n```\n\nThe answer so"));
+    ASSERT_EQ(document.count(), 3);  // text, code, the growing text
+    QSignalSpy inserted(&document, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&document, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(&document, &QAbstractItemModel::modelReset);
+
+    document.setMarkdown(QStringLiteral("First paragraph.\n\n```\ncode\n```\n\nThe answer so far"));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 2);
+    document.setMarkdown(QStringLiteral("First paragraph.\n\n```\ncode\n```\n\nThe answer so far.\n\n```\nmore"));
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(resets.count(), 0);
 }

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "api/spin_wait.hpp"
+
 namespace quillfen::onnx {
 
 namespace {
@@ -21,14 +23,6 @@ namespace {
 // microseconds; after the evaluation the workers sleep.
 constexpr auto kSpinTime = std::chrono::microseconds(500);
 constexpr int kPausesPerClockCheck = 64;
-
-inline void pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
 
 constexpr int kChunksPerThread = 4;
 
@@ -66,7 +60,7 @@ public:
         }
         run_chunks();
         open_places_.store(0, std::memory_order_release);
-        while (inside_.load(std::memory_order_acquire) > 0) pause();
+        while (inside_.load(std::memory_order_acquire) > 0) spin_pause();
         return true;
     }
 
@@ -101,7 +95,7 @@ private:
                     idle_since = std::chrono::steady_clock::now();
                     continue;
                 }
-                pause();
+                spin_pause();
                 if (spin % kPausesPerClockCheck != 0) continue;
                 if (std::chrono::steady_clock::now() - idle_since > kSpinTime) break;
                 // Now and then the core goes to whatever else wants it: on a

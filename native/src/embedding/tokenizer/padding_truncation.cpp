@@ -67,7 +67,7 @@ Result<Truncation> Truncation::load(const Json& definition) {
 }
 
 Status Truncation::apply(Encoding& encoding, std::size_t special_tokens_to_add) const {
-    const std::size_t limit = max_length > special_tokens_to_add ? max_length - special_tokens_to_add : 0;
+    const std::size_t limit = kept_length(special_tokens_to_add);
     if (encoding.size() <= limit) return ok_status();
     // A single text has no second sequence to take the cut.
     if (strategy == Strategy::OnlySecond && limit > 0) return Error("Truncation error: Second sequence not provided");

@@ -26,6 +26,15 @@ struct Truncation {
     // Cuts a single sequence to `max_length` minus the special tokens that
     // will be added after it.
     Status apply(Encoding& encoding, std::size_t special_tokens_to_add) const;
+    // How many tokens of a single sequence `apply` keeps at most.
+    std::size_t kept_length(std::size_t special_tokens_to_add) const {
+        return max_length > special_tokens_to_add ? max_length - special_tokens_to_add : 0;
+    }
+    // Whether `apply` keeps the first tokens of a single sequence, whatever
+    // its length, without failing.
+    bool cuts_single_text_on_the_right() const {
+        return direction == Side::Right && strategy != Strategy::OnlySecond;
+    }
 };
 
 struct Padding {

@@ -1,5 +1,6 @@
 #include "embedding/tokenizer/tokenizer.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "embedding/tokenizer/padding_truncation.hpp"
 #include "embedding/tokenizer/post_processors.hpp"
 #include "embedding/tokenizer/pre_tokenizers.hpp"
+#include "embedding/tokenizer/truncated_reading.hpp"
 #include "embedding/tokenizer/unicode.hpp"
 #include "embedding/tokenizer/wordpiece.hpp"
 
@@ -26,6 +28,7 @@ struct Tokenizer::Parts {
     std::unique_ptr<PostProcessor> post_processor;
     std::optional<Truncation> truncation;
     std::optional<Padding> padding;
+    bool reads_only_to_cut = false;  // see truncated_reading.hpp
 };
 
 namespace {
@@ -36,6 +39,19 @@ Result<std::unique_ptr<Component>> load_optional(const Json& definition, std::st
     const Json* component = find_field(definition, key);
     if (!component) return std::unique_ptr<Component>();
     return load(*component);
+}
+
+// Whether the model gives every word a token (an unknown word becomes the
+// unknown token), so that no word after a cut could have failed the text.
+bool model_never_fails(const Json& definition, const WordPiece& model) {
+    const Json* unknown = find_field(*find_field(definition, "model"), "unk_token");
+    return unknown && unknown->is_string() && model.token_to_id(unknown->get_ref<const std::string&>());
+}
+
+// Pieces of this many bytes mostly give enough tokens at once (a definition
+// may ask for any number of tokens; the product must not wrap).
+std::size_t piece_length(std::size_t tokens) {
+    return std::max<std::size_t>(256, 8 * std::min<std::size_t>(tokens, std::size_t{1} << 40));
 }
 
 Result<WordPiece> load_model(const Json& definition) {
@@ -101,6 +117,9 @@ Result<Tokenizer> Tokenizer::from_json(std::string_view json) {
             if (!loaded) return std::move(loaded).error();
             parts->padding = std::move(*loaded);
         }
+        parts->reads_only_to_cut = parts->truncation && parts->truncation->cuts_single_text_on_the_right() &&
+                                   model_never_fails(definition, parts->model) &&
+                                   pieces_encode_like_whole(definition);
         // The decoder only turns ids back into text, which nothing here does.
         return Tokenizer(std::move(parts));
     } catch (const std::exception& error) {
@@ -109,14 +128,19 @@ Result<Tokenizer> Tokenizer::from_json(std::string_view json) {
     }
 }
 
-Result<Encoding> Tokenizer::encode_unpadded(std::string_view text, bool add_special_tokens) const {
-    if (!is_valid_utf8(text)) return Error("the text is not valid UTF-8");
-    const Parts& parts = *parts_;
-    Encoding encoding;
+// Buffers reused across the pieces of one text.
+struct Tokenizer::Scratch {
     std::vector<Segment> raw_segments;
     std::vector<Segment> normalized_segments;
     std::vector<std::string_view> words;
     std::string normalized;
+};
+
+Status Tokenizer::encode_piece(std::string_view text, Encoding& encoding, Scratch& scratch) const {
+    if (!is_valid_utf8(text)) return Error("the text is not valid UTF-8");
+    const Parts& parts = *parts_;
+    auto& [raw_segments, normalized_segments, words, normalized] = scratch;
+    raw_segments.clear();
     parts.added.split_raw(text, raw_segments);
     for (const Segment& raw : raw_segments) {
         if (raw.id) {
@@ -141,13 +165,33 @@ Result<Encoding> Tokenizer::encode_unpadded(std::string_view text, bool add_spec
             for (std::string_view word : words) {
                 if (word.empty()) continue;
                 auto status = parts.model.tokenize(word, encoding);
-                if (!status) return std::move(status).error();
+                if (!status) return status;
             }
         }
     }
+    return ok_status();
+}
+
+Result<Encoding> Tokenizer::encode_unpadded(std::string_view text, bool add_special_tokens) const {
+    const Parts& parts = *parts_;
+    const std::size_t special = add_special_tokens && parts.post_processor ? parts.post_processor->added_tokens() : 0;
+    Encoding encoding;
+    Scratch scratch;
+    if (parts.reads_only_to_cut) {
+        // Only the part before the cut is read (and checked); the tokens are
+        // those of the whole text cut.
+        const std::size_t needed = parts.truncation->kept_length(special);
+        while (!text.empty() && encoding.size() < needed) {
+            const std::size_t end = piece_end(text, piece_length(needed - encoding.size()));
+            auto status = encode_piece(text.substr(0, end), encoding, scratch);
+            if (!status) return std::move(status).error();
+            text.remove_prefix(end);
+        }
+    } else {
+        auto status = encode_piece(text, encoding, scratch);
+        if (!status) return std::move(status).error();
+    }
     if (parts.truncation) {
-        const std::size_t special =
-            add_special_tokens && parts.post_processor ? parts.post_processor->added_tokens() : 0;
         auto status = parts.truncation->apply(encoding, special);
         if (!status) return std::move(status).error();
     }

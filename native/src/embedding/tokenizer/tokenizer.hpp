@@ -43,8 +43,11 @@ public:
 
 private:
     struct Parts;
+    struct Scratch;
     explicit Tokenizer(std::unique_ptr<Parts> parts);
     Result<Encoding> encode_unpadded(std::string_view text, bool add_special_tokens) const;
+    // Appends the tokens of one stretch of text, before truncation.
+    Status encode_piece(std::string_view text, Encoding& encoding, Scratch& scratch) const;
 
     std::unique_ptr<Parts> parts_;
 };

@@ -1,15 +1,18 @@
 import QtQuick
 import Brevantis
 
-// One segment of MarkdownView: {kind: "text", html} or {kind: "code", text}.
+// One segment of MarkdownView: prose (kind "text", its html) or a code block
+// (kind "code", its text).
 Item {
     id: segment
 
-    required property var modelData
+    required property string kind
+    required property string html
+    required property string text
     property color textColor: Theme.textPrimary
     property color codeGround: Theme.codeGround
     property real maxWidth: 600
-    readonly property bool isCode: modelData.kind === "code"
+    readonly property bool isCode: kind === "code"
 
     implicitWidth: isCode ? box.width : prose.width
     implicitHeight: isCode ? box.height : prose.height
@@ -17,7 +20,7 @@ Item {
     TextEdit {
         id: prose
         visible: !segment.isCode
-        text: segment.isCode ? "" : segment.modelData.html
+        text: segment.html
         textFormat: TextEdit.RichText
         readOnly: true
         selectByMouse: true
@@ -45,7 +48,7 @@ Item {
             x: Theme.spacingM
             y: Theme.spacingM
             width: box.width - 2 * Theme.spacingM
-            text: segment.isCode ? segment.modelData.text : ""
+            text: segment.text
             textFormat: TextEdit.PlainText
             readOnly: true
             selectByMouse: true

@@ -2,7 +2,8 @@ import QtQuick
 import Brevantis
 
 // A message's markdown, laid out segment by segment: rich text for prose and
-// a bordered box for each code block. Selectable; links do nothing.
+// a bordered box for each code block. Selectable; links do nothing. As the
+// text grows, only the segments that changed are laid out again.
 Column {
     id: view
 
@@ -15,7 +16,11 @@ Column {
     spacing: Theme.spacingS
 
     Repeater {
-        model: Markdown.segments(view.markdown, view.textColor, view.codeGround)
+        model: MarkdownDocument {
+            markdown: view.markdown
+            textColor: view.textColor
+            codeGround: view.codeGround
+        }
 
         // Qt 6.4's qmllint cannot tell that a delegate sees the ids of its
         // document; the bindings below are sound.

@@ -16,6 +16,8 @@ QtObject {
     readonly property color success: "#16A34A"
     readonly property color warning: "#EA580C"
     readonly property color muted: "#94A3B8"
+    // The grey of the stop button, dark enough for its white icon.
+    readonly property color stopButton: "#64748B"
     // The user's bubble and the send button: a gradient deep enough for
     // white text.
     readonly property color accentGradientStart: "#0891B2"

@@ -6,39 +6,19 @@
 
 #include "core/store/damaged_documents.hpp"
 #include "core/store/json_fields.hpp"
+#include "core/utils/off_thread.hpp"
 #include "core/utils/path_component.hpp"
 #include "features/chat/data/chat_documents.hpp"
 #include "features/chat/data/message_documents.hpp"
 
 using namespace chat_documents;
 
-ConversationRepositoryImpl::ConversationRepositoryImpl(std::shared_ptr<LocalStore> store, IdGenerator newId)
-    : store_(std::move(store)), newId_(newId ? std::move(newId) : [] {
-          return QUuid::createUuid().toString(QUuid::WithoutBraces);
-      }) {}
+namespace {
 
-QCoro::Task<Conversation> ConversationRepositoryImpl::createConversation(QString title) {
-    const QDateTime now = QDateTime::currentDateTime();
-    Conversation conversation{newId_(), std::move(title), std::nullopt, std::nullopt, now, now};
-    store().set(conversations, conversation.id, conversationToJson(conversation));
-    co_return conversation;
-}
-
-QCoro::Task<std::optional<Conversation>> ConversationRepositoryImpl::getConversationById(QString conversationId) {
-    const auto document = store().get(conversations, conversationId);
-    if (!document) {
-        co_return std::nullopt;
-    }
-    co_return conversationFromJson(*document);
-}
-
-QCoro::Task<QList<Conversation>> ConversationRepositoryImpl::getAllConversations() {
-    const auto documents = co_await store().getCollection(conversations);
+// The stored conversations, newest lastModifiedAt first.
+QList<Conversation> newestFirst(const QList<StoredDocument>& documents) {
     QList<Conversation> result;
-    if (!documents) {
-        co_return result;
-    }
-    for (const StoredDocument& document : *documents) {
+    for (const StoredDocument& document : documents) {
         auto conversation = decodeOrSkip(document, conversationFromJson);
         if (!conversation) {
             continue;
@@ -53,38 +33,15 @@ QCoro::Task<QList<Conversation>> ConversationRepositoryImpl::getAllConversations
     }
     std::sort(result.begin(), result.end(),
               [](const Conversation& a, const Conversation& b) { return a.lastModifiedAt > b.lastModifiedAt; });
-    co_return result;
+    return result;
 }
 
-QCoro::Task<> ConversationRepositoryImpl::updateConversation(Conversation conversation) {
-    store().set(conversations, conversation.id, conversationToJson(conversation));
-    co_return;
-}
-
-QCoro::Task<> ConversationRepositoryImpl::addMessage(QString conversationId, Message message) {
-    store().set(messages, messageDocumentId(conversationId, message.id), messageToJson(message, conversationId));
-    if (const auto conversation = co_await getConversationById(conversationId)) {
-        co_await updateConversation(conversation->copyWith(QDateTime::currentDateTime()));
-    }
-}
-
-QCoro::Task<QList<Message>> ConversationRepositoryImpl::getMessages(QString conversationId) {
-    qInfo().noquote() << "🔍 getMessages called for conversationId: " + conversationId;
-    const auto documents = co_await store().getCollection(messages);
+// The messages among the documents that belong to the conversation, oldest
+// first.
+QList<Message> oldestFirst(const QList<StoredDocument>& documents, const QString& conversationId) {
     QList<Message> result;
-    if (!documents) {
-        qInfo().noquote() << "⚠️ No messages collection found";
-        co_return result;
-    }
-    qInfo().noquote() << "📊 Total message keys in DB: " + QString::number(documents->size());
-    QStringList sampleKeys;
-    for (qsizetype i = 0; i < std::min<qsizetype>(5, documents->size()); ++i) {
-        sampleKeys << (*documents)[i].key;
-    }
-    qInfo().noquote() << "🔑 Sample keys: " + sampleKeys.join(QStringLiteral(", "));
-
     const QString documentSuffix = conversationId + QLatin1Char('_');
-    for (const StoredDocument& document : *documents) {
+    for (const StoredDocument& document : documents) {
         const auto owner = json_fields::member(document.object, "conversationId");
         const auto id = json_fields::member(document.object, "id");
         const bool ownerIsText = owner != nullptr && owner->is_string();
@@ -104,7 +61,68 @@ QCoro::Task<QList<Message>> ConversationRepositoryImpl::getMessages(QString conv
                              conversationId;
     std::stable_sort(result.begin(), result.end(),
                      [](const Message& a, const Message& b) { return a.timestamp < b.timestamp; });
-    co_return result;
+    return result;
+}
+
+}  // namespace
+
+ConversationRepositoryImpl::ConversationRepositoryImpl(std::shared_ptr<LocalStore> store,
+                                                       std::shared_ptr<MessageIndex> index, IdGenerator newId)
+    : store_(std::move(store)), index_(std::move(index)), newId_(newId ? std::move(newId) : [] {
+          return QUuid::createUuid().toString(QUuid::WithoutBraces);
+      }) {}
+
+QCoro::Task<Conversation> ConversationRepositoryImpl::createConversation(QString title) {
+    const QDateTime now = QDateTime::currentDateTime();
+    Conversation conversation{newId_(), std::move(title), std::nullopt, std::nullopt, now, now};
+    store().set(conversations, conversation.id, conversationToJson(conversation));
+    co_return conversation;
+}
+
+QCoro::Task<std::optional<Conversation>> ConversationRepositoryImpl::getConversationById(QString conversationId) {
+    auto reading =
+        offThread([store = store_, conversationId] { return store->store().get(conversations, conversationId); });
+    const auto document = co_await std::move(reading);
+    if (!document) {
+        co_return std::nullopt;
+    }
+    co_return conversationFromJson(*document);
+}
+
+QCoro::Task<QList<Conversation>> ConversationRepositoryImpl::getAllConversations() {
+    auto reading = offThread([store = store_] {
+        const auto documents = store->store().readCollectionHere(conversations);
+        return documents ? newestFirst(*documents) : QList<Conversation>();
+    });
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<> ConversationRepositoryImpl::updateConversation(Conversation conversation) {
+    store().set(conversations, conversation.id, conversationToJson(conversation));
+    co_return;
+}
+
+QCoro::Task<> ConversationRepositoryImpl::addMessage(QString conversationId, Message message) {
+    store().set(messages, messageDocumentId(conversationId, message.id), messageToJson(message, conversationId));
+    if (const auto conversation = co_await getConversationById(conversationId)) {
+        co_await updateConversation(conversation->copyWith(QDateTime::currentDateTime()));
+    }
+}
+
+QCoro::Task<QList<Message>> ConversationRepositoryImpl::getMessages(QString conversationId) {
+    qInfo().noquote() << "🔍 getMessages called for conversationId: " + conversationId;
+    co_await index_->ready();
+    if (index_->size() == 0) {
+        qInfo().noquote() << "⚠️ No messages collection found";
+        co_return QList<Message>();
+    }
+    qInfo().noquote() << "📊 Total message keys in DB: " + QString::number(index_->size());
+    qInfo().noquote() << "🔑 Sample keys: " + index_->someKeys(5).join(QStringLiteral(", "));
+    // The files are read afresh; the index only says which ones to read.
+    auto reading = offThread([store = store_, ids = index_->documentsOf(conversationId), conversationId] {
+        return oldestFirst(message_documents::read(store->store(), ids), conversationId);
+    });
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<std::optional<ConversationWithMessages>> ConversationRepositoryImpl::getConversationWithMessages(
@@ -119,5 +137,5 @@ QCoro::Task<std::optional<ConversationWithMessages>> ConversationRepositoryImpl:
 
 QCoro::Task<> ConversationRepositoryImpl::deleteConversation(QString conversationId) {
     store().remove(conversations, conversationId);
-    co_await message_documents::deleteMessagesOf(store(), conversationId);
+    co_await message_documents::deleteMessagesOf(store(), *index_, conversationId);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/store/local_store.hpp"
+#include "features/chat/data/message_index.hpp"
 #include "features/chat/domain/conversation_repository.hpp"
 
 class ConversationRepositoryImpl : public ConversationRepository {
@@ -12,7 +13,8 @@ public:
     using IdGenerator = std::function<QString()>;
 
     // By default ids are version-4 UUIDs.
-    explicit ConversationRepositoryImpl(std::shared_ptr<LocalStore> store, IdGenerator newId = {});
+    ConversationRepositoryImpl(std::shared_ptr<LocalStore> store, std::shared_ptr<MessageIndex> index,
+                               IdGenerator newId = {});
 
     QCoro::Task<Conversation> createConversation(QString title) override;
     QCoro::Task<std::optional<Conversation>> getConversationById(QString conversationId) override;
@@ -27,5 +29,6 @@ private:
     const DocumentStore& store() const { return store_->store(); }
 
     std::shared_ptr<LocalStore> store_;
+    std::shared_ptr<MessageIndex> index_;
     IdGenerator newId_;
 };

@@ -1,21 +1,26 @@
 #include "features/chat/data/message_documents.hpp"
 
-#include "core/store/json_fields.hpp"
 #include "features/chat/data/chat_documents.hpp"
 
 namespace message_documents {
 
-QCoro::Task<> deleteMessagesOf(const DocumentStore& store, QString conversationId) {
-    const auto documents = co_await store.getCollection(chat_documents::messages);
-    if (!documents) {
-        co_return;
+QCoro::Task<> deleteMessagesOf(const DocumentStore& store, MessageIndex& index, QString conversationId) {
+    co_await index.ready();
+    for (const QString& documentId : index.documentsOwnedBy(conversationId)) {
+        store.remove(chat_documents::messages, documentId);
     }
-    for (const StoredDocument& document : *documents) {
-        const Json* owner = json_fields::member(document.object, "conversationId");
-        if (owner != nullptr && owner->is_string() && fromStd(owner->get<std::string>()) == conversationId) {
-            store.remove(chat_documents::messages, document.id());
+}
+
+QList<StoredDocument> read(const DocumentStore& store, const QStringList& documentIds) {
+    QList<StoredDocument> documents;
+    documents.reserve(documentIds.size());
+    const QString prefix = QLatin1Char('/') + chat_documents::messages + QLatin1Char('/');
+    for (const QString& documentId : documentIds) {
+        if (auto object = store.get(chat_documents::messages, documentId)) {
+            documents.append(StoredDocument{prefix + documentId, std::move(*object)});
         }
     }
+    return documents;
 }
 
 }  // namespace message_documents

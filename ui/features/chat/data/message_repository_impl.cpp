@@ -9,7 +9,7 @@
 #include "features/chat/data/message_documents.hpp"
 
 QCoro::Task<> MessageRepositoryImpl::deleteAllMessages(QString conversationId) {
-    co_await message_documents::deleteMessagesOf(store_->store(), conversationId);
+    co_await message_documents::deleteMessagesOf(store_->store(), *index_, conversationId);
 }
 
 QCoro::Task<QList<Message>> MessageRepositoryImpl::getRecentMessagesFromOtherProjects(int groupCount,

@@ -4,11 +4,13 @@
 #include <memory>
 
 #include "core/store/local_store.hpp"
+#include "features/chat/data/message_index.hpp"
 #include "features/chat/domain/message_repository.hpp"
 
 class MessageRepositoryImpl : public MessageRepository {
 public:
-    explicit MessageRepositoryImpl(std::shared_ptr<LocalStore> store) : store_(std::move(store)) {}
+    MessageRepositoryImpl(std::shared_ptr<LocalStore> store, std::shared_ptr<MessageIndex> index)
+        : store_(std::move(store)), index_(std::move(index)) {}
 
     QCoro::Task<> deleteAllMessages(QString conversationId) override;
     QCoro::Task<QList<Message>> getRecentMessagesFromOtherProjects(int groupCount, QString currentGroup,
@@ -16,4 +18,5 @@ public:
 
 private:
     std::shared_ptr<LocalStore> store_;
+    std::shared_ptr<MessageIndex> index_;
 };

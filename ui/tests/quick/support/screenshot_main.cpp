@@ -21,6 +21,7 @@
 #include "app/qml_engine_setup.hpp"
 #include "core/platform/platform_registry.hpp"
 #include "fake_secure_key_store.hpp"
+#include "headless_defaults.hpp"
 
 Q_IMPORT_QML_PLUGIN(BrevantisPlugin)
 Q_IMPORT_QML_PLUGIN(BrevantisTestingPlugin)
@@ -46,12 +47,7 @@ void settle() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
-        qputenv("QT_QUICK_BACKEND", "software");
-    }
+    useHeadlessDefaults();
     QGuiApplication app(argc, argv);
     if (argc != 4) {
         std::fprintf(stderr, "usage: ui_screenshot <scene.qml> <output directory> <name>\n");

@@ -1,0 +1,15 @@
+#pragma once
+// Application-wide holders of start-up: the analytics service and the
+// version text. Both are kept for the whole run.
+
+#include <QString>
+
+#include "app/analytics/analytics_service.hpp"
+#include "core/state/async_value_notifier.hpp"
+#include "core/state/provider_container.hpp"
+
+extern const Provider<AnalyticsService> analyticsServiceProvider;
+extern const Provider<AsyncValueNotifier<QString>> appVersionProvider;
+
+// "Version " + version + " (build " + build number + ")".
+QString appVersionText(const QString& version, const QString& buildNumber);

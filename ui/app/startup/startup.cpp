@@ -1,0 +1,81 @@
+#include "app/startup/startup.hpp"
+
+#include <QDebug>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QTimer>
+
+#include "app/providers/app_providers.hpp"
+#include "app/providers/context_providers.hpp"
+#include "app/qml_engine_setup.hpp"
+#include "app/startup/framework_message_filter.hpp"
+#include "bridge/native_core_api.hpp"
+#include "bridge/native_core_lib.hpp"
+#include "core/state/async_value_notifier.hpp"
+
+namespace {
+
+constexpr int routerEntries = 5;
+const QUrl rootView(QStringLiteral("qrc:/Brevantis/app/qml/AppWindow.qml"));
+
+}  // namespace
+
+QCoro::Task<> Startup::run() {
+    installFrameworkMessageFilter();
+    ProviderContainer::root().read(analyticsServiceProvider);
+    NativeCoreLib::instance().init(settings_.librarySearch);
+    settings_.embeddingModel->initialize();
+    co_await createContextRouter();
+    showRootView();
+}
+
+QCoro::Task<> Startup::createContextRouter() {
+    try {
+        const QString answer = co_await initContextRouter(routerEntries);
+        qInfo().noquote() << QStringLiteral("🧠 Context Router: ") + answer;
+    } catch (...) {
+        qInfo().noquote() << QStringLiteral("⚠️ Context Router init failed: ") +
+                                 asyncErrorText(std::current_exception());
+    }
+}
+
+void Startup::showRootView() {
+    useApplicationStyle();
+    engine_ = std::make_unique<QQmlEngine>();
+    prepareQmlEngine(*engine_);
+    QQmlComponent component(engine_.get(), rootView);
+    window_ = qobject_cast<QQuickWindow*>(component.create());
+    if (window_ == nullptr) {
+        throw std::runtime_error(component.errorString().toStdString());
+    }
+    // The router synchronisation exists from the root view's first build on.
+    ProviderContainer::root().read(contextRouterSyncProvider);
+    ProviderContainer::root().read(analyticsServiceProvider)->logAppOpen();
+}
+
+void Startup::shutDown() {
+    delete window_;
+    window_ = nullptr;
+    engine_.reset();
+    ProviderContainer::root().clear();
+}
+
+int runApplication(int argc, char** argv) {
+    QGuiApplication application(argc, argv);
+    Startup startup;
+    int exitCode = 0;
+    QTimer::singleShot(0, [&] {
+        [](Startup& startup, int& exitCode) -> QCoro::Task<> {
+            try {
+                co_await startup.run();
+            } catch (...) {
+                qCritical().noquote() << asyncErrorText(std::current_exception());
+                exitCode = 1;
+                QGuiApplication::exit(1);
+            }
+        }(startup, exitCode);
+    });
+    const int loopCode = QGuiApplication::exec();
+    startup.shutDown();
+    return exitCode != 0 ? exitCode : loopCode;
+}

@@ -1,0 +1,63 @@
+#include "features/chat/presentation/chat_list_rows.hpp"
+
+#include <QColor>
+
+#include "core/utils/clock_time_text.hpp"
+#include "features/models/domain/model_provider_utils.hpp"
+
+namespace {
+
+const QString messageKind = QStringLiteral("message");
+
+QString writerName(const Message& message) {
+    if (message.role == MessageRole::user) {
+        return QStringLiteral("You");
+    }
+    return message.modelName.value_or(QStringLiteral("Assistant"));
+}
+
+KeyedRow messageRow(const Message& message, bool last) {
+    const bool isUser = message.role == MessageRole::user;
+    const QString time = clockTimeText(message.timestamp.toLocalTime());
+    const auto service = ModelProviderUtils::detectProviderFromModelName(message.modelName);
+    return {QStringLiteral("message_") + message.id,
+            {messageKind, isUser, message.content, time,
+             isUser ? QStringLiteral("You") : ModelProviderUtils::formatModelName(message.modelName),
+             isUser ? QStringLiteral("person") : ModelProviderUtils::getProviderIcon(service),
+             isUser ? QString() : QColor::fromRgba(ModelProviderUtils::getProviderColor(service)).name(QColor::HexArgb),
+             isUser || !message.tokenCount ? qint64(-1) : *message.tokenCount,
+             last && message.role == MessageRole::assistant,
+             writerName(message) + QStringLiteral(" message at ") + time + QStringLiteral(": ") + message.content}};
+}
+
+KeyedRow extraRow(const QString& id, const QString& kind, const QString& content, const QString& label) {
+    return {id, {kind, false, content, QString(), QString(), QString(), QString(), qint64(-1), false, label}};
+}
+
+}  // namespace
+
+const QByteArrayList& chatListRoleNames() {
+    static const QByteArrayList names{"kind",       "isUser",      "content",    "timeText",      "authorLabel",
+                                      "avatarIcon", "avatarColor", "tokenCount", "canRegenerate", "accessibleLabel"};
+    return names;
+}
+
+KeyedRow streamingRow(const QString& answerSoFar) {
+    return extraRow(QStringLiteral("streaming_message"), QStringLiteral("streaming"), answerSoFar,
+                    QStringLiteral("Streaming assistant message"));
+}
+
+std::vector<KeyedRow> chatListRows(const QList<Message>& messages, const ChatProgress& progress) {
+    std::vector<KeyedRow> rows;
+    rows.reserve(messages.size() + 1);
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        rows.push_back(messageRow(messages[i], i == messages.size() - 1));
+    }
+    if (progress.kind == ChatProgress::Kind::sending) {
+        rows.push_back(extraRow(QStringLiteral("typing_indicator"), QStringLiteral("typing"), QString(),
+                                QStringLiteral("Assistant is typing")));
+    } else if (progress.kind == ChatProgress::Kind::streaming) {
+        rows.push_back(streamingRow(progress.text));
+    }
+    return rows;
+}

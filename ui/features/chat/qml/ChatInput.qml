@@ -1,0 +1,140 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brevantis
+
+// The message entry. Holds no state of its own beyond the text being typed:
+// the owner gives the flags and answers the signals. Enter (keypad Enter
+// too) sends, or stops in the streaming form; Shift+Enter adds a line;
+// nothing happens on Enter while an input method is composing.
+Item {
+    id: input
+    objectName: "chatInput"
+
+    property bool streaming: false
+    property bool contextBuilding: false
+    property alias text: field.text
+    // The field grows with its text up to this height, then scrolls.
+    property real maximumFieldHeight: 240
+
+    signal sendRequested
+    signal stopRequested
+    signal edited(string text)
+    signal newConversationRequested
+
+    function focusInput() {
+        field.forceActiveFocus()
+    }
+
+    function clear() {
+        field.clear()
+    }
+
+    function submit() {
+        if (streaming)
+            stopRequested()
+        else
+            sendRequested()
+    }
+
+    implicitHeight: card.height + 2 * Theme.spacingXl
+
+    BubbleShape {
+        anchors.fill: card
+        radius: Theme.radiusCard
+        fillColor: Theme.surface
+        borderColor: Theme.border
+        borderWidth: 1
+    }
+
+    Item {
+        id: card
+        x: Theme.spacingXl
+        y: Theme.spacingXl
+        width: input.width - 2 * Theme.spacingXl
+        height: column.implicitHeight + 2 * Theme.spacingM
+
+        ColumnLayout {
+            id: column
+            x: Theme.spacingM + Theme.spacingXs
+            y: Theme.spacingM
+            width: card.width - 2 * x
+            spacing: Theme.spacingS
+
+            ContextBuildingIndicator {
+                objectName: "contextBuildingIndicator"
+                visible: input.contextBuilding
+                Layout.fillWidth: true
+            }
+
+            RowLayout {
+                objectName: "quickActions"
+                visible: ChatInputRules.showsQuickActions(input.streaming, input.contextBuilding)
+                Layout.fillWidth: true
+                spacing: Theme.spacingS
+
+                QuickActionButton {
+                    objectName: "newConversationAction"
+                    iconName: "add_circle_outline"
+                    text: qsTr("New Conversation")
+                    onClicked: input.newConversationRequested()
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTr("Shift + Enter for new line")
+                    horizontalAlignment: Text.AlignRight
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: Theme.textSecondary
+                    font.family: Theme.textFamily
+                    font.pixelSize: Theme.bodySmall
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: Theme.spacingS
+
+                ScrollView {
+                    id: scroller
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignBottom
+                    Layout.preferredHeight: Math.min(field.implicitHeight, input.maximumFieldHeight)
+
+                    TextArea {
+                        id: field
+                        objectName: "chat_input_field"
+                        placeholderText: ChatInputRules.hint(input.streaming, input.contextBuilding)
+                        placeholderTextColor: Theme.textSecondary
+                        wrapMode: TextEdit.Wrap
+                        color: Theme.textPrimary
+                        selectionColor: Theme.accent
+                        font.family: Theme.textFamily
+                        font.pixelSize: Theme.bodyLarge
+                        background: null
+                        leftPadding: 0
+                        rightPadding: 0
+                        Accessible.name: placeholderText
+                        Component.onCompleted: forceActiveFocus()
+                        onTextChanged: input.edited(text)
+                        Keys.onPressed: event => {
+                            const action = ChatInputRules.keyAction(event.key, event.modifiers, preeditText.length > 0)
+                            if (action === ChatInputRules.Submit) {
+                                event.accepted = true
+                                input.submit()
+                            } else if (action === ChatInputRules.Ignore) {
+                                event.accepted = true
+                            }
+                        }
+                    }
+                }
+
+                SendButton {
+                    Layout.alignment: Qt.AlignBottom
+                    streaming: input.streaming
+                    onClicked: input.submit()
+                }
+            }
+        }
+    }
+}

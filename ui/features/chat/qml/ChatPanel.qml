@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Layouts
+import Brevantis
+
+// The chat column: the message list over the input, wired to a chat (the
+// chat's face, or a fake in tests) that offers `messages`, `streaming`,
+// sendMessage(text), cancelStreaming() and regenerateLastMessage().
+Item {
+    id: panel
+
+    property var chat
+    readonly property alias input: input
+    readonly property alias list: list
+
+    function send() {
+        const text = input.text.trim()
+        if (text.length === 0)
+            return
+        panel.chat.sendMessage(text)
+        input.clear()
+        input.focusInput()
+        scrollLater.restart()
+    }
+
+    // New rows are laid out first, then the end is shown.
+    Timer {
+        id: scrollLater
+        interval: 0
+        onTriggered: list.scrollToEnd()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ChatMessageList {
+            id: list
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            model: panel.chat.messages
+            onRegenerateRequested: panel.chat.regenerateLastMessage()
+            onFocusRequested: input.focusInput()
+            onCountChanged: scrollLater.restart()
+        }
+
+        ChatInput {
+            id: input
+            Layout.fillWidth: true
+            streaming: panel.chat.streaming
+            onSendRequested: panel.send()
+            onStopRequested: panel.chat.cancelStreaming()
+            // Typing while an answer is on its way stops it.
+            onEdited: text => {
+                if (panel.chat.streaming && text.length > 0)
+                    panel.chat.cancelStreaming()
+            }
+        }
+    }
+}

@@ -1,0 +1,149 @@
+import QtQuick
+import Brevantis
+
+// One stored message: the user's at the right on the accent gradient, every
+// other at the left on the card colour; markdown inside; Copy (and, on the
+// last answer, Regenerate) while the pointer is over it; the footer below.
+// A user's bubble fades and slides in when it is created.
+Item {
+    id: bubble
+
+    property bool isUser: false
+    property string content
+    property string timeText
+    property string authorLabel
+    property string avatarIcon
+    property color avatarColor: Theme.accent
+    property int tokenCount: -1
+    property bool canRegenerate: false
+    property string accessibleLabel
+    // The widest the bubble may be.
+    property real maxWidth: width
+    readonly property bool hovered: hover.hovered
+    readonly property bool offersRegenerate: canRegenerate && !isUser
+
+    signal regenerateRequested
+
+    implicitHeight: column.height
+    Accessible.role: Accessible.StaticText
+    Accessible.name: accessibleLabel
+
+    HoverHandler {
+        id: hover
+    }
+
+    Column {
+        id: column
+        x: bubble.isUser ? bubble.width - width : 0
+        spacing: Theme.spacingS
+        opacity: 1
+
+        Item {
+            id: box
+            objectName: "bubbleBox"
+            anchors.right: bubble.isUser ? parent.right : undefined
+            width: Math.max(text.width, actions.width) + 2 * Theme.spacingM
+            height: text.height + actionsArea.height + 2 * Theme.spacingM
+
+            BubbleShape {
+                anchors.fill: parent
+                radius: Theme.radiusL
+                bottomLeftRadius: bubble.isUser ? Theme.radiusL : Theme.radiusS
+                bottomRightRadius: bubble.isUser ? Theme.radiusS : Theme.radiusL
+                fillColor: Theme.surface
+                gradientStart: bubble.isUser ? Theme.accentGradientStart : Theme.surface
+                gradientEnd: bubble.isUser ? Theme.accentGradientEnd : Theme.surface
+                borderColor: bubble.isUser ? "transparent" : Theme.border
+                borderWidth: bubble.isUser ? 0 : 1
+            }
+
+            MarkdownView {
+                id: text
+                x: Theme.spacingM
+                y: Theme.spacingM
+                markdown: bubble.content
+                maxWidth: bubble.maxWidth - 2 * Theme.spacingM
+                textColor: bubble.isUser ? Theme.textOnAccent : Theme.textPrimary
+                codeGround: bubble.isUser ? Theme.codeGroundOnAccent : Theme.codeGround
+            }
+
+            // The hover actions, growing in under the text.
+            Item {
+                id: actionsArea
+                objectName: "hoverActions"
+                anchors.top: text.bottom
+                x: bubble.isUser ? box.width - Theme.spacingM - width : Theme.spacingM
+                width: actions.width
+                height: bubble.hovered ? actions.height + Theme.spacingM : 0
+                clip: true
+
+                Behavior on height {
+                    NumberAnimation { duration: Theme.durationShort; easing.type: Easing.OutQuad }
+                }
+
+                Row {
+                    id: actions
+                    y: Theme.spacingM
+                    spacing: Theme.spacingS
+
+                    BubbleAction {
+                        objectName: "copyAction"
+                        iconName: "content_copy"
+                        text: qsTr("Copy")
+                        inverted: bubble.isUser
+                        onClicked: {
+                            Clipboard.copy(bubble.content)
+                            SnackBars.show(qsTr("Message copied to clipboard"), SnackBars.Success, 2000)
+                        }
+                    }
+                    BubbleAction {
+                        objectName: "regenerateAction"
+                        visible: bubble.offersRegenerate
+                        iconName: "refresh"
+                        text: qsTr("Regenerate")
+                        onClicked: bubble.regenerateRequested()
+                    }
+                }
+            }
+        }
+
+        MessageFooter {
+            anchors.right: bubble.isUser ? parent.right : undefined
+            isUser: bubble.isUser
+            authorLabel: bubble.authorLabel
+            avatarIcon: bubble.avatarIcon
+            avatarColor: bubble.avatarColor
+            timeText: bubble.timeText
+            tokenCount: bubble.tokenCount
+            opacity: bubble.hovered ? 1 : 0.7
+
+            Behavior on opacity {
+                NumberAnimation { duration: Theme.durationShort }
+            }
+        }
+    }
+
+    // The entrance of a user's bubble.
+    ParallelAnimation {
+        running: bubble.isUser
+        NumberAnimation {
+            target: column
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: Theme.durationEntrance
+            easing.type: Easing.OutQuad
+        }
+        NumberAnimation {
+            target: slide
+            property: "y"
+            from: column.height / 10
+            to: 0
+            duration: Theme.durationEntrance
+            easing.type: Easing.OutCubic
+        }
+    }
+    transform: Translate {
+        id: slide
+    }
+}

@@ -1,0 +1,16 @@
+import QtQuick
+import QtQuick.Controls
+import Brevantis
+import BrevantisTesting
+
+// The chat column with no messages yet.
+Page {
+    background: Rectangle { color: Theme.background }
+
+    FakeChat { id: chat }
+
+    ChatPanel {
+        anchors.fill: parent
+        chat: chat
+    }
+}

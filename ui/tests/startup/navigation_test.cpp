@@ -1,0 +1,45 @@
+// Route lines and screen views of the page stack.
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "app/navigation/navigator.hpp"
+#include "app/navigation/route_logger.hpp"
+#include "app/providers/app_providers.hpp"
+#include "message_capture.hpp"
+#include "qt_gtest_printers.hpp"
+
+TEST(RouteLogger, NamesMissingRoutesNull) {
+    MessageCapture capture;
+    RouteLogger::didPush(QStringLiteral("/settings"), QStringLiteral("/homescreen"));
+    RouteLogger::didPop(QStringLiteral("/settings"), QStringLiteral("/homescreen"));
+    RouteLogger::didReplace(QStringLiteral("/contextbuilder"), std::nullopt);
+    RouteLogger::didRemove(std::nullopt);
+    EXPECT_EQ(capture.lines(), (QStringList{"🧭 ROUTE PUSH: /homescreen → /settings",
+                                           "🧭 ROUTE POP: /settings → /homescreen",
+                                           "🧭 ROUTE REPLACE: null → /contextbuilder", "🧭 ROUTE REMOVE: null"}));
+}
+
+TEST(Navigator, PushesKnownRoutesOnlyAndKeepsTheFirstPage) {
+    Navigator navigator;
+    QSignalSpy pages(&navigator, &Navigator::pageRequested);
+    QSignalSpy pops(&navigator, &Navigator::popRequested);
+    MessageCapture capture;
+
+    EXPECT_TRUE(navigator.push(QStringLiteral("/homescreen")));
+    EXPECT_FALSE(navigator.push(QStringLiteral("/nowhere")));
+    navigator.pop();
+    EXPECT_EQ(navigator.routes(), QStringList{"/homescreen"});
+    EXPECT_EQ(pages.count(), 1);
+    EXPECT_EQ(pops.count(), 0);
+    EXPECT_TRUE(capture.anyContains(QStringLiteral("🧭 ROUTE PUSH: null → /homescreen")));
+    EXPECT_TRUE(capture.anyContains(QStringLiteral("No page for the route /nowhere")));
+    const auto& events = ProviderContainer::root().read(analyticsServiceProvider)->events();
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.last().name, QStringLiteral("screen_view"));
+    EXPECT_EQ(events.last().parameters.value(QStringLiteral("screen_name")), QStringLiteral("/homescreen"));
+}
+
+TEST(AppVersion, VersionAndBuildNumber) {
+    EXPECT_EQ(appVersionText(QStringLiteral("0.1.0"), QStringLiteral("7")), QStringLiteral("Version 0.1.0 (build 7)"));
+}
