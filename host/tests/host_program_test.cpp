@@ -38,8 +38,7 @@ TEST(HostProgram, ShowsTheBoundedWindowWithTheServicesRegisteredAndExitsZeroWhen
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(size, QSize(1400, 900));
     EXPECT_EQ(minimumSize, QSize(1000, 700));
-    EXPECT_EQ(services, QStringList({"brevantis.file_panels", "brevantis.analytics", "brevantis.analytics_setup",
-                                     "brevantis.onnx_inference", "brevantis.secure_storage",
+    EXPECT_EQ(services, QStringList({"brevantis.file_panels", "brevantis.onnx_inference", "brevantis.secure_storage",
                                      "brevantis.package_info", "brevantis.directories", "brevantis.url_opener"}));
     EXPECT_EQ(workingDirectory, home.filePath(QStringLiteral("data/brevantis")));
 }
