@@ -7,6 +7,9 @@ list(APPEND APP_SOURCES
   core/errors/quillfen_exception.hpp core/errors/quillfen_exception.cpp
   core/errors/secret_free_text.hpp core/errors/secret_free_text.cpp
   core/errors/validation_exception.hpp core/errors/validation_exception.cpp
+  core/platform/platform_registry.hpp core/platform/platform_registry.cpp
+  core/platform/platform_services.hpp
+  core/platform/private_directory.hpp core/platform/private_directory.cpp
   core/services/api_key_providers.hpp core/services/api_key_providers.cpp
   core/services/secure_key_store.hpp
   core/services/secure_storage_keychain.hpp core/services/secure_storage_keychain.cpp
