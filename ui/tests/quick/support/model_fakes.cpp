@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include "app/providers/service_providers.hpp"
 #include "app/providers/app_providers.hpp"
@@ -11,6 +13,13 @@
 #include "features/models/presentation/providers/model_providers.hpp"
 
 namespace {
+
+// Workers of the store and the native core log too, so every touch of the
+// lines holds the lock.
+QMutex& consoleLock() {
+    static QMutex lock;
+    return lock;
+}
 
 QStringList& console() {
     static QStringList lines;
@@ -23,7 +32,10 @@ QtMessageHandler& testLogHandler() {
 }
 
 void captureConsole(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    console().append(message);
+    {
+        const QMutexLocker locker(&consoleLock());
+        console().append(message);
+    }
     if (testLogHandler() != nullptr) {
         testLogHandler()(type, context, message);
     }
@@ -78,7 +90,10 @@ ModelFakes::~ModelFakes() {
 
 void ModelFakes::reset() {
     log_.clear();
-    console().clear();
+    {
+        const QMutexLocker locker(&consoleLock());
+        console().clear();
+    }
     // The test runner installs its own handler for each test; capture in front of it.
     const QtMessageHandler previous = qInstallMessageHandler(&captureConsole);
     if (previous != &captureConsole) {
@@ -148,6 +163,9 @@ void ModelFakes::holdModels(const QString& service, const QString& state) {
     hold(type == ProviderType::ollama ? ollamaModelsProvider : availableModelsProvider(type), value);
 }
 
-QStringList ModelFakes::consoleLines() const { return console(); }
+QStringList ModelFakes::consoleLines() const {
+    const QMutexLocker locker(&consoleLock());
+    return console();
+}
 
 void ModelFakes::openLink(const QUrl& url) { log_.record(QStringLiteral("openLink"), {url.toString()}); }
