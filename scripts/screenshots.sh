@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of screen scenes at 1400x900 and 1000x700, light and dark, into
 # build/screenshots/. With no argument every scene under ui/tests/quick/scenes/
-# is taken; otherwise the given scene files.
+# is taken (their shared parts live in scenes/parts/); otherwise the given
+# scene files.
 #   ./scripts/screenshots.sh
 #   ./scripts/screenshots.sh ui/tests/quick/scenes/chat_streaming.qml
 # Runs on the offscreen platform; SCREENSHOT_XVFB=1 runs under Xvfb instead.
@@ -13,7 +14,7 @@ out="$build/screenshots"
 cmake --build "$build" --target ui_screenshot >/dev/null
 scenes=("$@")
 if [ ${#scenes[@]} -eq 0 ]; then
-  mapfile -t scenes < <(find "$root/ui/tests/quick/scenes" -name '*.qml' | sort)
+  mapfile -t scenes < <(find "$root/ui/tests/quick/scenes" -maxdepth 1 -name '*.qml' | sort)
 fi
 for scene in "${scenes[@]}"; do
   name="$(basename "$scene" .qml)"

@@ -5,7 +5,11 @@ list(APPEND APP_SOURCES
   core/errors/plain_exception.hpp
   core/errors/provider_exception.hpp core/errors/provider_exception.cpp
   core/errors/quillfen_exception.hpp core/errors/quillfen_exception.cpp
+  core/errors/secret_free_text.hpp core/errors/secret_free_text.cpp
   core/errors/validation_exception.hpp core/errors/validation_exception.cpp
+  core/platform/platform_registry.hpp core/platform/platform_registry.cpp
+  core/platform/platform_services.hpp
+  core/platform/private_directory.hpp core/platform/private_directory.cpp
   core/services/api_key_providers.hpp core/services/api_key_providers.cpp
   core/services/secure_key_store.hpp
   core/services/secure_storage_keychain.hpp core/services/secure_storage_keychain.cpp
@@ -32,6 +36,7 @@ list(APPEND APP_SOURCES
 list(APPEND APP_SOURCES
   core/presentation/clipboard.hpp
   core/presentation/dialogs.hpp core/presentation/dialogs.cpp
+  core/presentation/external_links.hpp core/presentation/external_links.cpp
   core/presentation/followed_holder.hpp
   core/presentation/keyed_list_model.hpp core/presentation/keyed_list_model.cpp
   core/presentation/local_only_network_access.hpp core/presentation/local_only_network_access.cpp
@@ -45,9 +50,14 @@ list(APPEND APP_QML
   core/presentation/qml/BubblePath.qml
   core/presentation/qml/BubbleShape.qml
   core/presentation/qml/DialogHost.qml
+  core/presentation/qml/FilledButton.qml
   core/presentation/qml/Icon.qml
+  core/presentation/qml/IconButton.qml
+  core/presentation/qml/IconText.qml
   core/presentation/qml/MarkdownSegment.qml
   core/presentation/qml/MarkdownView.qml
+  core/presentation/qml/NoticeBox.qml
+  core/presentation/qml/OutlinedButton.qml
   core/presentation/qml/SnackBarHost.qml
   core/theme/qml/Theme.qml
 )

@@ -29,10 +29,12 @@ struct AnalyticsEvent {
 class AnalyticsService {
 public:
     explicit AnalyticsService(AnalyticsOptions options) : options_(std::move(options)) {}
+    virtual ~AnalyticsService() = default;
 
     void logAppOpen() { log(QStringLiteral("app_open")); }
     void logNewChat() { log(QStringLiteral("new_chat")); }
-    void logProviderSwitch(const QString& provider) {
+    // Virtual so that screen tests can record the choices they make.
+    virtual void logProviderSwitch(const QString& provider) {
         log(QStringLiteral("provider_switch"), {{QStringLiteral("provider"), provider}});
     }
     // The navigation observer's report of a page being shown.

@@ -60,20 +60,23 @@ void Startup::shutDown() {
     ProviderContainer::root().clear();
 }
 
-int runApplication(int argc, char** argv) {
+int runApplication(int argc, char** argv, const std::function<void(QQuickWindow&)>& whenShown) {
     QGuiApplication application(argc, argv);
     Startup startup;
     int exitCode = 0;
     QTimer::singleShot(0, [&] {
-        [](Startup& startup, int& exitCode) -> QCoro::Task<> {
+        [](Startup& startup, int& exitCode, const std::function<void(QQuickWindow&)>& whenShown) -> QCoro::Task<> {
             try {
                 co_await startup.run();
+                if (whenShown) {
+                    whenShown(*startup.window());
+                }
             } catch (...) {
                 qCritical().noquote() << asyncErrorText(std::current_exception());
                 exitCode = 1;
                 QGuiApplication::exit(1);
             }
-        }(startup, exitCode);
+        }(startup, exitCode, whenShown);
     });
     const int loopCode = QGuiApplication::exec();
     startup.shutDown();

@@ -14,6 +14,7 @@
 #include <QCoroTask>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <functional>
 #include <memory>
 
 #include "app/startup/embedding_model.hpp"
@@ -49,5 +50,6 @@ private:
 };
 
 // main's body: the application object, start-up, the event loop. Gives the
-// process's exit code.
-int runApplication(int argc, char** argv);
+// process's exit code. whenShown, when given, is called with the root window
+// once start-up has shown it (the host sizes and places it).
+int runApplication(int argc, char** argv, const std::function<void(QQuickWindow&)>& whenShown = {});

@@ -1,6 +1,6 @@
 #include "core/services/api_key_providers.hpp"
 
-#include "core/services/secure_storage_keychain.hpp"
+#include "core/platform/platform_registry.hpp"
 
 namespace {
 
@@ -64,7 +64,7 @@ void ApiKeyActions::invalidateHolders() {
 
 const Provider<SecureStorageService> secureStorageServiceProvider{
     "secureStorageServiceProvider", ProviderLifetime::kept,
-    [](Ref&) { return std::make_shared<SecureStorageService>(std::make_shared<KeychainSecureKeyStore>()); }};
+    [](Ref&) { return std::make_shared<SecureStorageService>(PlatformRegistry::instance().get<SecureKeyStore>()); }};
 
 const Provider<ApiKeyNotifier> claudeApiKeyProvider = storedKey("claudeApiKeyProvider", ApiKeyItem::claude);
 const Provider<ApiKeyNotifier> openAiApiKeyProvider = storedKey("openAiApiKeyProvider", ApiKeyItem::openAi);

@@ -7,15 +7,16 @@
 #include <optional>
 
 #include "core/errors/plain_exception.hpp"
+#include "core/platform/platform_registry.hpp"
 
 class SecureStorageException : public PlainException {
 public:
     using PlainException::PlainException;
 };
 
-class SecureKeyStore {
+class SecureKeyStore : public PlatformService {
 public:
-    virtual ~SecureKeyStore() = default;
+    static inline const QString registrationName = QStringLiteral("brevantis.secure_storage");
 
     // The stored text, or none when the item does not exist.
     virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;

@@ -9,6 +9,20 @@ list(APPEND APP_SOURCES
   features/chat/domain/conversation_repository.hpp
   features/chat/domain/message.hpp features/chat/domain/message.cpp
   features/chat/domain/message_repository.hpp
+  features/chat/presentation/chat_send_order.hpp features/chat/presentation/chat_send_order.cpp
+)
+list(APPEND APP_QML
+  features/chat/qml/ChatEmptyState.qml
+  features/chat/qml/ChatErrorBanner.qml
+  features/chat/qml/ChatSidebar.qml
+  features/chat/qml/ChatTopBar.qml
+  features/chat/qml/ConversationItem.qml
+  features/chat/qml/HomeChatEvents.qml
+  features/chat/qml/OfflineModeBanner.qml
+  features/chat/qml/SidebarHeader.qml
+  features/chat/qml/SidebarMessage.qml
+  features/chat/qml/SuggestionChip.qml
+  features/chat/qml/TopBarButton.qml
 )
 
 # The send pipeline and the chat's state holders.

@@ -40,3 +40,54 @@ list(APPEND APP_SOURCES
   features/context_building/presentation/providers/context_manager_notifier.hpp features/context_building/presentation/providers/context_manager_notifier.cpp
   features/context_building/presentation/providers/simple_context_notifier.hpp features/context_building/presentation/providers/simple_context_notifier.cpp
 )
+
+# The context panel: the faces of the context holders, the panel's rows and
+# rules, and its QML.
+list(APPEND APP_SOURCES
+  features/context_building/presentation/context_mixer_face.hpp features/context_building/presentation/context_mixer_face.cpp
+  features/context_building/presentation/context_panel_rows.hpp features/context_building/presentation/context_panel_rows.cpp
+  features/context_building/presentation/context_panel_rules.hpp features/context_building/presentation/context_panel_rules.cpp
+  features/context_building/presentation/context_presets_face.hpp features/context_building/presentation/context_presets_face.cpp
+  features/context_building/presentation/context_sources_face.hpp features/context_building/presentation/context_sources_face.cpp
+  features/context_building/presentation/deferred_tap.hpp features/context_building/presentation/deferred_tap.cpp
+)
+list(APPEND APP_QML
+  features/context_building/qml/ContextPanel.qml
+  features/context_building/qml/ContextPanelHeader.qml
+  features/context_building/qml/ContextListTile.qml
+  features/context_building/qml/ContextPresetsListTile.qml
+  features/context_building/qml/MCPSessionStatsPanel.qml
+  features/context_building/qml/MCPStatCard.qml
+  features/context_building/qml/MCPStatsFooter.qml
+  features/context_building/qml/MixerButton.qml
+  features/context_building/qml/MixerControlsBar.qml
+  features/context_building/qml/NewPresetTile.qml
+  features/context_building/qml/PanelButton.qml
+  features/context_building/qml/SectionHeading.qml
+  features/context_building/qml/SourcesEmptyState.qml
+  features/context_building/qml/TokenSummary.qml
+)
+
+# The context builder page and its document panel.
+list(APPEND APP_SOURCES
+  features/context_building/domain/builder_answer.hpp features/context_building/domain/builder_answer.cpp
+  features/context_building/domain/document_figures.hpp features/context_building/domain/document_figures.cpp
+  features/context_building/presentation/builder_turn.hpp features/context_building/presentation/builder_turn.cpp
+  features/context_building/presentation/chat_road_context_builder.hpp features/context_building/presentation/chat_road_context_builder.cpp
+  features/context_building/presentation/context_builder_backend.hpp features/context_building/presentation/context_builder_backend.cpp
+  features/context_building/presentation/context_builder_face.hpp features/context_building/presentation/context_builder_face.cpp
+  features/context_building/presentation/context_document_face.hpp features/context_building/presentation/context_document_face.cpp
+)
+list(APPEND APP_QML
+  features/context_building/qml/ContextBuilderEmptyState.qml
+  features/context_building/qml/ContextBuilderMessageList.qml
+  features/context_building/qml/ContextBuilderTopBar.qml
+  features/context_building/qml/ContextDocumentPanel.qml
+  features/context_building/qml/DocumentContentTab.qml
+  features/context_building/qml/DocumentEmptyState.qml
+  features/context_building/qml/DocumentPanelFooter.qml
+  features/context_building/qml/DocumentPanelHeader.qml
+  features/context_building/qml/DocumentStatusStrip.qml
+  features/context_building/qml/DocumentSummaryTab.qml
+  features/context_building/qml/EmptyStateStep.qml
+)

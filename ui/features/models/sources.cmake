@@ -35,4 +35,37 @@ list(APPEND APP_SOURCES
   features/models/presentation/providers/model_providers.hpp features/models/presentation/providers/model_providers.cpp
   features/models/presentation/providers/provider_selection_notifier.hpp features/models/presentation/providers/provider_selection_notifier.cpp
   features/models/presentation/providers/provider_selection_state.hpp features/models/presentation/providers/provider_selection_state.cpp
+  features/models/presentation/providers/service_key_holders.hpp features/models/presentation/providers/service_key_holders.cpp
 )
+
+# The faces of model selection and Ollama set-up, and the picker, the model
+# dialog, the API-key dialog and the set-up wizard.
+list(APPEND APP_SOURCES
+  features/models/domain/short_model_name.hpp features/models/domain/short_model_name.cpp
+  features/models/presentation/api_key_face.hpp features/models/presentation/api_key_face.cpp
+  features/models/presentation/available_models_face.hpp features/models/presentation/available_models_face.cpp
+  features/models/presentation/model_selection_face.hpp features/models/presentation/model_selection_face.cpp
+  features/models/presentation/ollama_setup_face.hpp features/models/presentation/ollama_setup_face.cpp
+  features/models/presentation/ollama_setup_view.hpp features/models/presentation/ollama_setup_view.cpp
+)
+list(APPEND APP_QML
+  features/models/qml/ApiKeyDialog.qml
+  features/models/qml/ApiKeyPageLink.qml
+  features/models/qml/InstructionDialog.qml
+  features/models/qml/ModelChip.qml
+  features/models/qml/ModelListMessage.qml
+  features/models/qml/ModelOptionRow.qml
+  features/models/qml/ModelPicker.qml
+  features/models/qml/ModelSelectionDialog.qml
+  features/models/qml/ModelServiceLooks.qml
+  features/models/qml/OllamaSetupCard.qml
+  features/models/qml/OllamaSetupWizard.qml
+  features/models/qml/OllamaStatusPanel.qml
+  features/models/qml/ProviderMenu.qml
+  features/models/qml/ProviderMenuItem.qml
+  features/models/qml/ProviderTrigger.qml
+  features/models/qml/SetupChecklistRow.qml
+  features/models/qml/DialogSurface.qml
+  features/models/qml/IconTextButton.qml
+)
+list(APPEND APP_QML_SINGLETONS features/models/qml/ModelServiceLooks.qml)

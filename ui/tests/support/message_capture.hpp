@@ -1,5 +1,6 @@
 #pragma once
-// Collects every Qt log line printed while it lives.
+// Collects every Qt log line printed while it lives, from any thread: the
+// store and the native core log from their workers too.
 
 #include <QStringList>
 #include <QtGlobal>
@@ -11,9 +12,9 @@ public:
     MessageCapture(const MessageCapture&) = delete;
     MessageCapture& operator=(const MessageCapture&) = delete;
 
-    const QStringList& lines() const;
+    QStringList lines() const;
     bool anyContains(const QString& text) const;
 
 private:
-    QtMessageHandler previous_;
+    QtMessageHandler previous_ = nullptr;
 };

@@ -16,12 +16,16 @@ Dialog {
 
     anchors.centerIn: parent
     modal: true
+    // Takes the keyboard from the page (an input may hold it), so that
+    // Escape reaches the dialog.
+    focus: true
     width: Math.min(440, parent ? parent.width - 2 * Theme.spacingL : 440)
     title: question.title !== undefined ? question.title : ""
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     onQuestionChanged: if (question.title !== undefined) open()
     onAboutToShow: answer = undefined
+    onOpened: forceActiveFocus()
     // The answer goes out once the dialog is closed, so that the next
     // question (if any) opens it again.
     onClosed: Dialogs.answer(answer)

@@ -36,6 +36,26 @@ QtObject {
     readonly property color shadow: dark ? "#66000000" : "#1A0F172A"
     readonly property color errorGround: dark ? "#3B1212" : "#FEF2F2"
     readonly property color errorText: dark ? "#FCA5A5" : error
+    readonly property color successGround: dark ? "#0F2E1C" : "#F0FDF4"
+    readonly property color successText: dark ? "#86EFAC" : "#15803D"
+    readonly property color warningGround: dark ? "#35220F" : "#FFF7ED"
+    readonly property color warningText: dark ? "#FDBA74" : "#C2410C"
+    // The hosted services' badge on the settings page.
+    readonly property color cloudService: "#7DD3FC"
+
+    // The context mixer: greens whose contrast to the track rises with the
+    // weight on either theme, amber for a lock that did not fit, grey for a
+    // muted source.
+    readonly property color mixerStrong: dark ? "#66BB6A" : "#43A047"
+    readonly property color mixerMedium: dark ? "#43A047" : "#66BB6A"
+    readonly property color mixerFaint: dark ? "#2E7D32" : "#A5D6A7"
+    readonly property color mixerLockedText: dark ? "#81C784" : "#388E3C"
+    readonly property color mixerTrack: dark ? "#424242" : "#E0E0E0"
+    readonly property color mixerOverflow: "#FFC107"
+    readonly property color mixerMuted: "#9E9E9E"
+    readonly property color mixerButtonGround: dark ? "#2A3342" : "#EEF1F5"
+    readonly property color textOnMixerButton: "#000000"
+    readonly property int mixerLabel: 8
 
     // Fonts: Inter stands in for both the display and the text family.
     readonly property string displayFamily: "Inter"

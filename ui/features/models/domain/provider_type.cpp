@@ -1,18 +1,34 @@
 #include "features/models/domain/provider_type.hpp"
 
+#include <array>
+
 namespace {
 QString named(const char* name) { return QStringLiteral("ProviderType.") + QLatin1String(name); }
+
+constexpr std::array<ProviderType, 4> allProviderTypes{ProviderType::gpt, ProviderType::claude, ProviderType::gemini,
+                                                       ProviderType::ollama};
 }  // namespace
 
-QString toString(ProviderType type) {
+QString providerName(ProviderType type) {
     switch (type) {
-        case ProviderType::gpt: return named("gpt");
-        case ProviderType::claude: return named("claude");
-        case ProviderType::gemini: return named("gemini");
-        case ProviderType::ollama: return named("ollama");
+        case ProviderType::gpt: return QStringLiteral("gpt");
+        case ProviderType::claude: return QStringLiteral("claude");
+        case ProviderType::gemini: return QStringLiteral("gemini");
+        case ProviderType::ollama: return QStringLiteral("ollama");
     }
     return {};
 }
+
+std::optional<ProviderType> providerTypeNamed(const QString& name) {
+    for (ProviderType type : allProviderTypes) {
+        if (providerName(type) == name) {
+            return type;
+        }
+    }
+    return std::nullopt;
+}
+
+QString toString(ProviderType type) { return QStringLiteral("ProviderType.") + providerName(type); }
 
 QString toString(RegistryProviderType type) {
     switch (type) {

@@ -2,6 +2,7 @@
 // The selectable model services, and the registry's names for them.
 
 #include <QString>
+#include <optional>
 
 enum class ProviderType { gpt, claude, gemini, ollama };
 
@@ -12,3 +13,8 @@ QString toString(ProviderType type);
 QString toString(RegistryProviderType type);
 
 RegistryProviderType toRegistryProviderType(ProviderType type);
+
+// The bare name ("gpt", "claude", "gemini", "ollama"), as the screens and the
+// analytics events name a service, and back; none for any other text.
+QString providerName(ProviderType type);
+std::optional<ProviderType> providerTypeNamed(const QString& name);

@@ -19,6 +19,8 @@
 #include <memory>
 
 #include "app/qml_engine_setup.hpp"
+#include "core/platform/platform_registry.hpp"
+#include "fake_secure_key_store.hpp"
 #include "headless_defaults.hpp"
 
 Q_IMPORT_QML_PLUGIN(BrevantisPlugin)
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
     const QString name = QString::fromLocal8Bit(argv[3]);
     QDir().mkpath(output.path());
 
+    PlatformRegistry::instance().add<SecureKeyStore>(std::make_shared<FakeSecureKeyStore>());
     useApplicationStyle();
     QQmlEngine engine;
     prepareQmlEngine(engine);

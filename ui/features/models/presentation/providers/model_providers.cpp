@@ -1,6 +1,6 @@
 #include "features/models/presentation/providers/model_providers.hpp"
 
-#include "core/services/secure_storage_keychain.hpp"
+#include "core/platform/platform_registry.hpp"
 #include "features/models/data/model_repository_impl.hpp"
 #include "features/models/data/service_endpoints.hpp"
 #include "features/models/domain/provider_registry.hpp"
@@ -45,7 +45,7 @@ ProviderConfig configForSelection(const ProviderSelectionState& selection) {
 
 const Provider<ProviderSelectionNotifier> providerSelectionNotifierProvider{
     "providerSelectionNotifierProvider", ProviderLifetime::kept,
-    [](Ref&) { return std::make_shared<ProviderSelectionNotifier>(std::make_shared<KeychainSecureKeyStore>()); }};
+    [](Ref&) { return std::make_shared<ProviderSelectionNotifier>(PlatformRegistry::instance().get<SecureKeyStore>()); }};
 
 const Provider<ModelProvider> modelProviderProvider{
     "modelProviderProvider", ProviderLifetime::kept, [](Ref& ref) {

@@ -5,21 +5,12 @@
 #include "core/errors/plain_exception.hpp"
 #include "core/services/secure_storage_service.hpp"
 #include "features/models/data/service_endpoints.hpp"
+#include "features/models/presentation/providers/service_key_holders.hpp"
 
 namespace {
 
 ProviderSelectionState ollamaSelection(const QString& model) {
     return ProviderSelectionState{ProviderType::ollama, model, std::nullopt, ServiceEndpoints::ollamaBaseUrl()};
-}
-
-ApiKeyItem keyItemOf(ProviderType service) {
-    switch (service) {
-        case ProviderType::claude: return ApiKeyItem::claude;
-        case ProviderType::gpt: return ApiKeyItem::openAi;
-        case ProviderType::gemini:
-        case ProviderType::ollama: break;
-    }
-    return ApiKeyItem::google;
 }
 
 QString missingKeyText(ProviderType service) {
@@ -57,7 +48,7 @@ QCoro::Task<> ProviderSelectionNotifier::selectHosted(ProviderType service, QStr
     QPointer<ProviderSelectionNotifier> self(this);
     const quint64 request = ++latestRequest_;
     SecureStorageService storage(keyStore_);
-    const std::optional<QString> key = co_await storage.getApiKey(keyItemOf(service));
+    const std::optional<QString> key = co_await storage.getApiKey(apiKeyItemOf(service));
     // A selection made while the keyring answered is the user's latest
     // choice; this older one neither replaces it nor reports anything.
     if (!self || self->latestRequest_ != request) {

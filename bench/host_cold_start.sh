@@ -1,0 +1,31 @@
+#!/bin/sh
+# The real program's cold start and idle memory: starts build/host/brevantis
+# under Xvfb with a fresh home directory, measures the wall time from launch
+# to its first rendered frame, lets it idle, and reads its resident and
+# proportional memory. Usage: bench/host_cold_start.sh [BUILD_DIR] [RUNS]
+set -eu
+build=${1:-build}
+runs=${2:-3}
+app="$(cd "$build" && pwd)/host/brevantis"
+
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"
+fi
+
+for run in $(seq "$runs"); do
+    scratch=$(mktemp -d)
+    log="$scratch/log"
+    start=$(date +%s%N)
+    HOME="$scratch" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" XDG_CONFIG_HOME="$scratch/config" \
+        QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="brevantis.host.info=true" "$app" >"$log" 2>&1 &
+    pid=$!
+    timeout 30 tail -f "$log" | grep -q -m1 "first frame"
+    shown=$(date +%s%N)
+    sleep 3  # idle, so that start-up work has settled
+    rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
+    pss=$(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup")
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    echo "run $run: cold start to first frame $(( (shown - start) / 1000000 )) ms (target < 1500); idle memory RSS $((rss / 1024)) MB, PSS $((pss / 1024)) MB (target < 150)"
+    rm -rf "$scratch"
+done

@@ -1,0 +1,47 @@
+#include "features/chat/presentation/chat_send_order.hpp"
+
+#include <algorithm>
+
+namespace {
+
+const Message* lastUserMessage(const QList<Message>& messages) {
+    const auto found = std::find_if(messages.crbegin(), messages.crend(),
+                                    [](const Message& message) { return message.role == MessageRole::user; });
+    return found == messages.crend() ? nullptr : &*found;
+}
+
+}  // namespace
+
+QCoro::Task<bool> sendChatMessage(ChatSendSteps steps, QString text) {
+    const QString question = text.trimmed();
+    if (question.isEmpty()) {
+        co_return false;
+    }
+    // Read before the resynchronisation and not refreshed after it.
+    const QList<Message> history = steps.history();
+    if (steps.carriesContext()) {
+        co_await steps.forceResync();
+    }
+    steps.sendMessage(question, history);
+    co_return true;
+}
+
+std::optional<QString> retryQuestion(const QList<Message>& messages) {
+    if (messages.isEmpty()) {
+        return std::nullopt;
+    }
+    const Message* question = lastUserMessage(messages);
+    return question != nullptr ? question->content : messages.last().content;
+}
+
+std::optional<RegenerateRequest> regenerateRequest(const QList<Message>& messages) {
+    if (messages.isEmpty()) {
+        return std::nullopt;
+    }
+    QList<Message> history = messages.first(messages.size() - 1);
+    const Message* question = lastUserMessage(history);
+    if (question == nullptr) {
+        return std::nullopt;
+    }
+    return RegenerateRequest{question->content, std::move(history)};
+}

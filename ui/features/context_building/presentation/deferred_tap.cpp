@@ -1,0 +1,26 @@
+#include "features/context_building/presentation/deferred_tap.hpp"
+
+#include <QGuiApplication>
+#include <QStyleHints>
+
+#include "app/providers/context_providers.hpp"
+
+DeferredTap::DeferredTap(QObject* parent)
+    : QObject(parent), scheduler_(ProviderContainer::root().read(schedulerProvider)) {}
+
+void DeferredTap::tap() {
+    if (waiting_) {
+        waiting_ = false;
+        pending_.reset();
+        emit doubleTapped();
+        return;
+    }
+    waiting_ = true;
+    const std::chrono::milliseconds interval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    // The spent action stays until the next tap: dropping it here would
+    // delete a timer inside its own timeout.
+    pending_ = scheduler_->runAfter(interval, [this] {
+        waiting_ = false;
+        emit singleTapped();
+    });
+}

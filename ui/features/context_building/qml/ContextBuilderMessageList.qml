@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls
+import Brevantis
+
+// The builder's chat: one bubble per message, free space below the last.
+// A tap anywhere hands the focus back to the input. Only the last answer
+// offers Regenerate, which does nothing on this page.
+ListView {
+    id: list
+    objectName: "builderMessages"
+
+    signal tapped
+
+    function scrollToEnd(animated) {
+        if (count === 0)
+            return
+        if (animated) {
+            scroll.from = contentY
+            positionViewAtEnd()
+            scroll.to = contentY
+            contentY = scroll.from
+            scroll.restart()
+        } else {
+            scroll.stop()
+            positionViewAtEnd()
+        }
+    }
+
+    clip: true
+    spacing: Theme.spacingM
+    topMargin: Theme.spacingM
+    bottomMargin: 120
+    leftMargin: Theme.spacingL
+    rightMargin: Theme.spacingL
+    Accessible.name: qsTr("Message list")
+    ScrollBar.vertical: ScrollBar {}
+
+    NumberAnimation {
+        id: scroll
+        target: list
+        property: "contentY"
+        duration: 300
+        easing.type: Easing.OutCubic
+    }
+
+    TapHandler {
+        onTapped: list.tapped()
+    }
+
+    delegate: MessageBubble {
+        required property int index
+        required content
+        required isUser
+        required timeText
+        width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+        maxWidth: Math.min(width * 0.8, 760)
+        canRegenerate: index === ListView.view.count - 1
+    }
+}

@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brevantis
+
+// The builder's top bar: back, title, the model picker, delete (only while a
+// saved source belongs to the page) and "Done".
+Rectangle {
+    id: bar
+
+    property string title
+    property bool canDelete: false
+
+    signal backRequested
+    signal deleteRequested
+
+    implicitHeight: 64
+    color: Theme.surface
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: Theme.spacingS
+        anchors.rightMargin: Theme.spacingM
+        spacing: Theme.spacingS
+
+        ToolButton {
+            objectName: "backButton"
+            contentItem: Icon { name: "arrow_back"; size: 22; color: Theme.textPrimary }
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Back to chat")
+            Accessible.name: qsTr("Back to chat")
+            onClicked: bar.backRequested()
+        }
+        Text {
+            objectName: "builderTitle"
+            text: bar.title
+            color: Theme.textPrimary
+            font.family: Theme.displayFamily
+            font.pixelSize: Theme.displayMedium
+            font.weight: Theme.displayMediumWeight
+        }
+        Item { Layout.fillWidth: true }
+        // Gives way first when the bar is narrow (the panel beside it keeps
+        // its width).
+        ModelPicker {
+            Layout.fillWidth: true
+            Layout.minimumWidth: 80
+            Layout.preferredWidth: implicitWidth
+            Layout.maximumWidth: 300
+            clip: true
+        }
+        Item { Layout.fillWidth: true }
+        ToolButton {
+            objectName: "deleteButton"
+            visible: bar.canDelete
+            contentItem: Icon { name: "delete_outline"; size: 22; color: Theme.errorText }
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Delete context")
+            Accessible.name: qsTr("Delete context")
+            onClicked: bar.deleteRequested()
+        }
+        Button {
+            id: done
+            objectName: "doneButton"
+            text: qsTr("Done")
+            leftPadding: Theme.spacingM
+            rightPadding: Theme.spacingM
+            background: Rectangle {
+                implicitHeight: 40
+                radius: Theme.radiusL
+                color: Theme.filledButton
+                opacity: done.down ? 0.8 : 1
+            }
+            contentItem: Row {
+                spacing: Theme.spacingXs
+                Icon { name: "check"; size: 18; color: Theme.textOnFilledButton; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    text: qsTr("Done")
+                    color: Theme.textOnFilledButton
+                    font.family: Theme.textFamily
+                    font.pixelSize: Theme.labelLarge
+                    font.weight: Font.DemiBold
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+            onClicked: bar.backRequested()
+        }
+    }
+
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 1
+        color: Theme.border
+    }
+}

@@ -1,0 +1,12 @@
+import QtQuick
+import Brevantis
+
+// The heading of a section of the context panel.
+Text {
+    color: Theme.textSecondary
+    font.pixelSize: Theme.labelMedium
+    font.weight: Font.DemiBold
+    leftPadding: Theme.spacingM
+    topPadding: Theme.spacingXs
+    bottomPadding: Theme.spacingXs
+}

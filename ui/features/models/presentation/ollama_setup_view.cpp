@@ -1,0 +1,82 @@
+#include "features/models/presentation/ollama_setup_view.hpp"
+
+#include <QStringList>
+#include <QVariantMap>
+
+namespace {
+
+QString mark(bool done, bool greyed) {
+    if (greyed) {
+        return QStringLiteral("greyed");
+    }
+    return done ? QStringLiteral("done") : QStringLiteral("pending");
+}
+
+OllamaSetupView setupCard(const OllamaStatus& status) {
+    OllamaSetupView view;
+    view.panel = QStringLiteral("setup");
+    view.message = status.errorMessage();
+    view.installedMark = mark(status.isInstalled, false);
+    view.runningMark = mark(status.isRunning, !status.isInstalled);
+    view.modelsMark = mark(!status.models.isEmpty(), !status.isRunning);
+    if (!status.isInstalled) {
+        view.action = QStringLiteral("download");
+        view.actionText = QStringLiteral("Download Ollama");
+    } else if (!status.isRunning) {
+        view.action = QStringLiteral("start");
+        view.actionText = QStringLiteral("How to Start Ollama");
+    } else {
+        view.action = QStringLiteral("models");
+        view.actionText = QStringLiteral("How to Install Models");
+    }
+    return view;
+}
+
+QVariantList instructionLines(const QStringList& texts) {
+    QVariantList lines;
+    for (const QString& text : texts) {
+        lines.append(QVariantMap{{QStringLiteral("text"), text},
+                                 {QStringLiteral("command"), text.trimmed().startsWith(QLatin1String("ollama "))}});
+    }
+    return lines;
+}
+
+}  // namespace
+
+OllamaSetupView describeOllamaSetup(const AsyncValue<OllamaStatus>& status) {
+    OllamaSetupView view;
+    switch (status.status) {
+        case AsyncValue<OllamaStatus>::Status::loading: return view;
+        case AsyncValue<OllamaStatus>::Status::error:
+            view.panel = QStringLiteral("error");
+            view.errorText = status.error;
+            return view;
+        case AsyncValue<OllamaStatus>::Status::data: break;
+    }
+    if (!status.value->isReady()) {
+        return setupCard(*status.value);
+    }
+    const qsizetype count = status.value->models.size();
+    view.panel = QStringLiteral("ready");
+    view.countLine = QString::number(count) + QStringLiteral(" model") +
+                     (count == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" available");
+    return view;
+}
+
+OllamaInstructions ollamaInstructions(const QString& action) {
+    if (action == QLatin1String("start")) {
+        return {QStringLiteral("Start Ollama"),
+                instructionLines({QStringLiteral("Open the Ollama app from Applications"),
+                                  QStringLiteral("Or run this command in Terminal:"), QStringLiteral("  ollama serve"),
+                                  QString(), QStringLiteral("You should see the Ollama menu bar icon appear.")})};
+    }
+    if (action == QLatin1String("models")) {
+        return {QStringLiteral("Install a Model"),
+                instructionLines({QStringLiteral("Open Terminal and run:"), QStringLiteral("  ollama pull llama3.2"),
+                                  QString(), QStringLiteral("Other recommended models:"),
+                                  QStringLiteral("  ollama pull qwen2.5-coder:7b  (for coding)"),
+                                  QStringLiteral("  ollama pull mistral  (lightweight)"), QString(),
+                                  QStringLiteral("This will download the model (may take a few minutes).")})};
+    }
+    return {};
+}

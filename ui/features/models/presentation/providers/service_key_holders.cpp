@@ -1,0 +1,29 @@
+#include "features/models/presentation/providers/service_key_holders.hpp"
+
+ApiKeyItem apiKeyItemOf(ProviderType service) {
+    switch (service) {
+        case ProviderType::claude: return ApiKeyItem::claude;
+        case ProviderType::gpt: return ApiKeyItem::openAi;
+        case ProviderType::gemini:
+        case ProviderType::ollama: break;
+    }
+    return ApiKeyItem::google;
+}
+
+const Provider<ApiKeyNotifier>& storedKeyProviderOf(ProviderType service) {
+    switch (apiKeyItemOf(service)) {
+        case ApiKeyItem::claude: return claudeApiKeyProvider;
+        case ApiKeyItem::openAi: return openAiApiKeyProvider;
+        case ApiKeyItem::google: break;
+    }
+    return geminiApiKeyProvider;
+}
+
+std::shared_ptr<ApiKeyActions> keyActionsOf(ProviderType service, ProviderContainer& container) {
+    switch (apiKeyItemOf(service)) {
+        case ApiKeyItem::claude: return container.read(claudeApiKeyActionsProvider);
+        case ApiKeyItem::openAi: return container.read(openAiApiKeyActionsProvider);
+        case ApiKeyItem::google: break;
+    }
+    return container.read(geminiApiKeyActionsProvider);
+}

@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls
+import Brevantis
+
+// Steps to follow outside the application, one line each as written;
+// command lines in a monospace font. "Got it" closes it; it changes nothing.
+Dialog {
+    id: dialog
+    objectName: "instructionDialog"
+
+    property var lines: []
+
+    function show(instructions) {
+        title = instructions.title
+        lines = instructions.lines
+        open()
+    }
+
+    anchors.centerIn: Overlay.overlay
+    parent: Overlay.overlay
+    modal: true
+    width: Math.min(460, parent ? parent.width - 2 * Theme.spacingL : 460)
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    background: DialogSurface {}
+
+    padding: Theme.spacingL
+
+    header: Label {
+        objectName: "instructionTitle"
+        text: dialog.title
+        topPadding: Theme.spacingL
+        leftPadding: Theme.spacingL
+        rightPadding: Theme.spacingL
+        color: Theme.textPrimary
+        font.pixelSize: Theme.displaySmall
+        font.weight: Theme.displayMediumWeight
+    }
+
+    contentItem: Column {
+        spacing: Theme.spacingXs
+        Repeater {
+            model: dialog.lines
+            Label {
+                required property var modelData
+                objectName: modelData.command ? "commandLine" : "instructionLine"
+                width: parent.width
+                text: modelData.text
+                wrapMode: Text.Wrap
+                color: Theme.textPrimary
+                font.family: modelData.command ? Theme.monoFamily : Theme.textFamily
+                textFormat: Text.PlainText
+            }
+        }
+    }
+
+    footer: DialogButtonBox {
+        background: null
+        Button {
+            objectName: "gotItButton"
+            text: "Got it"
+            flat: true
+            onClicked: dialog.close()
+        }
+    }
+}

@@ -1,0 +1,115 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brevantis
+
+// Picks the model of the selected service: the service's models, the current
+// one marked; a choice selects it (without waiting), logs the switch and
+// closes the dialog. "Close" changes nothing.
+Dialog {
+    id: dialog
+    objectName: "modelSelectionDialog"
+
+    readonly property string service: ModelSelectionFace.state.service
+    readonly property var look: ModelServiceLooks.dialog[service] || ModelServiceLooks.dialog.ollama
+    readonly property bool forOllama: service === "ollama"
+
+    anchors.centerIn: parent
+    modal: true
+    width: Math.min(500, parent ? parent.width - 2 * Theme.spacingL : 500)
+    height: Math.min(implicitHeight, 600, parent ? parent.height - 2 * Theme.spacingL : 600)
+    padding: Theme.spacingL
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    background: DialogSurface {}
+
+    AvailableModelsFace {
+        id: models
+        service: dialog.service
+    }
+
+    header: ColumnLayout {
+        spacing: Theme.spacingXs
+        RowLayout {
+            Layout.topMargin: Theme.spacingL
+            Layout.leftMargin: Theme.spacingL
+            Layout.rightMargin: Theme.spacingL
+            spacing: Theme.spacingS
+            Icon { name: dialog.look.icon; size: 24; color: dialog.look.accent }
+            Label {
+                objectName: "modelDialogTitle"
+                Layout.fillWidth: true
+                text: "Select " + dialog.look.name + " Model"
+                color: Theme.textPrimary
+                font.pixelSize: Theme.displaySmall
+                font.weight: Theme.displayMediumWeight
+            }
+        }
+        Label {
+            Layout.leftMargin: Theme.spacingL
+            text: "Choose which model to use for conversations"
+            color: Theme.textSecondary
+            font.pixelSize: Theme.bodySmall
+        }
+    }
+
+    // qmllint disable deferred-property-id
+    // (the model list is reached by id; the content is made with the dialog)
+    contentItem: Item {
+        implicitHeight: models.status === "list" ? list.contentHeight : 160
+        ModelListMessage {
+            objectName: "modelsLoading"
+            visible: models.status === "loading"
+            busy: true
+            title: "Loading available models..."
+        }
+        ModelListMessage {
+            objectName: "modelsFailed"
+            visible: models.status === "error"
+            icon: "error_outline"
+            iconColour: Theme.errorText
+            title: "Failed to load models"
+            detail: dialog.forOllama ? "Is Ollama running?" : "Please try again later"
+        }
+        ModelListMessage {
+            objectName: "modelsEmpty"
+            visible: models.status === "empty"
+            icon: "info_outline"
+            title: dialog.forOllama ? "No Ollama models found" : "No models available"
+            detail: dialog.forOllama ? "Make sure Ollama is running and\nyou have pulled at least one model"
+                                     : "Please check your configuration"
+        }
+        ListView {
+            id: list
+            objectName: "modelList"
+            anchors.fill: parent
+            visible: models.status === "list"
+            clip: true
+            spacing: Theme.spacingS
+            model: models.models
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            delegate: ModelOptionRow {
+                required property var model
+                objectName: "modelRow_" + model.key
+                width: ListView.view.width
+                name: model.displayName
+                detail: model.secondLine
+                current: model.key === ModelSelectionFace.state.model
+                onClicked: {
+                    ModelSelectionFace.chooseModel(model.key)
+                    dialog.close()
+                }
+            }
+        }
+    }
+
+    footer: DialogButtonBox {
+        background: null
+        Button {
+            objectName: "closeModelsButton"
+            text: "Close"
+            flat: true
+            onClicked: dialog.close()
+        }
+    }
+}

@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls
+import Brevantis
+
+// The picker's menu of the four model services; chosen(service) names the
+// service picked.
+Popup {
+    id: menu
+
+    property string currentService
+    signal chosen(string service)
+
+    width: 320
+    padding: Theme.spacingS
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+
+    background: Rectangle {
+        radius: Theme.radiusL
+        color: Theme.surface
+        border.color: Theme.border
+    }
+
+    contentItem: Column {
+        spacing: Theme.spacingXs
+        Repeater {
+            model: ModelServiceLooks.services
+            ProviderMenuItem {
+                required property string modelData
+                objectName: "menuItem_" + modelData
+                look: ModelServiceLooks.picker[modelData]
+                // qmllint disable unqualified
+                // (the delegate reaches its menu by id, which Qt 6.4's linter cannot follow)
+                current: modelData === menu.currentService
+                onClicked: {
+                    menu.close()
+                    menu.chosen(modelData)
+                }
+                // qmllint enable unqualified
+            }
+        }
+    }
+}

@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brevantis
+
+// One service in the picker's menu: its icon on a tile of its colour, the
+// name with its badge, the tag-line, and a check mark when current.
+ItemDelegate {
+    id: item
+
+    property var look
+    property bool current: false
+    readonly property color accent: look.accent
+    readonly property color badgeColour: look.badge === "LOCAL" ? ModelServiceLooks.localBadge
+                                                                 : ModelServiceLooks.cloudBadge
+
+    width: parent ? parent.width : implicitWidth
+    padding: Theme.spacingS
+    leftPadding: Theme.spacingM
+    rightPadding: Theme.spacingM
+    Accessible.name: look.menuName
+
+    background: Rectangle {
+        radius: Theme.radiusM
+        color: item.current ? ModelServiceLooks.tint(Theme.accent, 0.12)
+                            : item.hovered ? Theme.surfaceVariant : "transparent"
+    }
+
+    contentItem: RowLayout {
+        spacing: Theme.spacingM
+
+        Rectangle {
+            Layout.preferredWidth: 36
+            Layout.preferredHeight: 36
+            radius: Theme.radiusM
+            color: item.accent
+            Icon {
+                anchors.centerIn: parent
+                name: item.look.icon
+                size: 20
+                color: Theme.textOnAccent
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            RowLayout {
+                spacing: Theme.spacingS
+                Label {
+                    text: item.look.menuName
+                    color: Theme.textPrimary
+                    font.pixelSize: Theme.bodyLarge
+                    font.weight: Font.DemiBold
+                }
+                Label {
+                    text: item.look.badge
+                    color: ModelServiceLooks.ink(item.badgeColour, Theme.dark)
+                    font.pixelSize: Theme.labelSmall
+                    font.weight: Font.Bold
+                    leftPadding: 6
+                    rightPadding: 6
+                    topPadding: 2
+                    bottomPadding: 2
+                    background: Rectangle {
+                        radius: Theme.radiusS
+                        color: ModelServiceLooks.tint(item.badgeColour, 0.18)
+                    }
+                }
+            }
+            Label {
+                Layout.fillWidth: true
+                text: item.look.tagLine
+                elide: Text.ElideRight
+                color: Theme.textSecondary
+                font.pixelSize: Theme.bodySmall
+            }
+        }
+        Icon {
+            objectName: "currentMark"
+            visible: item.current
+            name: "check"
+            color: Theme.accent
+        }
+    }
+}

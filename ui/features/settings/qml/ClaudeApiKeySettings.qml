@@ -1,0 +1,6 @@
+import Brevantis
+
+// The Claude key's card on the settings page.
+ApiKeySettingsCard {
+    service: ApiKeyCard.Claude
+}

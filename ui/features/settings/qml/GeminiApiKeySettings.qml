@@ -1,0 +1,6 @@
+import Brevantis
+
+// The Gemini key's card on the settings page.
+ApiKeySettingsCard {
+    service: ApiKeyCard.Gemini
+}

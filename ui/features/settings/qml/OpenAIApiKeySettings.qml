@@ -1,0 +1,6 @@
+import Brevantis
+
+// The OpenAI key's card on the settings page.
+ApiKeySettingsCard {
+    service: ApiKeyCard.OpenAI
+}

@@ -1,0 +1,6 @@
+# The application's pages: each composes the components of its features.
+list(APPEND APP_QML
+  pages/qml/ContextBuilderPage.qml
+  pages/qml/HomePage.qml
+  pages/qml/SettingsPage.qml
+)

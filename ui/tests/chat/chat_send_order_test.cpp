@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "features/chat/presentation/chat_send_order.hpp"
+#include "qt_gtest_printers.hpp"
+#include "wait_for_task.hpp"
+
+namespace {
+
+Message message(MessageRole role, const QString& content) {
+    Message result;
+    result.role = role;
+    result.content = content;
+    return result;
+}
+
+QList<Message> conversation(std::initializer_list<std::pair<char, const char*>> entries) {
+    QList<Message> messages;
+    for (const auto& [role, content] : entries) {
+        messages.append(message(role == 'u' ? MessageRole::user : MessageRole::assistant, QString::fromUtf8(content)));
+    }
+    return messages;
+}
+
+QStringList contents(const QList<Message>& messages) {
+    QStringList result;
+    for (const Message& m : messages) {
+        result.append(m.content);
+    }
+    return result;
+}
+
+struct Recorder {
+    QStringList calls;
+    QList<Message> history = conversation({{'u', "earlier"}});
+    bool carriesContext = false;
+    QString sentText;
+    QStringList sentHistory;
+
+    ChatSendSteps steps() {
+        return {[this] {
+                    calls.append("history");
+                    return history;
+                },
+                [this] { return carriesContext; },
+                [this]() -> QCoro::Task<> {
+                    calls.append("forceResync");
+                    // The history changes while the router is brought up to date.
+                    history.append(message(MessageRole::assistant, "late"));
+                    co_return;
+                },
+                [this](const QString& text, const QList<Message>& sent) {
+                    calls.append("sendMessage");
+                    sentText = text;
+                    sentHistory = contents(sent);
+                }};
+    }
+};
+
+TEST(ChatSendOrder, ResyncsFirstOnlyWhenContextIsCarried) {
+    for (const bool carries : {false, true}) {
+        Recorder recorder;
+        recorder.carriesContext = carries;
+        EXPECT_TRUE(waitForTask(sendChatMessage(recorder.steps(), "  Hello \n")));
+        const QStringList expected = carries ? QStringList{"history", "forceResync", "sendMessage"}
+                                             : QStringList{"history", "sendMessage"};
+        EXPECT_EQ(recorder.calls, expected);
+        EXPECT_EQ(recorder.sentText, "Hello");
+        // Read before the resynchronisation, not refreshed after it.
+        EXPECT_EQ(recorder.sentHistory, QStringList{"earlier"});
+    }
+}
+
+TEST(ChatSendOrder, BlankTextSendsNothing) {
+    Recorder recorder;
+    recorder.carriesContext = true;
+    EXPECT_FALSE(waitForTask(sendChatMessage(recorder.steps(), " \t\n ")));
+    EXPECT_TRUE(recorder.calls.isEmpty());
+}
+
+TEST(ChatSendOrder, RetryAndRegenerateQuestions) {
+    struct Case {
+        const char* name;
+        QList<Message> messages;
+        std::optional<QString> retry;
+        std::optional<QString> regenerate;
+        QStringList regenerateHistory;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}, std::nullopt, std::nullopt, {}},
+        {"question then answer", conversation({{'u', "q1"}, {'a', "a1"}}), "q1", "q1", {"q1"}},
+        {"two rounds", conversation({{'u', "q1"}, {'a', "a1"}, {'u', "q2"}, {'a', "a2"}}), "q2", "q2",
+         {"q1", "a1", "q2"}},
+        {"unanswered question", conversation({{'u', "q1"}, {'a', "a1"}, {'u', "q2"}}), "q2", "q1", {"q1", "a1"}},
+        {"answers only", conversation({{'a', "a1"}, {'a', "a2"}}), "a2", std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(retryQuestion(c.messages), c.retry);
+        const auto request = regenerateRequest(c.messages);
+        ASSERT_EQ(request.has_value(), c.regenerate.has_value());
+        if (request) {
+            EXPECT_EQ(request->question, *c.regenerate);
+            EXPECT_EQ(contents(request->history), c.regenerateHistory);
+        }
+    }
+}
+
+}  // namespace

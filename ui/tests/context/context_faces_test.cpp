@@ -1,0 +1,198 @@
+// The context panel's faces over the real holders: what the mixer bar's
+// gestures do in each state of a source, and the new-preset tile's save and
+// update flows with the texts they report.
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "context_fixture.hpp"
+#include "features/context_building/presentation/context_mixer_face.hpp"
+#include "features/context_building/presentation/context_presets_face.hpp"
+#include "features/context_building/presentation/context_sources_face.hpp"
+#include "qt_gtest_printers.hpp"
+#include "wait_for_task.hpp"
+
+namespace {
+
+class ContextFacesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture.storeSource("a", "Notes", 1500);
+        fixture.storeSource("b", "Spec", 250);
+        ASSERT_TRUE(fixture.startWithSources(2));
+        selection = fixture.read(contextSourceSelectionProvider);
+    }
+
+    bool settle(const std::function<bool()>& done) { return processEventsUntil(done); }
+
+    ContextFixture fixture;
+    std::shared_ptr<ContextSourceSelectionNotifier> selection;
+};
+
+enum class SourceState { unlocked, locked, muted };
+enum class Gesture { tap, doubleTap, drag };
+
+TEST_F(ContextFacesTest, BarGesturesLockOnlyWhenUnlockedUnlockOnlyWhenLockedAndDoNothingWhenMuted) {
+    ContextMixerFace mixer(fixture.container);
+    const struct {
+        SourceState state;
+        Gesture gesture;
+        std::optional<double> lockAfter;
+    } cases[] = {
+        {SourceState::unlocked, Gesture::tap, 0.42},       {SourceState::locked, Gesture::tap, 0.8},
+        {SourceState::muted, Gesture::tap, 0.8},            {SourceState::unlocked, Gesture::doubleTap, std::nullopt},
+        {SourceState::locked, Gesture::doubleTap, std::nullopt}, {SourceState::muted, Gesture::doubleTap, 0.8},
+        {SourceState::unlocked, Gesture::drag, 0.9},        {SourceState::locked, Gesture::drag, 0.9},
+        {SourceState::muted, Gesture::drag, 0.8},
+    };
+    for (const auto& c : cases) {
+        waitForTask(selection->unlockRelevance("a"));
+        if (selection->state().isMuted("a")) {
+            waitForTask(selection->toggleMute("a"));
+        }
+        if (c.state != SourceState::unlocked) {
+            waitForTask(selection->setLockedRelevance("a", 0.8));
+        }
+        if (c.state == SourceState::muted) {
+            waitForTask(selection->toggleMute("a"));
+        }
+        switch (c.gesture) {
+        case Gesture::tap:
+            mixer.tapBar("a", 0.42);
+            break;
+        case Gesture::doubleTap:
+            mixer.doubleTapBar("a");
+            break;
+        case Gesture::drag:
+            // A drag that a muted source refuses never ends in a lock.
+            if (mixer.dragStartValue("a", 0.42) >= 0) {
+                mixer.endDrag("a", 0.9);
+            }
+            break;
+        }
+        ASSERT_TRUE(settle([&] { return !mixer.busy(); }));
+        const double* locked = selection->state().lockedRelevance.find("a");
+        EXPECT_EQ(locked != nullptr ? std::optional<double>(*locked) : std::nullopt, c.lockAfter)
+            << "state " << int(c.state) << " gesture " << int(c.gesture);
+    }
+}
+
+TEST_F(ContextFacesTest, ADragStartsAtTheLockElseAtTheShownWeight) {
+    ContextMixerFace mixer(fixture.container);
+    EXPECT_DOUBLE_EQ(mixer.dragStartValue("a", 0.3), 0.3);
+    waitForTask(selection->setLockedRelevance("a", 0.7));
+    EXPECT_DOUBLE_EQ(mixer.dragStartValue("a", 0.3), 0.7);
+}
+
+TEST_F(ContextFacesTest, MuteAndSoloWorkOnAMutedSource) {
+    ContextMixerFace mixer(fixture.container);
+    mixer.toggleMute("a");
+    ASSERT_TRUE(settle([&] { return selection->state().isMuted("a"); }));
+    mixer.toggleSolo("a");
+    ASSERT_TRUE(settle([&] { return selection->state().isSoloed("a"); }));
+    mixer.toggleMute("a");
+    EXPECT_TRUE(settle([&] { return !selection->state().isMuted("a"); }));
+}
+
+TEST_F(ContextFacesTest, SourcesFaceSplitsTheListAndSumsTheIncludedTokens) {
+    ContextSourcesFace sources(fixture.container);
+    ASSERT_TRUE(settle([&] { return sources.state().sourceCount == 2; }));
+    EXPECT_EQ(sources.presetEntries()->count(), 2) << "the two modes";
+    EXPECT_EQ(sources.state().includedTokensText, QStringLiteral("1.8k"));
+    EXPECT_EQ(sources.state().totalTokensText, QStringLiteral("1.8k"));
+    EXPECT_TRUE(sources.state().hasIncluded);
+
+    sources.toggleSource("a");
+    ASSERT_TRUE(settle([&] { return sources.state().includedTokensText == QStringLiteral("250"); }));
+    sources.toggleSource("b");
+    ASSERT_TRUE(settle([&] { return !sources.state().hasIncluded; }))
+        << "no mode, no preset and no source: nothing to build from";
+
+    sources.toggleSource(virtualAnonymousModeId);
+    ASSERT_TRUE(settle([&] { return sources.state().hasIncluded; })) << "the anonymous entry counts as included";
+    EXPECT_EQ(sources.state().includedTokensText, QStringLiteral("0"));
+}
+
+TEST_F(ContextFacesTest, SaveRefusesABlankNameAndAnEmptySelection) {
+    ContextPresetsFace presets(fixture.container);
+    QSignalSpy missing(&presets, &ContextPresetsFace::nameMissing);
+    QSignalSpy refused(&presets, &ContextPresetsFace::saveRefused);
+    presets.save(QStringLiteral("   "));
+    EXPECT_EQ(missing.count(), 1);
+
+    waitForTask(selection->clearAll({"a", "b"}));
+    presets.save(QStringLiteral("Work"));
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_EQ(refused[0][0].toString(), QStringLiteral("No sources selected. Please select at least one source."));
+    EXPECT_EQ(refused[0][1].toInt(), 2000);
+    EXPECT_TRUE(fixture.read(contextPresetsProvider)->state().presets.isEmpty());
+}
+
+TEST_F(ContextFacesTest, SavedPresetBecomesActiveAndADuplicateNameIsRefusedWithTheStatesError) {
+    ContextPresetsFace presets(fixture.container);
+    QSignalSpy saved(&presets, &ContextPresetsFace::presetSaved);
+    QSignalSpy refused(&presets, &ContextPresetsFace::saveRefused);
+    auto presetsHolder = fixture.read(contextPresetsProvider);
+
+    presets.save(QStringLiteral("  Work "));
+    ASSERT_TRUE(settle([&] { return saved.count() == 1; }));
+    EXPECT_EQ(saved[0][0].toString(), QStringLiteral("Preset \"Work\" saved!"));
+    EXPECT_EQ(presets.state().activePresetName, QStringLiteral("Work"));
+    EXPECT_FALSE(presets.state().selectionModified);
+    EXPECT_FALSE(presets.state().saving);
+
+    presets.save(QStringLiteral("WORK"));
+    ASSERT_TRUE(settle([&] { return refused.count() == 1; }));
+    EXPECT_EQ(refused[0][0].toString(), QStringLiteral("A preset with this name already exists"));
+    EXPECT_EQ(refused[0][1].toInt(), 3000);
+    EXPECT_EQ(presetsHolder->state().presets.size(), 1);
+}
+
+TEST_F(ContextFacesTest, UpdateIsOfferedWhileTheIncludedSetDiffersAndStoresIt) {
+    ContextPresetsFace presets(fixture.container);
+    QSignalSpy saved(&presets, &ContextPresetsFace::presetSaved);
+    QSignalSpy updated(&presets, &ContextPresetsFace::presetUpdated);
+    presets.save(QStringLiteral("Work"));
+    ASSERT_TRUE(settle([&] { return saved.count() == 1; }));
+
+    waitForTask(selection->toggle("b"));
+    EXPECT_TRUE(presets.state().selectionModified);
+    waitForTask(selection->toggle("b"));
+    EXPECT_FALSE(presets.state().selectionModified) << "the same set again, in another order";
+
+    waitForTask(selection->toggle("a"));
+    ASSERT_TRUE(presets.state().selectionModified);
+    presets.updateActivePreset();
+    ASSERT_TRUE(settle([&] { return updated.count() == 1; }));
+    EXPECT_EQ(updated[0][0].toString(), QStringLiteral("Updated \"Work\""));
+    EXPECT_FALSE(presets.state().selectionModified);
+    EXPECT_EQ(fixture.read(contextPresetsProvider)->state().presets[0].sourceIds, QList<QString>{"b"});
+}
+
+TEST_F(ContextFacesTest, NewPresetClearsTheActivePresetAndTheModeButKeepsTheSelection) {
+    ContextPresetsFace presets(fixture.container);
+    QSignalSpy saved(&presets, &ContextPresetsFace::presetSaved);
+    presets.save(QStringLiteral("Work"));
+    ASSERT_TRUE(settle([&] { return saved.count() == 1; }));
+    fixture.read(contextModeProvider)->setMode(ContextMode::global);
+
+    presets.startNewPreset();
+    EXPECT_EQ(presets.state().activePresetName, QString());
+    EXPECT_EQ(fixture.read(contextModeProvider)->state(), ContextMode::none);
+    EXPECT_EQ(selection->state().includedSourceIds(), (QList<QString>{"a", "b"}));
+}
+
+TEST_F(ContextFacesTest, DeletingAPresetEntryDeletesThePresetOfItsId) {
+    ContextPresetsFace presets(fixture.container);
+    QSignalSpy saved(&presets, &ContextPresetsFace::presetSaved);
+    presets.save(QStringLiteral("Work"));
+    ASSERT_TRUE(settle([&] { return saved.count() == 1; }));
+    auto holder = fixture.read(contextPresetsProvider);
+    const QString id = holder->state().presets[0].id;
+
+    presets.deletePreset(presetEntryPrefix + id);
+    ASSERT_TRUE(settle([&] { return holder->state().presets.isEmpty(); }));
+    EXPECT_FALSE(holder->state().activePresetId.has_value());
+}
+
+}  // namespace

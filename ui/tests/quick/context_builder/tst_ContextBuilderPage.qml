@@ -1,0 +1,204 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Brevantis
+import BrevantisTesting
+
+Item {
+    width: 1400
+    height: 900
+
+    StackView {
+        id: stack
+        anchors.fill: parent
+        initialItem: Item {}
+    }
+
+    Component {
+        id: pageComponent
+        ContextBuilderPage {}
+    }
+
+    SnackBarHost {}
+    DialogHost { id: dialog }
+
+    TestCase {
+        id: test
+        name: "ContextBuilderPage"
+        when: windowShown
+
+        readonly property string welcome: "👋 **Welcome to Context Builder!**\n\nI'll help you create a well-structured context document. Just tell me about your project, requirements, or any information you want to capture.\n\nI'll:\n- Extract key details and organize them\n- Ask clarifying questions\n- Build the document incrementally\n\nWhat would you like to document?"
+        property var page
+
+        function init() {
+            FakeContextBuilder.reset()
+            while (SnackBars.queued > 0)
+                SnackBars.finished()
+        }
+
+        function cleanup() {
+            while (stack.depth > 1)
+                stack.pop(null, StackView.Immediate)
+        }
+
+        function open(properties) {
+            page = stack.push(pageComponent, properties || {}, StackView.Immediate)
+            tryVerify(() => FakeContextBuilder.messageContents.length > 0 || FakeContextBuilder.log.count("loadSource") > 0)
+        }
+
+        function child(name) {
+            return findChild(page, name)
+        }
+
+        function send(text) {
+            const field = child("chat_input_field")
+            field.forceActiveFocus()
+            field.text = text
+            keyClick(Qt.Key_Return)
+        }
+
+        function test_newDocumentStartsWithTheWelcomeAlone() {
+            FakeContextBuilder.addMessage("user", "left from an earlier visit")
+            FakeContextBuilder.setDocument("# Old", true, "Updating document...")
+            open()
+            compare(child("builderTitle").text, "Build Context")
+            tryCompare(FakeContextBuilder, "messageContents", [welcome])
+            compare(FakeContextBuilder.documentText, "")
+            verify(!FakeContextBuilder.processing)
+            verify(!child("deleteButton").visible)
+            verify(child("chat_input_field").activeFocus)
+        }
+
+        function test_editingLoadsTheSourceBelowEarlierMessages() {
+            FakeContextBuilder.addMessage("assistant", "earlier")
+            FakeContextBuilder.addSource("s1", "Notes", "# Notes\nbody")
+            open({sourceId: "s1", sourceName: "Notes"})
+            compare(child("builderTitle").text, "Edit Context")
+            tryCompare(FakeContextBuilder, "documentText", "# Notes\nbody")
+            compare(FakeContextBuilder.messageContents.length, 2)
+            verify(FakeContextBuilder.messageContents[1].startsWith("📝 **Editing: Notes**\n\nI've loaded"))
+            verify(child("deleteButton").visible)
+        }
+
+        function test_missingSourceAddsNothing() {
+            open({sourceId: "gone"})
+            compare(FakeContextBuilder.log.argumentsOf("loadSource", 0), ["gone"])
+            compare(FakeContextBuilder.messageContents, [])
+            verify(child("builderEmptyState").visible)
+        }
+
+        function test_aTurnStreamsIntoReplyAndDocumentThenSavesAndKeepsItsId() {
+            open()
+            send("  Add goals  ")
+            compare(child("chat_input_field").text, "")
+            compare(FakeContextBuilder.log.argumentsOf("streamTurn", 0), [[welcome, "Add goals", ""], "Add goals", ""])
+            verify(FakeContextBuilder.processing)
+            FakeContextBuilder.emitAnswer(0, "Sure, added.  \n---\n# Goals\n- one")
+            compare(FakeContextBuilder.messageContents, [welcome, "Add goals", "Sure, added."])
+            compare(FakeContextBuilder.documentText, "# Goals\n- one")
+            FakeContextBuilder.finishAnswer(0)
+            verify(!FakeContextBuilder.processing)
+            tryVerify(() => SnackBars.current.text === "\"Goals\" saved")
+            compare(FakeContextBuilder.log.argumentsOf("saveSource", 0), ["# Goals\n- one", "", "Goals"])
+            compare(FakeContextBuilder.log.argumentsOf("loadSources", 0), ["user"])
+            tryVerify(() => child("deleteButton").visible)
+
+            send("More")
+            FakeContextBuilder.emitAnswer(1, "Ok\n---\n# Goals\n- one\n- two")
+            FakeContextBuilder.finishAnswer(1)
+            tryVerify(() => FakeContextBuilder.log.count("saveSource") === 2)
+            compare(FakeContextBuilder.log.argumentsOf("saveSource", 1)[1], "saved-1")
+        }
+
+        function test_answerEndings_data() {
+            return [{tag: "no separator: whole answer untrimmed, document kept", answer: "  Just a question?  ",
+                     reply: "  Just a question?  ", document: "# Kept", saves: 1},
+                    {tag: "blank document part: emptied at the end, not saved", answer: "Cleared\n---\n  ",
+                     reply: "Cleared", document: "", saves: 0}]
+        }
+
+        function test_answerEndings(data) {
+            open()
+            FakeContextBuilder.setDocument("# Kept")
+            send("Question")
+            FakeContextBuilder.emitAnswer(0, data.answer)
+            compare(FakeContextBuilder.messageContents[2], data.reply)
+            compare(FakeContextBuilder.documentText, "# Kept")
+            FakeContextBuilder.finishAnswer(0)
+            compare(FakeContextBuilder.documentText, data.document)
+            tryVerify(() => FakeContextBuilder.log.count("saveSource") === data.saves)
+            compare(FakeContextBuilder.log.count("saveSource"), data.saves)
+        }
+
+        function test_aFailedTurnShowsTheErrorAndSavesNothing() {
+            open()
+            send("Add goals")
+            FakeContextBuilder.failAnswer(0, "Claude API error: 401 - bad key")
+            compare(FakeContextBuilder.messageContents[2], "❌ Error: Claude API error: 401 - bad key")
+            verify(!FakeContextBuilder.processing)
+            tryVerify(() => SnackBars.current.text === "Failed to update context: Claude API error: 401 - bad key")
+            compare(FakeContextBuilder.log.count("saveSource"), 0)
+        }
+
+        function test_whenOneOfTwoTurnsEndsTheOtherStopsAtItsNextValue() {
+            open()
+            send("A")
+            send("B")
+            FakeContextBuilder.emitAnswer(0, "r0\n---\n# D0")
+            FakeContextBuilder.emitAnswer(1, "r1\n---\n# D1")
+            FakeContextBuilder.finishAnswer(0)
+            tryVerify(() => FakeContextBuilder.log.count("saveSource") === 1)
+            compare(FakeContextBuilder.log.argumentsOf("saveSource", 0)[0], "# D0")
+            FakeContextBuilder.emitAnswer(1, "r1 and more\n---\n# D1 and more")
+            verify(FakeContextBuilder.cancelled(1))
+            compare(FakeContextBuilder.messageContents[4], "r1")
+            compare(FakeContextBuilder.documentText, "# D1")
+            verify(!FakeContextBuilder.processing)
+            tryVerify(() => FakeContextBuilder.log.count("saveSource") === 2)
+            compare(FakeContextBuilder.log.argumentsOf("saveSource", 1)[0], "# D1")
+        }
+
+        function test_historyIsTheFirstTenMessages() {
+            open()
+            for (let turn = 0; turn < 6; ++turn) {
+                send("turn " + turn)
+                FakeContextBuilder.emitAnswer(turn, "reply " + turn)
+                FakeContextBuilder.finishAnswer(turn)
+            }
+            const history = FakeContextBuilder.log.argumentsOf("streamTurn", 5)[0]
+            compare(history.length, 10)
+            compare(history[0], welcome)
+            compare(history[9], "turn 4")
+        }
+
+        function test_leavingMidAnswerStopsConsumingAndSavesNothing() {
+            open()
+            send("Add goals")
+            FakeContextBuilder.emitAnswer(0, "Part\n---\n# Half")
+            mouseClick(child("backButton"))
+            tryCompare(stack, "depth", 1)
+            FakeContextBuilder.emitAnswer(0, "Part and more\n---\n# Half and more")
+            FakeContextBuilder.finishAnswer(0)
+            verify(FakeContextBuilder.cancelled(0))
+            compare(FakeContextBuilder.messageContents[2], "Part")
+            compare(FakeContextBuilder.documentText, "# Half")
+            verify(FakeContextBuilder.processing)
+            compare(FakeContextBuilder.log.count("saveSource"), 0)
+        }
+
+        function test_deleteAsksThenRemovesClearsAndCloses() {
+            FakeContextBuilder.addSource("s1", "Notes", "# Notes")
+            open({sourceId: "s1"})
+            tryVerify(() => child("deleteButton").visible)
+            mouseClick(child("deleteButton"))
+            tryCompare(dialog, "opened", true)
+            compare(dialog.title, "Delete Context Document?")
+            mouseClick(findChild(dialog.footer, "confirmButton"))
+            tryCompare(stack, "depth", 1)
+            compare(FakeContextBuilder.log.argumentsOf("deleteSource", 0), ["s1"])
+            compare(FakeContextBuilder.log.count("loadSources"), 1)
+            compare(FakeContextBuilder.messageContents, [])
+            compare(FakeContextBuilder.documentText, "")
+        }
+    }
+}

@@ -1,0 +1,122 @@
+import QtQuick
+import QtTest
+import Brevantis
+import BrevantisTesting
+
+Item {
+    width: 600
+    height: 800
+
+    Component {
+        id: panelComponent
+        ContextDocumentPanel {
+            anchors.fill: parent
+        }
+    }
+
+    SnackBarHost {}
+
+    TestCase {
+        name: "ContextDocumentPanel"
+        when: windowShown
+
+        property var panel
+
+        function init() {
+            FakeContextBuilder.reset()
+            while (SnackBars.queued > 0)
+                SnackBars.finished()
+            TestClipboard.clear()
+            panel = createTemporaryObject(panelComponent, parent)
+        }
+
+        function child(name) {
+            return findChild(panel, name)
+        }
+
+        // Shows a document and waits until the header has laid out its buttons.
+        function showDocument(text, processing, operation) {
+            FakeContextBuilder.setDocument(text, processing || false, operation || "")
+            tryVerify(() => child("copyButton").x > 0)
+        }
+
+        function tabButtons() {
+            const tabs = child("documentTabs")
+            const buttons = []
+            for (let i = 0; i < tabs.count; ++i)
+                buttons.push(tabs.itemAt(i))
+            return buttons
+        }
+
+        function test_blankDocumentShowsTheEmptyStateOnly() {
+            FakeContextBuilder.setDocument("   ")
+            verify(child("documentEmptyState").visible)
+            verify(!child("documentTabs").visible)
+            verify(!child("copyButton").visible)
+            verify(!child("summarizeButton").visible)
+        }
+
+        function test_footerCountsUtf16UnitsAndWhiteSpacePieces() {
+            FakeContextBuilder.setDocument(" two 😀")
+            tryCompare(child("characterCount"), "text", "7 characters")
+            compare(child("wordCount").text, "~3 words")
+            compare(tabButtons().map(b => b.text),
+                    ["Full Content", "Detailed (~375 tokens)", "Brief (~125 tokens)", "Headline (~25 tokens)"])
+        }
+
+        function test_copyTakesTheSelectedTabsText_data() {
+            return [{tag: "full", tab: 0, copied: "# Doc\nbody"},
+                    {tag: "detailed", tab: 1, copied: "No detailed summary generated yet"},
+                    {tag: "brief", tab: 2, copied: "No brief summary generated yet"},
+                    {tag: "headline", tab: 3, copied: "No headline summary generated yet"}]
+        }
+
+        function test_copyTakesTheSelectedTabsText(data) {
+            showDocument("# Doc\nbody")
+            mouseClick(tabButtons()[data.tab])
+            mouseClick(child("copyButton"))
+            compare(TestClipboard.text(), data.copied)
+            compare(SnackBars.current.text, "Copied to clipboard")
+        }
+
+        function test_summariesRunThenRelabelAndStayWhenTheDocumentChanges() {
+            showDocument("# Doc\nbody")
+            mouseClick(tabButtons()[2])
+            mouseClick(child("summarizeButton"))
+            tryVerify(() => child("processingStrip").visible)
+            compare(findChild(child("processingStrip"), "stripText").text, "Generating summaries...")
+            verify(!child("summarizeButton").enabled)
+            FakeContextBuilder.finishSummaries("Long summary", "Short summary", "Headline")
+            tryVerify(() => SnackBars.current.text === "✅ Summaries generated!")
+            verify(!child("processingStrip").visible)
+            compare(tabButtons()[1].text, "Detailed (~42 tokens)")
+            compare(tabButtons()[2].text, "Brief (~11 tokens)")
+            compare(child("documentTabs").currentIndex, 2)
+            FakeContextBuilder.setDocument("# Doc\nbody and more")
+            mouseClick(tabButtons()[2])
+            mouseClick(child("copyButton"))
+            compare(TestClipboard.text(), "Short summary")
+            compare(FakeContextBuilder.log.count("generateSummaries"), 1)
+        }
+
+        function test_failedSummariesSayWhatFailed() {
+            showDocument("# Doc")
+            mouseClick(child("summarizeButton"))
+            FakeContextBuilder.failSummaries("No API key configured for openai")
+            tryVerify(() => SnackBars.current.text === "Failed to generate summaries: No API key configured for openai")
+            verify(child("errorStrip").visible)
+            compare(findChild(child("errorStrip"), "stripText").text,
+                    "Failed to generate summaries: No API key configured for openai")
+            compare(tabButtons()[1].text, "Detailed (~375 tokens)")
+        }
+
+        function test_whileAnAnswerStreamsOnlyCopyStaysEnabled() {
+            showDocument("# Half", true, "Updating document...")
+            verify(child("processingStrip").visible)
+            compare(findChild(child("processingStrip"), "stripText").text, "Updating document...")
+            verify(!child("summarizeButton").enabled)
+            mouseClick(child("copyButton"))
+            compare(TestClipboard.text(), "# Half")
+        }
+    }
+}

@@ -1,0 +1,112 @@
+import QtQuick
+import QtTest
+import Brevantis
+import BrevantisTesting
+
+// The panel's frame over the real holders: the token summary and "Build
+// Context" by what is included, the empty state, the slide that reverses
+// from where it is, and the session statistics with nothing counted yet.
+Item {
+    id: root
+    width: 420
+    height: 700
+
+    ContextStateFixture {
+        id: fixture
+    }
+
+    Component {
+        id: panelComponent
+        ContextPanel {
+            height: 700
+        }
+    }
+
+    Component {
+        id: statsComponent
+        MCPSessionStatsPanel {
+            width: 480
+        }
+    }
+
+    SignalSpy {
+        id: builderRequests
+        signalName: "openContextBuilder"
+    }
+
+    TestCase {
+        name: "ContextPanel"
+        when: windowShown
+
+        function showPanel(mode) {
+            fixture.storeDocument("context_mode_preference/mode", JSON.stringify({value: mode}))
+            fixture.storeSource("a", "Architecture notes", 999999)
+            fixture.storeDocument("context_source_selections/selections", JSON.stringify({
+                selections: {a: false}, lockedRelevance: {}, mutedSources: [], soloedSources: []}))
+            fixture.start()
+            tryVerify(() => fixture.settled(1))
+            const panel = createTemporaryObject(panelComponent, root, {open: true})
+            tryCompare(panel, "revealed", 1)
+            tryVerify(() => findChild(panel, "sourceTile_a") !== null)
+            waitForRendering(panel)
+            builderRequests.clear()
+            builderRequests.target = panel
+            return panel
+        }
+
+        function test_buildContextFollowsWhatIsIncluded() {
+            const panel = showPanel("none")
+            const build = findChild(panel, "buildContextButton")
+            tryCompare(findChild(panel, "tokenTotals"), "text", "0 / 1000.0k")
+            verify(!build.visible, "no mode, no preset and no source included")
+
+            mouseClick(findChild(findChild(panel, "sourceTile_a"), "includeCheckBox"))
+            tryCompare(findChild(panel, "tokenTotals"), "text", "1000.0k / 1000.0k")
+            tryCompare(build, "visible", true)
+            mouseClick(build)
+            compare(builderRequests.count, 1)
+            compare(builderRequests.signalArguments[0][0], "")
+        }
+
+        function test_anonymousModeCountsAsIncluded() {
+            const panel = showPanel("anonymous")
+            tryVerify(() => findChild(panel, "buildContextButton").visible)
+            compare(findChild(panel, "tokenTotals").text, "0 / 1000.0k")
+        }
+
+        function test_emptyStateWithoutSources() {
+            fixture.start()
+            tryVerify(() => fixture.settled(0))
+            const panel = createTemporaryObject(panelComponent, root, {open: true})
+            tryVerify(() => findChild(panel, "sourcesEmptyState") !== null && findChild(panel, "sourcesEmptyState").visible)
+            verify(!findChild(panel, "sourcesHeading").visible)
+            verify(findChild(panel, "presetTile_virtual-anonymous-mode") !== null)
+            verify(findChild(panel, "newPresetTile").visible)
+        }
+
+        function test_closingWhileOpeningReversesFromWhereItIs() {
+            fixture.start()
+            const panel = createTemporaryObject(panelComponent, root, {open: false})
+            compare(panel.width, 0)
+            panel.open = true
+            tryVerify(() => panel.clock > 0 && panel.clock < 1)
+            const shown = panel.revealed
+            panel.open = false
+            verify(Math.abs(panel.revealed - shown) < 0.05, "no jump: " + shown + " -> " + panel.revealed)
+            tryVerify(() => panel.revealed < shown)
+            tryCompare(panel, "width", 0)
+        }
+
+        function test_statisticsWithNothingCounted() {
+            const stats = createTemporaryObject(statsComponent, root)
+            compare(findChild(findChild(stats, "tokensSavedCard"), "statValue").text, "0")
+            verify(!findChild(findChild(stats, "tokensSavedCard"), "statNote").visible)
+            compare(findChild(findChild(stats, "messagesCard"), "statValue").text, "0")
+            verify(!findChild(stats, "savingsInfo").visible)
+            stats.tokensSaved = 1500
+            compare(findChild(findChild(stats, "tokensSavedCard"), "statValue").text, "1.5k")
+            compare(findChild(findChild(stats, "tokensSavedCard"), "statNote").text, "70% reduction")
+            verify(findChild(stats, "savingsInfo").visible)
+        }
+    }
+}

@@ -1,0 +1,180 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Brevantis
+import BrevantisTesting
+
+// Switching and deleting conversations from the sidebar, the sidebar's
+// states, the banners' visibility and the top bar's branding.
+Item {
+    id: root
+    width: 1400
+    height: 900
+
+    Component {
+        id: pageComponent
+        Item {
+            property alias chat: fakeChat
+            property alias page: homePage
+            property alias connectivity: connectivity
+            width: root.width
+            height: root.height
+            FakeHomeChat { id: fakeChat }
+            CallLog { id: connectivityLog }
+            QtObject {
+                id: connectivity
+                property var online
+                property bool ollamaSelected: false
+                readonly property CallLog log: connectivityLog
+                function selectOllama() {
+                    connectivityLog.record("selectOllama")
+                    ollamaSelected = true
+                }
+            }
+            HomePage {
+                id: homePage
+                anchors.fill: parent
+                sidebarOpen: true
+                chat: fakeChat
+                context: QtObject { readonly property string mode: "anonymous" }
+                connectivity: connectivity
+            }
+        }
+    }
+
+    DialogHost { id: dialog }
+
+    TestCase {
+        name: "ConversationsAndBanners"
+        when: windowShown
+
+        property var scene
+        property var chat
+
+        function init() {
+            scene = createTemporaryObject(pageComponent, root)
+            chat = scene.chat
+            chat.setConversations([{id: "c1", title: "Trip planning"}, {id: "c2", title: "Budget review"}])
+            tryCompare(findChild(scene.page, "chatSidebar"), "width", 240)
+        }
+
+        function item(index) {
+            const list = findChild(scene.page, "conversationList")
+            list.forceLayout()
+            return list.itemAtIndex(index)
+        }
+
+        function test_tapSelectsByIdAndMarksTheRow() {
+            mouseClick(item(1))
+            compare(chat.log.argumentsOf("switchToConversation", 0), ["c2"])
+            verify(item(1).selected)
+            verify(!item(0).selected)
+        }
+
+        function test_unknownConversationChangesNothing() {
+            chat.switchToConversation("gone")
+            compare(chat.currentConversationId, "")
+        }
+
+        function test_deleteAsksFirst_data() {
+            return [{tag: "confirm", answer: "confirmButton", deletes: 1},
+                     {tag: "cancel", answer: "cancelButton", deletes: 0},
+                     {tag: "dismiss", answer: "", deletes: 0}]
+        }
+
+        function test_deleteAsksFirst(data) {
+            mouseClick(item(1))
+            // Opening a conversation puts the focus back into the input shortly after.
+            tryVerify(() => findChild(scene.page, "chat_input_field").activeFocus)
+            mouseClick(findChild(item(0), "deleteConversationButton"))
+            tryCompare(dialog, "opened", true)
+            compare(dialog.title, "Delete Conversation?")
+            compare(findChild(dialog, "questionText").text,
+                    "Are you sure you want to delete \"Trip planning\"? This action cannot be undone.")
+            // The bin button does not select its row.
+            compare(chat.log.count("switchToConversation"), 1)
+            if (data.answer.length > 0)
+                mouseClick(findChild(dialog.footer, data.answer))
+            else
+                keyClick(Qt.Key_Escape)
+            tryCompare(dialog, "visible", false)
+            compare(chat.log.count("deleteConversation"), data.deletes)
+            // Deleting another conversation leaves the selection as it was.
+            compare(chat.currentConversationId, "c2")
+        }
+
+        function test_deletingTheOpenConversationEmptiesTheChat() {
+            mouseClick(item(0))
+            chat.addMessage("user", "Where to?")
+            mouseClick(findChild(item(0), "deleteConversationButton"))
+            tryCompare(dialog, "opened", true)
+            mouseClick(findChild(dialog.footer, "confirmButton"))
+            tryCompare(chat, "currentConversationId", "")
+            verify(findChild(scene.page, "chatEmptyState").visible)
+            verify(!item(0).selected)
+        }
+
+        function test_sidebarStates_data() {
+            return [{tag: "loading", loading: true, error: "", rows: [], shown: "conversationsLoading"},
+                    {tag: "failed", loading: false, error: "disk full", rows: [], shown: "conversationsError"},
+                    {tag: "empty", loading: false, error: "", rows: [], shown: "conversationsEmpty"},
+                    {tag: "rows", loading: false, error: "", rows: [{id: "c1", title: "A"}], shown: "conversationList"}]
+        }
+
+        function test_sidebarStates(data) {
+            chat.setConversations(data.rows)
+            chat.conversationsLoading = data.loading
+            chat.conversationsError = data.error
+            for (const name of ["conversationsLoading", "conversationsError", "conversationsEmpty", "conversationList"])
+                compare(findChild(scene.page, name).visible, name === data.shown, name)
+            // "New Conversation" works whatever the list shows.
+            mouseClick(findChild(scene.page, "newConversationButton"))
+            compare(chat.log.count("newConversation"), 1)
+        }
+
+        function test_offlineBannerVisibility_data() {
+            return [{tag: "no result yet", online: undefined, ollama: false, shown: false},
+                    {tag: "online", online: true, ollama: false, shown: false},
+                    {tag: "offline with ollama", online: false, ollama: true, shown: false},
+                    {tag: "offline hosted", online: false, ollama: false, shown: true}]
+        }
+
+        function test_offlineBannerVisibility(data) {
+            scene.connectivity.online = data.online
+            scene.connectivity.ollamaSelected = data.ollama
+            const banner = findChild(scene.page, "offlineModeBanner")
+            compare(banner.visible, data.shown)
+            compare(banner.height > 0, data.shown)
+        }
+
+        function test_useOllamaHidesTheBanner() {
+            scene.connectivity.online = false
+            const banner = findChild(scene.page, "offlineModeBanner")
+            mouseClick(findChild(banner, "useOllamaButton"))
+            compare(scene.connectivity.log.count("selectOllama"), 1)
+            verify(!banner.visible)
+        }
+
+        function test_errorBannerOnlyWhileFailed() {
+            const banner = findChild(scene.page, "chatErrorBanner")
+            verify(!banner.visible)
+            chat.fail("The service answered 500")
+            verify(banner.visible)
+            compare(findChild(banner, "noticeText").text, "The service answered 500")
+            chat.startSending()
+            verify(!banner.visible)
+        }
+
+        function test_brandingNeedsRoomAndTooltipsSwap() {
+            const bar = findChild(scene.page, "chatTopBar")
+            verify(findChild(bar, "brandingName").visible)
+            compare(findChild(bar, "sidebarToggle").tip, "Close conversation list")
+            scene.page.sidebarOpen = false
+            compare(findChild(bar, "sidebarToggle").tip, "Open conversation list")
+            scene.width = 760
+            tryVerify(() => bar.sideWidth <= 150)
+            verify(!findChild(bar, "brandingName").visible)
+            verify(findChild(bar, "sidebarToggle").visible)
+        }
+    }
+}

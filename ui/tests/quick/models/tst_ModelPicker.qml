@@ -1,0 +1,194 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Brevantis
+import BrevantisTesting
+
+Item {
+    width: 1000
+    height: 700
+
+    ModelFakes {
+        id: fakes
+    }
+
+    ModelPicker {
+        id: picker
+        x: 20
+        y: 20
+    }
+
+    TestCase {
+        id: test
+        name: "ModelPicker"
+        when: windowShown
+
+        readonly property var trigger: findChild(picker, "providerTrigger")
+        readonly property var menu: findChild(picker, "providerMenu")
+        readonly property var keyDialog: findChild(picker, "apiKeyDialog")
+        readonly property var wizard: findChild(picker, "ollamaSetupWizard")
+
+        function init() {
+            fakes.reset()
+            selected("service", "ollama")
+        }
+
+        function cleanup() {
+            const popups = [menu, keyDialog, wizard, findChild(picker, "modelSelectionDialog")]
+            popups.forEach(popup => popup.close())
+            tryVerify(() => popups.every(popup => !popup.visible))
+        }
+
+        function selected(field, value) {
+            tryVerify(() => ModelSelectionFace.state[field] === value, 5000, field + " becomes " + value)
+        }
+
+        function choose(service) {
+            mouseClick(trigger)
+            tryCompare(menu, "opened", true)
+            mouseClick(findChild(menu.contentItem, "menuItem_" + service))
+        }
+
+        function test_triggerShowsServiceAndShortModel() {
+            compare(findChild(trigger, "triggerName").text, "OLLAMA")
+            compare(findChild(picker, "shortModelName").text, "LLAMA3")
+            compare(trigger.Accessible.name, "Select AI provider. Current: OLLAMA")
+            compare(findChild(picker, "modelChip").Accessible.name, "Select model. Current: LLAMA3")
+        }
+
+        function test_triggerTogglesTheMenu() {
+            compare(findChild(trigger, "menuArrow").name, "keyboard_arrow_down")
+            mouseClick(trigger)
+            tryCompare(menu, "opened", true)
+            compare(findChild(trigger, "menuArrow").name, "keyboard_arrow_up")
+            verify(findChild(menu.contentItem, "menuItem_ollama").current)
+            verify(!findChild(menu.contentItem, "menuItem_claude").current)
+            mouseClick(trigger)
+            tryCompare(menu, "visible", false)
+            compare(findChild(trigger, "menuArrow").name, "keyboard_arrow_down")
+        }
+
+        function test_hostedServiceWithStoredKeySwitchesAtOnce_data() {
+            return [{tag: "claude", model: "claude-haiku-4-5-20251001", trigger: "CLAUDE", short: "Haiku 4.5"},
+                    {tag: "gemini", model: "gemini-2.5-flash", trigger: "GEMINI", short: "Gemini 2.5 Flash"},
+                    {tag: "gpt", model: "gpt-5-mini", trigger: "GPT", short: "GPT-5 mini"}]
+        }
+
+        function test_hostedServiceWithStoredKeySwitchesAtOnce(data) {
+            fakes.storeKey(data.tag, "sk-stored")
+            choose(data.tag)
+            selected("model", data.model)
+            compare(ModelSelectionFace.state.service, data.tag)
+            compare(findChild(trigger, "triggerName").text, data.trigger)
+            compare(findChild(picker, "shortModelName").text, data.short)
+            verify(!keyDialog.visible)
+        }
+
+        function test_missingKeyAsksThenStoresTrimmedAndSelects() {
+            choose("claude")
+            tryCompare(keyDialog, "opened", true)
+            compare(findChild(keyDialog, "apiKeyPageLink").text, "https://console.anthropic.com/settings/keys")
+            const field = findChild(keyDialog, "apiKeyField")
+            compare(field.echoMode, TextInput.Password)
+            tryCompare(field, "activeFocus", true)
+            compare(ModelSelectionFace.state.service, "ollama")
+            keyClick(Qt.Key_Space)
+            for (const c of "sk-secret-42")
+                keyClick(c)
+            mouseClick(findChild(keyDialog, "saveKeyButton"))
+            selected("service", "claude")
+            compare(fakes.storedKey("claude"), "sk-secret-42")
+            compare(ModelSelectionFace.state.model, "claude-haiku-4-5-20251001")
+            verify(!fakes.consoleLines().some(line => line.includes("sk-secret-42")))
+        }
+
+        function test_blankKeyIsRefusedAndTheDialogStays() {
+            choose("gemini")
+            tryCompare(keyDialog, "opened", true)
+            keyClick(Qt.Key_Space)
+            mouseClick(findChild(keyDialog, "saveKeyButton"))
+            compare(findChild(keyDialog, "apiKeyValidation").text, "Please enter an API key")
+            verify(keyDialog.visible)
+            compare(fakes.storedKey("gemini"), "")
+        }
+
+        function test_dismissingTheKeyDialogStoresAndSelectsNothing_data() {
+            return [{tag: "cancel"}, {tag: "escape"}, {tag: "outside"}]
+        }
+
+        function test_dismissingTheKeyDialogStoresAndSelectsNothing(data) {
+            choose("gpt")
+            tryCompare(keyDialog, "opened", true)
+            keyClick("k")
+            if (data.tag === "cancel")
+                mouseClick(findChild(keyDialog, "cancelKeyButton"))
+            else if (data.tag === "escape")
+                keyClick(Qt.Key_Escape)
+            else
+                mouseClick(picker.parent, 5, picker.parent.height - 5)
+            tryCompare(keyDialog, "visible", false)
+            compare(fakes.storedKey("gpt"), "")
+            compare(ModelSelectionFace.state.service, "ollama")
+            compare(findChild(keyDialog, "apiKeyField").text, "")
+        }
+
+        function test_keyPageLinkOpensAndCopies() {
+            choose("gpt")
+            tryCompare(keyDialog, "opened", true)
+            mouseClick(findChild(keyDialog, "apiKeyPageLink"))
+            compare(fakes.log.argumentsOf("openLink", 0)[0], "https://platform.openai.com/api-keys")
+            mouseClick(findChild(keyDialog, "copyLinkButton"))
+            compare(Clipboard.text(), "https://platform.openai.com/api-keys")
+            tryVerify(() => SnackBars.current.text === "URL copied to clipboard")
+            compare(SnackBars.current.durationMs, 2000)
+            SnackBars.finished()
+        }
+
+        function test_failedKeyWriteNeverShowsTheKey() {
+            fakes.failKeyWrites(true)
+            choose("claude")
+            tryCompare(keyDialog, "opened", true)
+            for (const c of "sk-leak")
+                keyClick(c)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => ModelSelectionFace.errorText.length > 0)
+            verify(!ModelSelectionFace.errorText.includes("sk-leak"))
+            verify(fakes.consoleLines().includes("ERROR: SecureStorageService.setClaudeApiKey failed"))
+            verify(!fakes.consoleLines().some(line => line.includes("sk-leak")))
+            compare(ModelSelectionFace.state.service, "ollama")
+            ModelSelectionFace.clearError()
+        }
+
+        function test_ollamaNotReadyOpensTheWizardAndKeepsTheSelection_data() {
+            return [{tag: "missing", models: 0}, {tag: "stopped", models: 0}, {tag: "running", models: 0}]
+        }
+
+        function test_ollamaNotReadyOpensTheWizardAndKeepsTheSelection(data) {
+            fakes.storeKey("claude", "sk-stored")
+            choose("claude")
+            selected("service", "claude")
+            fakes.setOllama(data.tag, data.models)
+            choose("ollama")
+            tryCompare(wizard, "opened", true)
+            compare(ModelSelectionFace.state.service, "claude")
+            keyClick(Qt.Key_Escape)
+            tryCompare(wizard, "visible", false)
+            compare(ModelSelectionFace.state.service, "claude")
+        }
+
+        function test_readyOllamaIsSelectedWithItsDefaultModel() {
+            fakes.storeKey("gemini", "sk-stored")
+            choose("gemini")
+            selected("service", "gemini")
+            choose("ollama")
+            selected("service", "ollama")
+            compare(ModelSelectionFace.state.model, "llama3.2")
+            verify(!wizard.visible)
+        }
+
+        function test_chipOpensTheModelDialog() {
+            mouseClick(findChild(picker, "modelChip"))
+            tryCompare(findChild(picker, "modelSelectionDialog"), "opened", true)
+        }
+    }
+}

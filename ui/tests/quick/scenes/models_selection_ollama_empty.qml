@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Controls
+import Brevantis
+import BrevantisTesting
+
+// The model selection dialog for Ollama without installed models.
+Page {
+    background: Rectangle { color: Theme.background }
+
+    ModelFakes {
+        id: fakes
+    }
+
+    ModelSelectionDialog {
+        id: dialog
+    }
+
+    Component.onCompleted: {
+        fakes.holdModels("ollama", "empty")
+        dialog.open()
+    }
+}

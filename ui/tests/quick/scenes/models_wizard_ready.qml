@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Controls
+import Brevantis
+import BrevantisTesting
+
+// The Ollama set-up wizard: ready.
+Page {
+    background: Rectangle { color: Theme.background }
+
+    ModelFakes {
+        id: fakes
+    }
+
+    OllamaSetupWizard {
+        id: wizard
+    }
+
+    Component.onCompleted: {
+        fakes.setOllama("running", 3)
+        wizard.open()
+    }
+}

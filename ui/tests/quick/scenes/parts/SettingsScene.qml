@@ -1,0 +1,65 @@
+import QtQuick
+import Brevantis
+import BrevantisTesting
+
+// The settings page over in-memory keys: a stored Claude key, a Gemini key
+// that failed its test, an OpenAI key whose test passed.
+Item {
+    id: scene
+
+    property real scrolledTo: 0
+
+    TestServices { id: services }
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+        active: false
+        sourceComponent: SettingsPage {
+            versionText: "Version 1.0.0 (build 1)"
+        }
+        onLoaded: {
+            const gemini = findCard("geminiKeyCard")
+            gemini.edit("AIza-wrong-key")
+            gemini.testConnection()
+            services.answerKeyTest(false)
+            const openAi = findCard("openAiKeyCard")
+            openAi.edit("sk-proj-good-key")
+            openAi.testConnection()
+            services.answerKeyTest(true)
+            scrollTimer.start()
+        }
+    }
+
+    Timer {
+        id: scrollTimer
+        // Again and again: the window is resized between the screenshots.
+        interval: 50
+        repeat: true
+        onTriggered: {
+            const scroller = find(loader.item, "settingsScroller")
+            const flick = scroller.contentItem
+            flick.contentY = Math.max(0, (flick.contentHeight - flick.height) * scene.scrolledTo)
+        }
+    }
+
+    function find(item, name) {
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = find(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function findCard(name) {
+        return find(loader.item, name).card
+    }
+
+    Component.onCompleted: {
+        services.storeKey("claude", "sk-ant-stored-key")
+        loader.active = true
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The context holders of a screen test over a store of its own: the
+// application's container is pointed (once, before any face is made) at a
+// temporary store root and at a clock the test moves. A test puts documents
+// in place, starts the holders, sets the last assembly's weights and reads
+// back what the screen changed.
+//   ContextStateFixture { id: fixture }
+//   fixture.storeSource("a", "Notes", 120); fixture.start()
+//   tryVerify(() => fixture.settled(1))
+//   fixture.advanceClock(1000)
+//   compare(fixture.lockedRelevance("a"), 0.5)
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+class ContextStateFixture : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit ContextStateFixture(QObject* parent = nullptr);
+
+    // Documents for the next start().
+    Q_INVOKABLE void storeSource(const QString& id, const QString& name, int tokens = -1,
+                                 const QString& type = QStringLiteral("snippet"));
+    Q_INVOKABLE void storePreset(const QString& id, const QString& name, const QStringList& sourceIds);
+    Q_INVOKABLE void storeDocument(const QString& relative, const QString& json);
+    // Makes every context holder anew over the stored documents, on a fresh
+    // root after the last start; the mode is "none" unless one was stored.
+    Q_INVOKABLE void start();
+    // Whether the holders have read the store and list count sources.
+    Q_INVOKABLE bool settled(int count) const;
+
+    // The last assembly's feedback.
+    Q_INVOKABLE void setWeights(const QVariantMap& weights);
+    Q_INVOKABLE void setOverflowed(const QStringList& ids);
+    Q_INVOKABLE void advanceClock(int milliseconds);
+
+    // What the holders now hold.
+    Q_INVOKABLE QStringList includedIds() const;
+    // The locked relevance, or undefined when unlocked.
+    Q_INVOKABLE QVariant lockedRelevance(const QString& id) const;
+    Q_INVOKABLE bool isMuted(const QString& id) const;
+    Q_INVOKABLE bool isSoloed(const QString& id) const;
+    Q_INVOKABLE QStringList presetNames() const;
+    Q_INVOKABLE QString activePresetName() const;
+    Q_INVOKABLE QString mode() const;
+};

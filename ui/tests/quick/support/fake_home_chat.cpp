@@ -1,0 +1,177 @@
+#include "fake_home_chat.hpp"
+
+#include <QCoroSignal>
+#include <QCoroTask>
+#include <QPointer>
+
+#include "features/chat/presentation/chat_send_order.hpp"
+
+namespace {
+
+// The message list's roles, as the chat's own model names them.
+const QByteArrayList messageRoles = {"kind", "isUser", "content", "timeText", "authorLabel", "avatarIcon",
+                                     "avatarColor", "tokenCount", "canRegenerate", "accessibleLabel"};
+
+KeyedRow messageRow(const QString& id, bool isUser, const QString& kind, const QString& content) {
+    return {id, {kind, isUser, content, QStringLiteral("3:07 PM"), isUser ? QStringLiteral("You") : QStringLiteral("Assistant"),
+                 isUser ? QStringLiteral("person") : QStringLiteral("smart_toy"), QString(), -1, false, content}};
+}
+
+}  // namespace
+
+FakeHomeChat::FakeHomeChat(QObject* parent)
+    : QObject(parent), messageRows_(messageRoles), conversationRows_({"conversationId", "title"}) {}
+
+void FakeHomeChat::addMessage(const QString& role, const QString& content) {
+    Message message;
+    message.id = QString::number(nextId_++);
+    message.role = messageRoleNamed(role).value_or(MessageRole::user);
+    message.content = content;
+    messages_.append(message);
+    showMessages();
+}
+
+void FakeHomeChat::startSending() { setProgress(Progress::sending); }
+
+void FakeHomeChat::streamChunk(const QString& text) {
+    answer_ += text;
+    setProgress(Progress::streaming);
+}
+
+void FakeHomeChat::finishAnswer(const QString& text) {
+    answer_.clear();
+    progress_ = Progress::idle;
+    addMessage(QStringLiteral("assistant"), text);
+    emit progressChanged();
+}
+
+void FakeHomeChat::fail(const QString& errorText) { setProgress(Progress::error, errorText); }
+
+void FakeHomeChat::setConversations(const QVariantList& conversations) {
+    conversationList_ = conversations;
+    showConversations();
+}
+
+void FakeHomeChat::releaseResync() { emit resyncReleased(); }
+
+void FakeHomeChat::initialize() { log_.record(QStringLiteral("initialize")); }
+
+void FakeHomeChat::send(const QString& text) {
+    QPointer<FakeHomeChat> self(this);
+    ChatSendSteps steps{
+        [self] { return self->messages_; },
+        [self] { return self->mode_ != QStringLiteral("anonymous") && self->includedSources_ > 0; },
+        [self]() -> QCoro::Task<> {
+            self->log_.record(QStringLiteral("forceResync"));
+            if (self->holdResync_) {
+                co_await qCoro(self.data(), &FakeHomeChat::resyncReleased);
+            }
+        },
+        [self](const QString& question, const QList<Message>& history) {
+            self->log_.record(QStringLiteral("sendMessage"), self->historyArguments(question, history));
+        }};
+    [](QPointer<FakeHomeChat> self, ChatSendSteps steps, QString text) -> QCoro::Task<> {
+        if (co_await sendChatMessage(std::move(steps), std::move(text)) && self) {
+            emit self->messageHandedOver();
+        }
+    }(self, std::move(steps), text);
+}
+
+void FakeHomeChat::cancelStreaming() { log_.record(QStringLiteral("cancelStreaming")); }
+
+void FakeHomeChat::retryLastMessage() {
+    log_.record(QStringLiteral("retryLastMessage"));
+    if (const auto question = retryQuestion(messages_)) {
+        send(*question);
+    }
+}
+
+void FakeHomeChat::regenerateLastMessage() {
+    log_.record(QStringLiteral("regenerateLastMessage"));
+    if (const auto request = regenerateRequest(messages_)) {
+        log_.record(QStringLiteral("sendMessage"), historyArguments(request->question, request->history));
+    }
+}
+
+void FakeHomeChat::newConversation() {
+    log_.record(QStringLiteral("newConversation"));
+    currentId_.clear();
+    messages_.clear();
+    showMessages();
+    emit conversationsChanged();
+}
+
+void FakeHomeChat::switchToConversation(const QString& conversationId) {
+    log_.record(QStringLiteral("switchToConversation"), {conversationId});
+    for (const QVariant& entry : std::as_const(conversationList_)) {
+        if (entry.toMap().value(QStringLiteral("id")).toString() == conversationId) {
+            currentId_ = conversationId;
+            emit conversationsChanged();
+            emit conversationSwitched();
+            return;
+        }
+    }
+}
+
+void FakeHomeChat::deleteConversation(const QString& conversationId) {
+    log_.record(QStringLiteral("deleteConversation"), {conversationId});
+    conversationList_.removeIf(
+        [&](const QVariant& entry) { return entry.toMap().value(QStringLiteral("id")).toString() == conversationId; });
+    if (currentId_ == conversationId) {
+        currentId_.clear();
+        messages_.clear();
+        showMessages();
+    }
+    showConversations();
+}
+
+void FakeHomeChat::toggleSource(const QString& id) {
+    log_.record(QStringLiteral("toggleSource"), {id});
+    if (id == QStringLiteral("virtual-global-context")) {
+        mode_ = QStringLiteral("global");
+    } else if (id == QStringLiteral("virtual-anonymous-mode")) {
+        mode_ = QStringLiteral("anonymous");
+    }
+    emit modeChanged();
+}
+
+void FakeHomeChat::setProgress(Progress progress, const QString& text) {
+    progress_ = progress;
+    error_ = text;
+    showMessages();
+    emit progressChanged();
+}
+
+void FakeHomeChat::showMessages() {
+    std::vector<KeyedRow> rows;
+    for (const Message& message : std::as_const(messages_)) {
+        rows.push_back(messageRow(QStringLiteral("message_") + message.id, message.role == MessageRole::user,
+                                  QStringLiteral("message"), message.content));
+    }
+    if (progress_ == Progress::sending) {
+        rows.push_back(messageRow(QStringLiteral("typing_indicator"), false, QStringLiteral("typing"), QStringLiteral("…")));
+    } else if (progress_ == Progress::streaming) {
+        rows.push_back(messageRow(QStringLiteral("streaming_message"), false, QStringLiteral("streaming"), answer_));
+    }
+    messageRows_.setRows(std::move(rows));
+    emit messagesChanged();
+}
+
+void FakeHomeChat::showConversations() {
+    std::vector<KeyedRow> rows;
+    for (const QVariant& entry : std::as_const(conversationList_)) {
+        const QVariantMap conversation = entry.toMap();
+        const QString id = conversation.value(QStringLiteral("id")).toString();
+        rows.push_back({id, {id, conversation.value(QStringLiteral("title"))}});
+    }
+    conversationRows_.setRows(std::move(rows));
+    emit conversationsChanged();
+}
+
+QVariantList FakeHomeChat::historyArguments(const QString& text, const QList<Message>& history) const {
+    QStringList contents;
+    for (const Message& message : history) {
+        contents.append(message.content);
+    }
+    return {text, contents};
+}

@@ -1,0 +1,100 @@
+#pragma once
+// A stand-in for everything the home page asks of the chat: the open
+// conversation's messages and the send's progress, the conversation list,
+// the context mode and its shortcuts. Questions go through the
+// application's own send order (resync first when context is carried,
+// then hand over); the resync and the hand-over are recorded, and the
+// resync can be held until the test releases it.
+//   FakeHomeChat { id: chat; mode: "global"; includedSources: 2 }
+//   chat.send("Hello"); compare(chat.log.calls, ["forceResync", "sendMessage"])
+
+#include <QList>
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include "call_log.hpp"
+#include "core/presentation/keyed_list_model.hpp"
+#include "features/chat/domain/message.hpp"
+
+class FakeHomeChat : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(CallLog* log READ log CONSTANT)
+    Q_PROPERTY(KeyedListModel* messages READ messages CONSTANT)
+    Q_PROPERTY(int messageCount READ messageCount NOTIFY messagesChanged)
+    Q_PROPERTY(bool streaming READ streaming NOTIFY progressChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY progressChanged)
+    Q_PROPERTY(KeyedListModel* conversations READ conversations CONSTANT)
+    Q_PROPERTY(bool conversationsLoading MEMBER conversationsLoading_ NOTIFY conversationsChanged)
+    Q_PROPERTY(QString conversationsError MEMBER conversationsError_ NOTIFY conversationsChanged)
+    Q_PROPERTY(QString currentConversationId READ currentConversationId NOTIFY conversationsChanged)
+    Q_PROPERTY(QString mode MEMBER mode_ NOTIFY modeChanged)
+    Q_PROPERTY(int includedSources MEMBER includedSources_ NOTIFY modeChanged)
+    Q_PROPERTY(bool holdResync MEMBER holdResync_ NOTIFY modeChanged)
+
+public:
+    explicit FakeHomeChat(QObject* parent = nullptr);
+
+    CallLog* log() { return &log_; }
+    KeyedListModel* messages() { return &messageRows_; }
+    KeyedListModel* conversations() { return &conversationRows_; }
+    int messageCount() const { return static_cast<int>(messages_.size()); }
+    bool streaming() const { return progress_ == Progress::sending || progress_ == Progress::streaming; }
+    QString errorText() const { return progress_ == Progress::error ? error_ : QString(); }
+    QString currentConversationId() const { return currentId_; }
+
+    // Scripting.
+    Q_INVOKABLE void addMessage(const QString& role, const QString& content);
+    Q_INVOKABLE void startSending();
+    Q_INVOKABLE void streamChunk(const QString& text);
+    Q_INVOKABLE void finishAnswer(const QString& text);
+    Q_INVOKABLE void fail(const QString& errorText);
+    // [{id, title}], most recent first.
+    Q_INVOKABLE void setConversations(const QVariantList& conversations);
+    Q_INVOKABLE void releaseResync();
+
+    // What the page asks; recorded in the log.
+    Q_INVOKABLE void initialize();
+    Q_INVOKABLE void send(const QString& text);
+    Q_INVOKABLE void cancelStreaming();
+    Q_INVOKABLE void retryLastMessage();
+    Q_INVOKABLE void regenerateLastMessage();
+    Q_INVOKABLE void newConversation();
+    Q_INVOKABLE void switchToConversation(const QString& conversationId);
+    Q_INVOKABLE void deleteConversation(const QString& conversationId);
+    Q_INVOKABLE void toggleSource(const QString& id);
+
+signals:
+    void messagesChanged();
+    void progressChanged();
+    void conversationsChanged();
+    void modeChanged();
+    void messageHandedOver();
+    void conversationSwitched();
+    void resyncReleased();
+
+private:
+    enum class Progress { idle, sending, streaming, error };
+
+    void setProgress(Progress progress, const QString& text = {});
+    void showMessages();
+    void showConversations();
+    QVariantList historyArguments(const QString& text, const QList<Message>& history) const;
+
+    CallLog log_;
+    KeyedListModel messageRows_;
+    KeyedListModel conversationRows_;
+    QList<Message> messages_;
+    QVariantList conversationList_;
+    Progress progress_ = Progress::idle;
+    QString error_;
+    QString answer_;
+    bool conversationsLoading_ = false;
+    QString conversationsError_;
+    QString currentId_;
+    QString mode_ = QStringLiteral("anonymous");
+    int includedSources_ = 0;
+    bool holdResync_ = false;
+    int nextId_ = 1;
+};

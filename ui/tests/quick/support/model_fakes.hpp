@@ -1,0 +1,61 @@
+#pragma once
+// Fakes behind the model selection screens, installed in the application's
+// container: an in-memory key store, a recording analytics service, a local
+// Ollama server (a fake HTTP server and an executable that is or is not
+// there), held model lists and statuses, and a record of every link handed
+// to the system's browser. Screen tests read the calls from `log`:
+//   fakes.reset(); fakes.storeKey("claude", "sk-test")
+//   compare(fakes.log.count("logProviderSwitch"), 1)
+
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+
+#include "call_log.hpp"
+
+class FakeSecureKeyStore;
+class FakeHttpServer;
+
+class ModelFakes : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(CallLog* log READ log CONSTANT)
+
+public:
+    explicit ModelFakes(QObject* parent = nullptr);
+    ~ModelFakes() override;
+
+    CallLog* log() { return &log_; }
+
+    // Fresh fakes: no key stored, Ollama with "llama3.2" selected, the
+    // server installed and running with two models, the lists as the
+    // services give them.
+    Q_INVOKABLE void reset();
+
+    Q_INVOKABLE void storeKey(const QString& service, const QString& apiKey);
+    // The stored key, or undefined-like empty text when none.
+    Q_INVOKABLE QString storedKey(const QString& service) const;
+    Q_INVOKABLE void failKeyWrites(bool fail);
+
+    // The local server: "missing", "stopped" or "running" with that many models.
+    Q_INVOKABLE void setOllama(const QString& state, int models = 0);
+    // Holds the wizard's status: "loading", or "error" with the text.
+    Q_INVOKABLE void holdOllamaStatus(const QString& state, const QString& errorText = {});
+    // Holds a service's model list: "loading", "error", "empty", or "list"
+    // (Ollama: two installed models).
+    Q_INVOKABLE void holdModels(const QString& service, const QString& state);
+
+    // Every Qt console line since reset().
+    Q_INVOKABLE QStringList consoleLines() const;
+
+public slots:
+    // The system's handler of http and https links, while these fakes live.
+    void openLink(const QUrl& url);
+
+private:
+    CallLog log_;
+    std::shared_ptr<FakeSecureKeyStore> keys_;
+    std::unique_ptr<FakeHttpServer> server_;
+};

@@ -1,0 +1,86 @@
+#include "test_services.hpp"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "app/providers/context_providers.hpp"
+#include "app/providers/store_providers.hpp"
+#include "core/services/api_key_providers.hpp"
+#include "fake_key_tester.hpp"
+#include "fake_secure_key_store.hpp"
+#include "recording_router_registry.hpp"
+
+namespace {
+
+ApiKeyItem itemOf(const QString& service) {
+    if (service == QStringLiteral("gemini")) {
+        return ApiKeyItem::google;
+    }
+    return service == QStringLiteral("openai") ? ApiKeyItem::openAi : ApiKeyItem::claude;
+}
+
+}  // namespace
+
+TestServices::TestServices(QObject* parent)
+    : QObject(parent),
+      keyStore_(std::make_shared<FakeSecureKeyStore>()),
+      router_(std::make_shared<RecordingRouterRegistry>()),
+      keyTester_(std::make_shared<FakeKeyTester>()) {
+    ProviderContainer& container = ProviderContainer::root();
+    const QString root = storeRoot_.path();
+    container.overrideWith(localStoreProvider, [root](Ref&) { return std::make_shared<LocalStore>([root] { return root; }); });
+    container.overrideWith(contextRouterRegistryProvider, [router = router_](Ref&) { return router; });
+    container.overrideWith(secureStorageServiceProvider,
+                           [store = keyStore_](Ref&) { return std::make_shared<SecureStorageService>(store); });
+    container.overrideWith(apiKeyTesterProvider, [tester = keyTester_](Ref&) { return tester; });
+}
+
+TestServices::~TestServices() = default;
+
+CallLog* TestServices::keyTests() { return &keyTester_->log; }
+
+bool TestServices::failKeyWrites() const { return keyStore_->failWrites; }
+
+void TestServices::setFailKeyWrites(bool fail) { keyStore_->failWrites = fail; }
+
+QString TestServices::storedKey(const QString& service) const {
+    return keyStore_->items.value(SecureStorageService::itemKey(itemOf(service)));
+}
+
+void TestServices::storeKey(const QString& service, const QString& key) {
+    keyStore_->items.insert(SecureStorageService::itemKey(itemOf(service)), key);
+}
+
+void TestServices::answerKeyTest(bool works) { keyTester_->answer(works); }
+
+void TestServices::failKeyTest(const QString& message) { keyTester_->fail(message); }
+
+void TestServices::writeDocument(const QString& collection, const QString& id, const QVariantMap& fields) {
+    const QByteArray text = QJsonDocument(QJsonObject::fromVariantMap(fields)).toJson(QJsonDocument::Compact);
+    ProviderContainer::root().read(localStoreProvider)->store().set(collection, id, Json::parse(text.toStdString()));
+}
+
+bool TestServices::hasDocument(const QString& collection, const QString& id) const {
+    return ProviderContainer::root().read(localStoreProvider)->store().get(collection, id).has_value();
+}
+
+QStringList TestServices::routerCalls() const {
+    QStringList calls;
+    for (const RecordingRouterRegistry::Call& call : router_->calls()) {
+        calls.append(call.function);
+    }
+    return calls;
+}
+
+void TestServices::reset() {
+    keyStore_->items.clear();
+    keyStore_->failWrites = false;
+    keyTester_->log.clear();
+    QDir(storeRoot_.path()).removeRecursively();
+    QDir().mkpath(storeRoot_.path());
+    ProviderContainer& container = ProviderContainer::root();
+    for (const auto* holder : {&claudeApiKeyProvider, &geminiApiKeyProvider, &openAiApiKeyProvider}) {
+        container.invalidate(*holder);
+    }
+}

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "../context/context_fixture.hpp"
+#include "features/chat/presentation/providers/chat_providers.hpp"
+#include "features/settings/presentation/local_data_deletion.hpp"
+#include "wait_for_task.hpp"
+
+namespace {
+
+TEST(LocalDataDeletion, LeavesNothingDeletedInTheHoldersOrTheRouter) {
+    ContextFixture fixture;
+    fixture.storeSource("s1", "Notes");
+    fixture.storeSource("s2", "Specs");
+    fixture.storeDocument("conversations/c1", R"({"id":"c1"})");
+    fixture.storeDocument("context_presets/p1", R"({"id":"p1"})");
+    ASSERT_TRUE(fixture.startWithSources(2));
+    Conversation open;
+    open.id = "c1";
+    open.title = "Trip";
+    fixture.read(currentConversationProvider)->set(open);
+    Message question;
+    question.id = "m1";
+    question.content = "Where to?";
+    question.conversationId = "c1";
+    fixture.read(conversationMessagesProvider)->addMessage(question);
+    const auto listBefore = fixture.read(allConversationsProvider);
+    const qsizetype callsBefore = fixture.registry->calls().size();
+
+    waitForTask(deleteAllLocalData(fixture.container));
+
+    EXPECT_TRUE(fixture.read(contextSourcesProvider)->state().sources.isEmpty());
+    // The chat lets the deleted conversation go; its list is read anew.
+    EXPECT_FALSE(fixture.read(currentConversationProvider)->state().has_value());
+    EXPECT_TRUE(fixture.read(conversationMessagesProvider)->state().isEmpty());
+    EXPECT_NE(fixture.read(allConversationsProvider), listBefore);
+    ASSERT_EQ(fixture.registry->calls().size(), callsBefore + 1);
+    EXPECT_EQ(fixture.registry->calls().last().function, "clear");
+    EXPECT_TRUE(fixture.root.read("conversations/c1").isNull());
+    EXPECT_TRUE(fixture.root.read("context_sources/s1").isNull());
+    // Presets, the selection and the mode stay.
+    EXPECT_FALSE(fixture.root.read("context_presets/p1").isNull());
+    EXPECT_FALSE(fixture.root.read("context_mode_preference/mode").isNull());
+}
+
+}  // namespace
