@@ -168,6 +168,29 @@ Item {
             compare(services.documentIds("messages"), [])
         }
 
+        function test_deletingTheOpenConversationWhileItsAnswerStreamsWritesNothing() {
+            page.sidebarOpen = true
+            tryCompare(findChild(page, "chatSidebar"), "width", 240)
+            const open = exchange("First", "Answer")
+            const request = model.requestCount
+            ask("Second")
+            tryCompare(model, "requestCount", request + 1)
+            model.sendChunk(request, "Half an ans")
+            tryCompare(chat, "streaming", true)
+            tryVerify(() => conversationRow(open) !== null)
+
+            mouseClick(findChild(conversationRow(open), "deleteConversationButton"))
+            tryCompare(dialog, "opened", true)
+            mouseClick(findChild(dialog.footer, "confirmButton"))
+            tryCompare(chat, "currentConversationId", "")
+            compare(chat.streaming, false)
+            verify(model.isClosed(request))
+            model.finish(request)
+            tryCompare(chat.conversations, "count", 0)
+            compare(services.documentIds("conversations"), [])
+            compare(services.documentIds("messages"), [])
+        }
+
         function test_switchingToAConversationThatIsGoneChangesNothing() {
             const open = exchange("Still here?", "Yes")
             chat.switchToConversation("gone")
