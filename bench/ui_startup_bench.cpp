@@ -50,6 +50,9 @@ int main(int argc, char** argv) {
     sinceMain.start();
 
     QTemporaryDir home;
+    // The home page keeps its context mode in the store, whose root is the
+    // working directory.
+    QDir::setCurrent(home.path());
     EmbeddingModelV2 model(EmbeddingModelV2::defaultAssetRoot(), home.filePath(QStringLiteral("models")));
     LibrarySearch search;
     search.developmentDirectory = QFileInfo(QStringLiteral(QUILLFEN_NATIVE_LIBRARY)).absolutePath();

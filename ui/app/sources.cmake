@@ -19,4 +19,3 @@ list(APPEND APP_SOURCES
   app/startup/framework_message_filter.hpp app/startup/framework_message_filter.cpp
   app/startup/startup.hpp app/startup/startup.cpp
 )
-list(APPEND APP_QML pages/qml/HomeShell.qml)

@@ -1,6 +1,7 @@
 #include "app/navigation/navigator.hpp"
 
 #include <QDebug>
+#include <algorithm>
 #include <map>
 
 #include "app/navigation/route_logger.hpp"
@@ -8,7 +9,9 @@
 
 std::optional<QUrl> routePage(const QString& route) {
     static const std::map<QString, QUrl> pages{
-        {QStringLiteral("/homescreen"), QUrl(QStringLiteral("qrc:/Brevantis/pages/qml/HomeShell.qml"))},
+        {QStringLiteral("/homescreen"), QUrl(QStringLiteral("qrc:/Brevantis/pages/qml/HomeRoute.qml"))},
+        {QStringLiteral("/contextbuilder"), QUrl(QStringLiteral("qrc:/Brevantis/pages/qml/ContextBuilderPage.qml"))},
+        {QStringLiteral("/settings"), QUrl(QStringLiteral("qrc:/Brevantis/pages/qml/SettingsRoute.qml"))},
     };
     const auto found = pages.find(route);
     return found != pages.end() ? std::optional<QUrl>(found->second) : std::nullopt;
@@ -34,7 +37,7 @@ std::optional<QUrl> pageOrWarning(const QString& route) {
 
 }  // namespace
 
-bool Navigator::push(const QString& route) {
+bool Navigator::push(const QString& route, const QVariantMap& properties) {
     const auto page = pageOrWarning(route);
     if (!page) {
         return false;
@@ -44,7 +47,7 @@ bool Navigator::push(const QString& route) {
     RouteLogger::didPush(route, previous);
     reportScreen(route);
     emit routesChanged();
-    emit pageRequested(*page, false);
+    emit pageRequested(*page, false, properties);
     return true;
 }
 
@@ -61,17 +64,25 @@ bool Navigator::replace(const QString& route) {
     RouteLogger::didReplace(route, old);
     reportScreen(route);
     emit routesChanged();
-    emit pageRequested(*page, true);
+    emit pageRequested(*page, true, {});
     return true;
 }
 
 void Navigator::pop() {
-    if (routes_.size() < 2) {
-        return;  // the first page stays
+    if (routes_.size() >= 2) {  // the first page stays
+        emit popRequested();
     }
-    const QString popped = routes_.takeLast();
-    RouteLogger::didPop(popped, top());
+}
+
+void Navigator::followDepth(int depth) {
+    const qsizetype kept = std::max(depth, 1);
+    if (routes_.size() <= kept) {
+        return;
+    }
+    while (routes_.size() > kept) {
+        const QString popped = routes_.takeLast();
+        RouteLogger::didPop(popped, top());
+    }
     reportScreen(*top());
     emit routesChanged();
-    emit popRequested();
 }

@@ -39,15 +39,16 @@ ApplicationWindow {
         id: stack
         objectName: "pages"
         anchors.fill: parent
+        onDepthChanged: Navigator.followDepth(depth)
     }
 
     Connections {
         target: Navigator
-        function onPageRequested(page, replace) {
+        function onPageRequested(page, replace, properties) {
             if (replace)
-                stack.replace(page)
+                stack.replace(page, properties)
             else
-                stack.push(page)
+                stack.push(page, properties)
         }
         function onPopRequested() {
             stack.pop()

@@ -36,6 +36,13 @@ list(APPEND APP_SOURCES
   features/chat/presentation/providers/chat_state_notifier.hpp features/chat/presentation/providers/chat_state_notifier.cpp
 )
 
+# The home page's faces of the chat and of the connectivity.
+list(APPEND APP_SOURCES
+  features/chat/presentation/connectivity_face.hpp features/chat/presentation/connectivity_face.cpp
+  features/chat/presentation/home_chat_face.hpp features/chat/presentation/home_chat_face.cpp
+  features/chat/presentation/home_conversation_actions.hpp features/chat/presentation/home_conversation_actions.cpp
+)
+
 # The chat input's rules and the message list's model.
 list(APPEND APP_SOURCES
   features/chat/presentation/chat_input_rules.hpp features/chat/presentation/chat_input_rules.cpp

@@ -5,6 +5,7 @@ list(APPEND APP_SOURCES
   features/settings/presentation/api_key_tester.hpp features/settings/presentation/api_key_tester.cpp
   features/settings/presentation/local_data_deletion.hpp features/settings/presentation/local_data_deletion.cpp
   features/settings/presentation/service_links.hpp features/settings/presentation/service_links.cpp
+  features/settings/presentation/settings_state_face.hpp features/settings/presentation/settings_state_face.cpp
 )
 list(APPEND APP_QML
   features/settings/qml/ApiKeyCardHeader.qml

@@ -18,14 +18,10 @@ Page {
     required property var context
     // Whether the computer is online and which service is selected.
     required property var connectivity
-    // What the settings button opens.
-    property Component settingsPage: Component { SettingsPage {} }
 
     property bool sidebarOpen: false
     property bool contextPanelOpen: true
     readonly property bool bothPanelsClosed: !sidebarOpen && !contextPanelOpen
-
-    signal buildContextRequested
 
     function focusInput() {
         input.focusInput()
@@ -139,7 +135,7 @@ Page {
                     contextPanelOpen: page.contextPanelOpen
                     onSidebarToggled: page.sidebarOpen = !page.sidebarOpen
                     onContextPanelToggled: page.contextPanelOpen = !page.contextPanelOpen
-                    onSettingsRequested: page.StackView.view.push(page.settingsPage)
+                    onSettingsRequested: Navigator.push("/settings")
                 }
 
                 ChatEmptyState {
@@ -148,7 +144,7 @@ Page {
                     visible: page.chat.messageCount === 0
                     contextMode: page.context.mode
                     onSourceToggled: virtualId => page.context.toggleSource(virtualId)
-                    onBuildContextRequested: page.buildContextRequested()
+                    onBuildContextRequested: Navigator.push("/contextbuilder")
                     onFocusRequested: page.focusInput()
                 }
 
@@ -206,6 +202,8 @@ Page {
             objectName: "contextPanel"
             Layout.fillHeight: true
             open: page.contextPanelOpen
+            onOpenContextBuilder: (sourceId, sourceName) => Navigator.push("/contextbuilder",
+                                                                           {sourceId: sourceId, sourceName: sourceName})
         }
     }
 }

@@ -40,6 +40,37 @@ TEST(Navigator, PushesKnownRoutesOnlyAndKeepsTheFirstPage) {
     EXPECT_EQ(events.last().parameters.value(QStringLiteral("screen_name")), QStringLiteral("/homescreen"));
 }
 
+TEST(Navigator, HasThePagesOfTheThreeRoutes) {
+    for (const char* route : {"/homescreen", "/contextbuilder", "/settings"}) {
+        EXPECT_TRUE(routePage(QString::fromLatin1(route)).has_value()) << route;
+    }
+}
+
+TEST(Navigator, HandsOverPagePropertiesAndFollowsPagesThatCloseThemselves) {
+    Navigator navigator;
+    QSignalSpy pages(&navigator, &Navigator::pageRequested);
+    QSignalSpy pops(&navigator, &Navigator::popRequested);
+    MessageCapture capture;
+    ASSERT_TRUE(navigator.push(QStringLiteral("/homescreen")));
+    const QVariantMap source{{QStringLiteral("sourceId"), QStringLiteral("s1")}};
+    ASSERT_TRUE(navigator.push(QStringLiteral("/contextbuilder"), source));
+    EXPECT_EQ(pages.last().at(2).toMap(), source);
+
+    // A pop is asked of the stack; the route goes once the stack shrank.
+    navigator.pop();
+    EXPECT_EQ(pops.count(), 1);
+    EXPECT_EQ(navigator.routes().size(), 2);
+    navigator.followDepth(1);
+    EXPECT_EQ(navigator.routes(), QStringList{"/homescreen"});
+    EXPECT_TRUE(capture.anyContains(QStringLiteral("🧭 ROUTE POP: /contextbuilder → /homescreen")));
+
+    // A page that closed itself is followed the same way; the first page stays.
+    ASSERT_TRUE(navigator.push(QStringLiteral("/settings")));
+    navigator.followDepth(0);
+    EXPECT_EQ(navigator.routes(), QStringList{"/homescreen"});
+    EXPECT_TRUE(capture.anyContains(QStringLiteral("🧭 ROUTE POP: /settings → /homescreen")));
+}
+
 TEST(AppVersion, VersionAndBuildNumber) {
     EXPECT_EQ(appVersionText(QStringLiteral("0.1.0"), QStringLiteral("7")), QStringLiteral("Version 0.1.0 (build 7)"));
 }

@@ -8,17 +8,25 @@
 
 #include "app/navigation/navigator.hpp"
 #include "app/providers/app_providers.hpp"
+#include "app/providers/service_providers.hpp"
 #include "app/startup/startup.hpp"
 #include "fake_native_core.hpp"
 #include "message_capture.hpp"
 #include "qt_gtest_printers.hpp"
 #include "quillfen_native.h"
+#include "store_on_temp_root.hpp"
 #include "wait_for_task.hpp"
 #include "wire_bytes.hpp"
 
 Q_IMPORT_QML_PLUGIN(BrevantisPlugin)
 
 namespace {
+
+// The home page asks whether the computer is online; the test answers.
+class OnlineProbe : public ConnectivityProbe {
+public:
+    QCoro::Task<bool> isOnline() override { co_return true; }
+};
 
 QByteArray successText(const QString& text) {
     return WireBytes().byte(0).text(text);
@@ -50,6 +58,10 @@ QStringList linesWith(const QStringList& lines, const QStringList& markers) {
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The home page's holders keep their documents here.
+        useStoreRoot(ProviderContainer::root(), storeRoot);
+        ProviderContainer::root().overrideWith(connectivityProbeProvider,
+                                               [](Ref&) { return std::make_shared<OnlineProbe>(); });
         QDir(assets.path()).mkpath(QStringLiteral("assets/models"));
         writeFile(assets.filePath(QStringLiteral("assets/models/tokenizer.json")), "{}");
         writeFile(assets.filePath(QStringLiteral("assets/models/model.onnx")), "onnx");
@@ -57,6 +69,7 @@ protected:
 
     void TearDown() override { startup.shutDown(); }
 
+    TempStoreRoot storeRoot;
     QTemporaryDir assets;
     QTemporaryDir home;
     FakeNativeCore fake;

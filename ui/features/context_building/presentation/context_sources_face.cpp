@@ -10,6 +10,7 @@ ContextSourcesFace::ContextSourcesFace(ProviderContainer& container)
     : list_(*this, contextSourcesWithRecentProvider, container),
       overflowed_(*this, overflowedSourcesProvider, container),
       notifier_(*this, contextSourcesProvider, container),
+      mode_(*this, contextModeProvider, container),
       presetEntries_(presetEntryRoleNames()),
       sources_(sourceRoleNames()) {
     connect(this, &StateFace::stateChanged, this, &ContextSourcesFace::show);
@@ -39,6 +40,10 @@ ContextSourcesValue ContextSourcesFace::state() const {
         std::count_if(list->sources.begin(), list->sources.end(),
                       [](const ContextSource& entry) { return !isPresetSectionEntry(entry); }));
     return value;
+}
+
+QString ContextSourcesFace::mode() const {
+    return mode_.get() != nullptr ? name(mode_.get()->state()) : QString();
 }
 
 void ContextSourcesFace::toggleSource(const QString& id) {

@@ -2,13 +2,15 @@
 // The context panel's face of the source list: the merged list of modes,
 // presets and sources with the mixer state and the weights and overflow of
 // the last assembly, as two keyed models (see context_panel_rows.hpp) and a
-// summary; and the list's one tap action.
+// summary; the context mode's name ("global", "anonymous" or "none"); and
+// the list's one tap action.
 
 #include <QtQml/qqmlregistration.h>
 
 #include "core/presentation/followed_holder.hpp"
 #include "core/presentation/keyed_list_model.hpp"
 #include "core/presentation/state_face.hpp"
+#include "features/context_building/presentation/providers/context_mode_notifier.hpp"
 #include "features/context_building/presentation/providers/context_sources_notifier.hpp"
 #include "features/context_building/presentation/providers/overflowed_sources_notifier.hpp"
 
@@ -36,6 +38,7 @@ class ContextSourcesFace : public StateFace {
     Q_PROPERTY(ContextSourcesValue state READ state NOTIFY stateChanged)
     Q_PROPERTY(KeyedListModel* presetEntries READ presetEntries CONSTANT)
     Q_PROPERTY(KeyedListModel* sources READ sources CONSTANT)
+    Q_PROPERTY(QString mode READ mode NOTIFY stateChanged)
 
 public:
     explicit ContextSourcesFace(ProviderContainer& container = ProviderContainer::root());
@@ -45,6 +48,7 @@ public:
     ContextSourcesValue state() const;
     KeyedListModel* presetEntries() { return &presetEntries_; }
     KeyedListModel* sources() { return &sources_; }
+    QString mode() const;
 
     // A tap on any entry: a mode, a preset or a source.
     Q_INVOKABLE void toggleSource(const QString& id);
@@ -56,6 +60,7 @@ private:
     FollowedHolder<ContextSourcesWithSelectionState> list_;
     FollowedHolder<OverflowedSourcesNotifier> overflowed_;
     FollowedHolder<ContextSourcesNotifier> notifier_;
+    FollowedHolder<ContextModeNotifier> mode_;
     KeyedListModel presetEntries_;
     KeyedListModel sources_;
 };

@@ -15,7 +15,8 @@ Rectangle {
 
     Row {
         anchors.fill: parent
-        spacing: Theme.spacingL
+        // All four fit the narrower window too.
+        spacing: Theme.spacingS
 
         ChatSidebar { open: true; height: parent.height; loading: true; conversations: chat.conversations }
         ChatSidebar { open: true; height: parent.height; errorText: "disk full" }

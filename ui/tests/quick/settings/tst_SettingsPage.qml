@@ -18,9 +18,17 @@ Item {
     Component {
         id: stackComponent
         StackView {
+            id: pageStack
             property alias chat: fakeChat
             anchors.fill: parent
             FakeHomeChat { id: fakeChat }
+            // As the application's window follows the root view's routes.
+            Connections {
+                target: Navigator
+                function onPageRequested(page, replace, properties) {
+                    pageStack.push(page, properties)
+                }
+            }
             initialItem: HomePage {
                 objectName: "homePage"
                 chat: fakeChat
@@ -83,7 +91,12 @@ Item {
             compare(toggle.checked, true)
             mouseClick(toggle)
             compare(toggles, [false])
+            // The application's holder took the position, and gives it back
+            // to the page.
+            tryCompare(toggle, "checked", false)
             compare(stack.chat.log.calls, ["initialize"])
+            mouseClick(toggle)
+            tryCompare(toggle, "checked", true)
         }
 
         function test_backReturnsToTheHomePage() {
@@ -130,6 +143,8 @@ Item {
 
         function test_versionLine() {
             const page = stack.currentItem
+            // The application's own version text.
+            verify(findChild(page, "versionText").text.startsWith("Version "))
             page.versionLoading = true
             verify(!findChild(page, "versionText").visible)
             page.versionLoading = false

@@ -65,6 +65,10 @@ bool TestServices::hasDocument(const QString& collection, const QString& id) con
     return ProviderContainer::root().read(localStoreProvider)->store().get(collection, id).has_value();
 }
 
+QStringList TestServices::documentIds(const QString& collection) const {
+    return QDir(storeRoot_.filePath(collection)).entryList(QDir::Files, QDir::Name);
+}
+
 QStringList TestServices::routerCalls() const {
     QStringList calls;
     for (const RecordingRouterRegistry::Call& call : router_->calls()) {

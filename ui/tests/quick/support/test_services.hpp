@@ -45,6 +45,8 @@ public:
     // The document store.
     Q_INVOKABLE void writeDocument(const QString& collection, const QString& id, const QVariantMap& fields);
     Q_INVOKABLE bool hasDocument(const QString& collection, const QString& id) const;
+    // The ids of the documents of a collection, sorted.
+    Q_INVOKABLE QStringList documentIds(const QString& collection) const;
     // What the native router was asked ("clear", "push").
     Q_INVOKABLE QStringList routerCalls() const;
 

@@ -15,9 +15,8 @@ Item {
         id: loader
         anchors.fill: parent
         active: false
-        sourceComponent: SettingsPage {
-            versionText: "Version 1.0.0 (build 1)"
-        }
+        // The page of the route, with the application's version text.
+        sourceComponent: SettingsRoute {}
         onLoaded: {
             const gemini = findCard("geminiKeyCard")
             gemini.edit("AIza-wrong-key")

@@ -1,0 +1,13 @@
+import QtQuick
+import Brevantis
+
+// The page of "/homescreen": the home page over the application's chat,
+// context state and connectivity.
+HomePage {
+    chat: homeChat
+    context: ContextSources
+    connectivity: connectivityFace
+
+    HomeChat { id: homeChat }
+    Connectivity { id: connectivityFace }
+}

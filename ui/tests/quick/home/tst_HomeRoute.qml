@@ -1,0 +1,248 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Brevantis
+import BrevantisTesting
+
+// The page of "/homescreen" over the application's own chat, context state
+// and store, with a model client the test answers: a question streams and
+// its answer stays, conversations are switched and deleted, and an answer
+// still streaming when all data is deleted writes nothing afterwards.
+Item {
+    id: root
+    width: 1400
+    height: 900
+
+    TestServices { id: services }
+    ChatServices { id: model }
+
+    Component {
+        id: stackComponent
+        StackView {
+            id: pageStack
+            anchors.fill: parent
+            initialItem: HomeRoute {}
+            // As the application's window follows the root view's routes.
+            Connections {
+                target: Navigator
+                function onPageRequested(page, replace, properties) {
+                    pageStack.push(page, properties)
+                }
+            }
+        }
+    }
+
+    DialogHost { id: dialog }
+    SnackBarHost {}
+
+    TestCase {
+        name: "HomeRoute"
+        when: windowShown
+
+        property var stack
+        property var page
+        property var chat
+        property var field
+
+        function init() {
+            model.resetChat()
+            services.reset()
+            stack = createTemporaryObject(stackComponent, root)
+            page = stack.currentItem
+            chat = page.chat
+            field = findChild(page, "chat_input_field")
+            tryVerify(() => field.activeFocus)
+            // The page resets the chat once its first frame is up; questions
+            // come after that.
+            waitForRendering(page)
+        }
+
+        function ask(text) {
+            field.text = text
+            field.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+        }
+
+        // Sends a question and answers it; gives the conversation's id. The
+        // first answer of a conversation is followed by a title request,
+        // which gets no title.
+        function exchange(question, answer) {
+            const request = model.requestCount
+            const first = chat.messageCount === 0
+            ask(question)
+            tryCompare(model, "requestCount", request + 1)
+            model.sendChunk(request, answer)
+            model.finish(request)
+            tryCompare(chat, "streaming", false)
+            if (first) {
+                tryCompare(model, "requestCount", request + 2)
+                model.finish(request + 1)
+            }
+            return chat.currentConversationId
+        }
+
+        function messageDocuments(conversationId) {
+            return services.documentIds("messages").filter(id => id.startsWith(conversationId + "_"))
+        }
+
+        function conversationRow(conversationId) {
+            const list = findChild(page, "conversationList")
+            list.forceLayout()
+            for (let i = 0; i < list.count; ++i) {
+                const item = list.itemAtIndex(i)
+                if (item && item.conversationId === conversationId)
+                    return item
+            }
+            return null
+        }
+
+        function test_questionStreamsThenTheAnswerStays() {
+            verify(findChild(page, "chatEmptyState").visible)
+            const request = model.requestCount
+            ask("  What is left to do?  ")
+            tryCompare(model, "requestCount", request + 1)
+            compare(model.prompt(request), "What is left to do?")
+            verify(chat.streaming)
+            tryCompare(field, "text", "")
+
+            model.sendChunk(request, "Two things: ")
+            tryVerify(() => findChild(page, "streamingText") !== null)
+            tryVerify(() => findChild(page, "streamingText").markdown.indexOf("Two things:") >= 0)
+            verify(findChild(page, "messageList").visible)
+            model.sendChunk(request, "tests and notes.")
+            model.finish(request)
+
+            tryCompare(chat, "streaming", false)
+            compare(chat.errorText, "")
+            compare(chat.messageCount, 2)
+            compare(chat.messages.indexOf("streaming_message"), -1)
+            tryVerify(() => field.activeFocus)
+            // Both messages are stored under the new conversation, which the
+            // sidebar lists.
+            const conversationId = chat.currentConversationId
+            verify(conversationId.length > 0)
+            tryCompare(chat.conversations, "count", 1)
+            tryVerify(() => messageDocuments(conversationId).length === 2)
+            // The answer to the first message is followed by a title request.
+            tryCompare(model, "requestCount", request + 2)
+            verify(model.prompt(request + 1).startsWith("Generate a short, descriptive title"))
+            model.finish(request + 1)
+        }
+
+        function test_switchingAndDeletingConversations() {
+            page.sidebarOpen = true
+            tryCompare(findChild(page, "chatSidebar"), "width", 240)
+            const first = exchange("First question", "First answer")
+            mouseClick(findChild(page, "newConversationButton"))
+            compare(chat.currentConversationId, "")
+            compare(chat.messageCount, 0)
+            const second = exchange("Second question", "Second answer")
+            verify(second !== first)
+            tryCompare(chat.conversations, "count", 2)
+
+            // Opening the first shows its stored messages.
+            mouseClick(conversationRow(first))
+            tryCompare(chat, "currentConversationId", first)
+            tryCompare(chat, "messageCount", 2)
+            verify(conversationRow(first).selected)
+
+            // Deleting the other one leaves the open conversation as it is.
+            mouseClick(findChild(conversationRow(second), "deleteConversationButton"))
+            tryCompare(dialog, "opened", true)
+            mouseClick(findChild(dialog.footer, "confirmButton"))
+            tryCompare(chat.conversations, "count", 1)
+            compare(chat.currentConversationId, first)
+            compare(chat.messageCount, 2)
+            compare(services.documentIds("conversations"), [first])
+            compare(messageDocuments(second).length, 0)
+
+            // Deleting the open one empties the chat.
+            mouseClick(findChild(conversationRow(first), "deleteConversationButton"))
+            tryCompare(dialog, "opened", true)
+            mouseClick(findChild(dialog.footer, "confirmButton"))
+            tryCompare(chat.conversations, "count", 0)
+            compare(chat.currentConversationId, "")
+            compare(chat.messageCount, 0)
+            verify(findChild(page, "chatEmptyState").visible)
+            compare(services.documentIds("conversations"), [])
+            compare(services.documentIds("messages"), [])
+        }
+
+        function test_deletingTheOpenConversationWhileItsAnswerStreamsWritesNothing() {
+            page.sidebarOpen = true
+            tryCompare(findChild(page, "chatSidebar"), "width", 240)
+            const open = exchange("First", "Answer")
+            const request = model.requestCount
+            ask("Second")
+            tryCompare(model, "requestCount", request + 1)
+            model.sendChunk(request, "Half an ans")
+            tryCompare(chat, "streaming", true)
+            tryVerify(() => conversationRow(open) !== null)
+
+            mouseClick(findChild(conversationRow(open), "deleteConversationButton"))
+            tryCompare(dialog, "opened", true)
+            mouseClick(findChild(dialog.footer, "confirmButton"))
+            tryCompare(chat, "currentConversationId", "")
+            compare(chat.streaming, false)
+            verify(model.isClosed(request))
+            model.finish(request)
+            tryCompare(chat.conversations, "count", 0)
+            compare(services.documentIds("conversations"), [])
+            compare(services.documentIds("messages"), [])
+        }
+
+        function test_switchingToAConversationThatIsGoneChangesNothing() {
+            const open = exchange("Still here?", "Yes")
+            chat.switchToConversation("gone")
+            // A later question still goes to the open conversation.
+            exchange("And now?", "Still")
+            compare(chat.currentConversationId, open)
+            compare(chat.messageCount, 4)
+        }
+
+        function test_answerStreamingWhileAllDataIsDeletedWritesNothing() {
+            const request = model.requestCount
+            ask("Tell me a long story")
+            tryCompare(model, "requestCount", request + 1)
+            model.sendChunk(request, "Once upon a time")
+            tryVerify(() => findChild(page, "streamingText") !== null)
+            const deleted = services.documentIds("conversations")
+            compare(deleted.length, 1)
+
+            LocalData.deleteAllData()
+            tryCompare(chat, "streaming", false)
+            // The answer was stopped: what the model still sends goes nowhere.
+            verify(model.isClosed(request))
+            model.sendChunk(request, " there was a chat.")
+            model.finish(request)
+            compare(chat.currentConversationId, "")
+            compare(chat.messageCount, 0)
+
+            // The next question makes a conversation of its own; nothing of
+            // the deleted one came back.
+            const next = exchange("A new start", "Welcome back")
+            verify(next !== deleted[0])
+            tryVerify(() => messageDocuments(next).length === 2)
+            compare(services.documentIds("conversations"), [next])
+            compare(services.documentIds("messages").length, 2)
+        }
+
+        function test_settingsAndContextBuilderOpenAsRoutes() {
+            mouseClick(findChild(page, "settingsButton"))
+            tryCompare(stack, "busy", false)
+            compare(stack.currentItem.objectName, "settingsPage")
+            compare(stack.currentItem.mcpOnly, true)
+            verify(stack.currentItem.versionText.startsWith("Version "))
+            mouseClick(findChild(stack.currentItem, "backButton"))
+            tryCompare(stack, "busy", false)
+            compare(stack.currentItem, page)
+
+            const panel = findChild(page, "contextPanel")
+            panel.openContextBuilder("s1", "Notes")
+            tryCompare(stack, "busy", false)
+            compare(stack.currentItem.objectName, "contextBuilderPage")
+            compare(stack.currentItem.sourceId, "s1")
+            compare(stack.currentItem.sourceName, "Notes")
+        }
+    }
+}
