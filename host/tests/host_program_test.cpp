@@ -9,11 +9,16 @@
 
 #include "core/platform/platform_registry.hpp"
 #include "host_program.hpp"
+#include "private_loopback.hpp"
 #include "qt_gtest_printers.hpp"
 
 namespace {
 
 TEST(HostProgram, ShowsTheBoundedWindowWithTheServicesRegisteredAndExitsZeroWhenItCloses) {
+    // The home page checks connectivity as soon as it shows; with only a
+    // loopback of its own the program cannot reach any outside address.
+    const std::string isolated = quillfen::testing::enter_private_loopback();
+    ASSERT_TRUE(isolated.empty()) << isolated;
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
