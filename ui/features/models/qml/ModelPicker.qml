@@ -26,7 +26,8 @@ Item {
     // readable width beside it.
     readonly property bool compact: width < trigger.fullWidth + spacing + Math.min(chip.implicitWidth, chip.readableWidth)
 
-    implicitWidth: trigger.fullWidth + spacing + chip.implicitWidth
+    // Whole pixels: a layout that gives the natural width rounds it down.
+    implicitWidth: Math.ceil(trigger.fullWidth + spacing + chip.implicitWidth)
     implicitHeight: Math.max(trigger.implicitHeight, chip.implicitHeight)
 
     function toggleMenu() {

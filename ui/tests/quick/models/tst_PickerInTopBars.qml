@@ -55,19 +55,21 @@ Item {
             verify(end <= bar.width, "the last item ends at " + end + " within " + bar.width)
         }
 
-        function verifyPickerReadable(picker) {
+        // The service's name shows only where the bar has room for it.
+        function verifyPickerReadable(picker, serviceName) {
             verify(picker.width >= picker.minimumWidth,
                    "picker " + picker.width + " wide, at least " + picker.minimumWidth)
+            compare(findChild(picker, "triggerName").visible, serviceName)
             verify(findChild(picker, "serviceIcon").visible)
             verify(findChild(picker, "modelChevron").visible)
         }
 
         // 360: the chat column of the smallest window with both panels open.
         function test_chatBarKeepsThePickerBetweenItsButtons_data() {
-            return [{tag: "narrow", width: 360, model: "llama3.2"},
-                    {tag: "narrow, long name", width: 360, model: "mistral-nemo-instruct-2407"},
-                    {tag: "medium", width: 600, model: "mistral-nemo-instruct-2407"},
-                    {tag: "wide", width: 1160, model: "llama3.2"}]
+            return [{tag: "narrow", width: 360, model: "llama3.2", serviceName: false},
+                    {tag: "narrow, long name", width: 360, model: "mistral-nemo-instruct-2407", serviceName: false},
+                    {tag: "medium", width: 600, model: "mistral-nemo-instruct-2407", serviceName: true},
+                    {tag: "wide", width: 1160, model: "llama3.2", serviceName: true}]
         }
 
         function test_chatBarKeepsThePickerBetweenItsButtons(data) {
@@ -77,16 +79,16 @@ Item {
             verifyInOrder(chatBar, ["sidebarToggle", "brandingLogo", "brandingName", "modelPicker",
                                     "settingsButton", "contextPanelToggle"])
             verifyInOrder(picker, ["providerTrigger", "modelChip"])
-            verifyPickerReadable(picker)
+            verifyPickerReadable(picker, data.serviceName)
             if (picker.width === picker.implicitWidth)
                 compare(picker.x, (chatBar.width - picker.width) / 2)
         }
 
         // 500: the builder's chat column of the smallest window.
         function test_builderBarKeepsThePickerBeforeDone_data() {
-            return [{tag: "narrow, delete shown", width: 500, canDelete: true},
-                    {tag: "narrow", width: 500, canDelete: false},
-                    {tag: "wide, delete shown", width: 800, canDelete: true}]
+            return [{tag: "narrow, delete shown", width: 500, canDelete: true, serviceName: false},
+                    {tag: "narrow", width: 500, canDelete: false, serviceName: false},
+                    {tag: "wide, delete shown", width: 800, canDelete: true, serviceName: true}]
         }
 
         function test_builderBarKeepsThePickerBeforeDone(data) {
@@ -97,7 +99,7 @@ Item {
             tryVerify(() => picker.width > 0)
             verifyInOrder(builderBar, ["backButton", "builderTitle", "builderModelPicker", "deleteButton", "doneButton"])
             verifyInOrder(picker, ["providerTrigger", "modelChip"])
-            verifyPickerReadable(picker)
+            verifyPickerReadable(picker, data.serviceName)
         }
     }
 }
