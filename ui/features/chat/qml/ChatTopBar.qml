@@ -28,6 +28,8 @@ Rectangle {
 
     implicitHeight: 64
     color: Theme.surface
+    // Above the message list below it, whose bubbles scroll up under the bar.
+    z: 1
 
     Rectangle {
         anchors.bottom: parent.bottom
