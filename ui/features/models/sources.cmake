@@ -67,5 +67,7 @@ list(APPEND APP_QML
   features/models/qml/SetupChecklistRow.qml
   features/models/qml/DialogSurface.qml
   features/models/qml/IconTextButton.qml
+  features/models/qml/DialogFooter.qml
+  features/models/qml/DialogTextButton.qml
 )
 list(APPEND APP_QML_SINGLETONS features/models/qml/ModelServiceLooks.qml)

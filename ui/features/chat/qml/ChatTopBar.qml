@@ -5,7 +5,9 @@ import Brevantis
 // The chat column's top bar: the sidebar toggle and the branding at the
 // left, the model picker in the centre, the settings and the context-panel
 // toggle at the right. The branding shows only while the left part is
-// wider than 150.
+// wider than 150. The picker is centred and at most 300 wide; in a narrow
+// column it gets what the buttons at both sides leave and moves off the
+// centre rather than under them.
 Rectangle {
     id: bar
     objectName: "chatTopBar"
@@ -18,10 +20,16 @@ Rectangle {
     signal settingsRequested
 
     readonly property real sideWidth: (width - 2 * Theme.spacingM - picker.width) / 2
+    // Between the picker and the buttons at its sides.
+    readonly property real pickerGap: Theme.spacingXs
+    readonly property real pickerLeftLimit: Theme.spacingM + sidebarToggle.implicitWidth + pickerGap
+    readonly property real pickerRightLimit: width - Theme.spacingM - rightButtons.implicitWidth - pickerGap
     readonly property bool showsBranding: sideWidth > 150
 
     implicitHeight: 64
     color: Theme.surface
+    // Above the message list below it, whose bubbles scroll up under the bar.
+    z: 1
 
     Rectangle {
         anchors.bottom: parent.bottom
@@ -33,11 +41,12 @@ Rectangle {
     RowLayout {
         objectName: "topBarLeft"
         x: Theme.spacingM
-        width: bar.sideWidth
+        width: picker.x - bar.pickerGap - x
         height: parent.height
         spacing: Theme.spacingS
 
         TopBarButton {
+            id: sidebarToggle
             objectName: "sidebarToggle"
             iconName: "menu"
             active: bar.sidebarOpen
@@ -71,11 +80,13 @@ Rectangle {
 
     ModelPicker {
         id: picker
-        anchors.centerIn: parent
-        width: Math.min(implicitWidth, 300)
+        width: Math.max(0, Math.min(implicitWidth, 300, bar.pickerRightLimit - bar.pickerLeftLimit))
+        x: Math.max(bar.pickerLeftLimit, Math.min((bar.width - width) / 2, bar.pickerRightLimit - width))
+        anchors.verticalCenter: parent.verticalCenter
     }
 
     Row {
+        id: rightButtons
         anchors.right: parent.right
         anchors.rightMargin: Theme.spacingM
         anchors.verticalCenter: parent.verticalCenter

@@ -21,7 +21,9 @@ Rectangle {
         anchors.fill: parent
         anchors.leftMargin: Theme.spacingS
         anchors.rightMargin: Theme.spacingM
-        spacing: Theme.spacingS
+        // Small gaps: the smallest window leaves this bar about 500 wide for
+        // every button and a readable picker.
+        spacing: Theme.spacingXs
 
         ToolButton {
             objectName: "backButton"
@@ -41,13 +43,13 @@ Rectangle {
         }
         Item { Layout.fillWidth: true }
         // Gives way first when the bar is narrow (the panel beside it keeps
-        // its width).
+        // its width): it drops the service's name and cuts the model's.
         ModelPicker {
+            objectName: "builderModelPicker"
             Layout.fillWidth: true
-            Layout.minimumWidth: 80
+            Layout.minimumWidth: minimumWidth
             Layout.preferredWidth: implicitWidth
-            Layout.maximumWidth: 300
-            clip: true
+            Layout.maximumWidth: Math.min(implicitWidth, 300)
         }
         Item { Layout.fillWidth: true }
         ToolButton {

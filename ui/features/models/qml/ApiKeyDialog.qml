@@ -114,12 +114,10 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
-        background: null
-        Button {
+    footer: DialogFooter {
+        DialogTextButton {
             objectName: "cancelKeyButton"
             text: "Cancel"
-            flat: true
             onClicked: dialog.close()
         }
         IconTextButton {

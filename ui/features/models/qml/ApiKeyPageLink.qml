@@ -25,10 +25,18 @@ ColumnLayout {
             Layout.fillWidth: true
             text: pageLink.link
             color: Theme.accent
-            font.underline: true
             elide: Text.ElideMiddle
             Accessible.role: Accessible.Link
             Accessible.name: pageLink.link
+            // Drawn rather than a font underline, which the text lost
+            // when the theme turned dark while it was shown.
+            Rectangle {
+                objectName: "apiKeyPageLinkUnderline"
+                y: parent.baselineOffset + 2
+                width: Math.min(parent.contentWidth, parent.width)
+                height: 1
+                color: parent.color
+            }
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor

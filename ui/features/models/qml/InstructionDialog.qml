@@ -53,12 +53,10 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
-        background: null
-        Button {
+    footer: DialogFooter {
+        DialogTextButton {
             objectName: "gotItButton"
             text: "Got it"
-            flat: true
             onClicked: dialog.close()
         }
     }

@@ -4,11 +4,17 @@ import QtQuick.Layouts
 import Brevantis
 
 // The picker's model chip: the short model name, cut with an ellipsis when
-// too long, and an up-down chevron.
+// too long or when the chip is given less than its natural width, and an
+// up-down chevron.
 AbstractButton {
     id: chip
 
     property string shortName
+    readonly property real chromeWidth: leftPadding + rightPadding + contentRow.spacing + chevron.implicitWidth
+    // Room for the first letters and the ellipsis, and for a name of about
+    // six letters.
+    readonly property real minimumWidth: chromeWidth + 3 * Theme.labelLarge
+    readonly property real readableWidth: chromeWidth + 6 * Theme.labelLarge
 
     implicitWidth: Math.min(200, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: 36
@@ -24,8 +30,10 @@ AbstractButton {
     }
 
     contentItem: RowLayout {
+        id: contentRow
         spacing: Theme.spacingXs
         Label {
+            id: name
             objectName: "shortModelName"
             Layout.fillWidth: true
             text: chip.shortName
@@ -35,6 +43,8 @@ AbstractButton {
             font.pixelSize: Theme.labelLarge
         }
         Icon {
+            id: chevron
+            objectName: "modelChevron"
             name: "unfold_more"
         }
     }

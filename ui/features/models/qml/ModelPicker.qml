@@ -6,7 +6,11 @@ import Brevantis
 // services, the chip opens the model dialog. Choosing a service goes through
 // its readiness: a local server that is not ready opens the set-up wizard, a
 // hosted service without a key asks for one and then selects it again.
-Row {
+//
+// The picker takes the width it is given: below its natural width the
+// service button keeps only its icon and arrow, and the chip cuts the model
+// name with an ellipsis.
+Item {
     id: picker
     objectName: "modelPicker"
 
@@ -14,8 +18,17 @@ Row {
     readonly property var look: ModelServiceLooks.picker[selection.service] || ModelServiceLooks.picker.ollama
     // The hosted service the key dialog is asking for.
     property string keyService
+    readonly property real spacing: Theme.spacingS
+    // The narrowest width at which the icon, both chevrons and a few
+    // letters of the model name still read; layouts should not go below it.
+    readonly property real minimumWidth: trigger.compactWidth + spacing + chip.minimumWidth
+    // The service's name goes first when the chip would be cut below a
+    // readable width beside it.
+    readonly property bool compact: width < trigger.fullWidth + spacing + Math.min(chip.implicitWidth, chip.readableWidth)
 
-    spacing: Theme.spacingS
+    // Whole pixels: a layout that gives the natural width rounds it down.
+    implicitWidth: Math.ceil(trigger.fullWidth + spacing + chip.implicitWidth)
+    implicitHeight: Math.max(trigger.implicitHeight, chip.implicitHeight)
 
     function toggleMenu() {
         menu.opened ? menu.close() : menu.open()
@@ -25,7 +38,9 @@ Row {
         id: trigger
         objectName: "providerTrigger"
         look: picker.look
+        showsName: !picker.compact
         menuOpen: menu.visible
+        anchors.verticalCenter: parent.verticalCenter
         onClicked: picker.toggleMenu()
 
         ProviderMenu {
@@ -37,11 +52,14 @@ Row {
         }
     }
     ModelChip {
+        id: chip
         objectName: "modelChip"
+        x: trigger.width + picker.spacing
+        width: Math.max(0, Math.min(implicitWidth, picker.width - x))
+        anchors.verticalCenter: parent.verticalCenter
         shortName: picker.selection.shortModelName
         onClicked: modelDialog.open()
     }
-
     Connections {
         target: ModelSelectionFace
         function onOllamaSetupNeeded() { wizard.open() }

@@ -103,12 +103,10 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
-        background: null
-        Button {
+    footer: DialogFooter {
+        DialogTextButton {
             objectName: "closeModelsButton"
             text: "Close"
-            flat: true
             onClicked: dialog.close()
         }
     }

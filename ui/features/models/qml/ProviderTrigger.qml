@@ -4,16 +4,24 @@ import Brevantis
 
 // The picker's service button: the service's icon and name in capitals on a
 // pill of its colour, with an arrow that points up while the menu is open.
+// Without its name (a narrow bar) the icon and the arrow still say which
+// service it is and that it opens a menu.
 AbstractButton {
     id: trigger
 
     property var look
     property bool menuOpen: false
+    property bool showsName: true
     readonly property color accent: look.accent
     readonly property color ink: ModelServiceLooks.ink(accent, Theme.dark)
+    // The widths with and without the name, whichever is shown now.
+    readonly property real fullWidth: Theme.spacingM + serviceIcon.implicitWidth + Theme.spacingS + name.implicitWidth
+                                      + Theme.spacingS + arrow.implicitWidth + Theme.spacingS
+    readonly property real compactWidth: Theme.spacingS + serviceIcon.implicitWidth + Theme.spacingXs
+                                         + arrow.implicitWidth + Theme.spacingS
 
-    implicitWidth: implicitContentWidth + leftPadding + rightPadding
-    leftPadding: Theme.spacingM
+    implicitWidth: showsName ? fullWidth : compactWidth
+    leftPadding: showsName ? Theme.spacingM : Theme.spacingS
     rightPadding: Theme.spacingS
     implicitHeight: 36
     Accessible.role: Accessible.Button
@@ -26,15 +34,19 @@ AbstractButton {
     }
 
     contentItem: Row {
-        spacing: Theme.spacingS
+        spacing: trigger.showsName ? Theme.spacingS : Theme.spacingXs
 
         Icon {
+            id: serviceIcon
+            objectName: "serviceIcon"
             name: trigger.look.icon
             color: trigger.ink
             anchors.verticalCenter: parent.verticalCenter
         }
         Label {
+            id: name
             objectName: "triggerName"
+            visible: trigger.showsName
             text: trigger.look.triggerName.toUpperCase()
             color: trigger.ink
             font.pixelSize: Theme.labelLarge
@@ -43,6 +55,7 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
         }
         Icon {
+            id: arrow
             objectName: "menuArrow"
             name: trigger.menuOpen ? "keyboard_arrow_up" : "keyboard_arrow_down"
             color: trigger.ink

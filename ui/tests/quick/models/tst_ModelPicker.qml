@@ -18,6 +18,13 @@ Item {
         y: 20
     }
 
+    Component {
+        id: givenWidth
+        ModelPicker {
+            y: 80
+        }
+    }
+
     TestCase {
         id: test
         name: "ModelPicker"
@@ -184,6 +191,40 @@ Item {
             selected("service", "ollama")
             compare(ModelSelectionFace.state.model, "llama3.2")
             verify(!wizard.visible)
+        }
+
+        // Below its natural width the picker keeps to the width it is given:
+        // first the service's name goes, then the model's name is cut; the
+        // icon and both chevrons stay.
+        function test_narrowWidthIsKeptAndTheNameCut_data() {
+            return [{tag: "natural", model: "llama3.2", width: 0, serviceName: true, cut: false},
+                    {tag: "nameless service", model: "llama3.2", width: 200, serviceName: false, cut: false},
+                    {tag: "long name cut", model: "mistral-nemo-instruct-2407", width: 180, serviceName: false, cut: true},
+                    {tag: "below its minimum", model: "llama3.2", width: 100, serviceName: false, cut: true}]
+        }
+
+        function test_narrowWidthIsKeptAndTheNameCut(data) {
+            ModelSelectionFace.chooseModel(data.model)
+            selected("model", data.model)
+            const narrow = createTemporaryObject(givenWidth, picker.parent)
+            if (data.width > 0)
+                narrow.width = data.width
+            const width = data.width > 0 ? data.width : narrow.implicitWidth
+            const trigger = findChild(narrow, "providerTrigger")
+            const chip = findChild(narrow, "modelChip")
+            const name = findChild(chip, "shortModelName")
+            waitForItemPolished(chip.contentItem)
+
+            compare(narrow.width, width)
+            verify(trigger.x >= 0)
+            verify(trigger.x + trigger.width <= chip.x, "the service button ends before the chip")
+            verify(chip.x + chip.width <= width, "the chip ends within " + width)
+            verify(name.x + name.width <= findChild(chip, "modelChevron").x, "the name ends before the chevron")
+            compare(findChild(trigger, "triggerName").visible, data.serviceName)
+            verify(findChild(trigger, "serviceIcon").visible)
+            verify(findChild(trigger, "menuArrow").visible)
+            compare(name.truncated, data.cut)
+            compare(name.text, ModelSelectionFace.state.shortModelName)
         }
 
         function test_chipOpensTheModelDialog() {
