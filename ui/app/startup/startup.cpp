@@ -11,6 +11,7 @@
 #include "app/startup/framework_message_filter.hpp"
 #include "bridge/native_core_api.hpp"
 #include "bridge/native_core_lib.hpp"
+#include "core/platform/usage_analytics.hpp"
 #include "core/state/async_value_notifier.hpp"
 
 namespace {
@@ -22,7 +23,7 @@ const QUrl rootView(QStringLiteral("qrc:/Brevantis/app/qml/AppWindow.qml"));
 
 QCoro::Task<> Startup::run() {
     installFrameworkMessageFilter();
-    ProviderContainer::root().read(analyticsServiceProvider);
+    PlatformRegistry::instance().get<AnalyticsSetup>()->setUp(AnalyticsOptions::fromBuild());
     NativeCoreLib::instance().init(settings_.librarySearch);
     settings_.embeddingModel->initialize();
     co_await createContextRouter();

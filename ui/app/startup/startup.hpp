@@ -2,7 +2,7 @@
 // The application's start-up, one step after another:
 //   1. the application object (the UI framework's bindings);
 //   2. the framework-error filter;
-//   3. the analytics service, set up with the build's analytics options;
+//   3. the platform's analytics core, set up with the build's analytics options;
 //   4. the native bridge (library, API hash, runtime table, shutdown callback);
 //   5. the embedding engine (EmbeddingModelV2);
 //   6. the native context router with 5 entries ("🧠 Context Router: " and its
