@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 #include "app/startup/asset_root.hpp"
@@ -21,6 +23,26 @@ const QString modelAsset = QStringLiteral("assets/models/model.onnx");
 
 [[noreturn]] void fail(const QString& message) {
     throw PlainException(message);
+}
+
+// Copies size bytes from the start of one file to another inside the
+// kernel, page cache to page cache: the model is tens of megabytes, which
+// start-up would otherwise fault into a buffer of its own before writing
+// them out again. False when the kernel cannot (another file system on an
+// old kernel, a file system without support) and nothing was copied.
+bool copyInKernel(int from, int to, qint64 size) {
+    qint64 copied = 0;
+    while (copied < size) {
+        const ssize_t step = ::copy_file_range(from, nullptr, to, nullptr, size_t(size - copied), 0);
+        if (step <= 0) {
+            if (copied == 0) {
+                return false;
+            }
+            fail(QStringLiteral("The model copy stopped short: ") + QString::fromLocal8Bit(std::strerror(errno)));
+        }
+        copied += step;
+    }
+    return true;
 }
 
 }  // namespace
@@ -48,7 +70,9 @@ QString EmbeddingModelV2::copyAsset(const QString& assetPath, const QString& tar
         fail(QStringLiteral("Cannot read the asset ") + assetPath + QStringLiteral(": ") + asset.errorString());
     }
     QSaveFile copy(target);  // a temporary file renamed over the target on commit
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(asset.readAll()) < 0 || !copy.commit()) {
+    if (!copy.open(QIODevice::WriteOnly) ||
+        (!copyInKernel(asset.handle(), copy.handle(), asset.size()) && copy.write(asset.readAll()) < 0) ||
+        !copy.commit()) {
         fail(QStringLiteral("Cannot write ") + target + QStringLiteral(": ") + copy.errorString());
     }
     qInfo().noquote() << QStringLiteral("📝 Copied ") + assetPath + QStringLiteral(" → ") + target;
