@@ -59,15 +59,6 @@ def showing(node):
     return states.contains(pyatspi.STATE_SHOWING) or states.contains(pyatspi.STATE_VISIBLE)
 
 
-def named(app, name, editable=False):
-    """The first shown item labelled name (an editable one when asked)."""
-    for node in accessibles(app):
-        if node.name == name and showing(node):
-            if not editable or node.getState().contains(pyatspi.STATE_EDITABLE):
-                return node
-    return None
-
-
 def pressable(node):
     try:
         return node.queryAction().nActions > 0
@@ -87,8 +78,13 @@ def enabled(node):
     return node.getState().contains(pyatspi.STATE_ENABLED)
 
 
-def press(node):
-    node.queryAction().doAction(0)
+def click(x, node):
+    """A left click in the middle of the item, as the user's pointer."""
+    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    xtest.fake_input(x, X.MotionNotify, x=extents.x + extents.width // 2, y=extents.y + extents.height // 2)
+    xtest.fake_input(x, X.ButtonPress, 1)
+    xtest.fake_input(x, X.ButtonRelease, 1)
+    x.sync()
 
 
 def chat_input(app):
@@ -180,6 +176,9 @@ class RunningApplication:
         field = wait_for("the chat input", lambda: chat_input(self.app))
         type_into(self.x, self.window, field, text)
         press_return(self.x)
+
+    def click(self, node):
+        click(self.x, node)
 
     def expect_answer(self, answer):
         """Waits for the answer on screen and in the stored conversation."""

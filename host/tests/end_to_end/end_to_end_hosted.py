@@ -6,8 +6,10 @@ is stored. Usage: end_to_end_hosted.py BREVANTIS FAKE_OLLAMA FAKE_CLAUDE"""
 
 import sys
 
-from desktop_driver import (RunningApplication, button, data_directory, enabled, fake_server, named, press,
-                            stored_files_holding, type_into, wait_for)
+import pyatspi
+
+from desktop_driver import (RunningApplication, accessibles, button, data_directory, enabled, fake_server,
+                            showing, stored_files_holding, type_into, wait_for)
 
 KEY = "e2ekey0only0the0fake0service0takes"
 MESSAGE = "hello from the hosted end to end test"
@@ -19,14 +21,22 @@ def enabled_button(app, name):
     return found if found is not None and enabled(found) else None
 
 
+def first_key_field(app):
+    """The topmost shown key field: the settings page lists the Claude key
+    first (a key field keeps its name to itself, like its text)."""
+    fields = [node for node in accessibles(app)
+              if node.getRoleName() == "password text" and showing(node)]
+    return min(fields, key=lambda node: node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y, default=None)
+
+
 def save_key_in_settings(running):
-    press(wait_for("the settings button", lambda: button(running.app, "Settings")))
-    field = wait_for("the Claude key field", lambda: named(running.app, "Claude API Key", editable=True))
+    running.click(wait_for("the settings button", lambda: button(running.app, "Settings")))
+    field = wait_for("the Claude key field", lambda: first_key_field(running.app))
     type_into(running.x, running.window, field, KEY)
-    press(wait_for("Test Connection enabled", lambda: enabled_button(running.app, "Test Connection")))
-    press(wait_for("Save enabled after a passed test", lambda: enabled_button(running.app, "Save")))
+    running.click(wait_for("Test Connection enabled", lambda: enabled_button(running.app, "Test Connection")))
+    running.click(wait_for("Save enabled after a passed test", lambda: enabled_button(running.app, "Save")))
     wait_for("the Delete button of a stored key", lambda: button(running.app, "Delete"))
-    press(wait_for("the back button", lambda: button(running.app, "Back")))
+    running.click(wait_for("the back button", lambda: button(running.app, "Back")))
 
 
 def choose_claude(running):
@@ -34,8 +44,8 @@ def choose_claude(running):
                        lambda: next((node for node in (button(running.app, f"Select AI provider. Current: {name}")
                                                        for name in ("OLLAMA", "CLAUDE", "GEMINI", "GPT"))
                                      if node), None))
-    press(trigger)
-    press(wait_for("Claude in the menu", lambda: button(running.app, "Claude")))
+    running.click(trigger)
+    running.click(wait_for("Claude in the menu", lambda: button(running.app, "Claude")))
     wait_for("Claude chosen", lambda: button(running.app, "Select AI provider. Current: CLAUDE"))
 
 
