@@ -2,7 +2,11 @@
 # The real program's cold start and idle memory: starts build/host/brevantis
 # under Xvfb with a fresh home directory, measures the wall time from launch
 # to its first rendered frame, lets it idle, and reads its resident and
-# proportional memory. Usage: bench/host_cold_start.sh [BUILD_DIR] [RUNS]
+# proportional memory, with the machine's load average beside each run (the
+# figures follow the load closely). On a machine without a GPU the program
+# draws with Qt Quick's software renderer; QSG_RHI_BACKEND=opengl in the
+# environment measures the OpenGL path instead.
+# Usage: bench/host_cold_start.sh [BUILD_DIR] [RUNS]
 set -eu
 build=${1:-build}
 runs=${2:-3}
@@ -26,6 +30,7 @@ for run in $(seq "$runs"); do
     pss=$(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup")
     kill "$pid"
     wait "$pid" 2>/dev/null || true
-    echo "run $run: cold start to first frame $(( (shown - start) / 1000000 )) ms (target < 1500); idle memory RSS $((rss / 1024)) MB, PSS $((pss / 1024)) MB (target < 150)"
+    load=$(cut -d' ' -f1-3 /proc/loadavg)
+    echo "run $run (load average $load): cold start to first frame $(( (shown - start) / 1000000 )) ms (target < 1500); idle memory RSS $((rss / 1024)) MB, PSS $((pss / 1024)) MB (target < 150)"
     rm -rf "$scratch"
 done

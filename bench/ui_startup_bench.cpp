@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "app/analytics/local_analytics_recorder.hpp"
+#include "app/startup/asset_root.hpp"
 #include "app/startup/startup.hpp"
 #include "core/state/async_value_notifier.hpp"
 
@@ -53,7 +55,9 @@ int main(int argc, char** argv) {
     // The home page keeps its context mode in the store, whose root is the
     // working directory.
     QDir::setCurrent(home.path());
-    EmbeddingModelV2 model(EmbeddingModelV2::defaultAssetRoot(), home.filePath(QStringLiteral("models")));
+    addLocalAnalytics(PlatformRegistry::instance());
+    EmbeddingModelV2 model(modelAssetRoot(AssetLayout::ofThisProgram()),
+                           [models = home.filePath(QStringLiteral("models"))] { return models; });
     LibrarySearch search;
     search.developmentDirectory = QFileInfo(QStringLiteral(QUILLFEN_NATIVE_LIBRARY)).absolutePath();
     Startup startup({search, &model});

@@ -11,6 +11,7 @@
 #include "data_directory.hpp"
 #include "platform/register_platform_services.hpp"
 #include "window/main_window_placement.hpp"
+#include "window/scene_graph_backend.hpp"
 
 // The application's QML module, linked in statically.
 Q_IMPORT_QML_PLUGIN(BrevantisPlugin)
@@ -35,6 +36,7 @@ int runHost(int argc, char** argv, const std::function<void(QQuickWindow&)>& whe
     QCoreApplication::setApplicationName(QStringLiteral("brevantis"));
     QGuiApplication::setDesktopFileName(QStringLiteral("app.brevantis.Brevantis"));
     QGuiApplication::setQuitOnLastWindowClosed(true);
+    chooseSceneGraphBackend();
     try {
         enterDataDirectory();
         registerPlatformServices(PlatformRegistry::instance());

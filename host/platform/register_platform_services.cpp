@@ -1,5 +1,6 @@
 #include "platform/register_platform_services.hpp"
 
+#include "app/analytics/local_analytics_recorder.hpp"
 #include "core/services/secure_storage_keychain.hpp"
 #include "platform/build_package_info.hpp"
 #include "platform/native_core_inference.hpp"
@@ -9,6 +10,7 @@
 
 void registerPlatformServices(PlatformRegistry& registry) {
     registry.add<FilePanels>(std::make_shared<QuickFilePanels>());
+    addLocalAnalytics(registry);
     registry.add<OnDeviceInference>(std::make_shared<NativeCoreInference>());
     registry.add<SecureKeyStore>(std::make_shared<KeychainSecureKeyStore>());
     registry.add<PackageInfo>(std::make_shared<BuildPackageInfo>());

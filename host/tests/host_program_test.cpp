@@ -2,11 +2,14 @@
 // since the program makes the application object itself.
 
 #include <QDir>
+#include <QFile>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
+#include "app/analytics/local_analytics_recorder.hpp"
 #include "core/platform/platform_registry.hpp"
 #include "host_program.hpp"
 #include "private_loopback.hpp"
@@ -43,9 +46,18 @@ TEST(HostProgram, ShowsTheBoundedWindowWithTheServicesRegisteredAndExitsZeroWhen
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(size, QSize(1400, 900));
     EXPECT_EQ(minimumSize, QSize(1000, 700));
-    EXPECT_EQ(services, QStringList({"brevantis.file_panels", "brevantis.onnx_inference", "brevantis.secure_storage",
+    EXPECT_EQ(services, QStringList({"brevantis.file_panels", "brevantis.analytics", "brevantis.analytics_setup",
+                                     "brevantis.onnx_inference", "brevantis.secure_storage",
                                      "brevantis.package_info", "brevantis.directories", "brevantis.url_opener"}));
     EXPECT_EQ(workingDirectory, home.filePath(QStringLiteral("data/brevantis")));
+    // Start-up went through the registered services: the model copies are in
+    // the standard temporary directory, the analytics recorded the opening.
+    EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("cache/brevantis/model.onnx"))));
+    const auto analytics =
+        std::dynamic_pointer_cast<LocalAnalyticsRecorder>(PlatformRegistry::instance().get<UsageAnalytics>());
+    ASSERT_NE(analytics, nullptr);
+    EXPECT_TRUE(std::any_of(analytics->events().begin(), analytics->events().end(),
+                            [](const AnalyticsEvent& event) { return event.name == QLatin1String("app_open"); }));
 }
 
 }  // namespace

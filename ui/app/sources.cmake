@@ -11,10 +11,12 @@ list(APPEND APP_QML app/qml/AppWindow.qml)
 
 # Start-up, navigation and analytics.
 list(APPEND APP_SOURCES
-  app/analytics/analytics_service.hpp app/analytics/analytics_service.cpp
+  app/analytics/analytics_options.cpp app/analytics/analytics_service.hpp
+  app/analytics/local_analytics_recorder.hpp app/analytics/local_analytics_recorder.cpp
   app/navigation/navigator.hpp app/navigation/navigator.cpp
   app/navigation/route_logger.hpp app/navigation/route_logger.cpp
   app/providers/app_providers.hpp app/providers/app_providers.cpp
+  app/startup/asset_root.hpp app/startup/asset_root.cpp
   app/startup/embedding_model.hpp app/startup/embedding_model.cpp
   app/startup/framework_message_filter.hpp app/startup/framework_message_filter.cpp
   app/startup/startup.hpp app/startup/startup.cpp

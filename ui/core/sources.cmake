@@ -10,6 +10,7 @@ list(APPEND APP_SOURCES
   core/platform/platform_registry.hpp core/platform/platform_registry.cpp
   core/platform/platform_services.hpp
   core/platform/private_directory.hpp core/platform/private_directory.cpp
+  core/platform/usage_analytics.hpp
   core/services/api_key_providers.hpp core/services/api_key_providers.cpp
   core/services/secure_key_store.hpp
   core/services/secure_storage_keychain.hpp core/services/secure_storage_keychain.cpp

@@ -3,7 +3,7 @@
 # network namespace of its own (so that the fake model server can own
 # 127.0.0.1:11434 without meeting a real one), on a private session bus with
 # an unlocked throw-away keyring and a fresh home directory.
-# Usage: end_to_end.sh BREVANTIS FAKE_OLLAMA
+# Usage: end_to_end.sh RUN.py BREVANTIS FAKE_OLLAMA FAKE_CLAUDE
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -35,4 +35,6 @@ exec 3>&-
 timeout 10 sh -c 'until [ -s "$1" ]; do :; done' sh "$scratch/display"
 export DISPLAY=":$(cat "$scratch/display")"
 
-/usr/bin/python3 "$here/end_to_end.py" "$@"
+run=$1
+shift
+/usr/bin/python3 "$here/$run" "$@"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "app/analytics/local_analytics_recorder.hpp"
 #include "core/platform/platform_services.hpp"
 #include "core/services/secure_key_store.hpp"
 #include "data_directory.hpp"
@@ -44,10 +45,27 @@ TEST(PlatformServices, AreRegisteredUnderTheirNamesInTheirOrder) {
     registerPlatformServices(registry);
 
     EXPECT_EQ(registry.names(),
-              QStringList({"brevantis.file_panels", "brevantis.onnx_inference", "brevantis.secure_storage",
-                           "brevantis.package_info", "brevantis.directories", "brevantis.url_opener"}));
+              QStringList({"brevantis.file_panels", "brevantis.analytics", "brevantis.analytics_setup",
+                           "brevantis.onnx_inference", "brevantis.secure_storage", "brevantis.package_info",
+                           "brevantis.directories", "brevantis.url_opener"}));
     EXPECT_NE(registry.get<SecureKeyStore>(), nullptr);
     EXPECT_EQ(registry.get<PackageInfo>()->version(), QStringLiteral(BREVANTIS_TEST_VERSION));
+    EXPECT_EQ(registry.get<PackageInfo>()->buildNumber(), QStringLiteral(BREVANTIS_TEST_BUILD_NUMBER));
+}
+
+TEST(PlatformServices, AnalyticsAreRecordedLocallyBehindBothNames) {
+    PlatformRegistry registry;
+    registerPlatformServices(registry);
+    AnalyticsOptions options;
+    options.projectId = QStringLiteral("brevantis-test");
+    registry.get<AnalyticsSetup>()->setUp(options);
+    registry.get<UsageAnalytics>()->logEvent(QStringLiteral("new_chat"), {});
+
+    const auto recorder = std::dynamic_pointer_cast<LocalAnalyticsRecorder>(registry.get<UsageAnalytics>());
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_EQ(recorder->options().projectId, QStringLiteral("brevantis-test"));
+    ASSERT_EQ(recorder->events().size(), 1);
+    EXPECT_EQ(recorder->events().first().name, QStringLiteral("new_chat"));
 }
 
 TEST(PlatformServices, ANameIsTakenOnceAndAMissingServiceIsNamed) {

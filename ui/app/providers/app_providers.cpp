@@ -1,15 +1,20 @@
 #include "app/providers/app_providers.hpp"
 
-#include <QCoreApplication>
+#include "core/platform/platform_services.hpp"
 
 const Provider<AnalyticsService> analyticsServiceProvider{
     "analyticsServiceProvider", ProviderLifetime::kept,
-    [](Ref&) { return std::make_shared<AnalyticsService>(AnalyticsOptions::fromBuild()); }};
+    [](Ref&) { return std::make_shared<AnalyticsService>(PlatformRegistry::instance().get<UsageAnalytics>()); }};
 
 const Provider<AsyncValueNotifier<QString>> appVersionProvider{
     "appVersionProvider", ProviderLifetime::kept, [](Ref&) {
-        return std::make_shared<AsyncValueNotifier<QString>>(AsyncValue<QString>::data(
-            appVersionText(QStringLiteral(BREVANTIS_VERSION), QStringLiteral(BREVANTIS_BUILD_NUMBER))));
+        try {
+            const auto package = PlatformRegistry::instance().get<PackageInfo>();
+            return std::make_shared<AsyncValueNotifier<QString>>(
+                AsyncValue<QString>::data(appVersionText(package->version(), package->buildNumber())));
+        } catch (const PlainException& error) {
+            return std::make_shared<AsyncValueNotifier<QString>>(AsyncValue<QString>::failure(error.message()));
+        }
     }};
 
 QString appVersionText(const QString& version, const QString& buildNumber) {

@@ -1,6 +1,8 @@
 #pragma once
-// Application-wide holders of start-up: the analytics service and the
-// version text. Both are kept for the whole run.
+// Application-wide holders of start-up: the analytics service over the
+// platform's event log, and the version text from the platform's package
+// information (an error value when the platform has none). Both are kept for
+// the whole run.
 
 #include <QString>
 

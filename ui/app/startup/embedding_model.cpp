@@ -1,16 +1,18 @@
 #include "app/startup/embedding_model.hpp"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
-#include <sys/stat.h>
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
+#include "app/startup/asset_root.hpp"
 #include "bridge/native_core_api.hpp"
 #include "core/errors/plain_exception.hpp"
+#include "core/platform/platform_services.hpp"
+#include "core/platform/private_directory.hpp"
 #include "core/state/async_value_notifier.hpp"
 
 namespace {
@@ -23,36 +25,36 @@ const QString modelAsset = QStringLiteral("assets/models/model.onnx");
     throw PlainException(message);
 }
 
+// Copies size bytes from the start of one file to another inside the
+// kernel, page cache to page cache: the model is tens of megabytes, which
+// start-up would otherwise fault into a buffer of its own before writing
+// them out again. False when the kernel cannot (another file system on an
+// old kernel, a file system without support) and nothing was copied.
+bool copyInKernel(int from, int to, qint64 size) {
+    qint64 copied = 0;
+    while (copied < size) {
+        const ssize_t step = ::copy_file_range(from, nullptr, to, nullptr, size_t(size - copied), 0);
+        if (step <= 0) {
+            if (copied == 0) {
+                return false;
+            }
+            fail(QStringLiteral("The model copy stopped short: ") + QString::fromLocal8Bit(std::strerror(errno)));
+        }
+        copied += step;
+    }
+    return true;
+}
+
 }  // namespace
 
-EmbeddingModelV2::EmbeddingModelV2(QString assetRoot, QString modelDirectory)
-    : assetRoot_(std::move(assetRoot)), modelDirectory_(std::move(modelDirectory)) {}
+EmbeddingModelV2::EmbeddingModelV2(QString assetRoot, std::function<QString()> temporaryDirectory)
+    : assetRoot_(std::move(assetRoot)), temporaryDirectory_(std::move(temporaryDirectory)) {}
 
 EmbeddingModelV2& EmbeddingModelV2::instance() {
-    static EmbeddingModelV2 model(defaultAssetRoot(), defaultModelDirectory());
+    static EmbeddingModelV2 model(modelAssetRoot(AssetLayout::ofThisProgram()), [] {
+        return PlatformRegistry::instance().get<StandardDirectories>()->temporaryDirectory();
+    });
     return model;
-}
-
-QString EmbeddingModelV2::defaultAssetRoot() {
-    return QStringLiteral(BREVANTIS_ASSET_ROOT);
-}
-
-QString EmbeddingModelV2::defaultModelDirectory() {
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/models");
-}
-
-void EmbeddingModelV2::ensurePrivateDirectory() const {
-    if (!QDir().mkpath(modelDirectory_)) {
-        fail(QStringLiteral("Cannot create the model directory ") + modelDirectory_);
-    }
-    const QByteArray path = QFile::encodeName(modelDirectory_);
-    struct stat status {};
-    if (::lstat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid()) {
-        fail(QStringLiteral("The model directory is not a directory of this user: ") + modelDirectory_);
-    }
-    if ((status.st_mode & 0077) != 0 && ::chmod(path.constData(), 0700) != 0) {
-        fail(QStringLiteral("Cannot make the model directory private: ") + modelDirectory_);
-    }
 }
 
 QString EmbeddingModelV2::copyAsset(const QString& assetPath, const QString& target) const {
@@ -68,7 +70,9 @@ QString EmbeddingModelV2::copyAsset(const QString& assetPath, const QString& tar
         fail(QStringLiteral("Cannot read the asset ") + assetPath + QStringLiteral(": ") + asset.errorString());
     }
     QSaveFile copy(target);  // a temporary file renamed over the target on commit
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(asset.readAll()) < 0 || !copy.commit()) {
+    if (!copy.open(QIODevice::WriteOnly) ||
+        (!copyInKernel(asset.handle(), copy.handle(), asset.size()) && copy.write(asset.readAll()) < 0) ||
+        !copy.commit()) {
         fail(QStringLiteral("Cannot write ") + target + QStringLiteral(": ") + copy.errorString());
     }
     qInfo().noquote() << QStringLiteral("📝 Copied ") + assetPath + QStringLiteral(" → ") + target;
@@ -81,9 +85,9 @@ void EmbeddingModelV2::initialize() {
     }
     qInfo().noquote() << QStringLiteral("🔄 Loading the ") + engineName + QStringLiteral(" embedding engine...");
     try {
-        ensurePrivateDirectory();
-        const QString tokenizer = copyAsset(tokenizerAsset, modelDirectory_ + QStringLiteral("/tokenizer.json"));
-        const QString model = copyAsset(modelAsset, modelDirectory_ + QStringLiteral("/model.onnx"));
+        const QString directory = ensurePrivateDirectory(temporaryDirectory_());
+        const QString tokenizer = copyAsset(tokenizerAsset, directory + QStringLiteral("/tokenizer.json"));
+        const QString model = copyAsset(modelAsset, directory + QStringLiteral("/model.onnx"));
         qInfo().noquote() << initEmbeddingEngine({.modelPath = model, .tokenizerPath = tokenizer});
     } catch (...) {
         qInfo().noquote() << QStringLiteral("❌ Failed to initialize ") + engineName +

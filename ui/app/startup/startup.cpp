@@ -1,5 +1,6 @@
 #include "app/startup/startup.hpp"
 
+#include <QCoroSignal>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -11,6 +12,7 @@
 #include "app/startup/framework_message_filter.hpp"
 #include "bridge/native_core_api.hpp"
 #include "bridge/native_core_lib.hpp"
+#include "core/platform/usage_analytics.hpp"
 #include "core/state/async_value_notifier.hpp"
 
 namespace {
@@ -22,11 +24,20 @@ const QUrl rootView(QStringLiteral("qrc:/Brevantis/app/qml/AppWindow.qml"));
 
 QCoro::Task<> Startup::run() {
     installFrameworkMessageFilter();
-    ProviderContainer::root().read(analyticsServiceProvider);
+    PlatformRegistry::instance().get<AnalyticsSetup>()->setUp(AnalyticsOptions::fromBuild());
     NativeCoreLib::instance().init(settings_.librarySearch);
+    loadRootView();
     settings_.embeddingModel->initialize();
     co_await createContextRouter();
-    showRootView();
+    co_await showRootView();
+}
+
+void Startup::loadRootView() {
+    useApplicationStyle();
+    engine_ = std::make_unique<QQmlEngine>();
+    prepareQmlEngine(*engine_);
+    rootComponent_ = std::make_unique<QQmlComponent>(engine_.get());
+    rootComponent_->loadUrl(rootView, QQmlComponent::Asynchronous);
 }
 
 QCoro::Task<> Startup::createContextRouter() {
@@ -39,14 +50,13 @@ QCoro::Task<> Startup::createContextRouter() {
     }
 }
 
-void Startup::showRootView() {
-    useApplicationStyle();
-    engine_ = std::make_unique<QQmlEngine>();
-    prepareQmlEngine(*engine_);
-    QQmlComponent component(engine_.get(), rootView);
-    window_ = qobject_cast<QQuickWindow*>(component.create());
+QCoro::Task<> Startup::showRootView() {
+    while (rootComponent_->isLoading()) {
+        co_await qCoro(rootComponent_.get(), &QQmlComponent::statusChanged);
+    }
+    window_ = qobject_cast<QQuickWindow*>(rootComponent_->create());
     if (window_ == nullptr) {
-        throw std::runtime_error(component.errorString().toStdString());
+        throw std::runtime_error(rootComponent_->errorString().toStdString());
     }
     // The router synchronisation exists from the root view's first build on.
     ProviderContainer::root().read(contextRouterSyncProvider);
@@ -56,6 +66,7 @@ void Startup::showRootView() {
 void Startup::shutDown() {
     delete window_;
     window_ = nullptr;
+    rootComponent_.reset();
     engine_.reset();
     ProviderContainer::root().clear();
 }

@@ -2,7 +2,7 @@
 // The application's start-up, one step after another:
 //   1. the application object (the UI framework's bindings);
 //   2. the framework-error filter;
-//   3. the analytics service, set up with the build's analytics options;
+//   3. the platform's analytics core, set up with the build's analytics options;
 //   4. the native bridge (library, API hash, runtime table, shutdown callback);
 //   5. the embedding engine (EmbeddingModelV2);
 //   6. the native context router with 5 entries ("🧠 Context Router: " and its
@@ -10,8 +10,13 @@
 //      and start-up goes on);
 //   7. the root view: the window on the route "/homescreen".
 // A failure of steps 3 to 5 ends start-up without the root view.
+//
+// The root view's types load on the QML engine's loader thread from step 4
+// on, while this thread is held by the embedding engine's synchronous
+// set-up; the view itself is made (and its first route pushed) only in step 7.
 
 #include <QCoroTask>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <functional>
@@ -42,10 +47,12 @@ public:
 
 private:
     QCoro::Task<> createContextRouter();
-    void showRootView();
+    void loadRootView();
+    QCoro::Task<> showRootView();
 
     StartupSettings settings_;
     std::unique_ptr<QQmlEngine> engine_;
+    std::unique_ptr<QQmlComponent> rootComponent_;
     QQuickWindow* window_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The platform services besides key storage (core/services/secure_key_store.hpp)
-// and analytics, as the application calls them.
+// and analytics (core/platform/usage_analytics.hpp), as the application calls
+// them.
 
 #include <QCoroTask>
 #include <QString>

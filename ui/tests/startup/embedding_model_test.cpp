@@ -38,7 +38,7 @@ protected:
 
     QTemporaryDir assets;
     QTemporaryDir home;
-    EmbeddingModelV2 model{assets.path(), home.filePath(QStringLiteral("models"))};
+    EmbeddingModelV2 model{assets.path(), [models = home.filePath(QStringLiteral("models"))] { return models; }};
 };
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include "app/navigation/navigator.hpp"
 #include "app/navigation/route_logger.hpp"
 #include "app/providers/app_providers.hpp"
+#include "core/platform/platform_services.hpp"
 #include "message_capture.hpp"
 #include "qt_gtest_printers.hpp"
+#include "recorded_analytics.hpp"
 
 TEST(RouteLogger, NamesMissingRoutesNull) {
     MessageCapture capture;
@@ -34,7 +36,7 @@ TEST(Navigator, PushesKnownRoutesOnlyAndKeepsTheFirstPage) {
     EXPECT_EQ(pops.count(), 0);
     EXPECT_TRUE(capture.anyContains(QStringLiteral("🧭 ROUTE PUSH: null → /homescreen")));
     EXPECT_TRUE(capture.anyContains(QStringLiteral("No page for the route /nowhere")));
-    const auto& events = ProviderContainer::root().read(analyticsServiceProvider)->events();
+    const auto& events = recordedAnalyticsEvents();
     ASSERT_FALSE(events.isEmpty());
     EXPECT_EQ(events.last().name, QStringLiteral("screen_view"));
     EXPECT_EQ(events.last().parameters.value(QStringLiteral("screen_name")), QStringLiteral("/homescreen"));
@@ -71,6 +73,23 @@ TEST(Navigator, HandsOverPagePropertiesAndFollowsPagesThatCloseThemselves) {
     EXPECT_TRUE(capture.anyContains(QStringLiteral("🧭 ROUTE POP: /settings → /homescreen")));
 }
 
-TEST(AppVersion, VersionAndBuildNumber) {
-    EXPECT_EQ(appVersionText(QStringLiteral("0.1.0"), QStringLiteral("7")), QStringLiteral("Version 0.1.0 (build 7)"));
+namespace {
+
+class FixedPackageInfo : public PackageInfo {
+public:
+    QString version() const override { return QStringLiteral("0.1.0"); }
+    QString buildNumber() const override { return QStringLiteral("7"); }
+};
+
+}  // namespace
+
+TEST(AppVersion, ComesFromThePlatformsPackageInformation) {
+    ProviderContainer& container = ProviderContainer::root();
+    const AsyncValue<QString> missing = container.read(appVersionProvider)->state();
+    EXPECT_EQ(missing.status, AsyncValue<QString>::Status::error);
+    EXPECT_TRUE(missing.error.contains(QStringLiteral("brevantis.package_info"))) << missing.error.toStdString();
+
+    PlatformRegistry::instance().add<PackageInfo>(std::make_shared<FixedPackageInfo>());
+    container.invalidate(appVersionProvider);
+    EXPECT_EQ(container.read(appVersionProvider)->state().value, QStringLiteral("Version 0.1.0 (build 7)"));
 }

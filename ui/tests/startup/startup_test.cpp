@@ -15,6 +15,7 @@
 #include "qt_gtest_printers.hpp"
 #include "quillfen_native.h"
 #include "store_on_temp_root.hpp"
+#include "recorded_analytics.hpp"
 #include "wait_for_task.hpp"
 #include "wire_bytes.hpp"
 
@@ -73,7 +74,7 @@ protected:
     QTemporaryDir assets;
     QTemporaryDir home;
     FakeNativeCore fake;
-    EmbeddingModelV2 model{assets.path(), home.filePath(QStringLiteral("models"))};
+    EmbeddingModelV2 model{assets.path(), [models = home.filePath(QStringLiteral("models"))] { return models; }};
     Startup startup{{FakeNativeCore::search(), &model}};
 };
 
@@ -99,7 +100,7 @@ TEST_F(StartupTest, RunsItsStepsInOrderAndShowsTheHomeRoute) {
     EXPECT_EQ(startup.window()->title(), QStringLiteral("Quillfen"));
     EXPECT_TRUE(model.isInitialized());
 
-    const auto& events = ProviderContainer::root().read(analyticsServiceProvider)->events();
+    const auto& events = recordedAnalyticsEvents();
     ASSERT_FALSE(events.isEmpty());
     EXPECT_EQ(events.first().name, QStringLiteral("screen_view"));
     EXPECT_EQ(events.last().name, QStringLiteral("app_open"));

@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include "app/analytics/local_analytics_recorder.hpp"
 #include "app/providers/service_providers.hpp"
 #include "app/providers/app_providers.hpp"
 #include "core/services/api_key_providers.hpp"
@@ -43,7 +44,8 @@ void captureConsole(QtMsgType type, const QMessageLogContext& context, const QSt
 
 class RecordingAnalytics : public AnalyticsService {
 public:
-    explicit RecordingAnalytics(CallLog& log) : AnalyticsService(AnalyticsOptions{}), log_(log) {}
+    explicit RecordingAnalytics(CallLog& log)
+        : AnalyticsService(std::make_shared<LocalAnalyticsRecorder>()), log_(log) {}
     void logProviderSwitch(const QString& provider) override { log_.record(QStringLiteral("logProviderSwitch"), {provider}); }
 
 private:

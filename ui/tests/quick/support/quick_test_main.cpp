@@ -6,6 +6,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
+#include "app/analytics/local_analytics_recorder.hpp"
 #include "app/qml_engine_setup.hpp"
 #include "core/platform/platform_registry.hpp"
 #include "fake_secure_key_store.hpp"
@@ -19,6 +20,7 @@ class QuickTestSetup : public QObject {
 public slots:
     void applicationAvailable() {
         useApplicationStyle();
+        addLocalAnalytics(PlatformRegistry::instance());
         PlatformRegistry::instance().add<SecureKeyStore>(std::make_shared<FakeSecureKeyStore>());
     }
     void qmlEngineAvailable(QQmlEngine* engine) { prepareQmlEngine(*engine); }

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/analytics/local_analytics_recorder.hpp"
 #include "app/qml_engine_setup.hpp"
 #include "core/platform/platform_registry.hpp"
 #include "fake_secure_key_store.hpp"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     const QString name = QString::fromLocal8Bit(argv[3]);
     QDir().mkpath(output.path());
 
+    addLocalAnalytics(PlatformRegistry::instance());
     PlatformRegistry::instance().add<SecureKeyStore>(std::make_shared<FakeSecureKeyStore>());
     useApplicationStyle();
     QQmlEngine engine;

@@ -1,4 +1,4 @@
-#include "app/analytics/analytics_service.hpp"
+#include "core/platform/usage_analytics.hpp"
 
 AnalyticsOptions AnalyticsOptions::fromBuild() {
     return {QStringLiteral(BREVANTIS_ANALYTICS_API_KEY),     QStringLiteral(BREVANTIS_ANALYTICS_APP_ID),
