@@ -10,6 +10,7 @@
 #include "message_capture.hpp"
 #include "qt_gtest_printers.hpp"
 #include "recorded_analytics.hpp"
+#include "test_platform_services.hpp"
 
 TEST(RouteLogger, NamesMissingRoutesNull) {
     MessageCapture capture;
@@ -72,16 +73,6 @@ TEST(Navigator, HandsOverPagePropertiesAndFollowsPagesThatCloseThemselves) {
     EXPECT_EQ(navigator.routes(), QStringList{"/homescreen"});
     EXPECT_TRUE(capture.anyContains(QStringLiteral("🧭 ROUTE POP: /settings → /homescreen")));
 }
-
-namespace {
-
-class FixedPackageInfo : public PackageInfo {
-public:
-    QString version() const override { return QStringLiteral("0.1.0"); }
-    QString buildNumber() const override { return QStringLiteral("7"); }
-};
-
-}  // namespace
 
 TEST(AppVersion, ComesFromThePlatformsPackageInformation) {
     ProviderContainer& container = ProviderContainer::root();

@@ -6,10 +6,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
-#include "app/analytics/local_analytics_recorder.hpp"
 #include "app/qml_engine_setup.hpp"
-#include "core/platform/platform_registry.hpp"
-#include "fake_secure_key_store.hpp"
+#include "test_platform_services.hpp"
 
 Q_IMPORT_QML_PLUGIN(BrevantisPlugin)
 Q_IMPORT_QML_PLUGIN(BrevantisTestingPlugin)
@@ -20,8 +18,7 @@ class QuickTestSetup : public QObject {
 public slots:
     void applicationAvailable() {
         useApplicationStyle();
-        addLocalAnalytics(PlatformRegistry::instance());
-        PlatformRegistry::instance().add<SecureKeyStore>(std::make_shared<FakeSecureKeyStore>());
+        registerTestPlatformServices();
     }
     void qmlEngineAvailable(QQmlEngine* engine) { prepareQmlEngine(*engine); }
 };

@@ -18,11 +18,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/analytics/local_analytics_recorder.hpp"
 #include "app/qml_engine_setup.hpp"
-#include "core/platform/platform_registry.hpp"
-#include "fake_secure_key_store.hpp"
 #include "headless_defaults.hpp"
+#include "test_platform_services.hpp"
 
 Q_IMPORT_QML_PLUGIN(BrevantisPlugin)
 Q_IMPORT_QML_PLUGIN(BrevantisTestingPlugin)
@@ -59,8 +57,7 @@ int main(int argc, char** argv) {
     const QString name = QString::fromLocal8Bit(argv[3]);
     QDir().mkpath(output.path());
 
-    addLocalAnalytics(PlatformRegistry::instance());
-    PlatformRegistry::instance().add<SecureKeyStore>(std::make_shared<FakeSecureKeyStore>());
+    registerTestPlatformServices();
     useApplicationStyle();
     QQmlEngine engine;
     prepareQmlEngine(engine);
