@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/qml_engine_setup.hpp"
+#include "core/presentation/growing_markdown.hpp"
 #include "fake_chat.hpp"
 #include "headless_defaults.hpp"
 
@@ -98,9 +99,13 @@ int main(int argc, char** argv) {
     QObject::connect(window, &QQuickWindow::frameSwapped, [&] { ++frames; });
     QElapsedTimer sinceTick;
     qint64 longestBlock = 0;
+    std::vector<qint64> gaps;
     QTimer probe;
     probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] { longestBlock = std::max(longestBlock, sinceTick.restart()); });
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        gaps.push_back(sinceTick.restart());
+        longestBlock = std::max(longestBlock, gaps.back());
+    });
 
     int sent = 0;
     QEventLoop streaming;
@@ -121,5 +126,28 @@ int main(int argc, char** argv) {
     runEventLoopFor(100);
     std::printf("2,000 chunks streamed in %lld ms: %d frames, longest event-loop block %lld ms (target: 16 ms)\n",
                 wall.elapsed(), frames, longestBlock);
+    std::sort(gaps.begin(), gaps.end());
+    std::printf("  event-loop gaps: median %lld ms, 99th percentile %lld ms, %zd over 16 ms of %zu "
+                "(a loaded machine adds its own)\n",
+                gaps[gaps.size() / 2], gaps[gaps.size() * 99 / 100],
+                std::count_if(gaps.begin(), gaps.end(), [](qint64 gap) { return gap > 16; }), gaps.size());
+
+    // The markdown conversion of one update at the end of that answer: the
+    // whole text at once, against only its last piece.
+    QString answer;
+    for (int i = 0; i < 2000; ++i) {
+        answer += i % 40 == 39 ? QStringLiteral("\n\n") : QStringLiteral("word%1 ").arg(i);
+    }
+    const MarkdownColors colors{Qt::black, Qt::lightGray};
+    GrowingMarkdown growing;
+    (void)growing.segments(answer.left(answer.size() - 20), colors);
+    QElapsedTimer convert;
+    convert.start();
+    (void)markdownSegments(answer, colors);
+    const double wholeMs = convert.nsecsElapsed() / 1e6;
+    convert.restart();
+    (void)growing.segments(answer, colors);
+    std::printf("  markdown per update at %lld characters: whole text %.2f ms, last piece only %.2f ms\n",
+                static_cast<long long>(answer.size()), wholeMs, convert.nsecsElapsed() / 1e6);
     return 0;
 }

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "chat_road.hpp"
+#include "core/platform/platform_registry.hpp"
 #include "event_wait.hpp"
+#include "fake_secure_key_store.hpp"
 #include "features/chat/presentation/providers/chat_providers.hpp"
 #include "wait_for_task.hpp"
 
@@ -124,6 +126,8 @@ void measureStream() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // No bench reaches the user's keyring.
+    PlatformRegistry::instance().add<SecureKeyStore>(std::make_shared<FakeSecureKeyStore>());
     measureSend();
     measureStream();
     return 0;

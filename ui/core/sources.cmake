@@ -26,6 +26,7 @@ list(APPEND APP_SOURCES
   core/store/local_store.hpp core/store/local_store.cpp
   core/store/store_error.hpp
   core/utils/date_time_text.hpp core/utils/date_time_text.cpp
+  core/utils/growing_text.hpp
   core/utils/optional_text.hpp
   core/utils/path_component.hpp
   core/utils/real_text.hpp core/utils/real_text.cpp
@@ -41,6 +42,9 @@ list(APPEND APP_SOURCES
   core/presentation/followed_holder.hpp
   core/presentation/keyed_list_model.hpp core/presentation/keyed_list_model.cpp
   core/presentation/local_only_network_access.hpp core/presentation/local_only_network_access.cpp
+  core/presentation/growing_markdown.hpp core/presentation/growing_markdown.cpp
+  core/presentation/markdown_cuts.hpp core/presentation/markdown_cuts.cpp
+  core/presentation/markdown_document.hpp core/presentation/markdown_document.cpp
   core/presentation/markdown_text.hpp core/presentation/markdown_text.cpp
   core/presentation/snack_bars.hpp core/presentation/snack_bars.cpp
   core/presentation/state_face.hpp core/presentation/state_face.cpp

@@ -133,11 +133,13 @@ QVariantList markdownSegments(const QString& markdown, const MarkdownColors& col
     QVariantList segments;
     int textStart = -1;
     QStringList codeLines;
+    // An empty block (the one a document always has, when the text begins
+    // with code or holds nothing but an empty fence) shows nothing.
     auto closeText = [&](int end) {
-        if (textStart >= 0) {
+        if (textStart >= 0 && end > textStart) {
             segments.append(textSegment(document, textStart, end));
-            textStart = -1;
         }
+        textStart = -1;
     };
     auto closeCode = [&] {
         if (!codeLines.isEmpty()) {
@@ -160,41 +162,4 @@ QVariantList markdownSegments(const QString& markdown, const MarkdownColors& col
     closeCode();
     closeText(document.characterCount() - 1);
     return segments;
-}
-
-MarkdownDocument::MarkdownDocument(QObject* parent) : KeyedListModel({"kind", "html", "text"}, parent) {}
-
-void MarkdownDocument::setMarkdown(const QString& markdown) {
-    if (markdown != markdown_) {
-        markdown_ = markdown;
-        refresh();
-    }
-}
-
-void MarkdownDocument::setTextColor(const QColor& color) {
-    if (color != colors_.text) {
-        colors_.text = color;
-        refresh();
-    }
-}
-
-void MarkdownDocument::setCodeGround(const QColor& color) {
-    if (color != colors_.codeGround) {
-        colors_.codeGround = color;
-        refresh();
-    }
-}
-
-void MarkdownDocument::refresh() {
-    const QVariantList segments = markdownSegments(markdown_, colors_);
-    std::vector<KeyedRow> rows;
-    rows.reserve(segments.size());
-    for (qsizetype i = 0; i < segments.size(); ++i) {
-        const QVariantMap segment = segments[i].toMap();
-        rows.push_back({QString::number(i),
-                        {segment.value(QStringLiteral("kind")), segment.value(QStringLiteral("html")),
-                         segment.value(QStringLiteral("text"))}});
-    }
-    setRows(std::move(rows));
-    emit markdownChanged();
 }

@@ -42,8 +42,8 @@ TEST(ChatListRows, ExtraRowOnlyWhileAnAnswerIsOnItsWay) {
     } cases[] = {
         {{ChatProgress::Kind::idle, {}}, {"message_a"}},
         {{ChatProgress::Kind::sending, {}}, {"message_a", "typing_indicator"}},
-        {{ChatProgress::Kind::streaming, "so far"}, {"message_a", "streaming_message"}},
-        {{ChatProgress::Kind::error, "broken"}, {"message_a"}},
+        {{ChatProgress::Kind::streaming, QStringLiteral("so far")}, {"message_a", "streaming_message"}},
+        {{ChatProgress::Kind::error, QStringLiteral("broken")}, {"message_a"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(keys(chatListRows(messages, c.progress)), c.keys);

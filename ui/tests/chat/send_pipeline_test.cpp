@@ -57,7 +57,7 @@ QString kind(const ChatState& state) {
             using T = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<T, ChatStateIdle>) return "idle";
             if constexpr (std::is_same_v<T, ChatStateSending>) return "sending";
-            if constexpr (std::is_same_v<T, ChatStateStreaming>) return "streaming:" + value.partialContent;
+            if constexpr (std::is_same_v<T, ChatStateStreaming>) return "streaming:" + value.partialContent.toString();
             if constexpr (std::is_same_v<T, ChatStateError>) return "error:" + value.message;
         },
         state);

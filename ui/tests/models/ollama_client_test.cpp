@@ -5,6 +5,8 @@
 #include "qt_gtest_printers.hpp"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -229,6 +231,99 @@ TEST_F(OllamaClient, CancelGenerationEndsAServerThatNeverAnswersOnce) {
     EXPECT_EQ(recorder.finishedCount, 0) << "the end comes after the canceller has returned";
     ASSERT_TRUE(processEventsUntil([&] { return server.openConnections() == 0 && recorder.finishedCount == 1; }));
     QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.finishedCount, 1);
+    EXPECT_EQ(recorder.failedCount, 0);
+}
+
+// A thousand lines of answer in one piece of the body.
+QByteArray burstOfLines(int count) {
+    QByteArray body;
+    for (int i = 0; i < count; ++i) {
+        body += "{\"response\":\"w" + QByteArray::number(i) + " \",\"done\":false}\n";
+    }
+    return body + "{\"response\":\"\",\"done\":true}\n";
+}
+
+QStringList burstChunks(int count) {
+    QStringList chunks;
+    for (int i = 0; i < count; ++i) {
+        chunks.append(QStringLiteral("w%1 ").arg(i));
+    }
+    return chunks;
+}
+
+// Counts the turns of the event loop: a call that queues itself again.
+class TurnCounter {
+public:
+    TurnCounter() { tick(state_); }
+    ~TurnCounter() { state_->running = false; }
+    int turns() const { return state_->turns; }
+
+private:
+    struct State {
+        int turns = 0;
+        bool running = true;
+    };
+    static void tick(std::shared_ptr<State> state) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [state] {
+                ++state->turns;
+                if (state->running) {
+                    tick(state);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+TEST_F(OllamaClient, ABurstOfLinesArrivesInOrderAPartPerTurnOfTheLoop) {
+    server.route("/api/tags", tags(R"({"name":"llama3.2"})"));
+    server.route("/api/generate", lines({burstOfLines(1000)}));
+    provider = std::make_unique<OllamaProvider>(ProviderConfig("not-required", server.baseUrl(), "llama3.2"));
+    stream = provider->generateResponse({}, "p");
+    TurnCounter loop;
+    int longestRun = 0;  // chunks handled without the loop turning in between
+    int run = 0;
+    int turnOfLastChunk = -1;
+    QObject::connect(stream.get(), &ResponseStream::chunkReceived, [&] {
+        run = loop.turns() == turnOfLastChunk ? run + 1 : 1;
+        turnOfLastChunk = loop.turns();
+        longestRun = std::max(longestRun, run);
+    });
+    StreamRecorder recorder(*stream);
+    ASSERT_TRUE(recorder.waitForEnd());
+    EXPECT_EQ(recorder.chunks, burstChunks(1000));
+    EXPECT_EQ(recorder.finishedCount, 1);
+    // A read and the continuation of the one before may share a turn.
+    EXPECT_LE(longestRun, 2 * ResponseStream::maxLinesPerTurn);
+}
+
+TEST_F(OllamaClient, CancelInTheMiddleOfABurstStopsItAtOnce) {
+    server.route("/api/tags", tags(R"({"name":"llama3.2"})"));
+    server.route("/api/generate", lines({burstOfLines(1000)}));
+    provider = std::make_unique<OllamaProvider>(ProviderConfig("not-required", server.baseUrl(), "llama3.2"));
+    stream = provider->generateResponse({}, "p");
+    StreamRecorder recorder(*stream);
+    qsizetype atCancel = -1;
+    // The stop button: pressed from the event loop while the burst is read.
+    QObject::connect(stream.get(), &ResponseStream::chunkReceived, [&] {
+        if (recorder.chunks.size() == 1) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [&] {
+                    atCancel = recorder.chunks.size();
+                    provider->cancelGeneration();
+                },
+                Qt::QueuedConnection);
+        }
+    });
+    ASSERT_TRUE(recorder.waitForEnd());
+    QCoreApplication::processEvents();
+    ASSERT_GT(atCancel, 0);
+    EXPECT_LT(atCancel, 1000);
+    EXPECT_EQ(recorder.chunks, burstChunks(1000).mid(0, atCancel)) << "nothing after the cancel, nothing out of order";
     EXPECT_EQ(recorder.finishedCount, 1);
     EXPECT_EQ(recorder.failedCount, 0);
 }

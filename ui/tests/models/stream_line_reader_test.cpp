@@ -47,6 +47,25 @@ TEST(StreamLineReader, ByteByByte) {
     EXPECT_EQ(readLines(bytes), kLines);
 }
 
+TEST(StreamLineReader, AFewLinesAtATimeGivesTheSameLines) {
+    for (const qsizetype atATime : {1, 2, 3}) {
+        StreamLineReader reader;
+        QStringList lines;
+        const auto collect = [&lines](const QString& line) {
+            lines.append(line);
+            return true;
+        };
+        QByteArrayView rest(kBody);
+        while (!rest.isEmpty()) {
+            const qsizetype before = lines.size();
+            rest = rest.sliced(reader.feedSome(rest, atATime, collect));
+            ASSERT_LE(lines.size() - before, atATime);
+        }
+        reader.finish(collect);
+        EXPECT_EQ(lines, kLines) << atATime << " at a time";
+    }
+}
+
 TEST(StreamLineReader, CarriageReturnAtThePieceEndIsOneLineBreakWithTheNextLineFeed) {
     EXPECT_EQ(readLines({"a\r", "\nb\r", "\r", "\n"}), (QStringList{"a", "b", ""}));
 }

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include "core/presentation/markdown_document.hpp"
 #include "core/presentation/markdown_text.hpp"
 #include "qt_gtest_printers.hpp"
 

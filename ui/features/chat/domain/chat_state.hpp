@@ -6,10 +6,12 @@
 #include <QString>
 #include <variant>
 
+#include "core/utils/growing_text.hpp"
+
 struct ChatStateIdle {};
 struct ChatStateSending {};
 struct ChatStateStreaming {
-    QString partialContent;  // the answer so far
+    GrowingText partialContent;  // the answer so far, shared with the next states
 };
 struct ChatStateError {
     QString message;

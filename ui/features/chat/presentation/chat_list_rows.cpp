@@ -57,7 +57,7 @@ std::vector<KeyedRow> chatListRows(const QList<Message>& messages, const ChatPro
         rows.push_back(extraRow(QStringLiteral("typing_indicator"), QStringLiteral("typing"), QString(),
                                 QStringLiteral("Assistant is typing")));
     } else if (progress.kind == ChatProgress::Kind::streaming) {
-        rows.push_back(streamingRow(progress.text));
+        rows.push_back(streamingRow(progress.text.toString()));
     }
     return rows;
 }

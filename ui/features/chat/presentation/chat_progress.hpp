@@ -3,12 +3,14 @@
 // a message being prepared (the typing indicator), an answer arriving (the
 // streaming bubble with the text so far) or a failure (shown by the page).
 
-#include <QString>
+#include "core/utils/growing_text.hpp"
 
 struct ChatProgress {
     enum class Kind { idle, sending, streaming, error };
     Kind kind = Kind::idle;
-    QString text;  // the answer so far while streaming; the error's text on failure
+    // The answer so far while streaming (shared with the chat's state, so
+    // that a chunk copies nothing); the error's text on failure.
+    GrowingText text;
 
     bool busy() const { return kind == Kind::sending || kind == Kind::streaming; }
 };

@@ -56,6 +56,9 @@ void ResponseStream::adopt(QNetworkReply* reply) {
 
 void ResponseStream::readBody(QNetworkReply* reply, BodyReader reader) {
     adopt(reply);
+    unread_.clear();
+    unreadFrom_ = 0;
+    bodyEnded_ = false;
     reader_ = std::move(reader);
     connect(reply, &QNetworkReply::readyRead, this, &ResponseStream::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &ResponseStream::onReplyFinished);
@@ -100,12 +103,47 @@ void ResponseStream::collectErrorBody() {
 }
 
 void ResponseStream::drainBody() {
+    const QByteArray bytes = reply_->readAll();
+    bodyBytes_ += bytes.size();
+    if (unreadFrom_ > 0) {
+        unread_.remove(0, unreadFrom_);
+        unreadFrom_ = 0;
+    }
+    unread_.append(bytes);
+    readLines();
+}
+
+void ResponseStream::readLines() {
+    if (done_) {
+        return;
+    }
     try {
-        const QByteArray bytes = reply_->readAll();
-        bodyBytes_ += bytes.size();
-        lines_.feed(bytes, [this](const QString& line) { return handleLine(line); });
+        unreadFrom_ += lines_.feedSome(QByteArrayView(unread_).sliced(unreadFrom_), maxLinesPerTurn,
+                                       [this](const QString& line) { return handleLine(line); });
     } catch (...) {
         fail(std::current_exception());
+        return;
+    }
+    if (done_) {
+        return;
+    }
+    if (unreadFrom_ < unread_.size()) {
+        if (!moreLinesQueued_) {
+            moreLinesQueued_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    moreLinesQueued_ = false;
+                    readLines();
+                },
+                Qt::QueuedConnection);
+        }
+        return;
+    }
+    unread_.clear();
+    unreadFrom_ = 0;
+    if (bodyEnded_) {
+        finishBody();
     }
 }
 
@@ -135,10 +173,13 @@ void ResponseStream::onReplyFinished() {
         fail(reader_.onErrorStatus(status_, errorBody_));
         return;
     }
+    bodyEnded_ = true;
     drainBody();
-    if (done_) {
-        return;
-    }
+}
+
+// Every line that arrived before the reply finished has been handled.
+void ResponseStream::finishBody() {
+    QNetworkReply* reply = reply_;
     if (reply->error() != QNetworkReply::NoError) {
         fail(std::make_exception_ptr(HttpClientException(reply->error(), true)));
         return;

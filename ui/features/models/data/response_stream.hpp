@@ -43,6 +43,11 @@ public:
     // How much of the body of an answer with an error status is kept: the
     // stream fails with that much once it has arrived.
     static constexpr qsizetype maxErrorBodyBytes = 1024 * 1024;
+    // The most lines of the body handled in one turn of the event loop: a
+    // burst of thousands of lines in one read would otherwise hold the loop,
+    // and the screen, until every chunk had been handled. The rest waits for
+    // the next turn; a cancel in between stops it.
+    static constexpr qsizetype maxLinesPerTurn = 32;
 
     using Start = std::function<void(ResponseStream&)>;
     using Translate = std::function<std::exception_ptr(std::exception_ptr)>;
@@ -77,6 +82,8 @@ private:
     void collectErrorBody();
     bool handleLine(const QString& line);
     void drainBody();
+    void readLines();
+    void finishBody();
     bool bodyCutShort(const QNetworkReply& reply) const;
     void end();
     void stopReply();
@@ -87,6 +94,10 @@ private:
     QPointer<QNetworkReply> reply_;
     BodyReader reader_;
     StreamLineReader lines_;
+    QByteArray unread_;           // received, not yet read into lines
+    qsizetype unreadFrom_ = 0;    // where in unread_ the next line starts
+    bool moreLinesQueued_ = false;
+    bool bodyEnded_ = false;      // the reply has finished; end once unread_ is read
     QByteArray errorBody_;
     int status_ = 0;  // 0 until the status line has arrived
     qint64 bodyBytes_ = 0;

@@ -1,8 +1,15 @@
 #include "features/models/data/stream_line_reader.hpp"
 
+#include <limits>
+
 #include "features/models/data/utf8_validation.hpp"
 
 bool StreamLineReader::feed(QByteArrayView bytes, const LineHandler& onLine) {
+    feedSome(bytes, std::numeric_limits<qsizetype>::max(), onLine);
+    return !stopped_;
+}
+
+qsizetype StreamLineReader::feedSome(QByteArrayView bytes, qsizetype maxLines, const LineHandler& onLine) {
     qsizetype start = 0;
     if (skipLineFeed_ && !bytes.isEmpty()) {
         skipLineFeed_ = false;
@@ -10,7 +17,8 @@ bool StreamLineReader::feed(QByteArrayView bytes, const LineHandler& onLine) {
             start = 1;
         }
     }
-    for (qsizetype i = start; i < bytes.size() && !stopped_; ++i) {
+    qsizetype lines = 0;
+    for (qsizetype i = start; i < bytes.size() && !stopped_ && lines < maxLines; ++i) {
         const char c = bytes[i];
         if (c != '\n' && c != '\r') {
             continue;
@@ -23,6 +31,7 @@ bool StreamLineReader::feed(QByteArrayView bytes, const LineHandler& onLine) {
             const QByteArray line = std::exchange(pending_, QByteArray());
             deliver(line, onLine);
         }
+        ++lines;
         if (c == '\r') {
             if (i + 1 == bytes.size()) {
                 skipLineFeed_ = true;
@@ -32,11 +41,17 @@ bool StreamLineReader::feed(QByteArrayView bytes, const LineHandler& onLine) {
         }
         start = i + 1;
     }
-    if (!stopped_ && start < bytes.size()) {
+    if (stopped_) {
+        return bytes.size();
+    }
+    if (lines == maxLines) {
+        return start;  // the rest is the caller's to feed again
+    }
+    if (start < bytes.size()) {
         refuseOversized(pending_.size() + (bytes.size() - start));
         pending_.append(bytes.sliced(start));
     }
-    return !stopped_;
+    return bytes.size();
 }
 
 void StreamLineReader::refuseOversized(qsizetype lineBytes) {

@@ -29,6 +29,11 @@ public:
     // has asked to stop; later calls then do nothing.
     bool feed(QByteArrayView bytes, const LineHandler& onLine);
 
+    // Like feed, but hands over at most maxLines lines and returns how many
+    // of the bytes it took: the caller keeps the rest and feeds it again
+    // later, so that a long burst of lines can be read a part at a time.
+    qsizetype feedSome(QByteArrayView bytes, qsizetype maxLines, const LineHandler& onLine);
+
     // The body has ended: hands over the last line when it had no terminator.
     bool finish(const LineHandler& onLine);
 

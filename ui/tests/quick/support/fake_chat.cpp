@@ -3,7 +3,7 @@
 FakeChat::FakeChat(QObject* parent) : QObject(parent) {}
 
 QString FakeChat::errorText() const {
-    return progress_.kind == ChatProgress::Kind::error ? progress_.text : QString();
+    return progress_.kind == ChatProgress::Kind::error ? progress_.text.toString() : QString();
 }
 
 QString FakeChat::addMessage(const QString& role, const QString& content, const QString& modelName, int tokenCount,
@@ -30,13 +30,15 @@ void FakeChat::startSending() {
 }
 
 void FakeChat::streamChunk(const QString& chunk) {
-    const QString soFar = progress_.kind == ChatProgress::Kind::streaming ? progress_.text : QString();
-    progress_ = {ChatProgress::Kind::streaming, soFar + chunk};
+    if (progress_.kind != ChatProgress::Kind::streaming) {
+        progress_ = {ChatProgress::Kind::streaming, {}};
+    }
+    progress_.text.append(chunk);
     show();
 }
 
 void FakeChat::finishAnswer(const QString& modelName, int tokenCount) {
-    const QString answer = progress_.text;
+    const QString answer = progress_.text.toString();
     progress_ = {};
     (void)addMessage(QStringLiteral("assistant"), answer, modelName, tokenCount, QTime::currentTime().toString(u"HH:mm"));
 }

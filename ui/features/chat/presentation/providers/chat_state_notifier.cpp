@@ -96,7 +96,9 @@ struct ChatStateNotifier::Run {
     QString conversationId;
     std::shared_ptr<ModelProvider> client;
     StreamHandle stream;
-    QString buffer;
+    // Shared with the streaming states: a chunk adds itself, not a copy of
+    // the whole answer.
+    GrowingText buffer;
 };
 
 QCoro::Task<> ChatStateNotifier::timerPause(std::chrono::milliseconds duration) { co_await QCoro::sleepFor(duration); }
@@ -347,7 +349,7 @@ void ChatStateNotifier::startAnswer(const std::shared_ptr<Run>& run, const QStri
         if (!answering || !isCurrent(answering)) {
             return;
         }
-        answering->buffer += chunk;
+        answering->buffer.append(chunk);
         setState(ChatStateStreaming{answering->buffer});
     });
     connect(run->stream.get(), &ResponseStream::finished, this, [this, weak] {
@@ -371,7 +373,7 @@ void ChatStateNotifier::onAnswerEnded(const std::shared_ptr<Run>& run) {
     }
     // Labelled with the model that wrote it, also when the selection has
     // changed while it streamed.
-    const Message answer = assistantMessage(run->buffer, run->conversationId, run->client->config().model());
+    const Message answer = assistantMessage(run->buffer.toString(), run->conversationId, run->client->config().model());
     setState(ChatStateIdle{});
     container_.read(conversationMessagesProvider)->addMessage(answer);
     storeAnswer(container_, run->client, run->conversationId, answer, run->content, run->history.size());
@@ -423,7 +425,7 @@ void ChatStateNotifier::cancelStreaming() {
     if (run && run->stream && !run->buffer.isEmpty()) {
         qInfo().noquote() << QStringLiteral("💾 Saving partial message: %1 characters").arg(run->buffer.size());
         container_.read(conversationMessagesProvider)
-            ->addMessage(assistantMessage(run->buffer, std::nullopt, run->client->config().model()));
+            ->addMessage(assistantMessage(run->buffer.toString(), std::nullopt, run->client->config().model()));
     }
     if (run) {
         run->stream.reset();

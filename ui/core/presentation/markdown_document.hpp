@@ -1,0 +1,42 @@
+#pragma once
+// The segments of a markdown text (see markdown_text.hpp) as a list model for
+// a view (MarkdownDocument { markdown: ... }): rows keyed by position with the
+// roles kind, html and text. A long text is cut into pieces; when the text
+// grows (a streamed answer) only its last piece is converted again
+// (growing_markdown.hpp) and only the segments that changed are updated, so
+// the view keeps the others and lays out only the end again.
+
+#include <QColor>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "core/presentation/growing_markdown.hpp"
+#include "core/presentation/keyed_list_model.hpp"
+
+class MarkdownDocument : public KeyedListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString markdown READ markdown WRITE setMarkdown NOTIFY markdownChanged)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY markdownChanged)
+    Q_PROPERTY(QColor codeGround READ codeGround WRITE setCodeGround NOTIFY markdownChanged)
+
+public:
+    explicit MarkdownDocument(QObject* parent = nullptr);
+
+    QString markdown() const { return markdown_; }
+    QColor textColor() const { return colors_.text; }
+    QColor codeGround() const { return colors_.codeGround; }
+    void setMarkdown(const QString& markdown);
+    void setTextColor(const QColor& color);
+    void setCodeGround(const QColor& color);
+
+signals:
+    void markdownChanged();
+
+private:
+    void refresh();
+
+    QString markdown_;
+    MarkdownColors colors_;
+    GrowingMarkdown converted_;
+};
