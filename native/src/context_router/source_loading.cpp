@@ -64,7 +64,8 @@ FileText read_utf8_file(const std::string& path) {
             }
             result.text.resize(std::min(2 * length, kMaxDocumentBytes + 1));
         }
-        const ssize_t got = ::read(fd, result.text.data() + length, result.text.size() - length);
+        const size_t wanted = result.text.size() - length;
+        const ssize_t got = ::read(fd, result.text.data() + length, wanted);
         if (got == 0) break;
         if (got < 0) {
             if (errno == EINTR) continue;
@@ -72,11 +73,13 @@ FileText read_utf8_file(const std::string& path) {
             break;
         }
         length += static_cast<size_t>(got);
+        // A regular file reads short only at its end: no further call to hear
+        // that (system calls are dear on virtual machines).
+        if (static_cast<size_t>(got) < wanted) break;
     }
     result.text.resize(length);
     ::close(fd);
-    if (!result.failure &&
-        !is_valid_utf8(result.text)) {
+    if (!result.failure && !is_valid_utf8(result.text)) {
         result.failure = "stream did not contain valid UTF-8";
     }
     return result;
