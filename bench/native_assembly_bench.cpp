@@ -180,7 +180,11 @@ Timing measure(const TimedEngine& engine, std::optional<int32_t> max_tokens, con
 
 }  // namespace
 
-int main() {
+// With arguments "{KB} {sources}" only that case runs, over and over for a
+// profiler to watch.
+int main(int argc, char** argv) {
+    const size_t only_kb = argc > 2 ? std::stoul(argv[1]) : 0;
+    const int only_count = argc > 2 ? std::stoi(argv[2]) : 0;
     bridge_set_post_function(&post);
     bool shipped = false;
     auto timed = std::make_unique<TimedEngine>(shipped_model_or_stand_in(shipped));
@@ -202,6 +206,7 @@ int main() {
     const auto dir = std::filesystem::temp_directory_path() / ("assembly-bench-" + std::to_string(getpid()));
     for (const size_t bytes : {size_t{1024}, size_t{16 * 1024}, size_t{256 * 1024}}) {
         for (const int count : {1, 5}) {
+            if (only_kb != 0 && (bytes != only_kb * 1024 || count != only_count)) continue;
             std::filesystem::remove_all(dir);
             std::filesystem::create_directories(dir);
             write_sources(dir, count, bytes);

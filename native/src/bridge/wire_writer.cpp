@@ -17,7 +17,10 @@ void Writer::length(size_t n) {
 
 void Writer::text(std::string_view v) {
     length(v.size());
-    bytes_.insert(bytes_.end(), v.begin(), v.end());
+    // As bytes, so that the insertion is one block copy rather than a loop
+    // converting char to uint8_t one at a time.
+    const auto* data = reinterpret_cast<const uint8_t*>(v.data());
+    bytes_.insert(bytes_.end(), data, data + v.size());
 }
 
 void Writer::record(const SourceLock& v) {

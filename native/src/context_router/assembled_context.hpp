@@ -11,12 +11,7 @@ namespace quillfen::context_router {
 struct AssembledContext {
     std::string text;
     std::vector<WeightedContextEntry> entries;
-};
-
-struct LockAwareContext {
-    std::string text;
-    std::vector<WeightedContextEntry> entries;
-    std::vector<std::string> overflowed_sources;  // locked sources that did not fit
+    std::vector<std::string> overflowed_sources;  // locked sources that did not fit; only the lock-aware one has any
 };
 
 }  // namespace quillfen::context_router

@@ -6,6 +6,16 @@ namespace quillfen::api {
 using context_router::AssembledContext;
 using context_router::ROUTER;
 
+namespace {
+
+ContextAssemblyResult result_of(std::optional<AssembledContext> assembled) {
+    if (!assembled) return {};
+    return {std::move(assembled->text), std::move(assembled->entries), true,
+            std::move(assembled->overflowed_sources)};
+}
+
+}  // namespace
+
 awaitable<ContextAssemblyResult> assemble_context_from_router(std::optional<std::string> query,
                                                               std::optional<int32_t> max_tokens) {
     const auto slot = co_await ROUTER().read();
@@ -19,8 +29,7 @@ awaitable<ContextAssemblyResult> assemble_context_from_router(std::optional<std:
     } else {
         assembled = co_await router.assemble_context();
     }
-    if (!assembled) co_return ContextAssemblyResult{};
-    co_return ContextAssemblyResult{std::move(assembled->text), to_ffi(std::move(assembled->entries)), true, {}};
+    co_return result_of(std::move(assembled));
 }
 
 awaitable<ContextAssemblyResult> assemble_context_with_locks(std::optional<std::string> query,
@@ -30,9 +39,7 @@ awaitable<ContextAssemblyResult> assemble_context_with_locks(std::optional<std::
     if (!slot->has_value()) co_return ContextAssemblyResult{};
     auto assembled = co_await (*slot)->assemble_context_with_locks(query.value_or(""), max_tokens,
                                                                    context_router::build_lock_map(locks));
-    if (!assembled) co_return ContextAssemblyResult{};
-    co_return ContextAssemblyResult{std::move(assembled->text), to_ffi(std::move(assembled->entries)), true,
-                                    std::move(assembled->overflowed_sources)};
+    co_return result_of(std::move(assembled));
 }
 
 }  // namespace quillfen::api

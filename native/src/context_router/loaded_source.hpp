@@ -1,7 +1,8 @@
 #pragma once
-// A registered source whose document loaded, as the budgeted assemblies weigh
-// and select it.
+// A registered source whose document loaded, as the assemblies weigh and
+// select it.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@ struct LoadedSource {
     std::string source_id;
     std::optional<std::string> label;
     SourceData data;
+    size_t position = 0;  // among the entries asked for, failed loads counted
     float weight = 0.0f;
     bool locked = false;  // the source's lock carries a locked relevance
 };

@@ -1,8 +1,8 @@
 #include "context_router/recency_assembly.hpp"
 
 #include "api/console.hpp"
-#include "context_router/context_block.hpp"
 #include "context_router/source_loading.hpp"
+#include "context_router/weighing_and_selection.hpp"
 
 namespace quillfen::context_router {
 
@@ -13,18 +13,14 @@ asio::awaitable<std::optional<AssembledContext>> assemble_by_recency(const std::
         console::line("🔍", "assemble_context: hot_state empty, returning None");
         co_return std::nullopt;
     }
-    AssembledContext assembled;
-    auto loading = load_all_or_report(entries);
+    auto loading = load_sources(entries);
     auto loaded = co_await std::move(loading);
-    for (size_t i = 0; i < count; ++i) {
-        auto& data = loaded[i];
-        if (!data) continue;  // its position still counts, so later weights do not move up
-        const float weight = count == 1 ? 1.0f : static_cast<float>(i + 1) / static_cast<float>(count);
-        assembled.entries.push_back({std::move(data->content), entries[i].label, weight, ContextTier::full});
+    if (loaded.empty()) co_return std::nullopt;
+    // A source that failed to load still counts, so later weights do not move up.
+    for (auto& source : loaded) {
+        source.weight = count == 1 ? 1.0f : static_cast<float>(source.position + 1) / static_cast<float>(count);
     }
-    if (assembled.entries.empty()) co_return std::nullopt;
-    assembled.text = format_context_block(assembled.entries);
-    co_return assembled;
+    co_return in_full_text(loaded);
 }
 
 asio::awaitable<std::optional<AssembledContext>> ContextRouter::assemble_context() const {

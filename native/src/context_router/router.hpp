@@ -53,8 +53,9 @@ public:
     asio::awaitable<std::optional<AssembledContext>> assemble_context_tiered(std::string query,
                                                                              int32_t requested_tokens) const;
     // The tiered selection with mutes, solos and locked relevances applied; every
-    // source in full text when no budget is requested.
-    asio::awaitable<std::optional<LockAwareContext>> assemble_context_with_locks(
+    // source in full text when no budget is requested. Sources loaded but none
+    // fitting still answer, with the overflowed locked sources.
+    asio::awaitable<std::optional<AssembledContext>> assemble_context_with_locks(
         std::string query, std::optional<int32_t> requested_tokens, LockMap locks) const;
 
     std::shared_ptr<EntryList> hot_state;

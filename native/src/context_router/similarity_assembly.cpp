@@ -2,13 +2,12 @@
 // of its text to the query, traced step by step on the console.
 
 #include "api/console.hpp"
-#include "context_router/context_block.hpp"
 #include "context_router/number_text.hpp"
 #include "context_router/ranking.hpp"
 #include "context_router/recency_assembly.hpp"
 #include "context_router/similarity.hpp"
 #include "context_router/source_loading.hpp"
-#include "embedding/engine_slot.hpp"
+#include "context_router/weighing_and_selection.hpp"
 
 namespace quillfen::context_router {
 
@@ -16,54 +15,47 @@ namespace {
 
 constexpr std::string_view kTrace = "🔍";
 
-struct FullText {
-    std::optional<std::string> label;
-    std::string content;
+class ConsoleTrace final : public WeighingTrace {
+public:
+    void no_engine() override { console::line(kTrace, "Embedding engine is None, returning None"); }
+    void engine_ready(std::string_view query) override {
+        console::line(kTrace, "Embedding engine exists, proceeding with embeddings");
+        console::line(kTrace, "Embedding query: " + std::to_string(query.size()) + " chars");
+    }
+    void query_failed(const Error& error) override {
+        console::plain("❌ Failed to embed query: " + error.message() + ", falling back to recency");
+    }
+    void query_embedded(size_t dimensions, size_t sources) override {
+        console::line(kTrace, "Query embedding successful: " + std::to_string(dimensions) + " dimensions");
+        console::line(kTrace, "Processing " + std::to_string(sources) + " loaded entries");
+    }
+    void embedding(size_t index, const LoadedSource& source) override {
+        console::line(kTrace, "Embedding entry " + std::to_string(index) + ": '" +
+                                  std::string(display_label(source.label)) + "' (" +
+                                  std::to_string(source.data.content.size()) + " chars)");
+    }
+    void embedding_failed(size_t index, const Error& error) override {
+        console::plain("⚠️  Failed to embed context entry " + std::to_string(index) + ": " + error.message());
+    }
+    void embedded(size_t index, float similarity) override {
+        const std::string entry = "Entry " + std::to_string(index);
+        console::line(kTrace, entry + " embedded successfully");
+        console::line(kTrace, entry + " similarity: " + fixed(similarity, 4));
+    }
 };
 
-struct Weighing {
-    enum class Outcome { no_engine, query_failed, weighed } outcome;
-    std::vector<WeightedContextEntry> entries;
-};
-
-// Holds the engine lock across the query and every source embedding. A broken
-// engine lock counts as no engine: the assembly must never fail.
-Weighing weigh_with_trace(std::string_view query, std::vector<FullText>& sources) {
-    auto held = embedding::EMBEDDING_ENGINE().lock();
-    if (!held || !held->engine()) {
-        console::line(kTrace, "Embedding engine is None, returning None");
-        return {Weighing::Outcome::no_engine, {}};
-    }
-    const auto& engine = *held->engine();
-    console::line(kTrace, "Embedding engine exists, proceeding with embeddings");
-    console::line(kTrace, "Embedding query: " + std::to_string(query.size()) + " chars");
-    const auto query_vector = embedding::embed(engine, query);
-    if (!query_vector) {
-        console::plain("❌ Failed to embed query: " + query_vector.error().message() + ", falling back to recency");
-        return {Weighing::Outcome::query_failed, {}};
-    }
-    console::line(kTrace, "Query embedding successful: " + std::to_string(query_vector->size()) + " dimensions");
-    console::line(kTrace, "Processing " + std::to_string(sources.size()) + " loaded entries");
-
-    Weighing weighing{Weighing::Outcome::weighed, {}};
-    for (size_t i = 0; i < sources.size(); ++i) {
-        auto& source = sources[i];
-        const std::string index = std::to_string(i);
-        console::line(kTrace, "Embedding entry " + index + ": '" + std::string(display_label(source.label)) + "' (" +
-                                  std::to_string(source.content.size()) + " chars)");
-        const auto source_vector = embedding::embed(engine, source.content);
-        if (!source_vector) {
-            console::plain("⚠️  Failed to embed context entry " + index + ": " + source_vector.error().message());
+// Leaves out the sources at the given ascending indices.
+void drop(std::vector<LoadedSource>& sources, const std::vector<size_t>& indices) {
+    size_t kept = 0;
+    for (size_t i = 0, next = 0; i < sources.size(); ++i) {
+        if (next < indices.size() && indices[next] == i) {
+            ++next;
             continue;
         }
-        console::line(kTrace, "Entry " + index + " embedded successfully");
-        const float score = similarity(*query_vector, *source_vector);
-        console::line(kTrace, "Entry " + index + " similarity: " + fixed(score, 4));
-        weighing.entries.push_back(
-            {std::move(source.content), std::move(source.label), similarity_weight(score), ContextTier::full});
+        if (kept != i) sources[kept] = std::move(sources[i]);
+        ++kept;
     }
-    console::line(kTrace, "Total entries with weights: " + std::to_string(weighing.entries.size()));
-    return weighing;
+    sources.resize(kept);
 }
 
 }  // namespace
@@ -77,26 +69,24 @@ asio::awaitable<std::optional<AssembledContext>> ContextRouter::assemble_context
         console::line(kTrace, "assemble_context_with_similarity: hot_state empty, returning None");
         co_return std::nullopt;
     }
-    auto loading = load_all_or_report(*entries);
-    auto documents = co_await std::move(loading);
-    std::vector<FullText> loaded;
-    for (size_t i = 0; i < entries->size(); ++i) {
-        auto& data = documents[i];
-        if (data) loaded.push_back({(*entries)[i].label, std::move(data->content)});
-    }
+    auto loading = load_sources(*entries);
+    auto loaded = co_await std::move(loading);
     if (loaded.empty()) co_return std::nullopt;
 
-    auto weighing = weigh_with_trace(query, loaded);
+    ConsoleTrace trace;
+    const Weighing weighing = weigh(query, loaded, trace);
+    if (weighing.outcome == Weighing::Outcome::no_engine) co_return std::nullopt;
     if (weighing.outcome == Weighing::Outcome::query_failed) {
         console::plain("⚠️  Embedding calculation failed, falling back to recency weights");
         // Runs under this assembly's own read lock: asking for it again could
         // wait forever behind a registration queued meanwhile.
         co_return co_await assemble_by_recency(*entries);
     }
-    if (weighing.entries.empty()) co_return std::nullopt;
-    rank_by_weight(weighing.entries);
-    AssembledContext assembled{format_context_block(weighing.entries), std::move(weighing.entries)};
-    co_return assembled;
+    drop(loaded, weighing.unembedded);
+    console::line(kTrace, "Total entries with weights: " + std::to_string(loaded.size()));
+    if (loaded.empty()) co_return std::nullopt;
+    rank_by_weight(loaded);
+    co_return in_full_text(loaded);
 }
 
 }  // namespace quillfen::context_router

@@ -23,6 +23,25 @@ constexpr auto kStopsString = [] {
     return stops;
 }();
 
+// The end of the plain run starting at `p`: the first byte that kStopsString
+// marks, or `end`. Eight bytes at a time while none of them stops the run; the
+// tests may flag a byte after a true stop too, which only ends the fast part.
+const char* plain_run_end(const char* p, const char* end) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    const auto has_zero_byte = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        const uint64_t stops = has_zero_byte(word ^ (kOnes * '"')) | has_zero_byte(word ^ (kOnes * '\\')) |
+                               ((word - kOnes * 0x20) & ~word & kHighs);  // a byte below 0x20
+        if (stops != 0) break;
+        p += 8;
+    }
+    while (p != end && !kStopsString[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+}
+
 // A strict JSON scanner that checks the whole document but decodes only the
 // top-level strings a source is made of. Documents run to hundreds of
 // kilobytes and are read on every assembly; building a whole JSON tree of them
@@ -150,7 +169,7 @@ private:
         ++p_;
         const char* run = p_;
         for (;;) {
-            while (p_ != end_ && !kStopsString[static_cast<unsigned char>(*p_)]) ++p_;
+            p_ = plain_run_end(p_, end_);
             if (p_ == end_) return fail("unterminated string");
             if (out) out->append(run, p_);
             if (*p_ == '"') return ++p_, true;

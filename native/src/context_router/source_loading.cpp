@@ -64,7 +64,8 @@ FileText read_utf8_file(const std::string& path) {
             }
             result.text.resize(std::min(2 * length, kMaxDocumentBytes + 1));
         }
-        const ssize_t got = ::read(fd, result.text.data() + length, result.text.size() - length);
+        const size_t wanted = result.text.size() - length;
+        const ssize_t got = ::read(fd, result.text.data() + length, wanted);
         if (got == 0) break;
         if (got < 0) {
             if (errno == EINTR) continue;
@@ -72,11 +73,13 @@ FileText read_utf8_file(const std::string& path) {
             break;
         }
         length += static_cast<size_t>(got);
+        // A regular file reads short only at its end: no further call to hear
+        // that (system calls are dear on virtual machines).
+        if (static_cast<size_t>(got) < wanted) break;
     }
     result.text.resize(length);
     ::close(fd);
-    if (!result.failure &&
-        !is_valid_utf8(result.text)) {
+    if (!result.failure && !is_valid_utf8(result.text)) {
         result.failure = "stream did not contain valid UTF-8";
     }
     return result;
@@ -105,7 +108,7 @@ asio::awaitable<Result<SourceData>> ContextEntry::load_from_db() const {
     co_return co_await std::move(reading);
 }
 
-asio::awaitable<std::vector<std::optional<SourceData>>> load_all_or_report(std::vector<const ContextEntry*> entries) {
+asio::awaitable<std::vector<LoadedSource>> load_sources(std::vector<const ContextEntry*> entries) {
     std::vector<std::string> paths;
     paths.reserve(entries.size());
     for (const ContextEntry* entry : entries) paths.push_back(path_of(*entry));
@@ -116,23 +119,24 @@ asio::awaitable<std::vector<std::optional<SourceData>>> load_all_or_report(std::
         return read;
     });
     std::vector<Result<SourceData>> read = co_await std::move(reading);
-    std::vector<std::optional<SourceData>> loaded(entries.size());
+    std::vector<LoadedSource> loaded;
+    loaded.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
+        const ContextEntry& entry = *entries[i];
         if (read[i]) {
-            loaded[i] = std::move(read[i]).value();
+            loaded.push_back({entry.source_id, entry.label, std::move(read[i]).value(), i});
         } else {
-            console::warning_to_stderr("Failed to load source " + entries[i]->source_id + ": " +
-                                       read[i].error().message());
+            console::warning_to_stderr("Failed to load source " + entry.source_id + ": " + read[i].error().message());
         }
     }
     co_return loaded;
 }
 
-asio::awaitable<std::vector<std::optional<SourceData>>> load_all_or_report(const std::vector<ContextEntry>& entries) {
+asio::awaitable<std::vector<LoadedSource>> load_sources(const std::vector<ContextEntry>& entries) {
     std::vector<const ContextEntry*> all;
     all.reserve(entries.size());
     for (const ContextEntry& entry : entries) all.push_back(&entry);
-    auto loading = load_all_or_report(std::move(all));
+    auto loading = load_sources(std::move(all));
     co_return co_await std::move(loading);
 }
 

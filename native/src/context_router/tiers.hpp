@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "context_router/source_data.hpp"
 #include "context_router/weighted_entry.hpp"
@@ -20,6 +21,9 @@ std::optional<ContextTier> band_top_tier(float weight);
 
 // The source's text of a tier; null for an absent summary.
 const std::string* text_of(const SourceData& data, ContextTier tier);
+inline std::string* text_of(SourceData& data, ContextTier tier) {
+    return const_cast<std::string*>(text_of(std::as_const(data), tier));
+}
 
 struct TierChoice {
     ContextTier tier;

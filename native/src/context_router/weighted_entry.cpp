@@ -16,14 +16,4 @@ std::string_view tier_name(ContextTier tier) {
     return "full";
 }
 
-std::vector<WeightedContextEntryFFI> to_ffi(std::vector<WeightedContextEntry> entries) {
-    std::vector<WeightedContextEntryFFI> converted;
-    converted.reserve(entries.size());
-    for (auto& entry : entries) {
-        converted.push_back({std::move(entry.content), std::move(entry.label), entry.weight,
-                             static_cast<ContextTierFFI>(entry.tier)});
-    }
-    return converted;
-}
-
 }  // namespace quillfen::context_router

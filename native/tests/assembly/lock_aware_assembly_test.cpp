@@ -200,6 +200,49 @@ TEST_F(LockAwareAssembly, MissingAndMalformedDocumentsDropOutWithALineOnStandard
               (std::vector<WeightedContextEntryFFI>{{"", "Typed", 0.3f, ContextTierFFI::brief}}));
 }
 
+// Without mutes, solos or locked relevances the lock-aware assembly is the plain
+// one: the tiered assembly with a budget, the similarity assembly without one
+// (every source here embeds). Only the console lines and, when nothing fits,
+// hasContext may differ.
+TEST_F(LockAwareAssembly, WithoutMixerSettingsItSelectsWhatThePlainAssemblySelects) {
+    write_source("doc", string(4000, 'f'), string(400, 'd'), string(100, 'b'), string(30, 'h'));
+    register_source("doc", "Doc");
+    vectors_[string(4000, 'f')] = {0.55f};
+    write_source("brief-only", string(900, 'g'), nullopt, string(50, 'r'));
+    register_source("brief-only", nullopt);
+    vectors_[string(900, 'g')] = {0.35f};
+    add("top", "Top", string(300, 't'), 0.9f);
+    add("tie", "Tie", string(20, 'u'), 0.9f);
+    add("faint", "Faint", "faint", 0.05f);
+    write_source("headline", string(2000, 'k'), string(600, 'e'), nullopt, string(12, 'l'));
+    register_source("headline", "Headline");
+    vectors_[string(2000, 'k')] = {0.2f};
+    use_engine();
+
+    const SourceLock neutral{"doc", nullopt, false, false};
+    struct Case {
+        const char* name;
+        std::optional<int32_t> max_tokens;
+        std::vector<SourceLock> locks;
+    };
+    const Case cases[] = {
+        {"no budget", nullopt, {}},
+        {"no budget, a lock that changes nothing", nullopt, {neutral}},
+        {"room for everything in full", 100000, {}},
+        {"room for some full texts and summaries", 400, {}},
+        {"room for summaries only", 250, {neutral}},
+        {"room for nothing", 200, {}},
+    };
+    for (const auto& c : cases) {
+        const auto plain = from_router("q", c.max_tokens).result;
+        const auto lock_aware = with_locks("q", c.max_tokens, c.locks).result;
+        EXPECT_EQ(lock_aware.formattedContext, plain.formattedContext) << c.name;
+        EXPECT_EQ(lock_aware.weightedEntries, plain.weightedEntries) << c.name;
+        EXPECT_TRUE(lock_aware.overflowedSources.empty()) << c.name;
+        if (!plain.weightedEntries.empty()) EXPECT_EQ(lock_aware, plain) << c.name;
+    }
+}
+
 TEST_F(LockAwareAssembly, WithoutAnEngineOnlyLockedRelevanceWeighs) {
     add("a", "A", "text a", 0.9f);
     add("b", "B", "text b", 0.9f);
