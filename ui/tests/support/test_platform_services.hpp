@@ -4,6 +4,7 @@
 
 #include "app/analytics/local_analytics_recorder.hpp"
 #include "core/platform/platform_registry.hpp"
+#include "core/platform/platform_services.hpp"
 #include "fake_secure_key_store.hpp"
 
 class FixedPackageInfo : public PackageInfo {

@@ -89,7 +89,7 @@ int HomeChatFace::messageCount() const { return shownMessageCount_; }
 bool HomeChatFace::streaming() const { return shownProgress_.busy(); }
 
 QString HomeChatFace::chatErrorText() const {
-    return shownProgress_.kind == ChatProgress::Kind::error ? shownProgress_.text : StateFace::errorText();
+    return shownProgress_.kind == ChatProgress::Kind::error ? shownProgress_.text.toString() : StateFace::errorText();
 }
 
 bool HomeChatFace::conversationsLoading() const {
