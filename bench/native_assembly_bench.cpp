@@ -27,7 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "api/api.hpp"
-#include "bridge/runtime.hpp"
+#include "common/runtime.hpp"
 #include "bridge/wire_reader.hpp"
 #include "bridge/wire_writer.hpp"
 #include "embedding/engine_slot.hpp"

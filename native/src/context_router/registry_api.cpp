@@ -1,5 +1,5 @@
 #include "api/api.hpp"
-#include "api/console.hpp"
+#include "common/console.hpp"
 #include "context_router/router.hpp"
 
 namespace quillfen::api {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "api/console.hpp"
-#include "bridge/runtime.hpp"
+#include "common/console.hpp"
+#include "common/runtime.hpp"
 
 namespace quillfen::context_router {
 

@@ -12,8 +12,8 @@
 
 #include <asio/awaitable.hpp>
 
-#include "api/error.hpp"
-#include "bridge/async_rw_lock.hpp"
+#include "common/error.hpp"
+#include "common/async_rw_lock.hpp"
 #include "context_router/assembled_context.hpp"
 #include "context_router/lock_map.hpp"
 #include "context_router/source_data.hpp"

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "api/console.hpp"
-#include "bridge/runtime.hpp"
-#include "api/utf8.hpp"
+#include "common/console.hpp"
+#include "common/runtime.hpp"
+#include "common/utf8.hpp"
 #include "context_router/router.hpp"
 #include "context_router/source_loading.hpp"
 

@@ -1,7 +1,7 @@
 // The tiered assembly: for each source, ranked by similarity to the query, the
 // fullest text its weight allows that still fits the token budget.
 
-#include "api/console.hpp"
+#include "common/console.hpp"
 #include "context_router/budget.hpp"
 #include "context_router/context_block.hpp"
 #include "context_router/weighing_and_selection.hpp"

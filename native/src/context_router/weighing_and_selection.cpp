@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "api/console.hpp"
+#include "common/console.hpp"
 #include "context_router/number_text.hpp"
 #include "context_router/ranking.hpp"
 #include "context_router/similarity.hpp"

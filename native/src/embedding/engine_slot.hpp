@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 
 namespace quillfen::embedding {
 

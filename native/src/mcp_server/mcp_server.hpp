@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 #include "mcp_server/mcp_sources.hpp"
 
 namespace quillfen::mcp {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "api/json_reader.hpp"
+#include "common/json_reader.hpp"
 #include "ollama/ollama_records.hpp"
 #include "ollama/utf8_lossy.hpp"
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "api/api.hpp"
-#include "bridge/runtime.hpp"
+#include "common/runtime.hpp"
 
 namespace quillfen::testing {
 

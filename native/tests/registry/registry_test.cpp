@@ -7,7 +7,7 @@
 
 
 #include "api/api.hpp"
-#include "bridge/runtime.hpp"
+#include "common/runtime.hpp"
 #include "context_router/router.hpp"
 
 namespace quillfen {

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 
 namespace quillfen::tokenizer {
 

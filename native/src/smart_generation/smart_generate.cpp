@@ -2,9 +2,9 @@
 // in front, streamed from the local model server.
 
 #include "api/api.hpp"
-#include "api/console.hpp"
+#include "common/console.hpp"
 #include "context_router/router.hpp"
-#include "ollama/smart_selection.hpp"
+#include "smart_generation/smart_selection.hpp"
 
 namespace quillfen::api {
 
@@ -21,8 +21,8 @@ awaitable<std::string> run_pipeline(const context_router::ContextRouter& router,
         console::warning("Smart assembly failed, using raw prompt");
         co_return prompt;
     }
-    const auto selection = ollama::select_for_prompt(std::move(assembled->entries));
-    co_return ollama::smart_prompt(selection.entries, prompt);
+    const auto selection = smart_generation::select_for_prompt(std::move(assembled->entries));
+    co_return smart_generation::smart_prompt(selection.entries, prompt);
 }
 
 }  // namespace

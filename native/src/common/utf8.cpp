@@ -1,4 +1,4 @@
-#include "api/utf8.hpp"
+#include "common/utf8.hpp"
 
 #include <cstdint>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "ollama/smart_selection.hpp"
+#include "smart_generation/smart_selection.hpp"
 
-#include "api/console.hpp"
+#include "common/console.hpp"
 #include "context_router/budget.hpp"
 #include "context_router/context_block.hpp"
 #include "context_router/number_text.hpp"
 
-namespace quillfen::ollama {
+namespace quillfen::smart_generation {
 
 using context_router::WeightedContextEntry;
 
@@ -96,4 +96,4 @@ std::string smart_prompt(const std::vector<WeightedContextEntry>& selected, cons
     return text;
 }
 
-}  // namespace quillfen::ollama
+}  // namespace quillfen::smart_generation
