@@ -185,7 +185,7 @@ int main() {
     bool shipped = false;
     auto timed = std::make_unique<TimedEngine>(shipped_model_or_stand_in(shipped));
     const TimedEngine& engine = *timed;
-    embedding::EMBEDDING_ENGINE().lock()->replace(std::move(timed));
+    embedding::embedding_engine_slot().lock()->replace(std::move(timed));
     (void)runtime::block_on(api::init_context_router(5));
 
     // The assembly prints its decisions; keep them out of the figures.

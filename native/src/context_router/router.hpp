@@ -43,7 +43,7 @@ public:
     asio::awaitable<size_t> context_size() const;
 
     // The assemblies. Each holds the read lock of hot_state for its whole run;
-    // the caller holds the read lock of ROUTER.
+    // the caller holds the read lock of router_slot.
     // Every source in full text, in registration order, weighted by recency.
     asio::awaitable<std::optional<AssembledContext>> assemble_context() const;
     // Every source in full text, ranked by similarity to the query; falls back to
@@ -64,7 +64,7 @@ public:
 using RouterSlot = AsyncRwLock<std::optional<ContextRouter>>;
 
 // The process-wide registry slot, empty until init_context_router.
-RouterSlot& ROUTER();
+RouterSlot& router_slot();
 
 // A source id is joined into a file path, so it must be one plain path component.
 std::optional<std::string> invalid_source_id_reason(const std::string& source_id);

@@ -14,7 +14,7 @@ float similarity(const std::vector<float>& query, const std::vector<float>& sour
 float similarity_weight(float similarity) { return similarity > 0.0f ? similarity : 0.0f; }
 
 void weigh_silently(std::string_view query, std::vector<LoadedSource>& sources) {
-    auto held = embedding::EMBEDDING_ENGINE().lock();
+    auto held = embedding::embedding_engine_slot().lock();
     if (!held || !held->engine()) return;
     const auto& engine = *held->engine();
     const auto query_vector = embedding::embed(engine, query);

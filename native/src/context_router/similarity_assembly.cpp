@@ -29,7 +29,7 @@ struct Weighing {
 // Holds the engine lock across the query and every source embedding. A broken
 // engine lock counts as no engine: the assembly must never fail.
 Weighing weigh_with_trace(std::string_view query, std::vector<FullText>& sources) {
-    auto held = embedding::EMBEDDING_ENGINE().lock();
+    auto held = embedding::embedding_engine_slot().lock();
     if (!held || !held->engine()) {
         console::line(kTrace, "Embedding engine is None, returning None");
         return {Weighing::Outcome::no_engine, {}};

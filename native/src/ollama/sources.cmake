@@ -5,5 +5,4 @@ list(APPEND QUILLFEN_CORE_SOURCES
   src/ollama/loopback_http.hpp src/ollama/loopback_http.cpp
   src/ollama/ollama_api.cpp
   src/ollama/ollama_client.hpp src/ollama/ollama_client.cpp
-  src/ollama/ollama_records.hpp src/ollama/ollama_records.cpp
-  src/ollama/utf8_lossy.hpp src/ollama/utf8_lossy.cpp)
+  src/ollama/ollama_records.hpp src/ollama/ollama_records.cpp)

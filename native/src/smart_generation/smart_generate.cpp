@@ -29,7 +29,7 @@ awaitable<std::string> run_pipeline(const context_router::ContextRouter& router,
 
 awaitable<Status> smart_generate(StreamSink sink, std::string prompt, std::optional<std::string> model) {
     std::string chosen_model = model.value_or(kDefaultModel);
-    auto slot = co_await context_router::ROUTER().read();
+    auto slot = co_await context_router::router_slot().read();
     if (!slot->has_value()) {
         slot.release();
         co_return co_await ollama_stream(std::move(sink), std::move(chosen_model), std::move(prompt));

@@ -1,6 +1,7 @@
 #include "smart_generation/smart_selection.hpp"
 
 #include "common/console.hpp"
+#include "common/utf8.hpp"
 #include "context_router/budget.hpp"
 #include "context_router/context_block.hpp"
 #include "context_router/number_text.hpp"
@@ -34,7 +35,7 @@ std::string quoted_label(const WeightedContextEntry& entry) {
 // characters, so the cut text stays valid UTF-8.
 size_t cut_point(const std::string& text, size_t limit) {
     size_t cut = limit;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    while (cut > 0 && utf8::is_continuation(text[cut])) --cut;
     return cut;
 }
 

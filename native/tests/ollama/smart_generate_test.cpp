@@ -181,10 +181,10 @@ TEST(SmartGenerateLocking, HoldsTheRegistryUntilTheAnswerHasStreamed) {
     ASSERT_TRUE(server.wait_for_requests(1, std::chrono::seconds(10)));
     auto reinit = runtime::spawn(api::init_context_router(3));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (context_router::ROUTER().waiting() == 0 && std::chrono::steady_clock::now() < deadline) {
+    while (context_router::router_slot().waiting() == 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::yield();
     }
-    const bool queued_behind_the_answer = context_router::ROUTER().waiting() == 1;
+    const bool queued_behind_the_answer = context_router::router_slot().waiting() == 1;
     server.end_silences();
 
     EXPECT_TRUE(queued_behind_the_answer);
