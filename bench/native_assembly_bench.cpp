@@ -27,7 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "api/api.hpp"
-#include "bridge/runtime.hpp"
+#include "common/runtime.hpp"
 #include "bridge/wire_reader.hpp"
 #include "bridge/wire_writer.hpp"
 #include "embedding/engine_slot.hpp"
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     bool shipped = false;
     auto timed = std::make_unique<TimedEngine>(shipped_model_or_stand_in(shipped));
     const TimedEngine& engine = *timed;
-    embedding::EMBEDDING_ENGINE().lock()->replace(std::move(timed));
+    embedding::embedding_engine_slot().lock()->replace(std::move(timed));
     (void)runtime::block_on(api::init_context_router(5));
 
     // The assembly prints its decisions; keep them out of the figures.

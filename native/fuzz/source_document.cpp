@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "api/utf8.hpp"
+#include "common/utf8.hpp"
 #include "context_router/source_data.hpp"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include <asio/awaitable.hpp>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 #include "api/records.hpp"
-#include "bridge/stream_sink.hpp"
+#include "api/stream_sink.hpp"
 
 namespace quillfen::api {
 

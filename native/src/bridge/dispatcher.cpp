@@ -8,6 +8,7 @@
 
 #include "api/api.hpp"
 #include "bridge/encode.hpp"
+#include "bridge/port_stream_sink.hpp"
 #include "quillfen_native.h"
 
 namespace quillfen::bridge {
@@ -151,7 +152,7 @@ asio::awaitable<Message> decode_ollama_stream(wire::Reader& r) {
     auto model = r.text();
     auto prompt = r.text();
     r.finish();
-    return call_async<api::ollama_stream>(StreamSink(port), std::move(model), std::move(prompt));
+    return call_async<api::ollama_stream>(port_stream_sink(port), std::move(model), std::move(prompt));
 }
 
 asio::awaitable<Message> decode_push_context_update(wire::Reader& r) {
@@ -167,7 +168,7 @@ asio::awaitable<Message> decode_smart_generate(wire::Reader& r) {
     auto prompt = r.text();
     auto model = optional_text(r);
     r.finish();
-    return call_async<api::smart_generate>(StreamSink(port), std::move(prompt), std::move(model));
+    return call_async<api::smart_generate>(port_stream_sink(port), std::move(prompt), std::move(model));
 }
 
 SyncCall decode_tokenize_text(wire::Reader& r) {

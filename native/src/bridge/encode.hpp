@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 #include "api/records.hpp"
 #include "bridge/result_message.hpp"
 #include "bridge/wire_writer.hpp"

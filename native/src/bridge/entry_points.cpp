@@ -13,7 +13,7 @@
 #include "bridge/dispatcher.hpp"
 #include "bridge/post.hpp"
 #include "bridge/result_message.hpp"
-#include "bridge/runtime.hpp"
+#include "common/runtime.hpp"
 #include "quillfen_api_hash.h"
 #include "quillfen_native.h"
 

@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "api/console.hpp"
+#include "common/console.hpp"
 
 namespace quillfen::bridge {
 

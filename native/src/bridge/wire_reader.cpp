@@ -1,6 +1,6 @@
 #include "bridge/wire_reader.hpp"
 
-#include "api/utf8.hpp"
+#include "common/utf8.hpp"
 
 #include <bit>
 #include <cstring>

@@ -4,7 +4,7 @@
 namespace quillfen::api {
 
 using context_router::AssembledContext;
-using context_router::ROUTER;
+using context_router::router_slot;
 
 namespace {
 
@@ -18,7 +18,7 @@ ContextAssemblyResult result_of(std::optional<AssembledContext> assembled) {
 
 awaitable<ContextAssemblyResult> assemble_context_from_router(std::optional<std::string> query,
                                                               std::optional<int32_t> max_tokens) {
-    const auto slot = co_await ROUTER().read();
+    const auto slot = co_await router_slot().read();
     if (!slot->has_value()) co_return ContextAssemblyResult{};
     const auto& router = **slot;
     std::optional<AssembledContext> assembled;
@@ -35,7 +35,7 @@ awaitable<ContextAssemblyResult> assemble_context_from_router(std::optional<std:
 awaitable<ContextAssemblyResult> assemble_context_with_locks(std::optional<std::string> query,
                                                              std::optional<int32_t> max_tokens,
                                                              std::vector<SourceLock> locks) {
-    const auto slot = co_await ROUTER().read();
+    const auto slot = co_await router_slot().read();
     if (!slot->has_value()) co_return ContextAssemblyResult{};
     auto assembled = co_await (*slot)->assemble_context_with_locks(query.value_or(""), max_tokens,
                                                                    context_router::build_lock_map(locks));

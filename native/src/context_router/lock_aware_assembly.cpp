@@ -1,7 +1,7 @@
 // The lock-aware assembly: the tiered selection with the user's mutes, solos
 // and locked relevances applied, reporting locked sources that did not fit.
 
-#include "api/console.hpp"
+#include "common/console.hpp"
 #include "context_router/source_loading.hpp"
 #include "context_router/weighing_and_selection.hpp"
 

@@ -1,6 +1,6 @@
 #include "context_router/recency_assembly.hpp"
 
-#include "api/console.hpp"
+#include "common/console.hpp"
 #include "context_router/source_loading.hpp"
 #include "context_router/weighing_and_selection.hpp"
 

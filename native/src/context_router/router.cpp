@@ -3,10 +3,23 @@
 #include <filesystem>
 #include <system_error>
 
-#include "api/console.hpp"
-#include "bridge/runtime.hpp"
+#include "common/console.hpp"
+#include "common/runtime.hpp"
 
 namespace quillfen::context_router {
+
+namespace {
+
+// Checks on the blocking pool. Not a coroutine: it hands back run_blocking's
+// awaitable as it is.
+asio::awaitable<bool> file_exists(std::string path) {
+    return runtime::run_blocking([path = std::move(path)] {
+        std::error_code error;
+        return std::filesystem::exists(path, error) && !error;
+    });
+}
+
+}  // namespace
 
 ContextRouter::ContextRouter(size_t capacity)
     : hot_state(std::make_shared<EntryList>()), max_entries(capacity < 1 ? 1 : capacity) {}
@@ -29,13 +42,7 @@ asio::awaitable<Status> ContextRouter::push_source_id(std::string source_id, std
     const std::string path = sources_dir + "/" + source_id;
     bool found = false;
     try {
-        // A named awaitable: g++ 12 destroys temporaries inside a co_await
-        // expression twice.
-        auto exists = runtime::run_blocking([path] {
-            std::error_code error;
-            return std::filesystem::exists(path, error) && !error;
-        });
-        found = co_await std::move(exists);
+        found = co_await file_exists(path);
     } catch (...) {
         found = false;
     }
@@ -54,7 +61,7 @@ asio::awaitable<size_t> ContextRouter::context_size() const {
     co_return entries->size();
 }
 
-RouterSlot& ROUTER() {
+RouterSlot& router_slot() {
     static RouterSlot* slot = new RouterSlot();  // lives until the process ends
     return *slot;
 }

@@ -12,8 +12,8 @@
 
 #include <asio/awaitable.hpp>
 
-#include "api/error.hpp"
-#include "bridge/async_rw_lock.hpp"
+#include "common/error.hpp"
+#include "common/async_rw_lock.hpp"
 #include "context_router/assembled_context.hpp"
 #include "context_router/lock_map.hpp"
 #include "context_router/source_data.hpp"
@@ -43,7 +43,7 @@ public:
     asio::awaitable<size_t> context_size() const;
 
     // The assemblies. Each holds the read lock of hot_state for its whole run;
-    // the caller holds the read lock of ROUTER.
+    // the caller holds the read lock of router_slot.
     // Every source in full text, in registration order, weighted by recency.
     asio::awaitable<std::optional<AssembledContext>> assemble_context() const;
     // Every source in full text, ranked by similarity to the query; falls back to
@@ -65,7 +65,7 @@ public:
 using RouterSlot = AsyncRwLock<std::optional<ContextRouter>>;
 
 // The process-wide registry slot, empty until init_context_router.
-RouterSlot& ROUTER();
+RouterSlot& router_slot();
 
 // A source id is joined into a file path, so it must be one plain path component.
 std::optional<std::string> invalid_source_id_reason(const std::string& source_id);

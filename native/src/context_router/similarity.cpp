@@ -14,7 +14,7 @@ float similarity(const std::vector<float>& query, const std::vector<float>& sour
 float similarity_weight(float similarity) { return similarity > 0.0f ? similarity : 0.0f; }
 
 Weighing weigh(std::string_view query, std::vector<LoadedSource>& sources, WeighingTrace& trace) {
-    auto held = embedding::EMBEDDING_ENGINE().lock();
+    auto held = embedding::embedding_engine_slot().lock();
     if (!held || !held->engine()) {
         trace.no_engine();
         return {Weighing::Outcome::no_engine, {}};

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 #include "context_router/loaded_source.hpp"
 
 namespace quillfen::context_router {

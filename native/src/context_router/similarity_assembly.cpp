@@ -1,7 +1,7 @@
 // The similarity assembly: every source in full text, ranked by the similarity
 // of its text to the query, traced step by step on the console.
 
-#include "api/console.hpp"
+#include "common/console.hpp"
 #include "context_router/number_text.hpp"
 #include "context_router/ranking.hpp"
 #include "context_router/recency_assembly.hpp"

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "common/utf8.hpp"
+
 namespace quillfen::context_router {
 
 namespace {
@@ -213,7 +215,7 @@ private:
             if (low < 0xDC00 || low > 0xDFFF) return fail("high surrogate without its pair");
             code_point = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
         }
-        if (out) append_utf8(*out, code_point);
+        if (out) utf8::append(*out, code_point);
         return true;
     }
 
@@ -233,24 +235,6 @@ private:
             }
         }
         return true;
-    }
-
-    static void append_utf8(std::string& out, uint32_t cp) {
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
     }
 
     // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?, and within the range of a

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 
 namespace quillfen::context_router {
 

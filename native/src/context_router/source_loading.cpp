@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "api/console.hpp"
-#include "bridge/runtime.hpp"
-#include "api/utf8.hpp"
+#include "common/console.hpp"
+#include "common/runtime.hpp"
+#include "common/utf8.hpp"
 #include "context_router/router.hpp"
 #include "context_router/source_loading.hpp"
 
@@ -99,26 +99,28 @@ Result<SourceData> read_source(const std::string& path) {
     return parse_source_data(file.text);
 }
 
+// Reads on the blocking pool. Not coroutines: they hand back run_blocking's
+// awaitable as it is.
+asio::awaitable<std::vector<Result<SourceData>>> read_sources(std::vector<std::string> paths) {
+    return runtime::run_blocking([paths = std::move(paths)] {
+        std::vector<Result<SourceData>> read;
+        read.reserve(paths.size());
+        for (const std::string& path : paths) read.push_back(read_source(path));
+        return read;
+    });
+}
+
 }  // namespace
 
 asio::awaitable<Result<SourceData>> ContextEntry::load_from_db() const {
-    // A named awaitable: g++ 12 destroys temporaries inside a co_await
-    // expression twice.
-    auto reading = runtime::run_blocking([path = path_of(*this)] { return read_source(path); });
-    co_return co_await std::move(reading);
+    return runtime::run_blocking([path = path_of(*this)] { return read_source(path); });
 }
 
 asio::awaitable<std::vector<LoadedSource>> load_sources(std::vector<const ContextEntry*> entries) {
     std::vector<std::string> paths;
     paths.reserve(entries.size());
     for (const ContextEntry* entry : entries) paths.push_back(path_of(*entry));
-    auto reading = runtime::run_blocking([paths = std::move(paths)] {
-        std::vector<Result<SourceData>> read;
-        read.reserve(paths.size());
-        for (const std::string& path : paths) read.push_back(read_source(path));
-        return read;
-    });
-    std::vector<Result<SourceData>> read = co_await std::move(reading);
+    std::vector<Result<SourceData>> read = co_await read_sources(std::move(paths));
     std::vector<LoadedSource> loaded;
     loaded.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {

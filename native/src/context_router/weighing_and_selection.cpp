@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "api/console.hpp"
+#include "common/console.hpp"
 #include "context_router/budget.hpp"
 #include "context_router/context_block.hpp"
 #include "context_router/number_text.hpp"

@@ -4,7 +4,7 @@
 
 namespace quillfen::api {
 
-using embedding::EMBEDDING_ENGINE;
+using embedding::embedding_engine_slot;
 
 namespace {
 
@@ -15,7 +15,7 @@ Error lock_error(const Error& cause) { return Error("Failed to lock embedding en
 Result<std::string> init_embedding_engine(EmbeddingModelFiles files) {
     auto engine = embedding::OnnxEmbeddingEngine::load(files.tokenizer_path, files.model_path);
     if (!engine) return std::move(engine).error().context("Failed to initialize embedding engine");
-    auto lock = EMBEDDING_ENGINE().lock();
+    auto lock = embedding_engine_slot().lock();
     if (!lock) return lock_error(lock.error());
     lock->replace(std::move(*engine));
     return std::string("✅ Embedding engine initialized with the ") + embedding::kTensorLibrary +
@@ -23,12 +23,12 @@ Result<std::string> init_embedding_engine(EmbeddingModelFiles files) {
 }
 
 bool is_embedding_engine_initialized() {
-    auto lock = EMBEDDING_ENGINE().lock();  // fails when the lock is broken
+    auto lock = embedding_engine_slot().lock();  // fails when the lock is broken
     return lock.ok() && lock->engine() != nullptr;
 }
 
 Result<std::vector<float>> embed_text_native(std::string text) {
-    auto lock = EMBEDDING_ENGINE().lock();
+    auto lock = embedding_engine_slot().lock();
     if (!lock) return lock_error(lock.error());
     const embedding::EmbeddingEngine* engine = lock->engine();
     if (!engine) return Error("Embedding engine not initialized. Call init_embedding_engine() first.");

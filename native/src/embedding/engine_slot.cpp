@@ -31,7 +31,7 @@ bool EngineSlot::is_poisoned() const {
     return poisoned_;
 }
 
-EngineSlot& EMBEDDING_ENGINE() {
+EngineSlot& embedding_engine_slot() {
     static EngineSlot* slot = new EngineSlot();  // lives until the process ends
     return *slot;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The process-wide embedding engine slot (EMBEDDING_ENGINE): an optional engine
+// The process-wide embedding engine slot (embedding_engine_slot): an optional engine
 // behind a blocking lock that breaks ("poisons") when a holder is interrupted by
 // an internal failure, after which every attempt to take it fails.
 
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 
 namespace quillfen::embedding {
 
@@ -62,6 +62,6 @@ private:
 };
 
 // The process-wide slot, created empty on first use.
-EngineSlot& EMBEDDING_ENGINE();
+EngineSlot& embedding_engine_slot();
 
 }  // namespace quillfen::embedding

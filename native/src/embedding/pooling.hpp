@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 #include "embedding/onnx/tensor.hpp"
 
 namespace quillfen::embedding {

@@ -1,6 +1,6 @@
 #include "mcp_server/json_rpc.hpp"
 
-#include "api/json_reader.hpp"
+#include "common/json_reader.hpp"
 
 namespace quillfen::mcp {
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 
 namespace quillfen::mcp {
 

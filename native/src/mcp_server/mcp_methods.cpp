@@ -70,7 +70,7 @@ json MCPServer::handle_prompts_list() {
                                               {"arguments", json::array({argument})}}})}};
 }
 
-MethodResult MCPServer::handle_prompts_get(const std::optional<json>& params) const {
+MethodResult MCPServer::handle_prompts_get(const std::optional<json>& params, const std::vector<McpSource>& sources) {
     if (!params) return Error("Missing params");
     const auto name = string_at(*params, "name");
     if (!name) return Error("Missing prompt name");
@@ -81,7 +81,7 @@ MethodResult MCPServer::handle_prompts_get(const std::optional<json>& params) co
 
     const std::vector<std::string> ids = listed_ids(*source_ids);
     std::string text;
-    for (const McpCachedSource& source : get_cached_sources()) {
+    for (const McpSource& source : sources) {
         if (std::find(ids.begin(), ids.end(), source.id) == ids.end()) continue;
         text += "## " + source.name + "\n\n";
         if (source.content) text += *source.content + "\n\n";
@@ -89,9 +89,9 @@ MethodResult MCPServer::handle_prompts_get(const std::optional<json>& params) co
     return json{{"messages", json::array({json{{"role", "user"}, {"content", text_item(std::move(text))}}})}};
 }
 
-json MCPServer::handle_resources_list() const {
+json MCPServer::handle_resources_list(const std::vector<McpSource>& sources) {
     json resources = json::array();
-    for (const McpCachedSource& source : get_cached_sources()) {
+    for (const McpSource& source : sources) {
         resources.push_back(json{{"uri", source_to_uri(source)},
                                  {"name", source.name},
                                  {"description", "Context source: " + std::string(type_name(source.source_type))},
@@ -100,13 +100,12 @@ json MCPServer::handle_resources_list() const {
     return json{{"resources", std::move(resources)}};
 }
 
-MethodResult MCPServer::handle_resources_read(const std::optional<json>& params) const {
+MethodResult MCPServer::handle_resources_read(const std::optional<json>& params, const std::vector<McpSource>& sources) {
     if (!params) return Error("Missing params");
     const auto uri = string_at(*params, "uri");
     if (!uri) return Error("Missing uri parameter");
-    const std::vector<McpCachedSource> sources = get_cached_sources();
     const auto found = std::find_if(sources.begin(), sources.end(),
-                                    [&](const McpCachedSource& source) { return source_to_uri(source) == *uri; });
+                                    [&](const McpSource& source) { return source_to_uri(source) == *uri; });
     if (found == sources.end()) return Error("Resource not found: " + *uri);
     if (!found->content) return Error("Content not available for source: " + *uri);
     return json{{"contents", json::array({json{{"uri", *uri}, {"mimeType", kMimeType}, {"text", *found->content}}})}};

@@ -6,18 +6,13 @@ namespace quillfen::mcp {
 
 using nlohmann::json;
 
-MCPServer::MCPServer() : cache_(std::make_shared<Cache>()) {}
-
-Result<std::string> MCPServer::handle_request(std::string_view request_text, std::vector<McpCachedSource> sources) {
+Result<std::string> MCPServer::handle_request(std::string_view request_text,
+                                              const std::vector<McpSource>& sources) const {
     auto request = read_request(request_text);
     if (!request) return std::move(request).error().context("Failed to parse JSON-RPC request");
-    {
-        std::lock_guard lock(cache_->mutex);
-        cache_->sources = std::move(sources);
-    }
     JsonRpcResponse response;
     response.id = request->id.value_or(json(nullptr));
-    MethodResult outcome = dispatch(request->method, request->params);
+    MethodResult outcome = dispatch(request->method, request->params, sources);
     if (outcome) {
         response.result = std::move(outcome).value();
     } else {
@@ -28,19 +23,15 @@ Result<std::string> MCPServer::handle_request(std::string_view request_text, std
     return text;
 }
 
-std::vector<McpCachedSource> MCPServer::get_cached_sources() const {
-    std::lock_guard lock(cache_->mutex);
-    return cache_->sources.value_or(ContextCache{});
-}
-
-MethodResult MCPServer::dispatch(const std::string& method, const std::optional<json>& params) const {
+MethodResult MCPServer::dispatch(const std::string& method, const std::optional<json>& params,
+                                 const std::vector<McpSource>& sources) {
     if (method == "initialize") return handle_initialize();
     if (method == "tools/list") return handle_tools_list();
-    if (method == "tools/call") return handle_tools_call(params);
+    if (method == "tools/call") return handle_tools_call(params, sources);
     if (method == "prompts/list") return handle_prompts_list();
-    if (method == "prompts/get") return handle_prompts_get(params);
-    if (method == "resources/list") return handle_resources_list();
-    if (method == "resources/read") return handle_resources_read(params);
+    if (method == "prompts/get") return handle_prompts_get(params, sources);
+    if (method == "resources/list") return handle_resources_list(sources);
+    if (method == "resources/read") return handle_resources_read(params, sources);
     return Error("Method not found: " + method);
 }
 

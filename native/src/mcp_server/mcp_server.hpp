@@ -1,21 +1,17 @@
 #pragma once
 // The MCP handler: answers one JSON-RPC request text over the sources that
-// came with it, which it keeps as its source cache until the next request.
+// came with it. It keeps nothing between requests.
 
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 #include "mcp_server/mcp_sources.hpp"
 
 namespace quillfen::mcp {
-
-using ContextCache = std::vector<McpCachedSource>;
 
 // A method's answer: the response's result, or a failure whose message alone
 // becomes the error object's message.
@@ -23,38 +19,31 @@ using MethodResult = Result<nlohmann::json>;
 
 class MCPServer {
 public:
-    MCPServer();
-
-    // The response text; fails as a whole only when the request cannot be read
-    // or its response cannot be written.
-    Result<std::string> handle_request(std::string_view request_text, std::vector<McpCachedSource> sources);
-
-    // A copy of the cached list; empty while nothing is cached.
-    std::vector<McpCachedSource> get_cached_sources() const;
+    // The response text, answered over the sources that came with the request;
+    // fails as a whole only when the request cannot be read or its response
+    // cannot be written.
+    Result<std::string> handle_request(std::string_view request_text, const std::vector<McpSource>& sources) const;
 
 private:
-    struct Cache {
-        std::mutex mutex;
-        std::optional<ContextCache> sources;
-    };
-
-    MethodResult dispatch(const std::string& method, const std::optional<nlohmann::json>& params) const;
+    static MethodResult dispatch(const std::string& method, const std::optional<nlohmann::json>& params,
+                                 const std::vector<McpSource>& sources);
 
     // Methods.
     static nlohmann::json handle_initialize();
     static nlohmann::json handle_tools_list();
-    MethodResult handle_tools_call(const std::optional<nlohmann::json>& params) const;
+    static MethodResult handle_tools_call(const std::optional<nlohmann::json>& params,
+                                          const std::vector<McpSource>& sources);
     static nlohmann::json handle_prompts_list();
-    MethodResult handle_prompts_get(const std::optional<nlohmann::json>& params) const;
-    nlohmann::json handle_resources_list() const;
-    MethodResult handle_resources_read(const std::optional<nlohmann::json>& params) const;
+    static MethodResult handle_prompts_get(const std::optional<nlohmann::json>& params,
+                                           const std::vector<McpSource>& sources);
+    static nlohmann::json handle_resources_list(const std::vector<McpSource>& sources);
+    static MethodResult handle_resources_read(const std::optional<nlohmann::json>& params,
+                                              const std::vector<McpSource>& sources);
 
     // Tools.
-    MethodResult tool_search_context(const nlohmann::json& arguments) const;
-    MethodResult tool_list_sources() const;
-    MethodResult tool_get_source(const nlohmann::json& arguments) const;
-
-    std::shared_ptr<Cache> cache_;
+    static MethodResult tool_search_context(const nlohmann::json& arguments, const std::vector<McpSource>& sources);
+    static MethodResult tool_list_sources(const std::vector<McpSource>& sources);
+    static MethodResult tool_get_source(const nlohmann::json& arguments, const std::vector<McpSource>& sources);
 };
 
 // The value of `key` when `value` is an object holding it, otherwise nothing.

@@ -13,9 +13,9 @@ McpSourceType type_of(const std::string& text) {
 
 }  // namespace
 
-McpCachedSource to_cached_source(MCPContextSource source) {
+McpSource to_mcp_source(MCPContextSource source) {
     const McpSourceType type = type_of(source.source_type);
-    return McpCachedSource{std::move(source.id), std::move(source.name), std::move(source.path),
+    return McpSource{std::move(source.id), std::move(source.name), std::move(source.path),
                            std::move(source.content), type};
 }
 
@@ -29,7 +29,7 @@ std::string_view type_name(McpSourceType type) {
     return "Snippet";
 }
 
-std::string source_to_uri(const McpCachedSource& source) {
+std::string source_to_uri(const McpSource& source) {
     switch (source.source_type) {
         case McpSourceType::Snippet: return "context://snippet/" + source.id;
         case McpSourceType::File: return "context://file/" + source.path;

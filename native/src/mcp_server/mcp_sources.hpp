@@ -1,5 +1,5 @@
 #pragma once
-// The context sources an MCP request answers over, as the handler keeps them.
+// The context sources an MCP request answers over, as the handler reads them.
 
 #include <optional>
 #include <string>
@@ -11,7 +11,7 @@ namespace quillfen::mcp {
 
 enum class McpSourceType { Snippet, File, Directory, UserDetails };
 
-struct McpCachedSource {
+struct McpSource {
     std::string id;
     std::string name;
     std::string path;
@@ -21,12 +21,12 @@ struct McpCachedSource {
 
 // The kind is matched exactly: "file", "directory", "userDetails"; any other
 // text is a snippet.
-McpCachedSource to_cached_source(MCPContextSource source);
+McpSource to_mcp_source(MCPContextSource source);
 
 // "Snippet", "File", "Directory" or "UserDetails".
 std::string_view type_name(McpSourceType type);
 
 // The source's resource address; the id or path is appended as it is.
-std::string source_to_uri(const McpCachedSource& source);
+std::string source_to_uri(const McpSource& source);
 
 }  // namespace quillfen::mcp

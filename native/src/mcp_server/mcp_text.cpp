@@ -3,6 +3,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "common/utf8.hpp"
+
 namespace quillfen::mcp {
 
 std::string lower_case(std::string_view text) {
@@ -15,7 +17,7 @@ std::string lower_case(std::string_view text) {
 std::string first_characters(std::string_view text, size_t count) {
     size_t end = 0;
     for (size_t seen = 0; end < text.size(); ++end) {
-        const bool starts_character = (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
+        const bool starts_character = !utf8::is_continuation(text[end]);
         if (starts_character && seen++ == count) break;
     }
     return std::string(text.substr(0, end));

@@ -1,4 +1,4 @@
-// "tools/call" and its three tools over the cached sources.
+// "tools/call" and its three tools over the request's sources.
 
 #include <string.h>
 
@@ -32,26 +32,26 @@ json text_content(std::string text) { return json{{"content", json::array({text_
 
 }  // namespace
 
-MethodResult MCPServer::handle_tools_call(const std::optional<json>& params) const {
+MethodResult MCPServer::handle_tools_call(const std::optional<json>& params, const std::vector<McpSource>& sources) {
     if (!params) return Error("Missing params");
     const auto name = string_at(*params, "name");
     if (!name) return Error("Missing tool name");
     const json* given = lookup(*params, "arguments");
     const json arguments = given ? *given : json::object();
-    if (*name == "search_context") return tool_search_context(arguments);
-    if (*name == "list_sources") return tool_list_sources();
-    if (*name == "get_source") return tool_get_source(arguments);
+    if (*name == "search_context") return tool_search_context(arguments, sources);
+    if (*name == "list_sources") return tool_list_sources(sources);
+    if (*name == "get_source") return tool_get_source(arguments, sources);
     return Error("Tool not found: " + *name);
 }
 
-MethodResult MCPServer::tool_search_context(const json& arguments) const {
+MethodResult MCPServer::tool_search_context(const json& arguments, const std::vector<McpSource>& sources) {
     const auto query = string_at(arguments, "query");
     if (!query) return Error("Missing query parameter");
     const uint64_t limit = max_results(arguments);
     const std::string needle = lower_case(*query);
 
     json results = json::array();
-    for (const McpCachedSource& source : get_cached_sources()) {
+    for (const McpSource& source : sources) {
         if (results.size() >= limit) break;
         const std::string haystack = lower_case(source.name + " " + source.content.value_or(""));
         // glibc's memmem (the two-way algorithm) is linear in the source's
@@ -66,23 +66,22 @@ MethodResult MCPServer::tool_search_context(const json& arguments) const {
     return text_content(json{{"results", std::move(results)}}.dump(2));
 }
 
-MethodResult MCPServer::tool_list_sources() const {
-    json sources = json::array();
-    for (const McpCachedSource& source : get_cached_sources()) {
-        sources.push_back(json{{"id", source.id},
+MethodResult MCPServer::tool_list_sources(const std::vector<McpSource>& sources) {
+    json listed = json::array();
+    for (const McpSource& source : sources) {
+        listed.push_back(json{{"id", source.id},
                                {"name", source.name},
                                {"type", type_name(source.source_type)},
                                {"uri", source_to_uri(source)}});
     }
-    return text_content(json{{"sources", std::move(sources)}}.dump(2));
+    return text_content(json{{"sources", std::move(listed)}}.dump(2));
 }
 
-MethodResult MCPServer::tool_get_source(const json& arguments) const {
+MethodResult MCPServer::tool_get_source(const json& arguments, const std::vector<McpSource>& sources) {
     const auto id = string_at(arguments, "id");
     if (!id) return Error("Missing id parameter");
-    const std::vector<McpCachedSource> sources = get_cached_sources();
     const auto found =
-        std::find_if(sources.begin(), sources.end(), [&](const McpCachedSource& source) { return source.id == *id; });
+        std::find_if(sources.begin(), sources.end(), [&](const McpSource& source) { return source.id == *id; });
     if (found == sources.end()) return Error("Source not found: " + *id);
     if (!found->content) return Error("Content not available");
     return text_content(*found->content);

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "api/json_reader.hpp"
+#include "common/json_reader.hpp"
+#include "common/utf8.hpp"
 #include "ollama/ollama_records.hpp"
-#include "ollama/utf8_lossy.hpp"
 
 namespace quillfen::ollama {
 

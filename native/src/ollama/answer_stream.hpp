@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 
 namespace quillfen::ollama {
 

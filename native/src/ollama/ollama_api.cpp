@@ -1,5 +1,5 @@
 #include "api/api.hpp"
-#include "bridge/runtime.hpp"
+#include "common/runtime.hpp"
 #include "ollama/ollama_client.hpp"
 
 namespace quillfen::api {

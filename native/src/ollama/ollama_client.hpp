@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 #include "api/records.hpp"
 #include "ollama/answer_stream.hpp"
 

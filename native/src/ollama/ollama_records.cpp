@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "api/json_reader.hpp"
+#include "common/json_reader.hpp"
 
 namespace quillfen::ollama {
 

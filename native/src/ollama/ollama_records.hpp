@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 #include "api/records.hpp"
 
 namespace quillfen::ollama {

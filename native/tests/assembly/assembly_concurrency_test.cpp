@@ -137,7 +137,7 @@ TEST_F(AssemblyConcurrency, ABrokenEngineLockMeansNoSimilarityNeverAFailedAssemb
             } catch (const std::runtime_error&) {
                 faulted = true;
             }
-            const bool poisoned = embedding::EMBEDDING_ENGINE().is_poisoned();
+            const bool poisoned = embedding::embedding_engine_slot().is_poisoned();
             const auto unbudgeted = runtime::block_on(api::assemble_context_with_locks("q", nullopt, {}));
             const auto locked = runtime::block_on(
                 api::assemble_context_with_locks("q", 1000, {{"a", 0.5f, false, false}}));

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "api/api.hpp"
-#include "bridge/runtime.hpp"
+#include "common/runtime.hpp"
 
 namespace quillfen::testing {
 
@@ -31,7 +31,7 @@ Result<std::vector<float>> GatedEngine::embed(std::string_view text) const {
 }
 
 void install_engine(std::unique_ptr<embedding::EmbeddingEngine> engine) {
-    auto held = embedding::EMBEDDING_ENGINE().lock();
+    auto held = embedding::embedding_engine_slot().lock();
     ASSERT_TRUE(held.ok()) << "engine lock is broken";
     held->replace(std::move(engine));
 }
@@ -96,7 +96,7 @@ Printed<ContextAssemblyResult> AssemblyTest::from_router(std::optional<std::stri
 
 std::shared_ptr<context_router::EntryList> AssemblyTest::current_hot_state() {
     return runtime::block_on([]() -> asio::awaitable<std::shared_ptr<context_router::EntryList>> {
-        const auto slot = co_await context_router::ROUTER().read();
+        const auto slot = co_await context_router::router_slot().read();
         co_return (*slot)->hot_state;
     }());
 }

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "api/records.hpp"
-#include "bridge/runtime.hpp"
+#include "common/runtime.hpp"
 #include "context_router/router.hpp"
 #include "embedding/engine_slot.hpp"
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "assembly_fixture.hpp"
-#include "bridge/runtime.hpp"
+#include "common/runtime.hpp"
 #include "context_router/source_data.hpp"
 
 namespace quillfen::testing {

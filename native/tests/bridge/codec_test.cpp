@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 #include "bridge/encode.hpp"
 #include "bridge/wire_reader.hpp"
 #include "bridge/wire_writer.hpp"

@@ -49,7 +49,7 @@ TEST(EmbeddingApi, FromEmptySlotThroughSetUpToBrokenLock) {
 
     // A fault while the lock is held breaks it for good.
     try {
-        auto lock = embedding::EMBEDDING_ENGINE().lock();
+        auto lock = embedding::embedding_engine_slot().lock();
         ASSERT_TRUE(lock.ok());
         throw std::runtime_error("fault inside");
     } catch (const std::runtime_error&) {

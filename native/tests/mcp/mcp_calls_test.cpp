@@ -1,5 +1,5 @@
-// The three functions as callers see them: the source cache, batches and the
-// bridge's encoding.
+// The three functions as callers see them: the sources of each request,
+// batches and the bridge's encoding.
 
 #include <gtest/gtest.h>
 
@@ -23,18 +23,18 @@ TEST(McpCalls, EachRequestAnswersOverItsOwnSources) {
     EXPECT_EQ(resource_count(respond(kListResources, {})), 0u);
 }
 
-TEST(McpCalls, OnlyARequestThatCanBeReadReplacesTheCache) {
-    std::vector<mcp::McpCachedSource> sources;
-    for (auto& source : sample_sources()) sources.push_back(mcp::to_cached_source(std::move(source)));
-    mcp::MCPServer server;
-    EXPECT_TRUE(server.get_cached_sources().empty());
+TEST(McpCalls, TheHandlerKeepsNoSourcesBetweenRequests) {
+    std::vector<mcp::McpSource> sources;
+    for (auto& source : sample_sources()) sources.push_back(mcp::to_mcp_source(std::move(source)));
+    const mcp::MCPServer server{};
 
-    ASSERT_TRUE(server.handle_request(kListResources, sources).ok());
-    EXPECT_FALSE(server.handle_request("{\"method\":", {}).ok());
-    EXPECT_EQ(server.get_cached_sources().size(), 5u);
-
-    ASSERT_TRUE(server.handle_request(R"({"method":"nope"})", {}).ok());
-    EXPECT_TRUE(server.get_cached_sources().empty());
+    auto with_sources = server.handle_request(kListResources, sources);
+    ASSERT_TRUE(with_sources.ok());
+    EXPECT_EQ(resource_count(*with_sources), 5u);
+    EXPECT_FALSE(server.handle_request("{\"method\":", sources).ok());
+    auto without_sources = server.handle_request(kListResources, {});
+    ASSERT_TRUE(without_sources.ok());
+    EXPECT_EQ(resource_count(*without_sources), 0u);
 }
 
 TEST(McpCalls, AnEmptyBatchAnswersAnEmptyList) {

@@ -11,8 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "api/api.hpp"
-#include "bridge/runtime.hpp"
+#include "common/runtime.hpp"
 #include "context_router/router.hpp"
+#include "bridge/port_stream_sink.hpp"
 #include "bridge/wire_writer.hpp"
 #include "fake_ollama_server.hpp"
 #include "native_library.hpp"
@@ -46,7 +47,7 @@ asio::awaitable<std::optional<Status>> smart_task(StreamSink sink, std::string p
 
 // Runs a smart generation in this program's own core (whose items go nowhere).
 Status smart_generate(std::string prompt, std::optional<std::string> model) {
-    return *runtime::block_on(smart_task(StreamSink(1), std::move(prompt), std::move(model)));
+    return *runtime::block_on(smart_task(bridge::port_stream_sink(1), std::move(prompt), std::move(model)));
 }
 
 // In this program's own core no router is ever made, so every call there runs
@@ -176,14 +177,14 @@ TEST(SmartGenerateLocking, HoldsTheRegistryUntilTheAnswerHasStreamed) {
     server.on("POST", "/api/generate", FakeReply::silence());
     runtime::block_on(api::init_context_router(5));
 
-    auto answer = runtime::spawn(smart_task(StreamSink(1), "Q", std::nullopt));
+    auto answer = runtime::spawn(smart_task(bridge::port_stream_sink(1), "Q", std::nullopt));
     ASSERT_TRUE(server.wait_for_requests(1, std::chrono::seconds(10)));
     auto reinit = runtime::spawn(api::init_context_router(3));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (context_router::ROUTER().waiting() == 0 && std::chrono::steady_clock::now() < deadline) {
+    while (context_router::router_slot().waiting() == 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::yield();
     }
-    const bool queued_behind_the_answer = context_router::ROUTER().waiting() == 1;
+    const bool queued_behind_the_answer = context_router::router_slot().waiting() == 1;
     server.end_silences();
 
     EXPECT_TRUE(queued_behind_the_answer);

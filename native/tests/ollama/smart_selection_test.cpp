@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ollama/smart_selection.hpp"
+#include "smart_generation/smart_selection.hpp"
 
-namespace quillfen::ollama {
+namespace quillfen::smart_generation {
 namespace {
 
 using context_router::WeightedContextEntry;
@@ -102,4 +102,4 @@ TEST(SmartSelection, ThePromptWrapsTheContextBlockAndTheQuestion) {
 }
 
 }  // namespace
-}  // namespace quillfen::ollama
+}  // namespace quillfen::smart_generation

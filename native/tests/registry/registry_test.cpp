@@ -7,7 +7,7 @@
 
 
 #include "api/api.hpp"
-#include "bridge/runtime.hpp"
+#include "common/runtime.hpp"
 #include "context_router/router.hpp"
 
 namespace quillfen {
@@ -36,7 +36,7 @@ protected:
     int32_t size() { return block_on(api::get_context_size()); }
     std::vector<std::string> registered_ids() {
         return block_on([]() -> asio::awaitable<std::vector<std::string>> {
-            auto slot = co_await context_router::ROUTER().read();
+            auto slot = co_await context_router::router_slot().read();
             auto entries = co_await (*slot)->hot_state->read();
             std::vector<std::string> ids;
             for (const auto& e : *entries) ids.push_back(e.source_id);
@@ -138,7 +138,7 @@ struct HeldReader {
     std::optional<context_router::EntryList::ReadGuard> guard;
     HeldReader() {
         list = block_on([]() -> asio::awaitable<std::shared_ptr<context_router::EntryList>> {
-            auto slot = co_await context_router::ROUTER().read();
+            auto slot = co_await context_router::router_slot().read();
             co_return (*slot)->hot_state;
         }());
         guard.emplace(block_on(list->read()));

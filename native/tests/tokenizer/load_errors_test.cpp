@@ -25,6 +25,7 @@ TEST(TokenizerLoadErrors, MalformedDocuments) {
         {"truncated", valid.substr(0, valid.size() / 2), "invalid JSON"},
         {"not UTF-8", "{\"model\": \"\xff\xfe\"}", "not valid UTF-8"},
         {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), "nests deeper"},
+        {"key given twice", "{\"model\": null, \"model\": null}", "duplicate key \"model\""},
         {"not an object", "[1, 2, 3]", "must be a JSON object"},
         {"huge number", "{\"model\": 1e99999}", "invalid JSON"},
         {"no model", "{\"normalizer\": null}", "no \"model\""},

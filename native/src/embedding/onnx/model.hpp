@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 #include "embedding/onnx/plan.hpp"
 #include "embedding/onnx/tensor.hpp"
 

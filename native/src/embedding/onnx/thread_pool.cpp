@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "api/spin_wait.hpp"
+#include "common/spin_wait.hpp"
 
 namespace quillfen::onnx {
 

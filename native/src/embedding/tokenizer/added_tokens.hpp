@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 #include "embedding/tokenizer/byte_trie.hpp"
 #include "embedding/tokenizer/json_fields.hpp"
 #include "embedding/tokenizer/normalizers.hpp"

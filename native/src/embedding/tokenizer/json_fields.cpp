@@ -2,51 +2,22 @@
 
 #include <string>
 
+#include "common/json_reader.hpp"
+
 namespace quillfen::tokenizer {
 
 namespace {
-
-// Real definitions nest five or six levels; this leaves ample room while
-// keeping the recursive parts of the JSON library far from the stack limit.
-constexpr int kMaxNesting = 64;
 
 std::string field_name(std::string_view where, std::string_view key) {
     return std::string(where) + " field \"" + std::string(key) + "\"";
 }
 
-// Scans the raw text for bracket depth, skipping strings.
-bool nesting_within_limit(std::string_view text) {
-    int depth = 0;
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                in_string = false;
-            }
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxNesting) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 Result<Json> parse_json_document(std::string_view text) {
-    if (!nesting_within_limit(text))
-        return Error("the definition nests deeper than " + std::to_string(kMaxNesting) + " levels");
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& error) {
-        return Error(std::string("invalid JSON: ") + error.what());
-    }
+    auto document = json_reader::read(text);
+    if (!document) return Error("invalid JSON: " + document.error().message());
+    return document;
 }
 
 const Json* find_field(const Json& owner, std::string_view key) {

@@ -11,14 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 
 namespace quillfen::tokenizer {
 
 using Json = nlohmann::json;
 
-// Parses a whole JSON document; refuses nesting deeper than any real
-// definition has, before the parser sees it.
+// Reads a whole JSON document with the core's strict reader (no key twice in
+// an object, bounded nesting).
 Result<Json> parse_json_document(std::string_view text);
 
 // The value of `key` in the object `owner`, or nullptr when it is absent or null.

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 #include "embedding/tokenizer/tokenizer.hpp"
 
 namespace quillfen::tokenizer {

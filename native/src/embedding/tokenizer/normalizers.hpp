@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 #include "embedding/tokenizer/json_fields.hpp"
 
 namespace quillfen::tokenizer {

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 #include "embedding/tokenizer/encoding.hpp"
 #include "embedding/tokenizer/json_fields.hpp"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 #include "embedding/tokenizer/encoding.hpp"
 #include "embedding/tokenizer/json_fields.hpp"
 

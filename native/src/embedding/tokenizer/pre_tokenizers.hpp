@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 #include "embedding/tokenizer/json_fields.hpp"
 
 namespace quillfen::tokenizer {

@@ -7,7 +7,7 @@
 #include <exception>
 #include <optional>
 
-#include "api/utf8.hpp"
+#include "common/utf8.hpp"
 #include "embedding/tokenizer/added_tokens.hpp"
 #include "embedding/tokenizer/json_fields.hpp"
 #include "embedding/tokenizer/normalizers.hpp"

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 #include "embedding/tokenizer/encoding.hpp"
 
 namespace quillfen::tokenizer {

@@ -7,18 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "common/utf8.hpp"
+
 namespace quillfen::tokenizer::unicode {
 
-bool is_ascii(std::string_view text);
-
-// Decodes the code point that starts at text[pos] and moves pos past it. The
-// text must be valid UTF-8.
-char32_t next(std::string_view text, std::size_t& pos);
-// The code point that ends just before byte `end` (valid UTF-8, end > 0).
-char32_t previous(std::string_view text, std::size_t end);
-void append(std::string& out, char32_t c);
-std::size_t code_point_count(std::string_view text);
-inline std::size_t encoded_length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+// Decoding and encoding are the core's own UTF-8 ones.
+using utf8::append;
+using utf8::code_point_count;
+using utf8::encoded_length;
+using utf8::is_ascii;
+using utf8::next;
+using utf8::previous;
 
 bool is_whitespace(char32_t c);           // the White_Space property
 bool is_other(char32_t c);                // general category C*: control, format, unassigned, private use

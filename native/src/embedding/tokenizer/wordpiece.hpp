@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "api/error.hpp"
+#include "common/error.hpp"
 #include "embedding/tokenizer/byte_trie.hpp"
 #include "embedding/tokenizer/encoding.hpp"
 #include "embedding/tokenizer/json_fields.hpp"

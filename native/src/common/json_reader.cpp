@@ -1,4 +1,4 @@
-#include "api/json_reader.hpp"
+#include "common/json_reader.hpp"
 
 #include <string>
 #include <vector>
@@ -64,7 +64,7 @@ private:
     }
 
     bool open(json container) {
-        if (static_cast<int>(open_.size()) >= kMaxDepth) return fail("nesting deeper than " + std::to_string(kMaxDepth));
+        if (static_cast<int>(open_.size()) >= kMaxDepth) return fail("nests deeper than " + std::to_string(kMaxDepth) + " levels");
         open_.push_back(place(std::move(container)));
         return true;
     }

@@ -2,9 +2,9 @@
 // in front, streamed from the local model server.
 
 #include "api/api.hpp"
-#include "api/console.hpp"
+#include "common/console.hpp"
 #include "context_router/router.hpp"
-#include "ollama/smart_selection.hpp"
+#include "smart_generation/smart_selection.hpp"
 
 namespace quillfen::api {
 
@@ -21,15 +21,15 @@ awaitable<std::string> run_pipeline(const context_router::ContextRouter& router,
         console::warning("Smart assembly failed, using raw prompt");
         co_return prompt;
     }
-    const auto selection = ollama::select_for_prompt(std::move(assembled->entries));
-    co_return ollama::smart_prompt(selection.entries, prompt);
+    const auto selection = smart_generation::select_for_prompt(std::move(assembled->entries));
+    co_return smart_generation::smart_prompt(selection.entries, prompt);
 }
 
 }  // namespace
 
 awaitable<Status> smart_generate(StreamSink sink, std::string prompt, std::optional<std::string> model) {
     std::string chosen_model = model.value_or(kDefaultModel);
-    auto slot = co_await context_router::ROUTER().read();
+    auto slot = co_await context_router::router_slot().read();
     if (!slot->has_value()) {
         slot.release();
         co_return co_await ollama_stream(std::move(sink), std::move(chosen_model), std::move(prompt));

@@ -1,4 +1,4 @@
-#include "bridge/async_rw_lock.hpp"
+#include "common/async_rw_lock.hpp"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "bridge/runtime.hpp"
+#include "common/runtime.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -8,7 +8,7 @@
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 
-#include "api/spin_wait.hpp"
+#include "common/spin_wait.hpp"
 
 namespace quillfen::runtime {
 

@@ -1,4 +1,4 @@
-#include "api/error.hpp"
+#include "common/error.hpp"
 
 #include <cstdio>
 

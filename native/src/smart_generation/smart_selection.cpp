@@ -1,11 +1,12 @@
-#include "ollama/smart_selection.hpp"
+#include "smart_generation/smart_selection.hpp"
 
-#include "api/console.hpp"
+#include "common/console.hpp"
+#include "common/utf8.hpp"
 #include "context_router/budget.hpp"
 #include "context_router/context_block.hpp"
 #include "context_router/number_text.hpp"
 
-namespace quillfen::ollama {
+namespace quillfen::smart_generation {
 
 using context_router::WeightedContextEntry;
 
@@ -34,7 +35,7 @@ std::string quoted_label(const WeightedContextEntry& entry) {
 // characters, so the cut text stays valid UTF-8.
 size_t cut_point(const std::string& text, size_t limit) {
     size_t cut = limit;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    while (cut > 0 && utf8::is_continuation(text[cut])) --cut;
     return cut;
 }
 
@@ -96,4 +97,4 @@ std::string smart_prompt(const std::vector<WeightedContextEntry>& selected, cons
     return text;
 }
 
-}  // namespace quillfen::ollama
+}  // namespace quillfen::smart_generation

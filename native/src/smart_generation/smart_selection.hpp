@@ -9,7 +9,7 @@
 
 #include "context_router/weighted_entry.hpp"
 
-namespace quillfen::ollama {
+namespace quillfen::smart_generation {
 
 struct SmartSelection {
     std::vector<context_router::WeightedContextEntry> entries;  // in selection order
@@ -27,4 +27,4 @@ SmartSelection select_for_prompt(std::vector<context_router::WeightedContextEntr
 // The selected entries' context block wrapped with the prompt.
 std::string smart_prompt(const std::vector<context_router::WeightedContextEntry>& selected, const std::string& prompt);
 
-}  // namespace quillfen::ollama
+}  // namespace quillfen::smart_generation

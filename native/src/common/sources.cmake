@@ -1,0 +1,10 @@
+# The bottom layer: the runtime and its blocking pool, the async lock, console
+# output, errors, the strict JSON reader and UTF-8.
+list(APPEND QUILLFEN_CORE_SOURCES
+  src/common/async_rw_lock.hpp src/common/async_rw_lock.cpp
+  src/common/console.hpp src/common/console.cpp
+  src/common/error.hpp src/common/error.cpp
+  src/common/json_reader.hpp src/common/json_reader.cpp
+  src/common/runtime.hpp src/common/runtime.cpp
+  src/common/spin_wait.hpp
+  src/common/utf8.hpp src/common/utf8.cpp)
