@@ -98,11 +98,11 @@ void measure(int conversations, int perConversation) {
     const qint64 listMs = timed([&] { listed = runOnEventLoop(repository->getAllConversations()).size(); });
     std::printf("%7d messages in %4d conversations: first open after start %5lld ms, first list %4lld ms; "
                 "open %lld messages %4lld ms (target 20), list %lld conversations %4lld ms (target 50); "
-                "event loop blocked at most %lld ms (target 16)\n",
+                "event loop blocked at most %lld ms (target 16), of which busy %.1f ms\n",
                 conversations * perConversation, conversations, static_cast<long long>(firstOpenMs),
                 static_cast<long long>(firstListMs), static_cast<long long>(loaded), static_cast<long long>(openMs),
                 static_cast<long long>(listed), static_cast<long long>(listMs),
-                static_cast<long long>(watch.longestBlockMs()));
+                static_cast<long long>(watch.longestBlockMs()), watch.longestBusyMs());
 }
 
 }  // namespace

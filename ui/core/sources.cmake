@@ -19,6 +19,7 @@ list(APPEND APP_SOURCES
   core/state/provider.hpp
   core/state/provider_container.hpp core/state/provider_container.cpp
   core/state/state_notifier.hpp
+  core/store/collection_index.hpp
   core/store/damaged_documents.hpp core/store/damaged_documents.cpp
   core/store/document_store.hpp core/store/document_store.cpp
   core/store/json.hpp

@@ -11,10 +11,15 @@ const Provider<MessageIndex> messageIndexProvider{
     "messageIndexProvider", ProviderLifetime::kept,
     [](Ref& ref) { return MessageIndex::create(ref.watch(localStoreProvider)); }};
 
+const Provider<ConversationIndex> conversationIndexProvider{
+    "conversationIndexProvider", ProviderLifetime::kept,
+    [](Ref& ref) { return makeConversationIndex(ref.watch(localStoreProvider)); }};
+
 const Provider<ConversationRepository> conversationRepositoryProvider{
     "conversationRepositoryProvider", ProviderLifetime::kept, [](Ref& ref) {
         return std::make_shared<ConversationRepositoryImpl>(ref.watch(localStoreProvider),
-                                                            ref.watch(messageIndexProvider));
+                                                            ref.watch(messageIndexProvider),
+                                                            ref.watch(conversationIndexProvider));
     }};
 
 const Provider<MessageRepository> messageRepositoryProvider{

@@ -2,6 +2,7 @@
 list(APPEND APP_SOURCES
   features/chat/data/chat_documents.hpp features/chat/data/chat_documents.cpp
   features/chat/data/conversation_repository_impl.hpp features/chat/data/conversation_repository_impl.cpp
+  features/chat/data/conversation_index.hpp features/chat/data/conversation_index.cpp
   features/chat/data/message_index.hpp features/chat/data/message_index.cpp
   features/chat/data/message_documents.hpp features/chat/data/message_documents.cpp
   features/chat/data/message_repository_impl.hpp features/chat/data/message_repository_impl.cpp

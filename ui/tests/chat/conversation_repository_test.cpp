@@ -80,7 +80,7 @@ TEST_F(ConversationRepositoryTest, CreatesWithAFreshIdAndListsNewestFirst) {
     storedConversation("old", 10);
     storedConversation("new", 999999999999999);
     root.write("conversations/odd", R"({"id":"../escape","title":"x","createdAt":1,"lastModifiedAt":1})");
-    const auto all = waitForTask(conversations->getAllConversations());
+    const auto all = waitForTask(repositoryOfANewStart()->getAllConversations());
     QStringList ids;
     for (const auto& conversation : all) {
         ids << conversation.id;
@@ -116,6 +116,27 @@ TEST_F(ConversationRepositoryTest, MessagesOfAConversationComeOldestFirstAndIncl
 }
 
 // One damaged file must not hide every other conversation or message.
+TEST_F(ConversationRepositoryTest, TheListFollowsEveryChangeMadeThroughTheStoreWithoutReadingTheFilesAgain) {
+    storedConversation("c1", 10);
+    const auto ids = [this] {
+        QStringList listed;
+        for (const auto& conversation : waitForTask(conversations->getAllConversations())) {
+            listed << conversation.id;
+        }
+        return listed;
+    };
+    EXPECT_EQ(ids(), QStringList{"c1"});
+
+    root.write("conversations/outside", R"({"id":"outside","title":"x","createdAt":1,"lastModifiedAt":1})");
+    storedConversation("c2", 20);
+    storedConversation("c1", 30);
+    EXPECT_EQ(ids(), (QStringList{"c1", "c2"})) << "a file written by another program is seen from the next start";
+    waitForTask(conversations->deleteConversation("c1"));
+    EXPECT_EQ(ids(), QStringList{"c2"});
+    waitForTask(container.read(localStoreProvider)->clear());
+    EXPECT_TRUE(ids().isEmpty());
+}
+
 TEST_F(ConversationRepositoryTest, ADamagedDocumentIsSkippedWithAWarningAndKept) {
     storedConversation("c1", 1);
     waitForTask(conversations->addMessage("c1", message("good", 100)));
@@ -147,7 +168,7 @@ TEST_F(ConversationRepositoryTest, ADamagedDocumentIsSkippedWithAWarningAndKept)
     const QByteArray damaged = R"({"id":"c9","title":"t","createdAt":"yesterday","lastModifiedAt":1})";
     root.write("conversations/c9", damaged);
     MessageCapture capture;
-    const auto all = waitForTask(conversations->getAllConversations());
+    const auto all = waitForTask(repositoryOfANewStart()->getAllConversations());
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all.front().id, "c1");
     EXPECT_TRUE(capture.anyContains("⚠️ Skipping damaged document /conversations/c9: "));

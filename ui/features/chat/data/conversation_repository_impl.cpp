@@ -16,9 +16,11 @@ using namespace chat_documents;
 namespace {
 
 // The stored conversations, newest lastModifiedAt first.
-QList<Conversation> newestFirst(const QList<StoredDocument>& documents) {
+QList<Conversation> newestFirst(const QHash<QString, std::shared_ptr<const StoredDocument>>& documents) {
     QList<Conversation> result;
-    for (const StoredDocument& document : documents) {
+    result.reserve(documents.size());
+    for (const auto& stored : documents) {
+        const StoredDocument& document = *stored;
         auto conversation = decodeOrSkip(document, conversationFromJson);
         if (!conversation) {
             continue;
@@ -67,8 +69,13 @@ QList<Message> oldestFirst(const QList<StoredDocument>& documents, const QString
 }  // namespace
 
 ConversationRepositoryImpl::ConversationRepositoryImpl(std::shared_ptr<LocalStore> store,
-                                                       std::shared_ptr<MessageIndex> index, IdGenerator newId)
-    : store_(std::move(store)), index_(std::move(index)), newId_(newId ? std::move(newId) : [] {
+                                                       std::shared_ptr<MessageIndex> messageIndex,
+                                                       std::shared_ptr<ConversationIndex> conversationIndex,
+                                                       IdGenerator newId)
+    : store_(std::move(store)),
+      index_(std::move(messageIndex)),
+      conversationIndex_(std::move(conversationIndex)),
+      newId_(newId ? std::move(newId) : [] {
           return QUuid::createUuid().toString(QUuid::WithoutBraces);
       }) {}
 
@@ -90,11 +97,10 @@ QCoro::Task<std::optional<Conversation>> ConversationRepositoryImpl::getConversa
 }
 
 QCoro::Task<QList<Conversation>> ConversationRepositoryImpl::getAllConversations() {
-    auto reading = offThread([store = store_] {
-        const auto documents = store->store().readCollectionHere(conversations);
-        return documents ? newestFirst(*documents) : QList<Conversation>();
-    });
-    co_return co_await std::move(reading);
+    co_await conversationIndex_->ready();
+    // Decoded and sorted off the UI thread, from the documents the index holds.
+    auto listing = offThread([documents = conversationIndex_->entries().byId] { return newestFirst(documents); });
+    co_return co_await std::move(listing);
 }
 
 QCoro::Task<> ConversationRepositoryImpl::updateConversation(Conversation conversation) {

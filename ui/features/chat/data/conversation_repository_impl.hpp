@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/store/local_store.hpp"
+#include "features/chat/data/conversation_index.hpp"
 #include "features/chat/data/message_index.hpp"
 #include "features/chat/domain/conversation_repository.hpp"
 
@@ -13,8 +14,8 @@ public:
     using IdGenerator = std::function<QString()>;
 
     // By default ids are version-4 UUIDs.
-    ConversationRepositoryImpl(std::shared_ptr<LocalStore> store, std::shared_ptr<MessageIndex> index,
-                               IdGenerator newId = {});
+    ConversationRepositoryImpl(std::shared_ptr<LocalStore> store, std::shared_ptr<MessageIndex> messageIndex,
+                               std::shared_ptr<ConversationIndex> conversationIndex, IdGenerator newId = {});
 
     QCoro::Task<Conversation> createConversation(QString title) override;
     QCoro::Task<std::optional<Conversation>> getConversationById(QString conversationId) override;
@@ -30,5 +31,6 @@ private:
 
     std::shared_ptr<LocalStore> store_;
     std::shared_ptr<MessageIndex> index_;
+    std::shared_ptr<ConversationIndex> conversationIndex_;
     IdGenerator newId_;
 };

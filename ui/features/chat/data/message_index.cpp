@@ -1,13 +1,11 @@
 #include "features/chat/data/message_index.hpp"
 
-#include <QCoro/QCoroFuture>
-#include <QDebug>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QHash>
+#include <QSet>
+#include <optional>
 
 #include "core/store/json_fields.hpp"
-#include "core/store/store_error.hpp"
 #include "features/chat/data/chat_documents.hpp"
-#include "features/chat/data/message_documents.hpp"
 
 namespace {
 
@@ -93,82 +91,27 @@ struct MessageIndex::Entries {
 };
 
 std::shared_ptr<MessageIndex> MessageIndex::create(std::shared_ptr<LocalStore> store) {
-    std::shared_ptr<MessageIndex> index(new MessageIndex(std::move(store)));
-    index->store_->store().addObserver([weak = std::weak_ptr<MessageIndex>(index)](const DocumentChange& change) {
-        if (const auto self = weak.lock()) {
-            self->apply(change);
-        }
-    });
-    index->startBuilding();
-    return index;
+    return std::shared_ptr<MessageIndex>(
+        new MessageIndex(CollectionIndex<Entries>::create(std::move(store), chat_documents::messages)));
 }
 
-MessageIndex::MessageIndex(std::shared_ptr<LocalStore> store) : store_(std::move(store)) {}
+QCoro::Task<> MessageIndex::ready() { return index_->ready(); }
 
-void MessageIndex::startBuilding() {
-    building_ = QtConcurrent::run([store = store_]() -> std::shared_ptr<Entries> {
-        try {
-            auto entries = std::make_shared<Entries>();
-            if (auto documents = store->store().readCollectionHere(chat_documents::messages)) {
-                for (const StoredDocument& document : *documents) {
-                    entries->add(document.id(), document.object);
-                }
-            }
-            return entries;
-        } catch (const std::exception& error) {
-            qWarning().noquote() << "⚠️ Cannot index the messages:" << error.what();
-            return nullptr;
-        }
-    });
-}
+const MessageIndex::Entries& MessageIndex::entries() const { return index_->entries(); }
 
-QCoro::Task<> MessageIndex::ready() {
-    while (!entries_) {
-        auto future = building_;
-        const std::shared_ptr<Entries> built = co_await future;
-        if (entries_) {
-            break;  // another waiter took the result first
-        }
-        if (!built) {
-            startBuilding();  // the next use tries again
-            throw StoreError("Cannot index the messages collection");
-        }
-        entries_ = built;
-        building_ = {};
-        for (const auto& [documentId, written] : changesWhileBuilding_) {
-            entries_->apply(documentId, written ? &*written : nullptr);
-        }
-        changesWhileBuilding_.clear();
-    }
-}
-
-void MessageIndex::apply(const DocumentChange& change) {
-    if (change.collection != chat_documents::messages) {
-        return;
-    }
-    if (!entries_) {
-        // Replayed over the built index: whether the build saw the change or
-        // not, the outcome is the same.
-        changesWhileBuilding_.emplace_back(change.id, change.written ? std::optional<Json>(*change.written)
-                                                                     : std::optional<Json>());
-    } else {
-        entries_->apply(change.id, change.written);
-    }
-}
-
-qsizetype MessageIndex::size() const { return entries_->byDocument.size(); }
+qsizetype MessageIndex::size() const { return entries().byDocument.size(); }
 
 QStringList MessageIndex::someKeys(qsizetype count) const {
     QStringList keys;
-    for (auto it = entries_->byDocument.keyBegin(); it != entries_->byDocument.keyEnd() && keys.size() < count; ++it) {
+    for (auto it = entries().byDocument.keyBegin(); it != entries().byDocument.keyEnd() && keys.size() < count; ++it) {
         keys << keyOf(*it);
     }
     return keys;
 }
 
 QStringList MessageIndex::documentsOf(const QString& conversationId) const {
-    QSet<QString> found = entries_->byOwner.value(conversationId);
-    for (auto it = entries_->byStem.constBegin(); it != entries_->byStem.constEnd(); ++it) {
+    QSet<QString> found = entries().byOwner.value(conversationId);
+    for (auto it = entries().byStem.constBegin(); it != entries().byStem.constEnd(); ++it) {
         if (it.key().endsWith(conversationId)) {
             found.unite(it.value());
         }
@@ -177,5 +120,5 @@ QStringList MessageIndex::documentsOf(const QString& conversationId) const {
 }
 
 QStringList MessageIndex::documentsOwnedBy(const QString& conversationId) const {
-    return entries_->byOwner.value(conversationId).values();
+    return entries().byOwner.value(conversationId).values();
 }

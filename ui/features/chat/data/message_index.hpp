@@ -1,23 +1,13 @@
 #pragma once
-// Which message documents belong to which conversation, kept in memory so that
-// opening a conversation reads that conversation's documents only. Built once
-// off the UI thread from the "messages" collection when the index is created,
-// then kept current by every write and delete made through the store; the
-// files stay the only record and are read afresh whenever messages are shown.
-// Documents that another program writes into the directory later are seen
-// from the next start on. Used on the UI thread, where the store's writes
-// happen; only the build runs elsewhere.
+// Which message documents belong to which conversation, kept in memory (see
+// CollectionIndex) so that opening a conversation reads that conversation's
+// documents only; they are read afresh whenever messages are shown.
 
 #include <QCoro/QCoroTask>
-#include <QFuture>
-#include <QHash>
-#include <QSet>
 #include <QStringList>
 #include <memory>
-#include <optional>
-#include <vector>
 
-#include "core/store/local_store.hpp"
+#include "core/store/collection_index.hpp"
 
 class MessageIndex {
 public:
@@ -40,12 +30,8 @@ public:
     struct Entries;
 
 private:
-    explicit MessageIndex(std::shared_ptr<LocalStore> store);
-    void startBuilding();
-    void apply(const DocumentChange& change);
+    explicit MessageIndex(std::shared_ptr<CollectionIndex<Entries>> index) : index_(std::move(index)) {}
+    const Entries& entries() const;
 
-    std::shared_ptr<LocalStore> store_;
-    std::shared_ptr<Entries> entries_;  // none while building
-    QFuture<std::shared_ptr<Entries>> building_;
-    std::vector<std::pair<QString, std::optional<Json>>> changesWhileBuilding_;  // id (empty: all), new object
+    std::shared_ptr<CollectionIndex<Entries>> index_;
 };

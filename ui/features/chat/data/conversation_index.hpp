@@ -1,0 +1,21 @@
+#pragma once
+// The stored conversation documents, kept in memory (see CollectionIndex) so
+// that listing the conversations reads no file. A listing copies the table
+// (shared until the next change, which replaces entries and never edits one)
+// and decodes it off the UI thread.
+
+#include <QHash>
+#include <memory>
+
+#include "core/store/collection_index.hpp"
+
+struct ConversationDocuments {
+    QHash<QString, std::shared_ptr<const StoredDocument>> byId;
+
+    void apply(const QString& documentId, const Json* written);
+};
+
+using ConversationIndex = CollectionIndex<ConversationDocuments>;
+
+// Starts building at once.
+std::shared_ptr<ConversationIndex> makeConversationIndex(std::shared_ptr<LocalStore> store);
