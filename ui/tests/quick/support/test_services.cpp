@@ -84,6 +84,9 @@ void TestServices::reset() {
     QDir(storeRoot_.path()).removeRecursively();
     QDir().mkpath(storeRoot_.path());
     ProviderContainer& container = ProviderContainer::root();
+    // The files went behind the store's back: a new store, and with it new
+    // indexes of what it holds.
+    container.invalidate(localStoreProvider);
     for (const auto* holder : {&claudeApiKeyProvider, &geminiApiKeyProvider, &openAiApiKeyProvider}) {
         container.invalidate(*holder);
     }
