@@ -29,6 +29,9 @@ AbstractButton {
         border.color: Theme.border
     }
 
+    // The widths above read the parts by id, so the content is made at once
+    // rather than deferred; that is intended.
+    // qmllint disable deferred-property-id
     contentItem: RowLayout {
         id: contentRow
         spacing: Theme.spacingXs

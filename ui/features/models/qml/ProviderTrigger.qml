@@ -33,6 +33,9 @@ AbstractButton {
         border.color: ModelServiceLooks.tint(trigger.accent, 0.35)
     }
 
+    // The widths above read the parts by id, so the content is made at once
+    // rather than deferred; that is intended.
+    // qmllint disable deferred-property-id
     contentItem: Row {
         spacing: trigger.showsName ? Theme.spacingS : Theme.spacingXs
 
