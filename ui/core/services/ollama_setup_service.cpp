@@ -15,6 +15,67 @@ namespace {
 
 constexpr int limitMs = 3000;
 
+using Settings = OllamaSetupService::Settings;
+using Client = std::shared_ptr<QNetworkAccessManager>;
+
+// The checks below take what they need by value and never reach back into the
+// service: a status check may still be running when the service is gone.
+
+// The model list's body, or none when the server did not answer 200 in time.
+QCoro::Task<std::optional<QByteArray>> fetchModelList(QString baseUrl, Client client) {
+    QNetworkRequest request(QUrl(baseUrl + QStringLiteral("/api/tags")));
+    request.setTransferTimeout(limitMs);
+    std::unique_ptr<QNetworkReply> reply(client->get(request));
+    co_await qCoro(reply.get()).waitForFinished();
+    if (reply->error() != QNetworkReply::NoError ||
+        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
+        co_return std::nullopt;
+    }
+    co_return reply->readAll();
+}
+
+QCoro::Task<bool> installedWith(Settings settings) {
+    for (const QString& path : settings.executablePaths) {
+        if (QFileInfo::exists(path)) {
+            co_return true;
+        }
+    }
+    QProcess lookup;
+    lookup.setProgram(settings.commandLookup);
+    lookup.setArguments({QStringLiteral("ollama")});
+    if (!co_await qCoro(lookup).start(QIODevice::ReadOnly, std::chrono::milliseconds(limitMs))) {
+        co_return false;
+    }
+    if (!co_await qCoro(lookup).waitForFinished(std::chrono::milliseconds(limitMs))) {
+        lookup.kill();
+        lookup.waitForFinished();
+        co_return false;
+    }
+    co_return lookup.exitStatus() == QProcess::NormalExit && lookup.exitCode() == 0 &&
+        !lookup.readAllStandardOutput().isEmpty();
+}
+
+QCoro::Task<bool> runningWith(QString baseUrl, Client client) {
+    const std::optional<QByteArray> body = co_await fetchModelList(std::move(baseUrl), std::move(client));
+    co_return body.has_value();
+}
+
+QCoro::Task<QStringList> modelsWith(QString baseUrl, Client client) {
+    const std::optional<QByteArray> body = co_await fetchModelList(std::move(baseUrl), std::move(client));
+    co_return body ? OllamaSetupService::modelNamesIn(*body) : QStringList{};
+}
+
+QCoro::Task<OllamaStatus> statusWith(Settings settings, Client client) {
+    if (!co_await installedWith(settings)) {
+        co_return OllamaStatus{};
+    }
+    if (!co_await runningWith(settings.baseUrl, client)) {
+        co_return OllamaStatus{true, false, {}};
+    }
+    QStringList models = co_await modelsWith(settings.baseUrl, client);
+    co_return OllamaStatus{true, true, std::move(models)};
+}
+
 }  // namespace
 
 QString OllamaStatus::errorMessage() const {
@@ -42,48 +103,13 @@ OllamaSetupService::OllamaSetupService(Settings settings)
     client_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
-QCoro::Task<OllamaStatus> OllamaSetupService::getStatus() {
-    if (!co_await isOllamaInstalled()) {
-        co_return OllamaStatus{};
-    }
-    if (!co_await isOllamaRunning()) {
-        co_return OllamaStatus{true, false, {}};
-    }
-    QStringList models = co_await getInstalledModels();
-    co_return OllamaStatus{true, true, std::move(models)};
-}
+QCoro::Task<OllamaStatus> OllamaSetupService::getStatus() { return statusWith(settings_, client_); }
 
-QCoro::Task<bool> OllamaSetupService::isOllamaInstalled() {
-    const Settings settings = settings_;
-    for (const QString& path : settings.executablePaths) {
-        if (QFileInfo::exists(path)) {
-            co_return true;
-        }
-    }
-    QProcess lookup;
-    lookup.setProgram(settings.commandLookup);
-    lookup.setArguments({QStringLiteral("ollama")});
-    if (!co_await qCoro(lookup).start(QIODevice::ReadOnly, std::chrono::milliseconds(limitMs))) {
-        co_return false;
-    }
-    if (!co_await qCoro(lookup).waitForFinished(std::chrono::milliseconds(limitMs))) {
-        lookup.kill();
-        lookup.waitForFinished();
-        co_return false;
-    }
-    co_return lookup.exitStatus() == QProcess::NormalExit && lookup.exitCode() == 0 &&
-        !lookup.readAllStandardOutput().isEmpty();
-}
+QCoro::Task<bool> OllamaSetupService::isOllamaInstalled() { return installedWith(settings_); }
 
-QCoro::Task<bool> OllamaSetupService::isOllamaRunning() {
-    const std::optional<QByteArray> body = co_await fetchModelList();
-    co_return body.has_value();
-}
+QCoro::Task<bool> OllamaSetupService::isOllamaRunning() { return runningWith(settings_.baseUrl, client_); }
 
-QCoro::Task<QStringList> OllamaSetupService::getInstalledModels() {
-    const std::optional<QByteArray> body = co_await fetchModelList();
-    co_return body ? modelNamesIn(*body) : QStringList{};
-}
+QCoro::Task<QStringList> OllamaSetupService::getInstalledModels() { return modelsWith(settings_.baseUrl, client_); }
 
 QStringList OllamaSetupService::modelNamesIn(const QByteArray& body) {
     static const QRegularExpression namePattern(QStringLiteral("\"name\"\\s*:\\s*\"([^\"]+)\""));
@@ -92,17 +118,4 @@ QStringList OllamaSetupService::modelNamesIn(const QByteArray& body) {
         names.append(match.captured(1).remove(QStringLiteral(":latest")));
     }
     return names;
-}
-
-QCoro::Task<std::optional<QByteArray>> OllamaSetupService::fetchModelList() {
-    const std::shared_ptr<QNetworkAccessManager> client = client_;
-    QNetworkRequest request(QUrl(settings_.baseUrl + QStringLiteral("/api/tags")));
-    request.setTransferTimeout(limitMs);
-    std::unique_ptr<QNetworkReply> reply(client->get(request));
-    co_await qCoro(reply.get()).waitForFinished();
-    if (reply->error() != QNetworkReply::NoError ||
-        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
-        co_return std::nullopt;
-    }
-    co_return reply->readAll();
 }

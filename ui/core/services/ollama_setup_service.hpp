@@ -42,9 +42,6 @@ public:
     static QStringList modelNamesIn(const QByteArray& body);
 
 private:
-    // The model list's body, or none when the server did not answer 200 in time.
-    QCoro::Task<std::optional<QByteArray>> fetchModelList();
-
     Settings settings_;
     std::shared_ptr<QNetworkAccessManager> client_;
 };

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "core/services/ollama_setup_service.hpp"
 #include "fake_ollama_server.hpp"
@@ -49,6 +50,14 @@ TEST_F(OllamaSetup, AReadyServerListsItsModelsWithoutLatest) {
     EXPECT_EQ(status, (OllamaStatus{true, true, {"llama3.2", "qwen2.5-coder:7b"}}));
     EXPECT_TRUE(status.isReady());
     EXPECT_EQ(status.errorMessage(), "");
+}
+
+TEST_F(OllamaSetup, AStatusCheckOutlivesItsService) {
+    server.on("GET", "/api/tags", FakeReply::body(200, R"({"models":[{"name":"llama3.2:latest"}]})"));
+    auto owned = std::make_unique<OllamaSetupService>(service({installedExecutable()}));
+    QCoro::Task<OllamaStatus> checking = owned->getStatus();
+    owned.reset();  // as when the screen that asked is closed mid-check
+    EXPECT_EQ(waitForTask(std::move(checking)), (OllamaStatus{true, true, {"llama3.2"}}));
 }
 
 TEST_F(OllamaSetup, AnythingButStatus200MeansNotRunning) {
