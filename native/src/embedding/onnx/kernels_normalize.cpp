@@ -61,13 +61,14 @@ void softmax_row(const float* row, float* res, int64_t length) {
     }
     float max = std::max(std::max(max_lanes[0], max_lanes[1]), std::max(max_lanes[2], max_lanes[3]));
     for (; j < n; ++j) max = std::max(max, row[j]);
-    exp_shifted_array(row, res, n, max);
+    map_lanes(row, res, n, [max](Lanes v) { return v - max; });
+    exp_array(res, res, n);
     Lanes sum_lanes{};
     for (j = 0; j + kLanes <= n; j += kLanes) sum_lanes += load_lanes(res + j);
     double sum = (double(sum_lanes[0]) + sum_lanes[1]) + (double(sum_lanes[2]) + sum_lanes[3]);
     for (; j < n; ++j) sum += res[j];
     const auto scale = static_cast<float>(1.0 / sum);
-    scale_array(res, n, scale);
+    map_lanes(res, res, n, [scale](Lanes v) { return v * scale; });
 }
 
 }  // namespace
