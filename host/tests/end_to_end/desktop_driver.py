@@ -37,7 +37,12 @@ def accessibles(root):
         if node is None:
             continue
         yield node
-        stack.extend(node)
+        try:
+            stack.extend(node)
+        except ValueError:
+            # The node went while it was read (a child count of -1): the
+            # tree changes as the answer streams; the caller asks again.
+            continue
 
 
 def texts_of(node):
