@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -15,6 +14,9 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 #include <unistd.h>
 
 #include "app/analytics/local_analytics_recorder.hpp"
@@ -26,18 +28,29 @@ Q_IMPORT_QML_PLUGIN(BrevantisPlugin)
 
 namespace {
 
-// Milliseconds since the kernel started this process (/proc/self/stat).
-double msSinceProcessStart() {
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    QFile uptime(QStringLiteral("/proc/uptime"));
-    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly)) {
-        return -1;
+// The kernel's process start time (/proc/self/stat) and /proc/uptime are
+// seconds apart inside some virtual machines, so the bench starts itself
+// once more and measures from just before that exec, dynamic loading and
+// static initialisation included.
+constexpr const char* kLaunchedAtVariable = "BREVANTIS_BENCH_LAUNCHED_AT_NS";
+
+qint64 nowNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Milliseconds since the exec that started this run, or -1 when this is the
+// first start (which then execs itself and never returns).
+double msSinceLaunch(char** argv) {
+    const char* launchedAt = std::getenv(kLaunchedAtVariable);
+    if (!launchedAt) {
+        setenv(kLaunchedAtVariable, std::to_string(nowNs()).c_str(), 1);
+        execv("/proc/self/exe", argv);
+        std::perror("exec of the bench itself failed");
+        std::exit(1);
     }
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    const double startTicks = fields.value(19).toDouble();  // field 22 of the whole line
-    const double nowSeconds = uptime.readAll().split(' ').value(0).toDouble();
-    return (nowSeconds - startTicks / double(sysconf(_SC_CLK_TCK))) * 1000.0;
+    return double(nowNs() - std::stoll(launchedAt)) / 1e6;
 }
 
 }  // namespace
@@ -46,10 +59,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QGuiApplication application(argc, argv);
-    const double atMain = msSinceProcessStart();
+    const double atMain = msSinceLaunch(argv);
     QElapsedTimer sinceMain;
     sinceMain.start();
+    QGuiApplication application(argc, argv);
 
     QTemporaryDir home;
     // The home page keeps its context mode in the store, whose root is the
@@ -66,8 +79,8 @@ int main(int argc, char** argv) {
         [](Startup& startup, int& exitCode, const QElapsedTimer& sinceMain, double atMain) -> QCoro::Task<> {
             try {
                 co_await startup.run();
-                QObject::connect(startup.window(), &QQuickWindow::frameSwapped, [&] {
-                    std::printf("first frame: %.0f ms after process start (%.0f ms before the application object, %lld ms from there)\n",
+                QObject::connect(startup.window(), &QQuickWindow::frameSwapped, [atMain, &sinceMain] {
+                    std::printf("first frame: %.0f ms after process start (%.0f ms to main, %lld ms from there)\n",
                                 atMain + double(sinceMain.elapsed()), atMain, sinceMain.elapsed());
                     QGuiApplication::quit();
                 });
