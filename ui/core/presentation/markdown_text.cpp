@@ -1,5 +1,6 @@
 #include "core/presentation/markdown_text.hpp"
 
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -107,12 +108,38 @@ void styleTextBlock(QTextDocument& document, const QTextBlock& block, const Mark
     }
 }
 
+// The HTML of the blocks from..to, as a document of their own. The HTML of
+// the fragment would not do: read back, its first block is merged into the
+// reader's empty first block and shows without its spacing. A fragment put
+// into a document of its own has the same flaw, mended here: its first
+// block takes the source block's format again, or, where the fragment begins
+// with an empty block in front of a list or table, that block takes no room.
+QString segmentHtml(QTextDocument& document, int from, int to) {
+    QTextCursor selection(&document);
+    selection.setPosition(from);
+    selection.setPosition(to, QTextCursor::KeepAnchor);
+    QTextDocument segment;
+    QTextCursor(&segment).insertFragment(QTextDocumentFragment(selection));
+    const QTextBlock source = document.findBlock(from);
+    const QTextBlock first = segment.begin();
+    if (first.text().isEmpty() && !source.text().isEmpty()) {
+        QTextBlockFormat noRoom;
+        noRoom.setLineHeight(0, QTextBlockFormat::FixedHeight);
+        QTextCursor(first).setBlockFormat(noRoom);
+        QTextCharFormat tiny;
+        tiny.setProperty(QTextFormat::FontPixelSize, 1);
+        QTextCursor(first).setBlockCharFormat(tiny);
+    } else {
+        QTextCursor(first).setBlockFormat(source.blockFormat());
+    }
+    // The body's style would name the segment document's default font, over
+    // the font the view gives the text.
+    static const QRegularExpression bodyStyle(QStringLiteral("<body style=\"[^\"]*\">"));
+    return segment.toHtml().replace(bodyStyle, QStringLiteral("<body>"));
+}
+
 QVariantMap textSegment(QTextDocument& document, int from, int to) {
-    QTextCursor cursor(&document);
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    return {{QStringLiteral("kind"), QStringLiteral("text")},
-            {QStringLiteral("html"), QTextDocumentFragment(cursor).toHtml()}};
+    return {{QStringLiteral("kind"), QStringLiteral("text")}, {QStringLiteral("html"), segmentHtml(document, from, to)}};
 }
 
 QVariantMap codeSegment(const QStringList& lines) {

@@ -1,6 +1,8 @@
 // Markdown is shown without images, raw HTML or live links.
 
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include "core/presentation/markdown_document.hpp"
@@ -55,6 +57,49 @@ TEST(MarkdownText, CodeBlocksBecomeTheirOwnSegments) {
     EXPECT_EQ(segments[1].toMap()[QStringLiteral("text")], QStringLiteral("int main() {\n    return 0;\n}"));
     EXPECT_TRUE(segments[2].toMap()[QStringLiteral("html")].toString().contains(QStringLiteral("After.")));
     EXPECT_FALSE(segments[2].toMap()[QStringLiteral("html")].toString().contains(QStringLiteral("Intro")));
+}
+
+// Read back as the message view reads it, every block with text keeps the
+// spacing the conversion gave it: the first of a message, the first after a
+// code block, a quote, a list and a table alike. The empty block a fragment
+// puts in front of a list takes no room. (The reader's own empty paragraphs
+// around a table are left as they are.)
+TEST(MarkdownText, EveryBlockOfASegmentKeepsItsSpacingWhenReadBack) {
+    struct Case {
+        const char* markdown;
+        bool emptyBlocksTakeNoRoom;
+    };
+    const Case cases[] = {
+        {"First paragraph\nstill the first.\n\nSecond.", true},
+        {"# Heading first\n\nBody.", true},
+        {"Intro.\n\n```\nx\n```\n\nAfter the code.\n\nMore.", true},
+        {"Intro.\n\n```\nx\n```\n\n> quoted after the code\n\nMore.", true},
+        {"Intro.\n\n```\nx\n```\n\n- one\n- two\n\nMore.", true},
+        {"Intro.\n\n```\nx\n```\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\nMore.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.markdown);
+        for (const QVariant& segment : markdownSegments(QString::fromUtf8(c.markdown), colors)) {
+            if (segment.toMap()[QStringLiteral("kind")] != QStringLiteral("text")) {
+                continue;
+            }
+            const QString html = segment.toMap()[QStringLiteral("html")].toString();
+            EXPECT_TRUE(html.contains(QStringLiteral("<body>"))) << "the view's font must hold";
+            QTextDocument shown;
+            shown.setHtml(html);
+            for (QTextBlock block = shown.begin(); block.isValid(); block = block.next()) {
+                SCOPED_TRACE(block.text().toStdString());
+                const QTextBlockFormat format = block.blockFormat();
+                if (!block.text().isEmpty()) {
+                    EXPECT_EQ(format.lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+                    EXPECT_EQ(format.lineHeight(), 160);
+                } else if (c.emptyBlocksTakeNoRoom) {
+                    EXPECT_EQ(format.lineHeightType(), int(QTextBlockFormat::FixedHeight));
+                    EXPECT_EQ(format.lineHeight(), 0);
+                }
+            }
+        }
+    }
 }
 
 TEST(MarkdownText, IndentedCodeIsCodeToo) {
