@@ -108,6 +108,12 @@ void styleTextBlock(QTextDocument& document, const QTextBlock& block, const Mark
     }
 }
 
+void setBlockMargin(const QTextBlock& block, void (QTextBlockFormat::*setMargin)(qreal)) {
+    QTextBlockFormat format = block.blockFormat();
+    (format.*setMargin)(0);
+    QTextCursor(block).setBlockFormat(format);
+}
+
 // The HTML of the blocks from..to, as a document of their own. The HTML of
 // the fragment would not do: read back, its first block is merged into the
 // reader's empty first block and shows without its spacing. A fragment put
@@ -132,6 +138,10 @@ QString segmentHtml(QTextDocument& document, int from, int to) {
     } else {
         QTextCursor(first).setBlockFormat(source.blockFormat());
     }
+    // The view spaces its segments itself; margins at the outer edges would
+    // only pad a bubble unevenly.
+    setBlockMargin(segment.begin(), &QTextBlockFormat::setTopMargin);
+    setBlockMargin(segment.lastBlock(), &QTextBlockFormat::setBottomMargin);
     // The body's style would name the segment document's default font, over
     // the font the view gives the text.
     static const QRegularExpression bodyStyle(QStringLiteral("<body style=\"[^\"]*\">"));
