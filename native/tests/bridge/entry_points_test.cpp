@@ -172,7 +172,7 @@ TEST(EntryPointsDeathTest, AnEntryEndsTheProcessForFunctionsItDoesNotServe) {
     EXPECT_DEATH(lib().async(QUILLFEN_FUNCTION_batch_tokenize, 1, {}), "not served by bridge_call_async");
     EXPECT_DEATH(lib().sync(QUILLFEN_FUNCTION_assemble_context_with_locks, {}), "not served by bridge_call_sync");
     EXPECT_DEATH(lib().sync(0, {}), "not served");
-    EXPECT_DEATH(lib().async(20, 1, {}), "not served");
+    EXPECT_DEATH(lib().async(QUILLFEN_FUNCTION_COUNT + 1, 1, {}), "not served");
 }
 
 TEST(EntryPointsDeathTest, NegativeBufferLengthsEndTheProcess) {

@@ -71,7 +71,7 @@ TEST(McpCalls, ARequestThroughTheBridgeAnswersItsTextOrTheErrorChain) {
         wire::Writer args;
         args.text(text);
         args.list(sample_sources(), [&](const MCPContextSource& source) { args.record(source); });
-        return library.sync(13, args.take());
+        return library.sync(QUILLFEN_FUNCTION_mcp_handle_request, args.take());
     };
 
     const testing::Bytes answer = request(R"({"id":"q","method":"tools/call","params":{"name":"get_source",)"

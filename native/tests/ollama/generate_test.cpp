@@ -11,11 +11,10 @@ namespace {
 
 using testing::FakeOllamaServer;
 using testing::FakeReply;
-
-constexpr uint16_t kPort = 11434;
+using testing::kOllamaPort;
 
 TEST(Generate, PostsTheRequestWithItsKeysInOrderAndAnswersTheResponseText) {
-    FakeOllamaServer server(kPort);
+    FakeOllamaServer server(kOllamaPort);
     server.on("POST", "/api/generate",
               FakeReply::body(200, R"({"model":"m","response":"Bonjour, ça va?","done":true,"eval_count":7})"));
 
@@ -32,7 +31,7 @@ TEST(Generate, PostsTheRequestWithItsKeysInOrderAndAnswersTheResponseText) {
 }
 
 TEST(Generate, ALargePromptIsSentAtOnceWithoutWaitingForAContinue) {
-    FakeOllamaServer server(kPort);
+    FakeOllamaServer server(kOllamaPort);
     server.on("POST", "/api/generate", FakeReply::body(200, R"({"response":"ok","done":true})"));
     const std::string prompt(100000, 'p');
 
@@ -49,7 +48,7 @@ TEST(Generate, AFailedStatusIsReportedWithoutReadingTheBody) {
              {404, "Ollama API Error: 404 Not Found"},
              {500, "Ollama API Error: 500 Internal Server Error"},
              {503, "Ollama API Error: 503 Service Unavailable"}}) {
-        FakeOllamaServer server(kPort);
+        FakeOllamaServer server(kOllamaPort);
         server.on("POST", "/api/generate", FakeReply::body(status, R"({"error":"model 'x' not found"})"));
         auto answer = ollama_generate("x", "p");
         ASSERT_FALSE(answer.ok());
@@ -58,7 +57,7 @@ TEST(Generate, AFailedStatusIsReportedWithoutReadingTheBody) {
 }
 
 TEST(Generate, ARedirectIsNotFollowed) {
-    FakeOllamaServer server(kPort);
+    FakeOllamaServer server(kOllamaPort);
     FakeReply redirect = FakeReply::body(302, "");
     redirect.headers = {"Location: http://127.0.0.1:11434/elsewhere"};
     server.on("POST", "/api/generate", redirect);
@@ -72,7 +71,7 @@ TEST(Generate, ARedirectIsNotFollowed) {
 }
 
 TEST(Generate, ProxySettingsOfTheEnvironmentAreIgnored) {
-    FakeOllamaServer server(kPort);
+    FakeOllamaServer server(kOllamaPort);
     server.on("POST", "/api/generate", FakeReply::body(200, R"({"response":"direct","done":true})"));
     ::setenv("http_proxy", "http://127.0.0.1:9", 1);
     ::setenv("ALL_PROXY", "http://127.0.0.1:9", 1);
@@ -94,7 +93,7 @@ TEST(Generate, ABodyThatCannotBeReadOrParsedFailsWithTheCause) {
         FakeReply{.pieces = {R"({"response":"cut o)"}, .ending = FakeReply::Ending::close_mid_body},
     };
     for (const auto& reply : replies) {
-        FakeOllamaServer server(kPort);
+        FakeOllamaServer server(kOllamaPort);
         server.on("POST", "/api/generate", reply);
         auto answer = ollama_generate("m", "p");
         ASSERT_FALSE(answer.ok()) << reply.pieces.at(0);
@@ -112,7 +111,7 @@ TEST(Generate, WithoutAServerFailsToConnectAndNamesTheCause) {
 }
 
 TEST(Generate, AServerThatNeverAnswersKeepsTheCallWaitingUntilItHangsUp) {
-    FakeOllamaServer server(kPort);
+    FakeOllamaServer server(kOllamaPort);
     server.on("POST", "/api/generate", FakeReply::silence());
 
     auto call = std::async(std::launch::async, [] { return ollama_generate("m", "p"); });

@@ -8,11 +8,10 @@ namespace {
 
 using testing::FakeOllamaServer;
 using testing::FakeReply;
-
-constexpr uint16_t kPort = 11434;
+using testing::kOllamaPort;
 
 TEST(ModelList, AnswersTheModelsInTheServersOrderSkippingUnlistedKeys) {
-    FakeOllamaServer server(kPort);
+    FakeOllamaServer server(kOllamaPort);
     server.on("GET", "/api/tags",
               FakeReply::body(200, R"({"models":[
                   {"name":"llama3.2:latest","size":2019393189,"digest":"a80c4f17","details":{"family":"llama"}},
@@ -31,7 +30,7 @@ TEST(ModelList, NamesAFailedStatusByItsStandardReasonPhrase) {
              {404, "Failed to list models: 404 Not Found"},
              {500, "Failed to list models: 500 Internal Server Error"},
              {599, "Failed to list models: 599"}}) {
-        FakeOllamaServer server(kPort);
+        FakeOllamaServer server(kOllamaPort);
         server.on("GET", "/api/tags", FakeReply::body(status, R"({"error":"whatever"})"));
         auto models = get_ollama_models();
         ASSERT_FALSE(models.ok());
@@ -52,7 +51,7 @@ TEST(ModelList, FailsTheWholeListWhenAnyEntryCannotBeRead) {
         "",
     };
     for (const auto& body : bodies) {
-        FakeOllamaServer server(kPort);
+        FakeOllamaServer server(kOllamaPort);
         server.on("GET", "/api/tags", FakeReply::body(200, body));
         auto models = get_ollama_models();
         ASSERT_FALSE(models.ok()) << body;
@@ -62,7 +61,7 @@ TEST(ModelList, FailsTheWholeListWhenAnyEntryCannotBeRead) {
 }
 
 TEST(ModelList, ABodyThatBreaksOffIsADecodingError) {
-    FakeOllamaServer server(kPort);
+    FakeOllamaServer server(kOllamaPort);
     server.on("GET", "/api/tags",
               FakeReply{.pieces = {R"({"models":[)"}, .ending = FakeReply::Ending::close_mid_body});
     auto models = get_ollama_models();
@@ -78,7 +77,7 @@ TEST(ModelList, WithoutAServerFailsWithTheClientsOwnError) {
 }
 
 TEST(ModelList, AnEmptyListIsNoModelInstalled) {
-    FakeOllamaServer server(kPort);
+    FakeOllamaServer server(kOllamaPort);
     server.on("GET", "/api/tags", FakeReply::body(200, R"({"models":[]})"));
     auto models = get_ollama_models();
     ASSERT_TRUE(models.ok());

@@ -16,11 +16,7 @@ using testing::FakeOllamaServer;
 using testing::FakeReply;
 using testing::FakeUiRuntime;
 using testing::NativeLibrary;
-
-constexpr uint16_t kPort = 11434;
-constexpr int32_t kGetOllamaModels = 7;
-constexpr int32_t kOllamaGenerate = 15;
-constexpr int32_t kOllamaStream = 16;
+using testing::kOllamaPort;
 
 Bytes stream_args(int64_t stream_port, const std::string& model, const std::string& prompt) {
     wire::Writer w;
@@ -31,7 +27,7 @@ Bytes stream_args(int64_t stream_port, const std::string& model, const std::stri
 }
 
 TEST(OllamaBridge, AStreamPostsEachPieceThenClosesAndAnswersNothing) {
-    FakeOllamaServer server(kPort);
+    FakeOllamaServer server(kOllamaPort);
     server.on("POST", "/api/generate",
               FakeReply::stream({"{\"response\":\"Hel\",\"done\":false}\n{\"response\":\"lo\",\"done\":false}\n",
                                  "{\"response\":\"\",\"done\":true}\n"}));
@@ -39,7 +35,7 @@ TEST(OllamaBridge, AStreamPostsEachPieceThenClosesAndAnswersNothing) {
     const int64_t items = ui.new_port();
     const int64_t reply = ui.new_port();
 
-    NativeLibrary::get().async(kOllamaStream, reply, stream_args(items, "m", "p"));
+    NativeLibrary::get().async(QUILLFEN_FUNCTION_ollama_stream, reply, stream_args(items, "m", "p"));
 
     EXPECT_EQ(ui.next(reply), Bytes{0});
     EXPECT_EQ(ui.next(items), testing::text_result(0, "Hel"));
@@ -48,27 +44,27 @@ TEST(OllamaBridge, AStreamPostsEachPieceThenClosesAndAnswersNothing) {
 }
 
 TEST(OllamaBridge, AStreamWhoseReceiverRefusesEndsWithSuccess) {
-    FakeOllamaServer server(kPort);
+    FakeOllamaServer server(kOllamaPort);
     server.on("POST", "/api/generate", FakeReply::stream({"{\"response\":\"a\",\"done\":false}\n"}));
     FakeUiRuntime ui;
     const int64_t items = ui.new_port();
     const int64_t reply = ui.new_port();
     ui.refuse(items);
 
-    NativeLibrary::get().async(kOllamaStream, reply, stream_args(items, "m", "p"));
+    NativeLibrary::get().async(QUILLFEN_FUNCTION_ollama_stream, reply, stream_args(items, "m", "p"));
 
     EXPECT_EQ(ui.next(reply), Bytes{0});
     EXPECT_FALSE(ui.has_message(items));
 }
 
 TEST(OllamaBridge, AStreamThatBreaksOffAnswersAnErrorAfterItsItems) {
-    FakeOllamaServer server(kPort);
+    FakeOllamaServer server(kOllamaPort);
     server.on("POST", "/api/generate", FakeReply::broken_stream({"{\"response\":\"a\",\"done\":false}\n"}));
     FakeUiRuntime ui;
     const int64_t items = ui.new_port();
     const int64_t reply = ui.new_port();
 
-    NativeLibrary::get().async(kOllamaStream, reply, stream_args(items, "m", "p"));
+    NativeLibrary::get().async(QUILLFEN_FUNCTION_ollama_stream, reply, stream_args(items, "m", "p"));
 
     const Bytes outcome = ui.next(reply);
     ASSERT_FALSE(outcome.empty());
@@ -78,12 +74,12 @@ TEST(OllamaBridge, AStreamThatBreaksOffAnswersAnErrorAfterItsItems) {
 }
 
 TEST(OllamaBridge, TheModelListCrossesAsRecords) {
-    FakeOllamaServer server(kPort);
+    FakeOllamaServer server(kOllamaPort);
     server.on("GET", "/api/tags", FakeReply::body(200, R"({"models":[{"name":"a:1","size":258,"digest":"d"}]})"));
     FakeUiRuntime ui;
     const int64_t reply = ui.new_port();
 
-    NativeLibrary::get().async(kGetOllamaModels, reply, {});
+    NativeLibrary::get().async(QUILLFEN_FUNCTION_get_ollama_models, reply, {});
 
     wire::Writer expected;
     expected.u8(0);
@@ -98,7 +94,7 @@ TEST(OllamaBridge, AFailedConnectionCrossesWithItsCause) {
     args.text("m");
     args.text("p");
 
-    NativeLibrary::get().async(kOllamaGenerate, reply, args.take());
+    NativeLibrary::get().async(QUILLFEN_FUNCTION_ollama_generate, reply, args.take());
 
     EXPECT_EQ(testing::result_text(ui.next(reply), 1).rfind("Failed to connect to Ollama\n\nCaused by:\n    ", 0), 0u);
 }

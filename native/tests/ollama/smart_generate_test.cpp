@@ -27,12 +27,7 @@ using testing::FakeOllamaServer;
 using testing::FakeReply;
 using testing::FakeUiRuntime;
 using testing::NativeLibrary;
-
-constexpr uint16_t kPort = 11434;
-constexpr int32_t kInitContextRouter = 8;
-constexpr int32_t kInitEmbeddingEngine = 9;
-constexpr int32_t kPushContextUpdate = 17;
-constexpr int32_t kSmartGenerate = 18;
+using testing::kOllamaPort;
 
 const FakeReply kAnswer = FakeReply::stream({"{\"response\":\"ok\",\"done\":false}\n{\"response\":\"\",\"done\":true}\n"});
 
@@ -53,7 +48,7 @@ Status smart_generate(std::string prompt, std::optional<std::string> model) {
 // In this program's own core no router is ever made, so every call there runs
 // without one.
 TEST(SmartGenerate, WithoutARouterSendsThePromptAsItIsWithTheDefaultModel) {
-    FakeOllamaServer server(kPort);
+    FakeOllamaServer server(kOllamaPort);
     server.on("POST", "/api/generate", kAnswer);
 
     ::testing::internal::CaptureStdout();
@@ -96,7 +91,7 @@ protected:
         args.text(id);
         args.optional(std::optional<std::string>(id + " label"), [&](const std::string& l) { args.text(l); });
         args.text(sources_dir_.string());
-        return call(kPushContextUpdate, args.take());
+        return call(QUILLFEN_FUNCTION_push_context_update, args.take());
     }
 
     // Runs a smart generation with no model given; answers its result and items.
@@ -106,7 +101,7 @@ protected:
         args.text(std::to_string(items));
         args.text(prompt);
         args.flag(false);
-        Bytes result = call(kSmartGenerate, args.take());
+        Bytes result = call(QUILLFEN_FUNCTION_smart_generate, args.take());
         std::vector<Bytes> posted;
         do {
             posted.push_back(ui_.next(items));
@@ -119,11 +114,11 @@ protected:
 };
 
 TEST_F(SmartGenerateThroughTheLibrary, AnEmptyRegistryOrNoEngineLeavesThePromptBare) {
-    FakeOllamaServer server(kPort);
+    FakeOllamaServer server(kOllamaPort);
     server.on("POST", "/api/generate", kAnswer);
     wire::Writer init;
     init.i32(5);
-    ASSERT_EQ(call(kInitContextRouter, init.take()).at(0), 0);
+    ASSERT_EQ(call(QUILLFEN_FUNCTION_init_context_router, init.take()).at(0), 0);
 
     ::testing::internal::CaptureStdout();
     const auto [empty_result, empty_items] = generate("What is in my notes?");
@@ -144,15 +139,15 @@ TEST_F(SmartGenerateThroughTheLibrary, AnEmptyRegistryOrNoEngineLeavesThePromptB
 }
 
 TEST_F(SmartGenerateThroughTheLibrary, PutsTheMostSimilarSourceFirstInTheSystemPrompt) {
-    FakeOllamaServer server(kPort);
+    FakeOllamaServer server(kOllamaPort);
     server.on("POST", "/api/generate", kAnswer);
     wire::Writer engine;
     engine.text(test::shipped_tokenizer_path());
     engine.text(test::shipped_model_path());
-    ASSERT_EQ(NativeLibrary::get().sync(kInitEmbeddingEngine, engine.take()).at(0), 0);
+    ASSERT_EQ(NativeLibrary::get().sync(QUILLFEN_FUNCTION_init_embedding_engine, engine.take()).at(0), 0);
     wire::Writer init;
     init.i32(5);
-    ASSERT_EQ(call(kInitContextRouter, init.take()).at(0), 0);
+    ASSERT_EQ(call(QUILLFEN_FUNCTION_init_context_router, init.take()).at(0), 0);
     const std::string question = "How are build artifacts cached between pipeline stages?";
     ASSERT_EQ(push_source("recipes", "Slow-cooked lentil soup with cumin, garlic and lemon.")[0], 0);
     ASSERT_EQ(push_source("answer", question)[0], 0);
@@ -173,7 +168,7 @@ TEST_F(SmartGenerateThroughTheLibrary, PutsTheMostSimilarSourceFirstInTheSystemP
 // Declared last: it makes a router in this program's own core, which the tests
 // above run without.
 TEST(SmartGenerateLocking, HoldsTheRegistryUntilTheAnswerHasStreamed) {
-    FakeOllamaServer server(kPort);
+    FakeOllamaServer server(kOllamaPort);
     server.on("POST", "/api/generate", FakeReply::silence());
     runtime::block_on(api::init_context_router(5));
 

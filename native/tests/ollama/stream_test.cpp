@@ -13,8 +13,7 @@ namespace {
 using testing::FakeOllamaServer;
 using testing::FakeReply;
 using testing::pieces_of;
-
-constexpr uint16_t kPort = 11434;
+using testing::kOllamaPort;
 
 struct Streamed {
     Status outcome;
@@ -24,7 +23,7 @@ struct Streamed {
 // Streams an answer from a server that sends `reply`; the sink takes at most
 // `accepted` items and refuses the rest.
 Streamed stream_from(const FakeReply& reply, size_t accepted = SIZE_MAX) {
-    FakeOllamaServer server(kPort);
+    FakeOllamaServer server(kOllamaPort);
     server.on("POST", "/api/generate", reply);
     std::vector<std::string> items;
     auto sink = [&](std::string_view item) {
@@ -45,7 +44,7 @@ const std::string kBody = "{\"response\":\"Hé\",\"done\":false}\n"
 const std::vector<std::string> kItems = {"Hé", "", "🙂 ok"};
 
 TEST(Stream, PostsTheRequestWithStreamTrue) {
-    FakeOllamaServer server(kPort);
+    FakeOllamaServer server(kOllamaPort);
     server.on("POST", "/api/generate", FakeReply::stream({kBody}));
     ASSERT_TRUE(ollama_stream([](std::string_view) { return true; }, "llama3.2:latest", "hi").ok());
     EXPECT_EQ(server.requests().at(0).body,
@@ -62,7 +61,7 @@ TEST(Stream, GivesTheSameItemsWhereverTheBodyIsSplitEvenInsideACharacter) {
 }
 
 TEST(Stream, EachPieceIsHandedOnAsSoonAsItsLineHasArrived) {
-    FakeOllamaServer server(kPort);
+    FakeOllamaServer server(kOllamaPort);
     FakeReply reply = FakeReply::stream({"{\"response\":\"first\",\"done\":false}\n{\"resp"});
     reply.ending = FakeReply::Ending::pause_then_end;
     server.on("POST", "/api/generate", reply);

@@ -15,6 +15,10 @@
 
 namespace quillfen::testing {
 
+// The model server's fixed port, which the core always calls; tests that bind
+// it run in a private network namespace of their own.
+constexpr uint16_t kOllamaPort = 11434;
+
 struct FakeReply {
     enum class Ending {
         complete,        // the whole body, then the connection closes
