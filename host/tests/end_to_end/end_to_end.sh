@@ -1,14 +1,17 @@
 #!/bin/sh
-# The whole application, end to end: the real `brevantis` under Xvfb, in a
-# network namespace of its own (so that the fake model server can own
-# 127.0.0.1:11434 without meeting a real one), on a private session bus with
-# an unlocked throw-away keyring and a fresh home directory.
+# The whole application, end to end: the real `brevantis` under Xvfb on a
+# display of its own, on a private session bus with an unlocked throw-away
+# keyring and a fresh home directory.
 # Usage: end_to_end.sh RUN.py BREVANTIS FAKE_OLLAMA FAKE_CLAUDE
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 
+# A network namespace with loopback only: nothing leaves the machine, and the
+# fake model server can own 127.0.0.1:11434 without meeting a real one. A
+# process namespace: however the run ends (even killed at its time limit),
+# the kernel stops every process it started with it.
 if [ -z "${BREVANTIS_E2E_NAMESPACE:-}" ]; then
-    BREVANTIS_E2E_NAMESPACE=1 exec unshare --net --map-root-user -- "$0" "$@"
+    BREVANTIS_E2E_NAMESPACE=1 exec unshare --net --pid --kill-child --mount-proc --map-root-user -- "$0" "$@"
 fi
 if [ -z "${BREVANTIS_E2E_SESSION:-}" ]; then
     ip link set lo up
@@ -16,12 +19,25 @@ if [ -z "${BREVANTIS_E2E_SESSION:-}" ]; then
 fi
 
 scratch=$(mktemp -d)
-trap 'kill ${keyring_pid:-} ${xvfb_pid:-} 2>/dev/null || true; rm -rf "$scratch"' EXIT
+finish() {
+    status=$?
+    kill ${keyring_pid:-} ${xvfb_pid:-} 2>/dev/null || true
+    wait 2>/dev/null || true
+    if [ "$status" -ne 0 ]; then
+        for log in keyring xvfb; do
+            [ -s "$scratch/$log.log" ] && { echo "--- $log log:"; cat "$scratch/$log.log"; }
+        done
+    fi
+    rm -rf "$scratch"
+    exit "$status"
+}
+trap finish EXIT
 export HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/.local/share" XDG_CACHE_HOME="$scratch/home/.cache" \
        XDG_CONFIG_HOME="$scratch/home/.config" XDG_RUNTIME_DIR="$scratch/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
+# The login keyring, made and unlocked with the password on standard input.
 printf '%s' "throw-away-test-password" |
     gnome-keyring-daemon --foreground --unlock --components=secrets >"$scratch/keyring.env" 2>"$scratch/keyring.log" &
 keyring_pid=$!
@@ -32,7 +48,13 @@ exec 3>"$scratch/display"
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec 3>&-
-timeout 10 sh -c 'until [ -s "$1" ]; do :; done' sh "$scratch/display"
+polls=0
+until [ -s "$scratch/display" ]; do
+    kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
+    polls=$((polls + 1))
+    [ "$polls" -lt 200 ] || { echo "Xvfb named no display within 10 s" >&2; exit 1; }
+    sleep 0.05
+done
 export DISPLAY=":$(cat "$scratch/display")"
 
 run=$1
