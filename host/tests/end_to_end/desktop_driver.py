@@ -21,6 +21,7 @@ from Xlib.ext import xtest
 LIMIT = 20.0
 POLL_INTERVAL = 0.05
 CLICK_REPEAT = 2.0
+RETYPE_AFTER = 3.0
 
 # What reading a node raises when the application removed it meanwhile (a
 # child count of -1, a dead object path), or when it lacks an interface.
@@ -156,6 +157,15 @@ def type_text(x, text):
     x.sync()
 
 
+def select_all_and_delete(x):
+    control = x.keysym_to_keycode(XK.string_to_keysym("Control_L"))
+    xtest.fake_input(x, X.KeyPress, control)
+    tap_key(x, "a")
+    xtest.fake_input(x, X.KeyRelease, control)
+    tap_key(x, "BackSpace")
+    x.sync()
+
+
 def press_return(x):
     tap_key(x, "Return")
     x.sync()
@@ -245,21 +255,31 @@ class RunningApplication:
         return self.wait_for(what, clicked)
 
     def type_into(self, what, find, text):
-        """Gives the item find() gives the keyboard focus and types text."""
-        self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        """Types text into the item find() gives, with the keyboard focus in
+        it. Keys typed before the window takes them are lost, so when the
+        text does not show in time the field is emptied and typed again."""
+        last_typing = -RETYPE_AFTER
 
-        def focused():
+        def typed():
+            nonlocal last_typing
             field = find()
             if field is None:
                 return None
+            if character_count(field) == len(text):
+                return field
+            if time.monotonic() - last_typing < RETYPE_AFTER:
+                return None
+            self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
             if not has_state(field, pyatspi.STATE_FOCUSED):
                 read(lambda: field.queryComponent().grabFocus())
                 return None
-            return field
+            if character_count(field) > 0:
+                select_all_and_delete(self.x)
+            type_text(self.x, text)
+            last_typing = time.monotonic()
+            return None
 
-        self.wait_for(f"the focus in {what}", focused)
-        type_text(self.x, text)
-        self.wait_for(f"the typed text in {what}", lambda: character_count(find()) == len(text))
+        self.wait_for(f"the typed text in {what}", typed)
 
     def send_message(self, text):
         self.type_into("the chat input", lambda: chat_input(self.app), text)

@@ -13,12 +13,20 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${BREVANTIS_E2E_NAMESPACE:-}" ]; then
     BREVANTIS_E2E_NAMESPACE=1 exec unshare --net --pid --kill-child --mount-proc --map-root-user -- "$0" "$@"
 fi
-if [ -z "${BREVANTIS_E2E_SESSION:-}" ]; then
+# A fresh home and runtime directory, set before the session bus starts so
+# that the services it starts (the accessibility bus) keep to them too.
+if [ -z "${BREVANTIS_E2E_SCRATCH:-}" ]; then
     ip link set lo up
-    BREVANTIS_E2E_SESSION=1 exec dbus-run-session -- "$0" "$@"
+    BREVANTIS_E2E_SCRATCH=$(mktemp -d)
+    export BREVANTIS_E2E_SCRATCH HOME="$BREVANTIS_E2E_SCRATCH/home" XDG_DATA_HOME="$BREVANTIS_E2E_SCRATCH/home/.local/share" \
+           XDG_CACHE_HOME="$BREVANTIS_E2E_SCRATCH/home/.cache" XDG_CONFIG_HOME="$BREVANTIS_E2E_SCRATCH/home/.config" \
+           XDG_RUNTIME_DIR="$BREVANTIS_E2E_SCRATCH/run"
+    mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    exec dbus-run-session -- "$0" "$@"
 fi
 
-scratch=$(mktemp -d)
+scratch=$BREVANTIS_E2E_SCRATCH
 finish() {
     status=$?
     kill ${keyring_pid:-} ${xvfb_pid:-} 2>/dev/null || true
@@ -32,10 +40,6 @@ finish() {
     exit "$status"
 }
 trap finish EXIT
-export HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/.local/share" XDG_CACHE_HOME="$scratch/home/.cache" \
-       XDG_CONFIG_HOME="$scratch/home/.config" XDG_RUNTIME_DIR="$scratch/run"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
 
 # The login keyring, made and unlocked with the password on standard input.
 printf '%s' "throw-away-test-password" |
@@ -56,6 +60,13 @@ until [ -s "$scratch/display" ]; do
     sleep 0.05
 done
 export DISPLAY=":$(cat "$scratch/display")"
+
+# The accessibility bus and its registry, started one after the other before
+# the program and the driver ask for them both at once.
+a11y_bus=$(gdbus call --session --timeout 20 --dest org.a11y.Bus --object-path /org/a11y/bus \
+               --method org.a11y.Bus.GetAddress | sed -e "s/^('//" -e "s/',)\$//")
+gdbus call --address "$a11y_bus" --timeout 20 --dest org.a11y.atspi.Registry \
+    --object-path /org/a11y/atspi/accessible/root --method org.freedesktop.DBus.Peer.Ping >/dev/null
 
 run=$1
 shift
