@@ -279,7 +279,7 @@ class RunningApplication:
             last_typing = time.monotonic()
             return None
 
-        self.wait_for(f"the typed text in {what}", typed)
+        return self.wait_for(f"the typed text in {what}", typed)
 
     def send_message(self, text):
         self.type_into("the chat input", lambda: chat_input(self.app), text)

@@ -9,14 +9,19 @@ here=$(cd "$(dirname "$0")" && pwd)
 # A network namespace with loopback only: nothing leaves the machine, and the
 # fake model server can own 127.0.0.1:11434 without meeting a real one. A
 # process namespace: however the run ends (even killed at its time limit),
-# the kernel stops every process it started with it.
+# the kernel stops every process it started with it. A mount namespace, for a
+# /tmp of its own below.
 if [ -z "${BREVANTIS_E2E_NAMESPACE:-}" ]; then
     BREVANTIS_E2E_NAMESPACE=1 exec unshare --net --pid --kill-child --mount-proc --map-root-user -- "$0" "$@"
 fi
-# A fresh home and runtime directory, set before the session bus starts so
+# A /tmp of its own, so that the X server's lock and socket files are this
+# run's alone (runs side by side would otherwise share a display: the lock
+# file's process number means nothing outside this process namespace). A
+# fresh home and runtime directory, set before the session bus starts so
 # that the services it starts (the accessibility bus) keep to them too.
 if [ -z "${BREVANTIS_E2E_SCRATCH:-}" ]; then
     ip link set lo up
+    mount -t tmpfs -o mode=1777 tmpfs /tmp
     BREVANTIS_E2E_SCRATCH=$(mktemp -d)
     export BREVANTIS_E2E_SCRATCH HOME="$BREVANTIS_E2E_SCRATCH/home" XDG_DATA_HOME="$BREVANTIS_E2E_SCRATCH/home/.local/share" \
            XDG_CACHE_HOME="$BREVANTIS_E2E_SCRATCH/home/.cache" XDG_CONFIG_HOME="$BREVANTIS_E2E_SCRATCH/home/.config" \

@@ -1,15 +1,13 @@
 """The hosted model road: the fake Claude service at the address of
 BREVANTIS_ANTHROPIC_BASE_URL accepts one key only. The key is typed into the
-settings page, tested and saved (into the run's keyring); back on the home
-page Claude is chosen, a message is sent, and the streamed answer shows and
-is stored. Usage: end_to_end_hosted.py BREVANTIS FAKE_OLLAMA FAKE_CLAUDE"""
+settings page (whose accessibility tree must not hand it out), tested and
+saved (into the run's keyring); back on the home page Claude is chosen, a
+message is sent, and the streamed answer shows and is stored. Usage: end_to_end_hosted.py BREVANTIS FAKE_OLLAMA FAKE_CLAUDE"""
 
 import sys
 
-import pyatspi
-
 from desktop_driver import (RunningApplication, accessibles, button, centre, data_directory, fake_server, read,
-                            showing, shows, stored_files_holding)
+                            showing, shows, stored_files_holding, texts_of)
 
 KEY = "e2ekey0only0the0fake0service0takes"
 MESSAGE = "hello from the hosted end to end test"
@@ -31,7 +29,9 @@ def save_key_in_settings(running):
     tree: each step waits for what the click brings about instead."""
     app = running.app
     running.click("the settings page", lambda: button(app, "Settings"), lambda: first_key_field(app))
-    running.type_into("the Claude key field", lambda: first_key_field(app), KEY)
+    field = running.type_into("the Claude key field", lambda: first_key_field(app), KEY)
+    if any(KEY in text for text in texts_of(field)):
+        sys.exit("the key field hands the typed key to assistive technology")
     running.click("a passed connection test", lambda: button(app, "Test Connection"), lambda: shows(app, TEST_PASSED))
     running.click("the Delete button of a stored key", lambda: button(app, "Save"), lambda: button(app, "Delete"))
     running.click("the home page", lambda: button(app, "Back"), lambda: button(app, "Settings"))
