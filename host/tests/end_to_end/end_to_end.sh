@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # the kernel stops every process it started with it. A mount namespace, for a
 # /tmp of its own below.
 if [ -z "${BREVANTIS_E2E_NAMESPACE:-}" ]; then
-    BREVANTIS_E2E_NAMESPACE=1 exec unshare --net --pid --kill-child --mount-proc --map-root-user -- "$0" "$@"
+    BREVANTIS_E2E_NAMESPACE=1 exec unshare --net --pid --kill-child --mount --map-root-user -- "$0" "$@"
 fi
 # A /tmp of its own, so that the X server's lock and socket files are this
 # run's alone (runs side by side would otherwise share a display: the lock
