@@ -47,6 +47,7 @@ list(APPEND APP_SOURCES
   core/presentation/markdown_cuts.hpp core/presentation/markdown_cuts.cpp
   core/presentation/markdown_document.hpp core/presentation/markdown_document.cpp
   core/presentation/markdown_text.hpp core/presentation/markdown_text.cpp
+  core/presentation/masked_text_accessibility.hpp core/presentation/masked_text_accessibility.cpp
   core/presentation/snack_bars.hpp core/presentation/snack_bars.cpp
   core/presentation/state_face.hpp core/presentation/state_face.cpp
   core/theme/system_appearance.hpp core/theme/system_appearance.cpp

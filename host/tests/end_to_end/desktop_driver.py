@@ -1,5 +1,10 @@
 """Drives the real application as a user would, through X input and the
-accessibility tree (what a screen reader sees). Every wait is bounded."""
+accessibility tree (what a screen reader sees).
+
+Every wait polls its condition until a deadline. The tree changes while it is
+read (the answer streams, pages come and go), so a node that vanishes or goes
+stale between two reads counts as not there and the next poll asks again. A
+wait that runs out prints what was on screen."""
 
 import contextlib
 import os
@@ -9,84 +14,124 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import Atspi, GLib
 from Xlib import X, XK, display, protocol
 from Xlib.ext import xtest
 
 LIMIT = 20.0
+POLL_INTERVAL = 0.05
+CLICK_REPEAT = 2.0
+RETYPE_AFTER = 3.0
+
+# What reading a node raises when the application removed it meanwhile (a
+# child count of -1, a dead object path), or when it lacks an interface.
+UNREADABLE = (GLib.Error, LookupError, ValueError, RuntimeError, NotImplementedError)
 
 
-def wait_for(what, condition, limit=LIMIT):
+def read(getter, fallback=None):
+    try:
+        return getter()
+    except UNREADABLE:
+        return fallback
+
+
+def wait_for(what, condition, limit=LIMIT, on_screen=None):
+    """Polls condition until it gives something true and returns that; when
+    limit seconds pass first, stops the run with what on_screen() shows."""
     deadline = time.monotonic() + limit
-    while time.monotonic() < deadline:
-        found = condition()
+    while True:
+        found = read(condition)
         if found:
             return found
-        time.sleep(0.02)
-    sys.exit(f"timed out waiting for {what}")
+        if time.monotonic() >= deadline:
+            break
+        time.sleep(POLL_INTERVAL)
+    report = f"timed out after {limit:.0f} s waiting for {what}"
+    if on_screen is not None:
+        report += "\non screen:\n" + "\n".join(f"  {line}" for line in on_screen())
+    sys.exit(report)
 
 
 def application_named(name):
+    """The application's root, read live: nothing here runs the event loop
+    that would keep a cache of the tree current, so nothing is cached."""
     desktop = pyatspi.Registry.getDesktop(0)
-    return next((app for app in desktop if app is not None and app.name == name), None)
+    app = next((app for app in read(lambda: list(desktop), []) if app is not None and read(lambda: app.name) == name),
+               None)
+    if app is not None:
+        app.set_cache_mask(Atspi.Cache.NONE)
+        app.clear_cache()
+    return app
 
 
 def accessibles(root):
+    """The tree under root in reading order (the first card before the next)."""
     stack = [root]
     while stack:
         node = stack.pop()
         if node is None:
             continue
         yield node
-        try:
-            stack.extend(node)
-        except ValueError:
-            # The node went while it was read (a child count of -1): the
-            # tree changes as the answer streams; the caller asks again.
-            continue
+        stack.extend(reversed(read(lambda: list(node), [])))
 
 
 def texts_of(node):
-    texts = [node.name or "", node.description or ""]
-    try:
-        text = node.queryText()
-        texts.append(text.getText(0, text.characterCount))
-    except NotImplementedError:
-        pass
-    return texts
+    def text():
+        interface = node.queryText()
+        return interface.getText(0, interface.characterCount)
+
+    return [read(lambda: node.name, "") or "", read(lambda: node.description, "") or "", read(text, "") or ""]
+
+
+def has_state(node, state):
+    return read(lambda: node.getState().contains(state), False)
+
+
+def showing(node):
+    return has_state(node, pyatspi.STATE_SHOWING) or has_state(node, pyatspi.STATE_VISIBLE)
+
+
+def character_count(node):
+    return read(lambda: node.queryText().characterCount, -1) if node is not None else -1
 
 
 def shows(app, wanted):
     return any(wanted in text for node in accessibles(app) for text in texts_of(node))
 
 
-def showing(node):
-    states = node.getState()
-    return states.contains(pyatspi.STATE_SHOWING) or states.contains(pyatspi.STATE_VISIBLE)
+def screen_lines(app):
+    """One line per shown item that carries a text: its role and texts."""
+    lines = []
+    for node in accessibles(app):
+        texts = [text for text in dict.fromkeys(texts_of(node)) if text]
+        if texts and showing(node):
+            lines.append(f"{read(node.getRoleName, '?')}: {' | '.join(texts)}")
+    return lines
 
 
 def pressable(node):
-    try:
-        return node.queryAction().nActions > 0
-    except NotImplementedError:
-        return False
+    return read(lambda: node.queryAction().nActions > 0, False)
 
 
 def button(app, name):
     """The first shown item labelled name that can be pressed (not its label)."""
     for node in accessibles(app):
-        if node.name == name and showing(node) and pressable(node):
+        if read(lambda: node.name) == name and showing(node) and pressable(node):
             return node
     return None
 
 
-def enabled(node):
-    return node.getState().contains(pyatspi.STATE_ENABLED)
+def centre(node):
+    """The middle of the item on the screen, or None when it has no area (yet)."""
+    extents = read(lambda: node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
+    if extents is None or extents.width <= 0 or extents.height <= 0:
+        return None
+    return extents.x + extents.width // 2, extents.y + extents.height // 2
 
 
-def click(x, node):
-    """A left click in the middle of the item, as the user's pointer."""
-    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    xtest.fake_input(x, X.MotionNotify, x=extents.x + extents.width // 2, y=extents.y + extents.height // 2)
+def click_at(x, point):
+    """A left click, as the user's pointer."""
+    xtest.fake_input(x, X.MotionNotify, x=point[0], y=point[1])
     xtest.fake_input(x, X.ButtonPress, 1)
     xtest.fake_input(x, X.ButtonRelease, 1)
     x.sync()
@@ -94,7 +139,7 @@ def click(x, node):
 
 def chat_input(app):
     for node in accessibles(app):
-        if node.getState().contains(pyatspi.STATE_EDITABLE) and showing(node):
+        if has_state(node, pyatspi.STATE_EDITABLE) and showing(node):
             return node
     return None
 
@@ -112,16 +157,18 @@ def type_text(x, text):
     x.sync()
 
 
-def press_return(x):
-    tap_key(x, "Return")
+def select_all_and_delete(x):
+    control = x.keysym_to_keycode(XK.string_to_keysym("Control_L"))
+    xtest.fake_input(x, X.KeyPress, control)
+    tap_key(x, "a")
+    xtest.fake_input(x, X.KeyRelease, control)
+    tap_key(x, "BackSpace")
     x.sync()
 
 
-def type_into(x, window, field, text):
-    window.set_input_focus(X.RevertToParent, X.CurrentTime)
-    field.queryComponent().grabFocus()
-    wait_for("the focus in the field", lambda: field.getState().contains(pyatspi.STATE_FOCUSED))
-    type_text(x, text)
+def press_return(x):
+    tap_key(x, "Return")
+    x.sync()
 
 
 def main_window(x):
@@ -157,7 +204,10 @@ def fake_server(command):
         yield fake.stdout.readline().strip()
     finally:
         fake.stdin.close()
-        fake.wait(timeout=LIMIT)
+        try:
+            fake.wait(timeout=LIMIT)
+        except subprocess.TimeoutExpired:
+            fake.kill()
 
 
 class RunningApplication:
@@ -167,36 +217,90 @@ class RunningApplication:
         self.environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                                 **(environment or {}))
         self.brevantis = brevantis
+        self.app = None
 
     def __enter__(self):
         started = time.monotonic()
         self.process = subprocess.Popen([self.brevantis], cwd="/", env=self.environment)
         self.x = display.Display()
-        self.window = wait_for("the main window", lambda: main_window(self.x))
-        self.app = wait_for("the application's accessibility tree", lambda: application_named("brevantis"))
+        self.window = self.wait_for("the main window", lambda: main_window(self.x))
+        self.app = self.wait_for("the application's accessibility tree", lambda: application_named("brevantis"))
         print(f"window shown after {time.monotonic() - started:.2f} s")
         return self
 
-    def send_message(self, text):
-        field = wait_for("the chat input", lambda: chat_input(self.app))
-        type_into(self.x, self.window, field, text)
-        press_return(self.x)
+    def wait_for(self, what, condition, limit=LIMIT):
+        """wait_for that shows the application's screen when it runs out."""
+        if self.process.poll() is not None:
+            sys.exit(f"brevantis ended with {self.process.returncode} before {what}")
+        return wait_for(what, condition, limit, lambda: screen_lines(self.app) if self.app else ["(no tree yet)"])
 
-    def click(self, node):
-        click(self.x, node)
+    def click(self, what, find, until):
+        """Clicks the item find() gives until until() holds and returns what it
+        gives. A click can be lost (it came before the window took input, or
+        the item moved under it), so it is repeated while nothing follows."""
+        last_click = -CLICK_REPEAT
+
+        def clicked():
+            nonlocal last_click
+            outcome = until()
+            if outcome or time.monotonic() - last_click < CLICK_REPEAT:
+                return outcome
+            item = find()
+            point = centre(item) if item is not None else None
+            if point is not None:
+                click_at(self.x, point)
+                last_click = time.monotonic()
+            return None
+
+        return self.wait_for(what, clicked)
+
+    def type_into(self, what, find, text):
+        """Types text into the item find() gives, with the keyboard focus in
+        it. Keys typed before the window takes them are lost, so when the
+        text does not show in time the field is emptied and typed again."""
+        last_typing = -RETYPE_AFTER
+
+        def typed():
+            nonlocal last_typing
+            field = find()
+            if field is None:
+                return None
+            if character_count(field) == len(text):
+                return field
+            if time.monotonic() - last_typing < RETYPE_AFTER:
+                return None
+            self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
+            if not has_state(field, pyatspi.STATE_FOCUSED):
+                read(lambda: field.queryComponent().grabFocus())
+                return None
+            if character_count(field) > 0:
+                select_all_and_delete(self.x)
+            type_text(self.x, text)
+            last_typing = time.monotonic()
+            return None
+
+        return self.wait_for(f"the typed text in {what}", typed)
+
+    def send_message(self, text):
+        self.type_into("the chat input", lambda: chat_input(self.app), text)
+        press_return(self.x)
 
     def expect_answer(self, answer):
         """Waits for the answer on screen and in the stored conversation."""
-        wait_for("the streamed answer on screen", lambda: shows(self.app, answer))
-        stored = wait_for("the stored answer", lambda: stored_files_holding(data_directory(), answer))
+        self.wait_for("the streamed answer on screen", lambda: shows(self.app, answer))
+        stored = self.wait_for("the stored answer", lambda: stored_files_holding(data_directory(), answer))
         print("stored:", ", ".join(str(path.relative_to(data_directory())) for path in stored))
 
     def close_and_check_exit(self):
         close(self.x, self.window)
-        status = self.process.wait(timeout=LIMIT)
+        try:
+            status = self.process.wait(timeout=LIMIT)
+        except subprocess.TimeoutExpired:
+            sys.exit(f"brevantis did not end within {LIMIT:.0f} s of its window's closing")
         if status != 0:
             sys.exit(f"brevantis exited with {status}")
 
     def __exit__(self, *_):
         if self.process.poll() is None:
             self.process.kill()
+            self.process.wait()

@@ -13,6 +13,7 @@
 #include "bridge/native_core_api.hpp"
 #include "bridge/native_core_lib.hpp"
 #include "core/platform/usage_analytics.hpp"
+#include "core/presentation/masked_text_accessibility.hpp"
 #include "core/state/async_value_notifier.hpp"
 
 namespace {
@@ -58,6 +59,9 @@ QCoro::Task<> Startup::showRootView() {
     if (window_ == nullptr) {
         throw std::runtime_error(rootComponent_->errorString().toStdString());
     }
+    // Before any key field exists (they come with the settings page and the
+    // key dialog), after the window that brought Qt Quick's interfaces.
+    maskHiddenTextForAssistiveTechnology();
     // The router synchronisation exists from the root view's first build on.
     ProviderContainer::root().read(contextRouterSyncProvider);
     ProviderContainer::root().read(analyticsServiceProvider)->logAppOpen();

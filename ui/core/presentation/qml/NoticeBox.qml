@@ -19,6 +19,10 @@ Rectangle {
                                      : tone === NoticeBox.Error ? Theme.errorText
                                      : tone === NoticeBox.Warning ? Theme.warningText : Theme.textSecondary
 
+    // Read out as one item: its title and its text.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: title.length > 0 ? title + ": " + text : text
+
     radius: Theme.radiusM
     color: tone === NoticeBox.Success ? Theme.successGround
          : tone === NoticeBox.Error ? Theme.errorGround

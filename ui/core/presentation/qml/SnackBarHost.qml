@@ -24,6 +24,8 @@ Item {
         id: bar
         objectName: "snackBar"
         visible: host.showing
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: host.showing ? host.snack.text : ""
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: Theme.spacingL

@@ -35,6 +35,11 @@ Item {
             compare(shownText(), "")
         }
 
+        function test_screenReadersReadTheShownText() {
+            SnackBars.show("API key saved securely", SnackBars.Success, 60000)
+            compare(findChild(host, "snackBar").Accessible.name, "API key saved securely")
+        }
+
         function test_eachGoesAwayAfterItsDuration() {
             SnackBars.show("first", SnackBars.Info, 20)
             SnackBars.show("second", SnackBars.Info, 60000)

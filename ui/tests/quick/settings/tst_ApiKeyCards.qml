@@ -200,6 +200,7 @@ Item {
             const view = makeCard(ApiKeyCard.Claude)
             const field = findChild(view, "keyField")
             const eye = findChild(view, "showKeyButton")
+            compare(field.Accessible.name, "Claude API Key")
             compare(eye.Accessible.name, "Show API key")
             mouseClick(eye)
             compare(field.echoMode, TextInput.Normal)
