@@ -50,7 +50,7 @@ std::optional<ContextAssemblyResult> answer;
 
 bool post(int64_t, quillfen_message* message) {
     wire::Reader reader(message->data + 1, static_cast<size_t>(message->length - 1));
-    auto result = message->data[0] == QUILLFEN_RESULT_SUCCESS ? reader.assembly_result() : ContextAssemblyResult{};
+    auto result = message->data[0] == QUILLFEN_RESULT_SUCCESS ? reader.record<ContextAssemblyResult>() : ContextAssemblyResult{};
     message->finalizer(nullptr, message->peer);
     {
         std::lock_guard lock(mutex);

@@ -61,33 +61,6 @@ void ArgumentBuffer::writeText(const QString& text) {
     writeBytes(utf8.constData(), static_cast<std::int32_t>(utf8.size()));
 }
 
-void ArgumentBuffer::writeOptionalText(const std::optional<QString>& text) {
-    writeFlag(text.has_value());
-    if (text) {
-        writeText(*text);
-    }
-}
-
-void ArgumentBuffer::writeOptionalInt32(const std::optional<std::int32_t>& value) {
-    writeFlag(value.has_value());
-    if (value) {
-        writeInt32(*value);
-    }
-}
-
-void ArgumentBuffer::writeSourceLocks(const QList<SourceLock>& locks) {
-    writeInt32(static_cast<std::int32_t>(locks.size()));
-    for (const SourceLock& lock : locks) {
-        writeText(lock.sourceId);
-        writeFlag(lock.lockedRelevance.has_value());
-        if (lock.lockedRelevance) {
-            writeFloat32(static_cast<float>(*lock.lockedRelevance));
-        }
-        writeFlag(lock.isMuted);
-        writeFlag(lock.isSoloed);
-    }
-}
-
 ArgumentBuffer::Block ArgumentBuffer::finish() {
     if (finished_) {
         throw NativeBridgeStateError("The argument buffer was already handed to the native core");

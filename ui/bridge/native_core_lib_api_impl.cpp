@@ -66,11 +66,11 @@ QCoro::Task<Value> NativeCoreLibApiImpl::callAsync(quillfen_function function, A
 QCoro::Task<ContextAssemblyResult> NativeCoreLibApiImpl::assembleContextWithLocks(
     const QString& query, const QList<SourceLock>& locks, std::optional<std::int32_t> maxTokens) {
     ArgumentBuffer arguments = newArguments();
-    arguments.writeOptionalText(query);
-    arguments.writeOptionalInt32(maxTokens);
-    arguments.writeSourceLocks(locks);
+    arguments.write(std::optional<QString>(query));
+    arguments.write(maxTokens);
+    arguments.write(locks);
     return callAsync<ContextAssemblyResult>(QUILLFEN_FUNCTION_assemble_context_with_locks, arguments,
-                                            [](ResultReader& reader) { return reader.readContextAssemblyResult(); });
+                                            [](ResultReader& reader) { return reader.read<ContextAssemblyResult>(); });
 }
 
 QCoro::Task<QString> NativeCoreLibApiImpl::clearContext() {
@@ -80,24 +80,23 @@ QCoro::Task<QString> NativeCoreLibApiImpl::clearContext() {
 
 QCoro::Task<QString> NativeCoreLibApiImpl::initContextRouter(std::int32_t maxEntries) {
     ArgumentBuffer arguments = newArguments();
-    arguments.writeInt32(maxEntries);
+    arguments.write(maxEntries);
     return callAsync<QString>(QUILLFEN_FUNCTION_init_context_router, arguments, decodeText);
 }
 
 QCoro::Task<> NativeCoreLibApiImpl::pushContextUpdate(const QString& sourceId, const QString& label,
                                                       const QString& sourcesDir) {
     ArgumentBuffer arguments = newArguments();
-    arguments.writeText(sourceId);
-    arguments.writeOptionalText(label);
-    arguments.writeText(sourcesDir);
+    arguments.write(sourceId);
+    arguments.write(std::optional<QString>(label));
+    arguments.write(sourcesDir);
     return awaitWithoutValue(
         callAsync<bool>(QUILLFEN_FUNCTION_push_context_update, arguments, [](ResultReader&) { return true; }));
 }
 
 QString NativeCoreLibApiImpl::initEmbeddingEngine(const EmbeddingModelFiles& files) {
     ArgumentBuffer arguments = newArguments();
-    arguments.writeText(files.tokenizerPath);
-    arguments.writeText(files.modelPath);
+    arguments.write(files);
     const auto call = library_->callSync();
     const auto release = library_->freeSyncResult();
     const ArgumentBuffer::Block block = arguments.finish();

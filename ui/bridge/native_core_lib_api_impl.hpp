@@ -19,10 +19,15 @@
 #include "bridge/result_reader.hpp"
 
 // The two files of the embedding model, named so that they cannot be swapped;
-// the wire carries the tokenizer first, then the model.
+// they cross in the order of `fields()`, the tokenizer first.
 struct EmbeddingModelFiles {
-    QString modelPath;
     QString tokenizerPath;
+    QString modelPath;
+
+    static constexpr auto fields() {
+        return std::tuple(quillfen::field("tokenizer_path", &EmbeddingModelFiles::tokenizerPath),
+                          quillfen::field("model_path", &EmbeddingModelFiles::modelPath));
+    }
 };
 
 class NativeCoreLibApiImpl {

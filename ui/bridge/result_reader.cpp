@@ -73,31 +73,6 @@ void ResultReader::expectSuccess() {
     }
 }
 
-WeightedContextEntryFFI ResultReader::readWeightedEntry() {
-    WeightedContextEntryFFI entry;
-    entry.content = readText();
-    if (readFlag()) {
-        entry.label = readText();
-    }
-    entry.weight = readFloat32();
-    const std::int32_t tier = readInt32();
-    if (tier < 0 || tier > static_cast<std::int32_t>(ContextTierFFI::headline)) {
-        throw NativeDecodeError("Malformed native result: unknown context tier " + std::to_string(tier));
-    }
-    entry.tier = static_cast<ContextTierFFI>(tier);
-    return entry;
-}
-
-ContextAssemblyResult ResultReader::readContextAssemblyResult() {
-    QString formattedContext = readText();
-    QList<WeightedContextEntryFFI> entries;
-    for (std::int32_t i = 0, count = readLength(); i < count; ++i) {
-        entries.append(readWeightedEntry());
-    }
-    const bool hasContext = readFlag();
-    QStringList overflowed;
-    for (std::int32_t i = 0, count = readLength(); i < count; ++i) {
-        overflowed.append(readText());
-    }
-    return ContextAssemblyResult(std::move(formattedContext), std::move(entries), hasContext, std::move(overflowed));
+void ResultReader::throwUnknownEnumerator(std::int32_t number) {
+    throw NativeDecodeError("Malformed native result: unknown enumerator " + std::to_string(number));
 }

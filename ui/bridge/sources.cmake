@@ -8,6 +8,8 @@ list(APPEND APP_SOURCES
   bridge/native_core_lib_api_impl.hpp bridge/native_core_lib_api_impl.cpp
   bridge/native_library.hpp bridge/native_library.cpp
   bridge/native_message.hpp
+  bridge/record_descriptions.cpp
+  bridge/record_fields.hpp
   bridge/records.hpp bridge/records.cpp
   bridge/reply_ports.hpp bridge/reply_ports.cpp
   bridge/result_reader.hpp bridge/result_reader.cpp

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <asio/awaitable.hpp>
@@ -34,10 +35,16 @@ awaitable<Status> push_context_update(std::string source_id, std::optional<std::
 Result<std::vector<TokenizationResult>> batch_tokenize(std::vector<std::string> texts, std::string tokenizer_path,
                                                        std::optional<uint64_t> max_length);
 Result<std::vector<float>> embed_text_native(std::string text);
-// The two files of the embedding model, named so that they cannot be swapped.
+// The two files of the embedding model, named so that they cannot be swapped;
+// they cross the bridge in the order of `fields()`.
 struct EmbeddingModelFiles {
     std::string tokenizer_path;
     std::string model_path;
+
+    static constexpr auto fields() {
+        return std::tuple(field("tokenizer_path", &EmbeddingModelFiles::tokenizer_path),
+                          field("model_path", &EmbeddingModelFiles::model_path));
+    }
 };
 Result<std::string> init_embedding_engine(EmbeddingModelFiles files);
 Result<std::string> init_tokenizer(std::string tokenizer_path);

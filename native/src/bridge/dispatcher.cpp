@@ -33,7 +33,7 @@ std::vector<std::string> text_list(wire::Reader& r) {
     return r.list([&r] { return r.text(); });
 }
 std::vector<MCPContextSource> mcp_sources(wire::Reader& r) {
-    return r.list([&r] { return r.mcp_source(); });
+    return r.value<std::vector<MCPContextSource>>();
 }
 
 // A stream's port travels as a text holding a signed decimal 64-bit integer.
@@ -62,7 +62,7 @@ asio::awaitable<Message> decode_assemble_context_from_router(wire::Reader& r) {
 asio::awaitable<Message> decode_assemble_context_with_locks(wire::Reader& r) {
     auto query = optional_text(r);
     auto max_tokens = optional_i32(r);
-    auto locks = r.list([&r] { return r.source_lock(); });
+    auto locks = r.value<std::vector<SourceLock>>();
     r.finish();
     return call_async<api::assemble_context_with_locks>(std::move(query), max_tokens, std::move(locks));
 }
@@ -103,9 +103,7 @@ asio::awaitable<Message> decode_init_context_router(wire::Reader& r) {
 }
 
 SyncCall decode_init_embedding_engine(wire::Reader& r) {
-    api::EmbeddingModelFiles files;
-    files.tokenizer_path = r.text();
-    files.model_path = r.text();
+    auto files = r.record<api::EmbeddingModelFiles>();
     r.finish();
     return [=] { return message_for(api::init_embedding_engine(files)); };
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "api/records.hpp"
@@ -44,18 +45,52 @@ public:
         return items;
     }
 
-    SourceLock source_lock();
-    WeightedContextEntryFFI weighted_entry();
-    ContextAssemblyResult assembly_result();
-    MCPContextSource mcp_source();
-    TokenizationResult tokenization_result();
-    OllamaModel ollama_model();
+    // Any value of a record's field, by its type.
+    template <typename T>
+    T value() {
+        if constexpr (std::is_same_v<T, bool>) {
+            return flag();
+        } else if constexpr (std::is_same_v<T, int32_t>) {
+            return i32();
+        } else if constexpr (std::is_same_v<T, uint32_t>) {
+            return u32();
+        } else if constexpr (std::is_same_v<T, uint64_t>) {
+            return u64();
+        } else if constexpr (std::is_same_v<T, float>) {
+            return f32();
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            return text();
+        } else if constexpr (WireEnum<T>) {
+            return enumerator<T>();
+        } else if constexpr (is_optional<T>) {
+            return optional([this] { return value<typename T::value_type>(); });
+        } else if constexpr (is_list<T>) {
+            return list([this] { return value<typename T::value_type>(); });
+        } else {
+            return record<T>();
+        }
+    }
+    // Fields are read in the order of the record's list.
+    template <WireRecord R>
+    R record() {
+        R v;
+        for_each_field<R>([&](const auto& field) {
+            v.*field.member = value<typename std::remove_cvref_t<decltype(field)>::Type>();
+        });
+        return v;
+    }
 
     // Checks that the whole argument data was consumed.
     void finish() const;
     size_t remaining() const { return size_ - pos_; }
 
 private:
+    template <WireEnum E>
+    E enumerator() {
+        const int32_t number = i32();
+        if (!is_enumerator<E>(number)) throw DecodeError("unknown enumerator " + std::to_string(number));
+        return static_cast<E>(number);
+    }
     const uint8_t* take(size_t n);
     uint64_t le(int width);
 

@@ -23,45 +23,4 @@ void Writer::text(std::string_view v) {
     bytes_.insert(bytes_.end(), data, data + v.size());
 }
 
-void Writer::record(const SourceLock& v) {
-    text(v.sourceId);
-    optional(v.lockedRelevance, [this](float f) { f32(f); });
-    flag(v.isMuted);
-    flag(v.isSoloed);
-}
-
-void Writer::record(const WeightedContextEntryFFI& v) {
-    text(v.content);
-    optional(v.label, [this](const std::string& s) { text(s); });
-    f32(v.weight);
-    i32(static_cast<int32_t>(v.tier));
-}
-
-void Writer::record(const ContextAssemblyResult& v) {
-    text(v.formattedContext);
-    list(v.weightedEntries, [this](const WeightedContextEntryFFI& e) { record(e); });
-    flag(v.hasContext);
-    list(v.overflowedSources, [this](const std::string& s) { text(s); });
-}
-
-void Writer::record(const MCPContextSource& v) {
-    text(v.id);
-    text(v.name);
-    text(v.source_type);
-    text(v.path);
-    optional(v.content, [this](const std::string& s) { text(s); });
-}
-
-void Writer::record(const TokenizationResult& v) {
-    list(v.tokens, [this](const std::string& s) { text(s); });
-    list(v.ids, [this](uint32_t x) { u32(x); });
-    list(v.attention_mask, [this](uint32_t x) { u32(x); });
-}
-
-void Writer::record(const OllamaModel& v) {
-    text(v.name);
-    u64(v.size);
-    text(v.digest);
-}
-
 }  // namespace quillfen::wire

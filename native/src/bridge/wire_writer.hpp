@@ -1,11 +1,13 @@
 #pragma once
 // Writes values in the bridge's field codec: little-endian numbers, one-byte
-// flags, presence bytes for optionals, length-prefixed texts and lists.
+// flags, presence bytes for optionals, length-prefixed texts and lists,
+// enumerations as i32 and records as their fields in order.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "api/records.hpp"
@@ -35,12 +37,35 @@ public:
         for (const T& item : items) write_item(item);
     }
 
-    void record(const SourceLock& v);
-    void record(const WeightedContextEntryFFI& v);
-    void record(const ContextAssemblyResult& v);
-    void record(const MCPContextSource& v);
-    void record(const TokenizationResult& v);
-    void record(const OllamaModel& v);
+    // Any value of a record's field, by its type.
+    template <typename T>
+    void value(const T& v) {
+        if constexpr (std::is_same_v<T, bool>) {
+            flag(v);
+        } else if constexpr (std::is_same_v<T, int32_t>) {
+            i32(v);
+        } else if constexpr (std::is_same_v<T, uint32_t>) {
+            u32(v);
+        } else if constexpr (std::is_same_v<T, uint64_t>) {
+            u64(v);
+        } else if constexpr (std::is_same_v<T, float>) {
+            f32(v);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            text(v);
+        } else if constexpr (WireEnum<T>) {
+            i32(static_cast<int32_t>(v));
+        } else if constexpr (is_optional<T>) {
+            optional(v, [this](const auto& present) { value(present); });
+        } else if constexpr (is_list<T>) {
+            list(v, [this](const auto& item) { value(item); });
+        } else {
+            record(v);
+        }
+    }
+    template <WireRecord R>
+    void record(const R& v) {
+        for_each_field<R>([&](const auto& field) { value(v.*field.member); });
+    }
 
     std::vector<uint8_t>& bytes() { return bytes_; }
     std::vector<uint8_t> take() { return std::move(bytes_); }

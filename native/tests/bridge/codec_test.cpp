@@ -70,11 +70,11 @@ TEST(FieldCodec, RecordsSurviveARoundTrip) {
     const Bytes bytes = w.take();
 
     wire::Reader r(bytes.data(), bytes.size());
-    EXPECT_EQ(r.assembly_result(), result);
-    EXPECT_EQ(r.tokenization_result(), tokens);
-    EXPECT_EQ(r.ollama_model(), model);
-    EXPECT_EQ(r.mcp_source(), source);
-    EXPECT_EQ(r.source_lock(), lock);
+    EXPECT_EQ(r.record<ContextAssemblyResult>(), result);
+    EXPECT_EQ(r.record<TokenizationResult>(), tokens);
+    EXPECT_EQ(r.record<OllamaModel>(), model);
+    EXPECT_EQ(r.record<MCPContextSource>(), source);
+    EXPECT_EQ(r.record<SourceLock>(), lock);
     EXPECT_NO_THROW(r.finish());
 }
 
@@ -83,7 +83,7 @@ TEST(FieldCodec, ReaderIsLenientWhereTheFormatSaysSo) {
     // empty list that consumes only its four bytes.
     const Bytes bytes = {1, 0, 0, 0, 'a', 2, 0, 0, 0x80, 0x3F, 2, 2, 0xFF, 0xFF, 0xFF, 0xFF};
     wire::Reader r(bytes.data(), bytes.size());
-    const SourceLock lock = r.source_lock();
+    const SourceLock lock = r.record<SourceLock>();
     EXPECT_EQ(lock.lockedRelevance, 1.0f);
     EXPECT_TRUE(lock.isMuted);
     EXPECT_TRUE(lock.isSoloed);

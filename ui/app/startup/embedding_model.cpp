@@ -88,7 +88,7 @@ void EmbeddingModelV2::initialize() {
         const QString directory = ensurePrivateDirectory(temporaryDirectory_());
         const QString tokenizer = copyAsset(tokenizerAsset, directory + QStringLiteral("/tokenizer.json"));
         const QString model = copyAsset(modelAsset, directory + QStringLiteral("/model.onnx"));
-        qInfo().noquote() << initEmbeddingEngine({.modelPath = model, .tokenizerPath = tokenizer});
+        qInfo().noquote() << initEmbeddingEngine({.tokenizerPath = tokenizer, .modelPath = model});
     } catch (...) {
         qInfo().noquote() << QStringLiteral("❌ Failed to initialize ") + engineName +
                                  QStringLiteral(" embedding engine: ") + asyncErrorText(std::current_exception());

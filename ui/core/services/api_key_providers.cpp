@@ -26,8 +26,8 @@ Provider<Actions> keyActions(const char* name) {
 const Provider<ApiKeyNotifier>& keyHolderOf(ApiKeyItem item) {
     switch (item) {
         case ApiKeyItem::claude: return claudeApiKeyProvider;
-        case ApiKeyItem::openAi: return openAiApiKeyProvider;
-        case ApiKeyItem::google: return geminiApiKeyProvider;
+        case ApiKeyItem::gpt: return openAiApiKeyProvider;
+        case ApiKeyItem::gemini: return geminiApiKeyProvider;
     }
     return claudeApiKeyProvider;
 }
@@ -35,8 +35,8 @@ const Provider<ApiKeyNotifier>& keyHolderOf(ApiKeyItem item) {
 const Provider<HasApiKeyNotifier>& hasKeyHolderOf(ApiKeyItem item) {
     switch (item) {
         case ApiKeyItem::claude: return hasClaudeApiKeyProvider;
-        case ApiKeyItem::openAi: return hasOpenAiApiKeyProvider;
-        case ApiKeyItem::google: return hasGeminiApiKeyProvider;
+        case ApiKeyItem::gpt: return hasOpenAiApiKeyProvider;
+        case ApiKeyItem::gemini: return hasGeminiApiKeyProvider;
     }
     return hasClaudeApiKeyProvider;
 }
@@ -67,12 +67,12 @@ const Provider<SecureStorageService> secureStorageServiceProvider{
     [](Ref&) { return std::make_shared<SecureStorageService>(PlatformRegistry::instance().get<SecureKeyStore>()); }};
 
 const Provider<ApiKeyNotifier> claudeApiKeyProvider = storedKey("claudeApiKeyProvider", ApiKeyItem::claude);
-const Provider<ApiKeyNotifier> openAiApiKeyProvider = storedKey("openAiApiKeyProvider", ApiKeyItem::openAi);
-const Provider<ApiKeyNotifier> geminiApiKeyProvider = storedKey("geminiApiKeyProvider", ApiKeyItem::google);
+const Provider<ApiKeyNotifier> openAiApiKeyProvider = storedKey("openAiApiKeyProvider", ApiKeyItem::gpt);
+const Provider<ApiKeyNotifier> geminiApiKeyProvider = storedKey("geminiApiKeyProvider", ApiKeyItem::gemini);
 
 const Provider<HasApiKeyNotifier> hasClaudeApiKeyProvider = hasStoredKey("hasClaudeApiKeyProvider", ApiKeyItem::claude);
-const Provider<HasApiKeyNotifier> hasOpenAiApiKeyProvider = hasStoredKey("hasOpenAiApiKeyProvider", ApiKeyItem::openAi);
-const Provider<HasApiKeyNotifier> hasGeminiApiKeyProvider = hasStoredKey("hasGeminiApiKeyProvider", ApiKeyItem::google);
+const Provider<HasApiKeyNotifier> hasOpenAiApiKeyProvider = hasStoredKey("hasOpenAiApiKeyProvider", ApiKeyItem::gpt);
+const Provider<HasApiKeyNotifier> hasGeminiApiKeyProvider = hasStoredKey("hasGeminiApiKeyProvider", ApiKeyItem::gemini);
 
 const Provider<ClaudeApiKeyActions> claudeApiKeyActionsProvider = keyActions<ClaudeApiKeyActions>("claudeApiKeyActionsProvider");
 const Provider<OpenAiApiKeyActions> openAiApiKeyActionsProvider = keyActions<OpenAiApiKeyActions>("openAiApiKeyActionsProvider");

@@ -37,13 +37,13 @@ public:
 class OpenAiApiKeyActions : public ApiKeyActions {
 public:
     OpenAiApiKeyActions(std::shared_ptr<SecureStorageService> service, ProviderContainer& container)
-        : ApiKeyActions(std::move(service), container, ApiKeyItem::openAi) {}
+        : ApiKeyActions(std::move(service), container, ApiKeyItem::gpt) {}
 };
 
 class GeminiApiKeyActions : public ApiKeyActions {
 public:
     GeminiApiKeyActions(std::shared_ptr<SecureStorageService> service, ProviderContainer& container)
-        : ApiKeyActions(std::move(service), container, ApiKeyItem::google) {}
+        : ApiKeyActions(std::move(service), container, ApiKeyItem::gemini) {}
 };
 
 extern const Provider<SecureStorageService> secureStorageServiceProvider;

@@ -8,8 +8,8 @@ namespace {
 QLatin1String operationName(ApiKeyItem item) {
     switch (item) {
         case ApiKeyItem::claude: return QLatin1String("Claude");
-        case ApiKeyItem::openAi: return QLatin1String("OpenAi");
-        case ApiKeyItem::google: return QLatin1String("Google");
+        case ApiKeyItem::gpt: return QLatin1String("OpenAi");
+        case ApiKeyItem::gemini: return QLatin1String("Google");
     }
     return {};
 }
@@ -28,8 +28,8 @@ SecureStorageService::SecureStorageService(std::shared_ptr<SecureKeyStore> store
 QString SecureStorageService::itemKey(ApiKeyItem item) {
     switch (item) {
         case ApiKeyItem::claude: return QStringLiteral("claude_api_key");
-        case ApiKeyItem::openAi: return QStringLiteral("openai_api_key");
-        case ApiKeyItem::google: return QStringLiteral("google_api_key");
+        case ApiKeyItem::gpt: return QStringLiteral("openai_api_key");
+        case ApiKeyItem::gemini: return QStringLiteral("google_api_key");
     }
     return {};
 }

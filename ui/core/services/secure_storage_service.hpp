@@ -9,7 +9,7 @@
 
 #include "core/services/secure_key_store.hpp"
 
-enum class ApiKeyItem { claude, openAi, google };
+enum class ApiKeyItem { claude, gpt, gemini };
 
 class SecureStorageService {
 public:
@@ -30,15 +30,15 @@ public:
     QCoro::Task<> deleteClaudeApiKey() { return deleteApiKey(ApiKeyItem::claude); }
     QCoro::Task<bool> hasClaudeApiKey() { return hasApiKey(ApiKeyItem::claude); }
 
-    QCoro::Task<std::optional<QString>> getOpenAiApiKey() { return getApiKey(ApiKeyItem::openAi); }
-    QCoro::Task<> setOpenAiApiKey(QString apiKey) { return setApiKey(ApiKeyItem::openAi, std::move(apiKey)); }
-    QCoro::Task<> deleteOpenAiApiKey() { return deleteApiKey(ApiKeyItem::openAi); }
-    QCoro::Task<bool> hasOpenAiApiKey() { return hasApiKey(ApiKeyItem::openAi); }
+    QCoro::Task<std::optional<QString>> getOpenAiApiKey() { return getApiKey(ApiKeyItem::gpt); }
+    QCoro::Task<> setOpenAiApiKey(QString apiKey) { return setApiKey(ApiKeyItem::gpt, std::move(apiKey)); }
+    QCoro::Task<> deleteOpenAiApiKey() { return deleteApiKey(ApiKeyItem::gpt); }
+    QCoro::Task<bool> hasOpenAiApiKey() { return hasApiKey(ApiKeyItem::gpt); }
 
-    QCoro::Task<std::optional<QString>> getGoogleApiKey() { return getApiKey(ApiKeyItem::google); }
-    QCoro::Task<> setGoogleApiKey(QString apiKey) { return setApiKey(ApiKeyItem::google, std::move(apiKey)); }
-    QCoro::Task<> deleteGoogleApiKey() { return deleteApiKey(ApiKeyItem::google); }
-    QCoro::Task<bool> hasGoogleApiKey() { return hasApiKey(ApiKeyItem::google); }
+    QCoro::Task<std::optional<QString>> getGoogleApiKey() { return getApiKey(ApiKeyItem::gemini); }
+    QCoro::Task<> setGoogleApiKey(QString apiKey) { return setApiKey(ApiKeyItem::gemini, std::move(apiKey)); }
+    QCoro::Task<> deleteGoogleApiKey() { return deleteApiKey(ApiKeyItem::gemini); }
+    QCoro::Task<bool> hasGoogleApiKey() { return hasApiKey(ApiKeyItem::gemini); }
 
 private:
     std::shared_ptr<SecureKeyStore> store_;

@@ -69,7 +69,7 @@ TEST_F(NativeCoreClientTest, EachWrapperSendsItsFunctionNumberAndExactArgumentBy
              .byte(0)
              .byte(1)},
         {"engine takes the tokenizer first, then the model",
-         [](auto& api) { api.initEmbeddingEngine({.modelPath = "/tmp/model.onnx", .tokenizerPath = "/tmp/tokenizer.json"}); }, QUILLFEN_FUNCTION_init_embedding_engine,
+         [](auto& api) { api.initEmbeddingEngine({.tokenizerPath = "/tmp/tokenizer.json", .modelPath = "/tmp/model.onnx"}); }, QUILLFEN_FUNCTION_init_embedding_engine,
          WireBytes().text("/tmp/tokenizer.json").text("/tmp/model.onnx")},
     };
     const QByteArray emptyAssembly(14, '\0');
@@ -185,7 +185,7 @@ TEST_F(NativeCoreClientTest, DecodesEveryResultKindAndReleasesEveryBlock) {
         for (int sync = 0; sync < 2; ++sync) {
             try {
                 if (sync) {
-                    lib.api().initEmbeddingEngine({.modelPath = "m", .tokenizerPath = "t"});
+                    lib.api().initEmbeddingEngine({.tokenizerPath = "t", .modelPath = "m"});
                 } else {
                     waitForTask(lib.api().clearContext());
                 }
@@ -229,7 +229,7 @@ TEST(NativeCoreClientStartTest, WrappersBeforeStartUpFailAtOnceAndTouchNothing) 
     EXPECT_FALSE(lib.isStarted());
     EXPECT_THROW(lib.api(), NativeBridgeStateError);
     EXPECT_THROW(clearContext(), NativeBridgeStateError);
-    EXPECT_THROW(initEmbeddingEngine({.modelPath = "m", .tokenizerPath = "t"}), NativeBridgeStateError);
+    EXPECT_THROW(initEmbeddingEngine({.tokenizerPath = "t", .modelPath = "m"}), NativeBridgeStateError);
     EXPECT_THROW(assembleContextWithLocks("q", {}), NativeBridgeStateError);
     EXPECT_EQ(fake.entryCalls(), 0);
 }

@@ -35,7 +35,7 @@ TEST_F(RealCoreClientTest, EveryWrapperIsUnderstoodByTheCore) {
     EXPECT_NO_THROW(waitForTask(api.assembleContextWithLocks("When?", locks, 100)));
     EXPECT_NO_THROW(waitForTask(api.assembleContextWithLocks("", {})));
     EXPECT_EQ(waitForTask(api.clearContext()), "Context cleared");
-    EXPECT_THROW(api.initEmbeddingEngine({.modelPath = "/nonexistent/model.onnx", .tokenizerPath = "/nonexistent/tokenizer.json"}),
+    EXPECT_THROW(api.initEmbeddingEngine({.tokenizerPath = "/nonexistent/tokenizer.json", .modelPath = "/nonexistent/model.onnx"}),
                  NativeCoreException)
         << "an error result of the synchronous entry, not a panic";
 }

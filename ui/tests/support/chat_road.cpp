@@ -18,8 +18,8 @@ void startCoreOnce() {
         return;
     }
     NativeCoreLib::instance().init(realNativeCoreSearch());
-    initEmbeddingEngine({.modelPath = QStringLiteral(BREVANTIS_EMBEDDING_MODEL_DIR "/model.onnx"),
-                         .tokenizerPath = QStringLiteral(BREVANTIS_EMBEDDING_MODEL_DIR "/tokenizer.json")});
+    initEmbeddingEngine({.tokenizerPath = QStringLiteral(BREVANTIS_EMBEDDING_MODEL_DIR "/tokenizer.json"),
+                         .modelPath = QStringLiteral(BREVANTIS_EMBEDDING_MODEL_DIR "/model.onnx")});
     waitForTask(initContextRouter(5));
 }
 

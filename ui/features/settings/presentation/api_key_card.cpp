@@ -14,8 +14,8 @@ std::shared_ptr<ApiKeyActions> keyActions(ApiKeyItem item) {
     ProviderContainer& container = ProviderContainer::root();
     switch (item) {
         case ApiKeyItem::claude: return container.read(claudeApiKeyActionsProvider);
-        case ApiKeyItem::google: return container.read(geminiApiKeyActionsProvider);
-        case ApiKeyItem::openAi: return container.read(openAiApiKeyActionsProvider);
+        case ApiKeyItem::gemini: return container.read(geminiApiKeyActionsProvider);
+        case ApiKeyItem::gpt: return container.read(openAiApiKeyActionsProvider);
     }
     return nullptr;
 }
@@ -50,18 +50,18 @@ void ApiKeyCard::setService(Service service) {
 
 const ApiKeyService& ApiKeyCard::spec() const {
     switch (service_) {
-        case Claude: return apiKeyService(ApiKeyServiceName::claude);
-        case Gemini: return apiKeyService(ApiKeyServiceName::gemini);
-        case OpenAI: return apiKeyService(ApiKeyServiceName::openAi);
+        case Claude: return apiKeyService(ProviderType::claude);
+        case Gemini: return apiKeyService(ProviderType::gemini);
+        case GPT: return apiKeyService(ProviderType::gpt);
     }
-    return apiKeyService(ApiKeyServiceName::claude);
+    return apiKeyService(ProviderType::claude);
 }
 
 const Provider<ApiKeyNotifier>& ApiKeyCard::keyHolder() const {
     switch (spec().item) {
         case ApiKeyItem::claude: return claudeApiKeyProvider;
-        case ApiKeyItem::google: return geminiApiKeyProvider;
-        case ApiKeyItem::openAi: return openAiApiKeyProvider;
+        case ApiKeyItem::gemini: return geminiApiKeyProvider;
+        case ApiKeyItem::gpt: return openAiApiKeyProvider;
     }
     return claudeApiKeyProvider;
 }

@@ -39,7 +39,7 @@ class ApiKeyCard : public StateFace {
     Q_PROPERTY(QString statusText READ statusText NOTIFY cardChanged)
 
 public:
-    enum Service { Claude, Gemini, OpenAI };
+    enum Service { Claude, Gemini, GPT };
     Q_ENUM(Service)
     enum Status { NoStatus, TestPassed, TestFailed, Configured };
     Q_ENUM(Status)

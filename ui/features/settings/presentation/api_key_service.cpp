@@ -13,7 +13,7 @@ const QString keyDeleted = QStringLiteral("API key deleted");
 
 }  // namespace
 
-const ApiKeyService& apiKeyService(ApiKeyServiceName name) {
+const ApiKeyService& apiKeyService(ProviderType service) {
     static const ApiKeyService claude{
         ProviderType::claude,
         ApiKeyItem::claude,
@@ -33,7 +33,7 @@ const ApiKeyService& apiKeyService(ApiKeyServiceName name) {
         keyDeleted};
     static const ApiKeyService gemini{
         ProviderType::gemini,
-        ApiKeyItem::google,
+        ApiKeyItem::gemini,
         QStringLiteral("Gemini API Key"),
         QStringLiteral("Get your API key from ") + ServiceEndpoints::apiKeyPage(ProviderType::gemini),
         true,
@@ -48,9 +48,9 @@ const ApiKeyService& apiKeyService(ApiKeyServiceName name) {
         QStringLiteral("Are you sure you want to delete your Gemini API key? You will need to re-enter it to use "
                        "Gemini models."),
         keyDeleted};
-    static const ApiKeyService openAi{
+    static const ApiKeyService gpt{
         ProviderType::gpt,
-        ApiKeyItem::openAi,
+        ApiKeyItem::gpt,
         QStringLiteral("OpenAI API Key"),
         QStringLiteral("Get your API key from ") + host(ProviderType::gpt),
         false,
@@ -65,10 +65,11 @@ const ApiKeyService& apiKeyService(ApiKeyServiceName name) {
         QStringLiteral("This will remove your OpenAI API key from secure storage. You will need to re-enter it to "
                        "use GPT models."),
         QStringLiteral("OpenAI API key deleted")};
-    switch (name) {
-        case ApiKeyServiceName::claude: return claude;
-        case ApiKeyServiceName::gemini: return gemini;
-        case ApiKeyServiceName::openAi: return openAi;
+    switch (service) {
+        case ProviderType::gemini: return gemini;
+        case ProviderType::gpt: return gpt;
+        case ProviderType::claude:
+        case ProviderType::ollama: break;
     }
     return claude;
 }

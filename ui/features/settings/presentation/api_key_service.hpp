@@ -25,6 +25,5 @@ struct ApiKeyService {
     QString deletedText;
 };
 
-enum class ApiKeyServiceName { claude, gemini, openAi };
-
-const ApiKeyService& apiKeyService(ApiKeyServiceName name);
+// The card of a hosted service: claude, gemini or gpt.
+const ApiKeyService& apiKeyService(ProviderType service);

@@ -2,5 +2,5 @@ import Brevantis
 
 // The OpenAI key's card on the settings page.
 ApiKeySettingsCard {
-    service: ApiKeyCard.OpenAI
+    service: ApiKeyCard.GPT
 }

@@ -87,7 +87,7 @@ Item {
                      text: "Connection successful! API key is valid."},
                     {tag: "claude refused", service: ApiKeyCard.Claude, answer: false, status: ApiKeyCard.TestFailed,
                      text: "Invalid API key or unable to connect to Claude. Check your API key at https://console.anthropic.com/settings/keys"},
-                    {tag: "openai refused", service: ApiKeyCard.OpenAI, answer: false, status: ApiKeyCard.TestFailed,
+                    {tag: "openai refused", service: ApiKeyCard.GPT, answer: false, status: ApiKeyCard.TestFailed,
                      text: "Invalid API key or unable to connect to OpenAI. Check your API key at https://platform.openai.com/api-keys"},
                     {tag: "no connection", service: ApiKeyCard.Gemini, failure: "Host unreachable; key=AIzaSecret1 sent to https://x.test/v1?key=AIzaSecret1",
                      status: ApiKeyCard.TestFailed,
@@ -138,7 +138,7 @@ Item {
 
         function test_saveStoresTheTestedKey_data() {
             return [{tag: "claude", service: ApiKeyCard.Claude, name: "claude", snack: "API key saved securely"},
-                    {tag: "openai", service: ApiKeyCard.OpenAI, name: "openai", snack: "OpenAI API key saved successfully"}]
+                    {tag: "openai", service: ApiKeyCard.GPT, name: "openai", snack: "OpenAI API key saved successfully"}]
         }
 
         function test_saveStoresTheTestedKey(data) {
@@ -169,7 +169,7 @@ Item {
         function test_deleteAsksFirst_data() {
             return [{tag: "claude confirmed", service: ApiKeyCard.Claude, name: "claude", confirm: true,
                      title: "Delete API Key", snack: "API key deleted"},
-                    {tag: "openai confirmed", service: ApiKeyCard.OpenAI, name: "openai", confirm: true,
+                    {tag: "openai confirmed", service: ApiKeyCard.GPT, name: "openai", confirm: true,
                      title: "Delete OpenAI API Key?", snack: "OpenAI API key deleted"},
                     {tag: "gemini cancelled", service: ApiKeyCard.Gemini, name: "gemini", confirm: false,
                      title: "Delete API Key", snack: undefined}]

@@ -56,7 +56,7 @@ QString itemKey(const QString& service) {
     if (service == QLatin1String("claude")) {
         return SecureStorageService::itemKey(ApiKeyItem::claude);
     }
-    return SecureStorageService::itemKey(service == QLatin1String("gpt") ? ApiKeyItem::openAi : ApiKeyItem::google);
+    return SecureStorageService::itemKey(service == QLatin1String("gpt") ? ApiKeyItem::gpt : ApiKeyItem::gemini);
 }
 
 QByteArray modelList(int count) {

@@ -15,9 +15,9 @@ namespace {
 
 ApiKeyItem itemOf(const QString& service) {
     if (service == QStringLiteral("gemini")) {
-        return ApiKeyItem::google;
+        return ApiKeyItem::gemini;
     }
-    return service == QStringLiteral("openai") ? ApiKeyItem::openAi : ApiKeyItem::claude;
+    return service == QStringLiteral("openai") ? ApiKeyItem::gpt : ApiKeyItem::claude;
 }
 
 }  // namespace

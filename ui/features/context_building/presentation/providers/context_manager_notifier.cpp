@@ -8,9 +8,9 @@ namespace {
 
 std::optional<ApiKeyItem> keyItemOf(AIProvider provider) {
     switch (provider) {
-        case AIProvider::openai: return ApiKeyItem::openAi;
+        case AIProvider::openai: return ApiKeyItem::gpt;
         case AIProvider::anthropic: return ApiKeyItem::claude;
-        case AIProvider::google: return ApiKeyItem::google;
+        case AIProvider::google: return ApiKeyItem::gemini;
         case AIProvider::ollama: return std::nullopt;
     }
     return std::nullopt;

@@ -3,18 +3,18 @@
 ApiKeyItem apiKeyItemOf(ProviderType service) {
     switch (service) {
         case ProviderType::claude: return ApiKeyItem::claude;
-        case ProviderType::gpt: return ApiKeyItem::openAi;
+        case ProviderType::gpt: return ApiKeyItem::gpt;
         case ProviderType::gemini:
         case ProviderType::ollama: break;
     }
-    return ApiKeyItem::google;
+    return ApiKeyItem::gemini;
 }
 
 const Provider<ApiKeyNotifier>& storedKeyProviderOf(ProviderType service) {
     switch (apiKeyItemOf(service)) {
         case ApiKeyItem::claude: return claudeApiKeyProvider;
-        case ApiKeyItem::openAi: return openAiApiKeyProvider;
-        case ApiKeyItem::google: break;
+        case ApiKeyItem::gpt: return openAiApiKeyProvider;
+        case ApiKeyItem::gemini: break;
     }
     return geminiApiKeyProvider;
 }
@@ -22,8 +22,8 @@ const Provider<ApiKeyNotifier>& storedKeyProviderOf(ProviderType service) {
 std::shared_ptr<ApiKeyActions> keyActionsOf(ProviderType service, ProviderContainer& container) {
     switch (apiKeyItemOf(service)) {
         case ApiKeyItem::claude: return container.read(claudeApiKeyActionsProvider);
-        case ApiKeyItem::openAi: return container.read(openAiApiKeyActionsProvider);
-        case ApiKeyItem::google: break;
+        case ApiKeyItem::gpt: return container.read(openAiApiKeyActionsProvider);
+        case ApiKeyItem::gemini: break;
     }
     return container.read(geminiApiKeyActionsProvider);
 }
