@@ -4,7 +4,6 @@
 #include <set>
 
 #include "embedding/onnx/kernels.hpp"
-#include "embedding/onnx/lanes.hpp"
 #include "embedding/onnx/packed_weights.hpp"
 #include "embedding/onnx/thread_pool.hpp"
 #include "embedding/onnx/vector_math.hpp"
@@ -25,19 +24,7 @@ std::vector<TensorPtr> fused_gelu(NodeContext& ctx) {
     const float* px = x.f.data();
     float* po = out->f.data();
     parallel_for(static_cast<int64_t>(x.f.size()), kGeluGrain, [&](int64_t first, int64_t last) {
-        const auto n = static_cast<size_t>(last - first);
-        const float* in = px + first;
-        float* res = po + first;
-        // erf(x / divisor) goes through a small buffer, block by block, as
-        // `in` and `res` may be the same array.
-        constexpr size_t kBlock = 256;
-        float scaled[kBlock];
-        for (size_t start = 0; start < n; start += kBlock) {
-            const size_t len = std::min(kBlock, n - start);
-            map_lanes(in + start, scaled, len, [divisor](Lanes v) { return v / divisor; });
-            erf_array(scaled, scaled, len);
-            for (size_t j = 0; j < len; ++j) res[start + j] = in[start + j] * (scaled[j] + 1.0f) * 0.5f;
-        }
+        gelu_array(px + first, po + first, static_cast<size_t>(last - first), divisor);
     });
     return {out};
 }
