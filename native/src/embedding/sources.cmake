@@ -8,6 +8,7 @@ list(APPEND QUILLFEN_CORE_SOURCES
   src/embedding/onnx/kernel.hpp src/embedding/onnx/kernel.cpp
   src/embedding/onnx/kernel_table.cpp
   src/embedding/onnx/kernels.hpp
+  src/embedding/onnx/kernels_attention.cpp
   src/embedding/onnx/kernels_elementwise.cpp
   src/embedding/onnx/kernels_index.cpp
   src/embedding/onnx/kernels_linear.cpp
