@@ -64,19 +64,20 @@ TEST(VectorMath, SixteenLanesGiveTheSameBitsAsTheNarrowerPasses) {
 
 TEST(VectorMath, SixteenLaneSoftmaxGivesTheSameBitsInPlaceAndNot) {
     if (!__builtin_cpu_supports("avx512f")) GTEST_SKIP() << "the processor has no AVX-512F";
-    for (size_t n : lengths()) {
-        auto in = inputs(n);
-        // Softmax rows hold finite scores and masked ones (the lowest float).
-        for (size_t k = 0; k < n; ++k)
-            if (!std::isfinite(in[k])) in[k] = -std::numeric_limits<float>::max();
-        std::vector<float> wide(n), narrow(n);
-        avx512::softmax_array(in.data(), wide.data(), n);
-        narrow::softmax_array(in.data(), narrow.data(), n);
-        expect_same(wide, narrow, "softmax", n);
-        std::vector<float> in_place = in;
-        avx512::softmax_array(in_place.data(), in_place.data(), n);
-        expect_same(in_place, narrow, "softmax in place", n);
-    }
+    for (size_t n : lengths())
+        for (size_t count : {1, 3, 6}) {  // rows go through in groups of up to four
+            auto in = inputs(count * n);
+            // Softmax rows hold finite scores and masked ones (the lowest float).
+            for (auto& v : in)
+                if (!std::isfinite(v)) v = -std::numeric_limits<float>::max();
+            std::vector<float> wide(in.size()), narrow(in.size());
+            avx512::softmax_rows(in.data(), wide.data(), count, n);
+            narrow::softmax_rows(in.data(), narrow.data(), count, n);
+            expect_same(wide, narrow, "softmax", in.size());
+            std::vector<float> in_place = in;
+            avx512::softmax_rows(in_place.data(), in_place.data(), count, n);
+            expect_same(in_place, narrow, "softmax in place", in.size());
+        }
 }
 
 }  // namespace

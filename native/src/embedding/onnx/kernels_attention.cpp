@@ -96,8 +96,8 @@ std::vector<TensorPtr> kernel_attention(NodeContext& ctx) {
                                        divide_add_array(s, divisor, mk, s, static_cast<size_t>(length));
                                    else
                                        for (int64_t j = 0; j < length; ++j) s[j] = s[j] / divisor + mk[j * strides[0]];
-                                   softmax_array(s, s, static_cast<size_t>(length));
                                });
+            softmax_rows(scores.data(), scores.data(), static_cast<size_t>(rows), static_cast<size_t>(n));
             panel_product(scores.data(), rows, n, packed_values.data(), dv, out + row * dv);
         }
     });

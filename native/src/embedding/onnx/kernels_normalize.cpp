@@ -138,7 +138,8 @@ std::vector<TensorPtr> kernel_softmax(NodeContext& ctx) {
         // The usual case, softmax over the last axis: contiguous rows.
         const int64_t grain = std::max<int64_t>(1, (int64_t{1} << 14) / std::max<int64_t>(length, 1));
         parallel_for(outer, grain, [&](int64_t first, int64_t last) {
-            for (int64_t o = first; o < last; ++o) softmax_array(src + o * length, dst + o * length, static_cast<size_t>(length));
+            softmax_rows(src + first * length, dst + first * length, static_cast<size_t>(last - first),
+                         static_cast<size_t>(length));
         });
         return {out};
     }
@@ -185,8 +186,10 @@ std::vector<TensorPtr> kernel_scaled_masked_softmax(NodeContext& ctx) {
                                else
                                    for (int64_t j = 0; j < length; ++j)
                                        row[j] = s[j * strides[0]] / divisor + m[j * strides[1]];
-                               softmax_array(row, row, static_cast<size_t>(length));
                            });
+        const int64_t length = shape.back();
+        softmax_rows(po + first * length, po + first * length, static_cast<size_t>(last - first),
+                     static_cast<size_t>(length));
     });
     return {out};
 }

@@ -114,7 +114,7 @@ void divide_add_array(const float* a, float divisor, const float* b, float* out,
     for (; j < n; ++j) out[j] = a[j] / divisor + b[j];
 }
 
-void softmax_array(const float* in, float* out, size_t n) {
+void softmax_row(const float* in, float* out, size_t n) {
     Lanes max_lanes = splat(-INFINITY);
     size_t j = 0;
     for (; j + kLanes <= n; j += kLanes) {
@@ -131,6 +131,10 @@ void softmax_array(const float* in, float* out, size_t n) {
     for (; j < n; ++j) sum += out[j];
     const auto scale = static_cast<float>(1.0 / sum);
     map_lanes(out, out, n, [scale](Lanes v) { return v * scale; });
+}
+
+void softmax_rows(const float* in, float* out, size_t count, size_t n) {
+    for (size_t r = 0; r < count; ++r) softmax_row(in + r * n, out + r * n, n);
 }
 
 }  // namespace narrow
@@ -151,8 +155,8 @@ void divide_add_array(const float* a, float divisor, const float* b, float* out,
     sixteen_lanes() ? avx512::divide_add_array(a, divisor, b, out, n) : narrow::divide_add_array(a, divisor, b, out, n);
 }
 
-void softmax_array(const float* in, float* out, size_t n) {
-    sixteen_lanes() ? avx512::softmax_array(in, out, n) : narrow::softmax_array(in, out, n);
+void softmax_rows(const float* in, float* out, size_t count, size_t n) {
+    sixteen_lanes() ? avx512::softmax_rows(in, out, count, n) : narrow::softmax_rows(in, out, count, n);
 }
 
 }  // namespace quillfen::onnx

@@ -19,7 +19,8 @@ void erf_array(const float* in, float* out, size_t n);
 void gelu_array(const float* in, float* out, size_t n, float divisor);
 // out[k] = a[k] / divisor + b[k]; out may be a or b.
 void divide_add_array(const float* a, float divisor, const float* b, float* out, size_t n);
-// The softmax of one row; in and out may be the same array.
-void softmax_array(const float* in, float* out, size_t n);
+// The softmax of each of `count` contiguous rows of n values; in and out may
+// be the same array.
+void softmax_rows(const float* in, float* out, size_t count, size_t n);
 
 }  // namespace quillfen::onnx

@@ -8,6 +8,7 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cmath>
 
 // Every lane runs exactly the operations of the eight-lane functions in
@@ -103,39 +104,42 @@ __attribute__((target("avx512f"))) void divide_add_array(const float* a, float d
     }
 }
 
-__attribute__((target("avx512f"))) void softmax_array(const float* in, float* out, size_t n) {
-    // The largest value; NaNs never win (max keeps its second operand), as in
-    // the narrower version, and the order of the comparisons does not matter.
-    V max_lanes = splat(-INFINITY);
-    for (size_t k = 0; k < n; k += 16)
-        max_lanes = _mm512_max_ps(_mm512_mask_loadu_ps(splat(-INFINITY), lanes_below(k, n), in + k), max_lanes);
-    const V max = splat(_mm512_reduce_max_ps(max_lanes));
-    // The exponentials, summed in four float lanes that take every fourth
-    // value in order, as the narrower version sums them; the values after the
-    // last whole group of four are added in double.
-    __m128 sums = _mm_setzero_ps();
+__attribute__((target("avx512f"))) void softmax_rows(const float* in, float* out, size_t count, size_t n) {
+    // Up to four rows at a time: their exponential sums are serial chains of
+    // additions, independent of each other, which the processor then overlaps.
+    constexpr size_t kRows = 4;
     const size_t whole = n / 4 * 4;
-    for (size_t k = 0; k < n; k += 16) {
-        const __mmask16 lanes = lanes_below(k, n);
-        const V e = exp_lanes(sub(_mm512_maskz_loadu_ps(lanes, in + k), max));
-        _mm512_mask_storeu_ps(out + k, lanes, e);
-        if (k + 16 <= whole) {
-            sums = _mm_add_ps(sums, _mm512_extractf32x4_ps(e, 0));
-            sums = _mm_add_ps(sums, _mm512_extractf32x4_ps(e, 1));
-            sums = _mm_add_ps(sums, _mm512_extractf32x4_ps(e, 2));
-            sums = _mm_add_ps(sums, _mm512_extractf32x4_ps(e, 3));
-        } else {
-            float last[16];
-            _mm512_storeu_ps(last, e);
-            for (size_t j = 0; k + j + 4 <= whole; j += 4) sums = _mm_add_ps(sums, _mm_loadu_ps(last + j));
+    for (size_t first = 0; first < count; first += kRows) {
+        const size_t group = std::min(kRows, count - first);
+        __m128 sums[kRows];
+        for (size_t r = 0; r < group; ++r) {
+            const float* row = in + (first + r) * n;
+            // The largest value; NaNs never win (max keeps its second operand),
+            // as in the narrower version, and the order of comparisons does not
+            // matter.
+            V max_lanes = splat(-INFINITY);
+            for (size_t k = 0; k < n; k += 16)
+                max_lanes = _mm512_max_ps(_mm512_mask_loadu_ps(splat(-INFINITY), lanes_below(k, n), row + k), max_lanes);
+            const V max = splat(_mm512_reduce_max_ps(max_lanes));
+            map(row, out + (first + r) * n, n, [max](V v) __attribute__((target("avx512f"))) { return exp_lanes(sub(v, max)); });
+            sums[r] = _mm_setzero_ps();
+        }
+        // Four float lanes per row that take every fourth value in order, as
+        // the narrower version sums them.
+        for (size_t k = 0; k < whole; k += 4)
+#pragma GCC unroll 4
+            for (size_t r = 0; r < kRows; ++r)
+                if (r < group) sums[r] = _mm_add_ps(sums[r], _mm_loadu_ps(out + (first + r) * n + k));
+        for (size_t r = 0; r < group; ++r) {
+            float* row = out + (first + r) * n;
+            float lane[4];
+            _mm_storeu_ps(lane, sums[r]);
+            double sum = (double(lane[0]) + lane[1]) + (double(lane[2]) + lane[3]);
+            for (size_t j = whole; j < n; ++j) sum += row[j];  // after the last whole group of four, in double
+            const V scale = splat(static_cast<float>(1.0 / sum));
+            map(row, row, n, [scale](V v) __attribute__((target("avx512f"))) { return mul(v, scale); });
         }
     }
-    float lane[4];
-    _mm_storeu_ps(lane, sums);
-    double sum = (double(lane[0]) + lane[1]) + (double(lane[2]) + lane[3]);
-    for (size_t j = whole; j < n; ++j) sum += out[j];
-    const V scale = splat(static_cast<float>(1.0 / sum));
-    map(out, out, n, [scale](V v) __attribute__((target("avx512f"))) { return mul(v, scale); });
 }
 
 }  // namespace quillfen::onnx::avx512

@@ -12,7 +12,7 @@ void exp_array(const float* in, float* out, size_t n);
 void erf_array(const float* in, float* out, size_t n);
 void gelu_array(const float* in, float* out, size_t n, float divisor);
 void divide_add_array(const float* a, float divisor, const float* b, float* out, size_t n);
-void softmax_array(const float* in, float* out, size_t n);
+void softmax_rows(const float* in, float* out, size_t count, size_t n);
 }  // namespace avx512
 
 namespace narrow {
@@ -20,7 +20,7 @@ void exp_array(const float* in, float* out, size_t n);
 void erf_array(const float* in, float* out, size_t n);
 void gelu_array(const float* in, float* out, size_t n, float divisor);
 void divide_add_array(const float* a, float divisor, const float* b, float* out, size_t n);
-void softmax_array(const float* in, float* out, size_t n);
+void softmax_rows(const float* in, float* out, size_t count, size_t n);
 }  // namespace narrow
 
 }  // namespace quillfen::onnx
