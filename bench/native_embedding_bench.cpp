@@ -1,5 +1,6 @@
 // Embedding benchmark: model load time, latency of one embedding at 8, 128 and
-// 256 tokens on one thread and on all cores, and peak memory, for the shipped
+// 256 tokens on one thread and on all cores (with the processor time it took,
+// which other work on the machine disturbs less), and peak memory, for the shipped
 // model and the MiniLM-shaped encoder graph. Each model is measured in a fresh
 // process so that its peak memory is its own.
 //
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -52,20 +54,33 @@ double status_mb(const std::string& field) {
 
 double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// The processor time of the whole process (all its threads), in milliseconds.
+double process_cpu_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct Timing {
+    double wall_ms;
+    double cpu_ms;  // tells the work apart from waiting for a core on a loaded machine
+};
+
 // Best time of one embedding (model run, pooling and normalisation) over 15
 // rounds: the least disturbed by other work on a shared machine.
-double embed_ms(const evaluator::Model& model, int64_t tokens, int64_t vocabulary) {
+Timing embed_ms(const evaluator::Model& model, int64_t tokens, int64_t vocabulary) {
     std::mt19937_64 rng(tokens);
     std::vector<int64_t> ids(static_cast<size_t>(tokens));
     for (auto& id : ids) id = static_cast<int64_t>(rng() % static_cast<uint64_t>(vocabulary));
     const std::vector<int64_t> mask(static_cast<size_t>(tokens), 1);
-    std::vector<double> times;
+    Timing best{1e300, 1e300};
     for (int round = 0; round < 15; ++round) {
         evaluator::NamedTensors inputs;
         inputs["input_ids"] = evaluator::Tensor::of_ints({1, tokens}, ids);
         inputs["attention_mask"] = evaluator::Tensor::of_ints({1, tokens}, mask);
         inputs["token_type_ids"] = evaluator::Tensor::zeros(evaluator::DType::Int64, {1, tokens});
         const auto start = Clock::now();
+        const double cpu_start = process_cpu_ms();
         auto outputs = model.run(std::move(inputs));
         if (!outputs) {
             std::fprintf(stderr, "inference failed: %s\n", outputs.error().to_text().c_str());
@@ -73,11 +88,11 @@ double embed_ms(const evaluator::Model& model, int64_t tokens, int64_t vocabular
         }
         auto pooled = embedding::mean_pool(outputs->at("last_hidden_state"), mask);
         auto normalized = embedding::l2_normalize(*pooled);
-        times.push_back(milliseconds(Clock::now() - start));
+        best.wall_ms = std::min(best.wall_ms, milliseconds(Clock::now() - start));
+        best.cpu_ms = std::min(best.cpu_ms, process_cpu_ms() - cpu_start);
         if (!normalized) std::exit(1);
     }
-    std::sort(times.begin(), times.end());
-    return times.front();
+    return best;
 }
 
 int measure(const Subject& subject, int only_threads) {
@@ -101,8 +116,11 @@ int measure(const Subject& subject, int only_threads) {
     for (int threads : thread_counts) {
         evaluator::set_thread_count(threads);
         std::printf("  %2d thread%s:", threads, threads == 1 ? " " : "s");
-        for (int64_t tokens : {8, 128, 256})
-            std::printf("  %3lld tokens %8.2f ms", static_cast<long long>(tokens), embed_ms(*model, tokens, subject.vocabulary));
+        for (int64_t tokens : {8, 128, 256}) {
+            const Timing timing = embed_ms(*model, tokens, subject.vocabulary);
+            std::printf("  %3lld tokens %8.2f ms (cpu %7.2f)", static_cast<long long>(tokens), timing.wall_ms,
+                        timing.cpu_ms);
+        }
         std::printf("\n");
     }
     const double peak = status_mb("VmHWM") - rss_before;

@@ -1,5 +1,6 @@
 // Best latency over 15 rounds of one evaluation of an encoder graph with onnxruntime-node,
-// the reference CPU runtime the native evaluator is compared with.
+// the reference CPU runtime the native evaluator is compared with, and the best processor
+// time of the process, which other work on the machine disturbs less.
 // Usage: node latency.mjs <model.onnx> <threads> <tokens>...
 
 import * as ort from "onnxruntime-node";
@@ -22,13 +23,16 @@ for (const length of lengths.map(Number)) {
   if (names.has("input_ids")) feeds.input_ids = new ort.Tensor("int64", ids, [1, length]);
   if (names.has("attention_mask")) feeds.attention_mask = new ort.Tensor("int64", ones, [1, length]);
   if (names.has("token_type_ids")) feeds.token_type_ids = new ort.Tensor("int64", zeros, [1, length]);
-  const times = [];
+  let wall = Infinity;
+  let cpu = Infinity;
   for (let round = 0; round < 15; ++round) {
     const start = process.hrtime.bigint();
+    const cpuStart = process.cpuUsage();
     await session.run(feeds);
-    times.push(Number(process.hrtime.bigint() - start) / 1e6);
+    const used = process.cpuUsage(cpuStart);
+    wall = Math.min(wall, Number(process.hrtime.bigint() - start) / 1e6);
+    cpu = Math.min(cpu, (used.user + used.system) / 1e3);
   }
-  times.sort((a, b) => a - b);
-  line += `  ${String(length).padStart(3)} tokens ${times[0].toFixed(2).padStart(8)} ms`;
+  line += `  ${String(length).padStart(3)} tokens ${wall.toFixed(2).padStart(8)} ms (cpu ${cpu.toFixed(2).padStart(7)})`;
 }
 console.log(line);

@@ -8,6 +8,7 @@ list(APPEND QUILLFEN_CORE_SOURCES
   src/embedding/onnx/kernel.hpp src/embedding/onnx/kernel.cpp
   src/embedding/onnx/kernel_table.cpp
   src/embedding/onnx/kernels.hpp
+  src/embedding/onnx/kernels_attention.cpp
   src/embedding/onnx/kernels_elementwise.cpp
   src/embedding/onnx/kernels_index.cpp
   src/embedding/onnx/kernels_linear.cpp
@@ -21,6 +22,7 @@ list(APPEND QUILLFEN_CORE_SOURCES
   src/embedding/onnx/tensor_proto.hpp src/embedding/onnx/tensor_proto.cpp
   src/embedding/onnx/thread_pool.hpp src/embedding/onnx/thread_pool.cpp
   src/embedding/onnx/vector_math.hpp src/embedding/onnx/vector_math.cpp
+  src/embedding/onnx/vector_math_variants.hpp src/embedding/onnx/vector_math_avx512.cpp
   src/embedding/onnx_embedding_engine.hpp src/embedding/onnx_embedding_engine.cpp
   src/embedding/pooling.hpp src/embedding/pooling.cpp
   src/embedding/tokenizer/added_tokens.hpp src/embedding/tokenizer/added_tokens.cpp
@@ -37,3 +39,7 @@ list(APPEND QUILLFEN_CORE_SOURCES
   src/embedding/tokenizer/unicode.hpp src/embedding/tokenizer/unicode.cpp
   src/embedding/tokenizer/wordpiece.hpp src/embedding/tokenizer/wordpiece.cpp
   src/embedding/tokenizer_api.cpp)
+
+# Its functions must round like the narrower ones, so no multiply and add may
+# be fused into one instruction there (the compiler would, as AVX-512 has them).
+set_source_files_properties(src/embedding/onnx/vector_math_avx512.cpp PROPERTIES COMPILE_OPTIONS -ffp-contract=off)

@@ -2,7 +2,8 @@
 // as step by step, and a chain whose inner values are read elsewhere is left
 // alone. Attention's scaled, masked Softmax gives the same bits fused as step
 // by step. Linear layers (MatMul with constant weights, then a bias Add) give the
-// exact products, the same on one thread as on all.
+// exact products, the same on one thread as on all. Attention (MatMul, scaled
+// masked Softmax, MatMul) gives the same bits fused as step by step.
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,57 @@ TEST(Fusion, MaskedSoftmaxGivesTheSameBitsFusedOrNot) {
         if (c.mask.back() == c.scores.back()) {  // the first row's fifth column is masked
             EXPECT_LT(results[0][4], 1e-30f) << c.name << ": a masked position keeps a weight";
         }
+    }
+}
+
+TEST(Fusion, AttentionGivesTheSameBitsFusedOrNotOnAnyThreadCount) {
+    struct Case {
+        const char* name;
+        Shape q, kt, mask, v;
+    };
+    const Case cases[] = {
+        {"heads with one mask row for all", {1, 3, 70, 8}, {1, 3, 8, 70}, {1, 1, 1, 70}, {1, 3, 70, 5}},
+        {"one mask value per row", {2, 33, 4}, {2, 4, 9}, {2, 33, 1}, {2, 9, 17}},
+        {"plain matrices", {7, 3}, {3, 7}, {7, 7}, {7, 2}},
+        {"keys shared by the batches", {2, 3, 5, 4}, {3, 4, 6}, {1, 6}, {2, 3, 6, 3}},
+        {"mask widening the scores", {5, 4}, {4, 6}, {2, 1, 6}, {6, 3}},
+    };
+    for (const auto& c : cases) {
+        const auto values = [](const Shape& shape, float scale) {
+            std::vector<float> v(static_cast<size_t>(element_count(shape)));
+            for (size_t k = 0; k < v.size(); ++k) v[k] = std::sin(static_cast<float>(k) * scale) * 2.0f;
+            return v;
+        };
+        std::vector<float> mask(static_cast<size_t>(element_count(c.mask)));
+        for (size_t k = 0; k < mask.size(); ++k) mask[k] = k % 5 == 4 ? -3.4028234663852886e38f : 0.0f;
+        std::vector<std::vector<float>> results;
+        // An explicit last axis is fused; the default one is left step by step.
+        for (bool fused : {true, false})
+            for (int threads : {1, 64}) {
+                OnnxGraphBuilder b;
+                b.input("q", kFloat, c.q).input("kt", kFloat, c.kt).input("m", kFloat, c.mask).input("v", kFloat, c.v);
+                b.output("y", kFloat).floats("root", {}, {2.8284270763397217f});
+                b.node("MatMul", {"q", "kt"}, {"scores"});
+                b.node("Div", {"scores", "root"}, {"scaled"});
+                b.node("Add", {"m", "scaled"}, {"masked"});
+                auto& softmax = b.node("Softmax", {"masked"}, {"weights"});
+                if (fused) test::set_int_attribute(softmax, "axis", -1);
+                b.node("MatMul", {"weights", "v"}, {"y"});
+                auto model = Model::load_bytes(b.bytes());
+                ASSERT_TRUE(model.ok()) << model.error().to_text();
+                set_thread_count(threads);
+                NamedTensors inputs;
+                inputs["q"] = Tensor::of_floats(c.q, values(c.q, 0.7f));
+                inputs["kt"] = Tensor::of_floats(c.kt, values(c.kt, 1.9f));
+                inputs["m"] = Tensor::of_floats(c.mask, mask);
+                inputs["v"] = Tensor::of_floats(c.v, values(c.v, 0.3f));
+                auto out = model->run(std::move(inputs));
+                ASSERT_TRUE(out.ok()) << c.name << ": " << out.error().to_text();
+                results.push_back(out->at("y").f);
+            }
+        set_thread_count(64);  // back to all cores
+        ASSERT_FALSE(results[0].empty()) << c.name;
+        for (size_t r = 1; r < results.size(); ++r) EXPECT_EQ(results[0], results[r]) << c.name << ", run " << r;
     }
 }
 

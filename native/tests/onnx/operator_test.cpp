@@ -171,32 +171,35 @@ TEST(Operators, ReshapeAndSliceRejectImpossibleRequests) {
 
 TEST(Operators, LargeTransposesPlaceEveryElement) {
     // Large enough that the rows are shared out among the threads, with the
-    // attention heads' two permutations (one keeps the last axis, one moves it).
-    const Shape shape{2, 96, 12, 16};
-    std::vector<float> x(static_cast<size_t>(element_count(shape)));
-    for (size_t k = 0; k < x.size(); ++k) x[k] = static_cast<float>(k);
-    for (const std::vector<int64_t>& perm : {std::vector<int64_t>{0, 2, 1, 3}, std::vector<int64_t>{0, 2, 3, 1}}) {
-        OnnxGraphBuilder b;
-        b.input("x", kFloat, shape).output("y", kFloat);
-        test::set_ints_attribute(b.node("Transpose", {"x"}, {"y"}), "perm", perm);
-        NamedTensors inputs;
-        inputs["x"] = Tensor::of_floats(shape, x);
-        const Tensor out = run_one(b, std::move(inputs));
-        Shape out_shape(4);
-        for (size_t d = 0; d < 4; ++d) out_shape[d] = shape[perm[d]];
-        ASSERT_EQ(out.shape, out_shape);
-        int64_t k = 0, mismatches = 0;
-        int64_t at[4];
-        for (at[0] = 0; at[0] < out_shape[0]; ++at[0])
-            for (at[1] = 0; at[1] < out_shape[1]; ++at[1])
-                for (at[2] = 0; at[2] < out_shape[2]; ++at[2])
-                    for (at[3] = 0; at[3] < out_shape[3]; ++at[3], ++k) {
-                        int64_t src[4];
-                        for (size_t d = 0; d < 4; ++d) src[perm[d]] = at[d];
-                        const int64_t from = ((src[0] * shape[1] + src[1]) * shape[2] + src[2]) * shape[3] + src[3];
-                        mismatches += out.f[k] != static_cast<float>(from);
-                    }
-        EXPECT_EQ(mismatches, 0) << "perm " << perm[1] << perm[2] << perm[3];
+    // attention heads' two permutations (one keeps the last axis, one moves it),
+    // and a last axis that is no multiple of the sixteen rows a transposed band
+    // is copied by.
+    for (const Shape& shape : {Shape{2, 96, 12, 16}, Shape{3, 40, 5, 21}}) {
+        std::vector<float> x(static_cast<size_t>(element_count(shape)));
+        for (size_t k = 0; k < x.size(); ++k) x[k] = static_cast<float>(k);
+        for (const std::vector<int64_t>& perm : {std::vector<int64_t>{0, 2, 1, 3}, std::vector<int64_t>{0, 2, 3, 1}}) {
+            OnnxGraphBuilder b;
+            b.input("x", kFloat, shape).output("y", kFloat);
+            test::set_ints_attribute(b.node("Transpose", {"x"}, {"y"}), "perm", perm);
+            NamedTensors inputs;
+            inputs["x"] = Tensor::of_floats(shape, x);
+            const Tensor out = run_one(b, std::move(inputs));
+            Shape out_shape(4);
+            for (size_t d = 0; d < 4; ++d) out_shape[d] = shape[perm[d]];
+            ASSERT_EQ(out.shape, out_shape);
+            int64_t k = 0, mismatches = 0;
+            int64_t at[4];
+            for (at[0] = 0; at[0] < out_shape[0]; ++at[0])
+                for (at[1] = 0; at[1] < out_shape[1]; ++at[1])
+                    for (at[2] = 0; at[2] < out_shape[2]; ++at[2])
+                        for (at[3] = 0; at[3] < out_shape[3]; ++at[3], ++k) {
+                            int64_t src[4];
+                            for (size_t d = 0; d < 4; ++d) src[perm[d]] = at[d];
+                            const int64_t from = ((src[0] * shape[1] + src[1]) * shape[2] + src[2]) * shape[3] + src[3];
+                            mismatches += out.f[k] != static_cast<float>(from);
+                        }
+            EXPECT_EQ(mismatches, 0) << "perm " << perm[1] << perm[2] << perm[3] << ", last axis " << shape[3];
+        }
     }
 }
 

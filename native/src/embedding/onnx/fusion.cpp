@@ -4,7 +4,6 @@
 #include <set>
 
 #include "embedding/onnx/kernels.hpp"
-#include "embedding/onnx/lanes.hpp"
 #include "embedding/onnx/packed_weights.hpp"
 #include "embedding/onnx/thread_pool.hpp"
 #include "embedding/onnx/vector_math.hpp"
@@ -25,19 +24,7 @@ std::vector<TensorPtr> fused_gelu(NodeContext& ctx) {
     const float* px = x.f.data();
     float* po = out->f.data();
     parallel_for(static_cast<int64_t>(x.f.size()), kGeluGrain, [&](int64_t first, int64_t last) {
-        const auto n = static_cast<size_t>(last - first);
-        const float* in = px + first;
-        float* res = po + first;
-        // erf(x / divisor) goes through a small buffer, block by block, as
-        // `in` and `res` may be the same array.
-        constexpr size_t kBlock = 256;
-        float scaled[kBlock];
-        for (size_t start = 0; start < n; start += kBlock) {
-            const size_t len = std::min(kBlock, n - start);
-            map_lanes(in + start, scaled, len, [divisor](Lanes v) { return v / divisor; });
-            erf_array(scaled, scaled, len);
-            for (size_t j = 0; j < len; ++j) res[start + j] = in[start + j] * (scaled[j] + 1.0f) * 0.5f;
-        }
+        gelu_array(px + first, po + first, static_cast<size_t>(last - first), divisor);
     });
     return {out};
 }
@@ -154,6 +141,19 @@ void add_int(::onnx::NodeProto& node, const char* name, int64_t value) {
     attr.set_i(value);
 }
 
+// Puts a step of `kernel` over `inputs` in place of step `last`, taking its
+// outputs, with a made node of the operator `op` that carries the divisor.
+void replace_with_divided(Plan& plan, int last, const char* op, float divisor, Kernel kernel, std::vector<int> inputs) {
+    auto& node = make_node(plan, plan.steps[last], op);
+    add_float(node, "divisor", divisor);
+    Step fused;
+    fused.node = &node;
+    fused.kernel = kernel;
+    fused.inputs = std::move(inputs);
+    fused.outputs = plan.steps[last].outputs;
+    plan.steps[last] = std::move(fused);
+}
+
 // ReduceMean(x) -> Sub(x, mean) -> Pow(d, 2) -> ReduceMean -> Add(eps) -> Sqrt
 // -> Div(d, std) -> Mul(gamma) -> Add(beta), all over the last axis.
 bool fuse_layer_norm(Plan& plan, const Matcher& m, int first, std::vector<bool>& removed) {
@@ -213,15 +213,8 @@ bool fuse_gelu(Plan& plan, const Matcher& m, int first, std::vector<bool>& remov
     if (half < 0 || !m.is(half, "Mul") || !m.constant_is(m.other_operand(half, m.step(mul).outputs[0]), 0.5f))
         return false;
 
-    auto& node = make_node(plan, m.step(half), "Gelu");
-    add_float(node, "divisor", divisor);
-    Step fused;
-    fused.node = &node;
-    fused.kernel = fused_gelu;
-    fused.inputs = {x};
-    fused.outputs = m.step(half).outputs;
     for (int s : {first, erf, add, mul}) removed[s] = true;
-    plan.steps[half] = std::move(fused);
+    replace_with_divided(plan, half, "Gelu", divisor, fused_gelu, {x});
     return true;
 }
 
@@ -238,15 +231,37 @@ bool fuse_masked_softmax(Plan& plan, const Matcher& m, int first, std::vector<bo
     const int softmax = m.only_reader(m.step(add).outputs[0]);
     if (mask < 0 || softmax < 0 || !m.last_axis_softmax(softmax)) return false;
 
-    auto& node = make_node(plan, m.step(softmax), "Softmax");
-    add_float(node, "divisor", divisor);
-    Step fused;
-    fused.node = &node;
-    fused.kernel = kernel_scaled_masked_softmax;
-    fused.inputs = {m.step(first).inputs[0], mask};
-    fused.outputs = m.step(softmax).outputs;
     for (int s : {first, add}) removed[s] = true;
-    plan.steps[softmax] = std::move(fused);
+    replace_with_divided(plan, softmax, "Softmax", divisor, kernel_scaled_masked_softmax,
+                         {m.step(first).inputs[0], mask});
+    return true;
+}
+
+// MatMul(q, kt) -> Div(scalar) -> Add(mask) -> Softmax over the last axis ->
+// MatMul(weights, v): attention, computed block by block of rows so that the
+// scores never go through memory whole.
+bool fuse_attention(Plan& plan, const Matcher& m, int first, std::vector<bool>& removed) {
+    if (!m.is(first, "MatMul") || m.step(first).inputs.size() != 2) return false;
+    const int scores = m.step(first).outputs[0];
+    const int div = m.only_reader(scores);
+    float divisor;
+    if (div < 0 || !m.is(div, "Div") || m.step(div).inputs.size() != 2 || m.step(div).inputs[0] != scores ||
+        !m.constant(m.step(div).inputs[1], divisor))
+        return false;
+    const int add = m.only_reader(m.step(div).outputs[0]);
+    if (add < 0 || !m.is(add, "Add")) return false;
+    const int mask = m.other_operand(add, m.step(div).outputs[0]);
+    const int softmax = m.only_reader(m.step(add).outputs[0]);
+    if (mask < 0 || softmax < 0 || !m.last_axis_softmax(softmax)) return false;
+    const int weights = m.step(softmax).outputs[0];
+    const int product = m.only_reader(weights);
+    if (product < 0 || !m.is(product, "MatMul") || m.step(product).inputs.size() != 2 ||
+        m.step(product).inputs[0] != weights || m.step(product).inputs[1] == weights)
+        return false;
+
+    for (int s : {first, div, add, softmax}) removed[s] = true;
+    replace_with_divided(plan, product, "Attention", divisor, kernel_attention,
+                         {m.step(first).inputs[0], m.step(first).inputs[1], mask, m.step(product).inputs[1]});
     return true;
 }
 
@@ -297,7 +312,8 @@ void fuse_steps(Plan& plan) {
         if (fuse_layer_norm(plan, matcher, step, removed) || fuse_gelu(plan, matcher, step, removed) ||
             fuse_masked_softmax(plan, matcher, step, removed))
             continue;
-        if (packed_weights_supported()) fuse_weight_product(plan, matcher, step, removed);
+        if (!packed_weights_supported()) continue;  // both below run on the AVX-512 panels
+        if (!fuse_attention(plan, matcher, step, removed)) fuse_weight_product(plan, matcher, step, removed);
     }
     std::vector<Step> kept;
     for (size_t s = 0; s < plan.steps.size(); ++s)

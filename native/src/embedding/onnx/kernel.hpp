@@ -39,6 +39,11 @@ public:
     // A float output of the first input's shape that the kernel writes in full:
     // the first input's own buffer when it can be reused, else an overwritten one.
     TensorPtr float_output_like_first_input(const Shape& shape) const;
+    // A context for the same node and evaluation with other inputs, for a
+    // fused kernel that runs the kernels it stands for one after the other.
+    NodeContext with_inputs(std::vector<TensorPtr> inputs) const {
+        return NodeContext(node_, opset_, std::move(inputs), tensor_attributes_, bin_);
+    }
     // Hands the inputs back to the evaluation once the kernel has run.
     std::vector<TensorPtr> take_inputs() { return std::move(inputs_); }
 

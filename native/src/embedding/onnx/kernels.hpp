@@ -38,5 +38,8 @@ std::vector<TensorPtr> kernel_softmax(NodeContext& ctx);
 std::vector<TensorPtr> kernel_layer_normalization(NodeContext& ctx);
 // Softmax over the last axis of scores / divisor + mask, as attention computes it.
 std::vector<TensorPtr> kernel_scaled_masked_softmax(NodeContext& ctx);
+// softmax(q * kt / divisor + mask) * v, the attention of every head: the
+// MatMul, the scaled masked Softmax and the MatMul after it in one step.
+std::vector<TensorPtr> kernel_attention(NodeContext& ctx);
 
 }  // namespace quillfen::onnx

@@ -21,6 +21,34 @@ std::vector<int64_t> row_major_strides(const Shape& shape) {
 // Elements below which a copy is not worth sharing out among threads.
 constexpr int64_t kCopyGrain = int64_t{1} << 13;
 
+// strided_copy where the output's columns run along the input's rows (a
+// transpose of the last two axes, as attention's keys take): band by band (the
+// last two axes of the output), sixteen rows at a time, so that the reads and
+// the writes each stay within a few cache lines instead of one read per line.
+template <typename T>
+void transposed_copy(const T* in, int64_t in_start, const std::vector<int64_t>& in_strides, T* out,
+                     const Shape& out_shape) {
+    const size_t rank = out_shape.size();
+    const int64_t rows = out_shape[rank - 2], inner = out_shape[rank - 1];
+    const int64_t row_stride = in_strides[rank - 2], inner_stride = in_strides[rank - 1];
+    const int64_t band = rows * inner;
+    parallel_for(element_count(out_shape) / band, std::max<int64_t>(1, kCopyGrain / band), [&](int64_t first, int64_t last) {
+        for (int64_t b = first; b < last; ++b) {
+            int64_t offset = in_start, rest = b;
+            for (size_t d = rank - 2; d-- > 0;) {
+                offset += rest % out_shape[d] * in_strides[d];
+                rest /= out_shape[d];
+            }
+            T* to = out + b * band;
+            for (int64_t r0 = 0; r0 < rows; r0 += 16) {
+                const int64_t r1 = std::min(rows, r0 + 16);
+                for (int64_t j = 0; j < inner; ++j)
+                    for (int64_t r = r0; r < r1; ++r) to[r * inner + j] = in[offset + r * row_stride + j * inner_stride];
+            }
+        }
+    });
+}
+
 // Copies out[k] = in[offset(k)], where offset walks `out` with `in_strides`;
 // the rows of `out` (its last dimension) are shared out among the threads.
 template <typename T>
@@ -34,6 +62,10 @@ void strided_copy(const T* in, int64_t in_start, const std::vector<int64_t>& in_
     }
     const int64_t inner = out_shape[rank - 1];
     const int64_t inner_stride = in_strides[rank - 1];
+    if (rank >= 2 && in_strides[rank - 2] == 1 && inner_stride != 1) {
+        transposed_copy(in, in_start, in_strides, out, out_shape);
+        return;
+    }
     parallel_for(total / inner, std::max<int64_t>(1, kCopyGrain / inner), [&](int64_t first, int64_t last) {
         std::vector<int64_t> index(rank, 0);
         int64_t offset = in_start;
@@ -45,7 +77,10 @@ void strided_copy(const T* in, int64_t in_start, const std::vector<int64_t>& in_
         }
         for (int64_t row = first; row < last; ++row) {
             T* to = out + row * inner;
-            for (int64_t j = 0; j < inner; ++j) to[j] = in[offset + j * inner_stride];
+            if (inner_stride == 1)  // runs of the input kept whole, as most transposes keep the last axis
+                std::copy_n(in + offset, inner, to);
+            else
+                for (int64_t j = 0; j < inner; ++j) to[j] = in[offset + j * inner_stride];
             for (size_t d = rank - 1; d-- > 0;) {
                 ++index[d];
                 offset += in_strides[d];

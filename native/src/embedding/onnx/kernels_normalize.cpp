@@ -1,6 +1,8 @@
 // Reductions over axes: ReduceMean, Softmax and LayerNormalization. Sums are
 // accumulated in double so that long rows keep float32 accuracy.
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,17 +24,27 @@ std::pair<int64_t, int64_t> split_at(const Shape& shape, int64_t axis) {
     return {outer, inner};
 }
 
-// The sum of row[j], or with `squares` of (row[j] - centre)^2, in double lanes.
+// The sum of row[j], or with `squares` of (row[j] - centre)^2, in four double
+// lanes (lane i takes every fourth value from i on), then the rest in order.
+// The lanes live in two SSE registers: as one wider vector type the compiler
+// kept them in memory, a store and a load on every step.
 double row_sum(const float* row, int64_t length, bool squares, double centre) {
-    using Doubles = double __attribute__((vector_size(32)));
-    Doubles sums{};
+    __m128d low = _mm_setzero_pd(), high = _mm_setzero_pd();
+    const __m128d c = _mm_set1_pd(centre);
     int64_t j = 0;
-    for (; j + static_cast<int64_t>(kLanes) <= length; j += kLanes) {
-        Doubles v = __builtin_convertvector(load_lanes(row + j), Doubles);
-        if (squares) v = (v - centre) * (v - centre);
-        sums += v;
+    for (; j + 4 <= length; j += 4) {
+        const __m128 v = _mm_loadu_ps(row + j);
+        __m128d first = _mm_cvtps_pd(v);
+        __m128d second = _mm_cvtps_pd(_mm_movehl_ps(v, v));
+        if (squares) {
+            first = _mm_mul_pd(_mm_sub_pd(first, c), _mm_sub_pd(first, c));
+            second = _mm_mul_pd(_mm_sub_pd(second, c), _mm_sub_pd(second, c));
+        }
+        low = _mm_add_pd(low, first);
+        high = _mm_add_pd(high, second);
     }
-    double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    double sum = (_mm_cvtsd_f64(low) + _mm_cvtsd_f64(_mm_unpackhi_pd(low, low))) +
+                 (_mm_cvtsd_f64(high) + _mm_cvtsd_f64(_mm_unpackhi_pd(high, high)));
     for (; j < length; ++j) sum += squares ? (row[j] - centre) * (row[j] - centre) : row[j];
     return sum;
 }
@@ -48,27 +60,6 @@ std::vector<float> expand_to(const NodeContext& ctx, const Tensor& param, const 
         for (int64_t j = 0; j < len; ++j) out[start + j] = param.f[offs[0] + j * strides[0]];
     });
     return out;
-}
-
-// Softmax of one contiguous row into res.
-void softmax_row(const float* row, float* res, int64_t length) {
-    const auto n = static_cast<size_t>(length);
-    Lanes max_lanes = splat(-INFINITY);
-    size_t j = 0;
-    for (; j + kLanes <= n; j += kLanes) {
-        const Lanes v = load_lanes(row + j);
-        max_lanes = v > max_lanes ? v : max_lanes;
-    }
-    float max = std::max(std::max(max_lanes[0], max_lanes[1]), std::max(max_lanes[2], max_lanes[3]));
-    for (; j < n; ++j) max = std::max(max, row[j]);
-    map_lanes(row, res, n, [max](Lanes v) { return v - max; });
-    exp_array(res, res, n);
-    Lanes sum_lanes{};
-    for (j = 0; j + kLanes <= n; j += kLanes) sum_lanes += load_lanes(res + j);
-    double sum = (double(sum_lanes[0]) + sum_lanes[1]) + (double(sum_lanes[2]) + sum_lanes[3]);
-    for (; j < n; ++j) sum += res[j];
-    const auto scale = static_cast<float>(1.0 / sum);
-    map_lanes(res, res, n, [scale](Lanes v) { return v * scale; });
 }
 
 }  // namespace
@@ -147,7 +138,8 @@ std::vector<TensorPtr> kernel_softmax(NodeContext& ctx) {
         // The usual case, softmax over the last axis: contiguous rows.
         const int64_t grain = std::max<int64_t>(1, (int64_t{1} << 14) / std::max<int64_t>(length, 1));
         parallel_for(outer, grain, [&](int64_t first, int64_t last) {
-            for (int64_t o = first; o < last; ++o) softmax_row(src + o * length, dst + o * length, length);
+            softmax_rows(src + first * length, dst + first * length, static_cast<size_t>(last - first),
+                         static_cast<size_t>(length));
         });
         return {out};
     }
@@ -189,13 +181,15 @@ std::vector<TensorPtr> kernel_scaled_masked_softmax(NodeContext& ctx) {
                                const float* m = pm + offsets[1];
                                // Divided, then added, as the unfused steps do;
                                // contiguous rows (the usual case) in vector lanes.
-                               int64_t j = 0;
                                if (strides[0] == 1 && strides[1] == 1)
-                                   for (; j + static_cast<int64_t>(kLanes) <= length; j += kLanes)
-                                       store_lanes(row + j, load_lanes(s + j) / divisor + load_lanes(m + j));
-                               for (; j < length; ++j) row[j] = s[j * strides[0]] / divisor + m[j * strides[1]];
-                               softmax_row(row, row, length);
+                                   divide_add_array(s, divisor, m, row, static_cast<size_t>(length));
+                               else
+                                   for (int64_t j = 0; j < length; ++j)
+                                       row[j] = s[j * strides[0]] / divisor + m[j * strides[1]];
                            });
+        const int64_t length = shape.back();
+        softmax_rows(po + first * length, po + first * length, static_cast<size_t>(last - first),
+                     static_cast<size_t>(length));
     });
     return {out};
 }
