@@ -7,4 +7,5 @@ list(APPEND QUILLFEN_CORE_SOURCES
   src/common/json_reader.hpp src/common/json_reader.cpp
   src/common/runtime.hpp src/common/runtime.cpp
   src/common/spin_wait.hpp
+  src/common/task_scheduler.hpp src/common/task_scheduler.cpp
   src/common/utf8.hpp src/common/utf8.cpp)
