@@ -1,5 +1,7 @@
 #include "common/task_scheduler.hpp"
 
+#include <algorithm>
+
 #include "common/spin_wait.hpp"
 
 namespace quillfen::runtime {
@@ -17,15 +19,14 @@ constexpr auto kPollerLost = std::chrono::microseconds(30);
 
 int64_t ticks(std::chrono::steady_clock::time_point t) { return t.time_since_epoch().count(); }
 
-// The scheduler whose worker is the current thread, if any.
-thread_local const TaskScheduler* current_scheduler = nullptr;
-
 }  // namespace
 
 TaskScheduler::TaskScheduler(asio::execution_context& context, SchedulerOptions options)
     : context_(context), options_(options) {
     workers_.reserve(options_.workers);
     for (unsigned i = 0; i < options_.workers; ++i) workers_.emplace_back([this] { work(); });
+    // Read only by tasks, which cannot be posted before this returns.
+    for (const std::thread& worker : workers_) worker_ids_.push_back(worker.get_id());
 }
 
 TaskScheduler::~TaskScheduler() {
@@ -65,10 +66,15 @@ bool TaskScheduler::polled(const std::unique_lock<std::mutex>&) const {
     return std::chrono::steady_clock::now() - seen < kPollerLost;
 }
 
-bool TaskScheduler::runs_on_this_thread() const { return current_scheduler == this; }
+// Compared by id rather than marked in a thread-local variable: the core is a
+// library loaded at run time, where each such variable is a dynamic TLS block
+// per thread, which leak checkers at process exit trip over.
+bool TaskScheduler::runs_on_this_thread() const {
+    const std::thread::id self = std::this_thread::get_id();
+    return std::find(worker_ids_.begin(), worker_ids_.end(), self) != worker_ids_.end();
+}
 
 void TaskScheduler::work() {
-    current_scheduler = this;
     while (Task* task = next_task()) {
         task->run();
         delete task;

@@ -95,6 +95,7 @@ private:
     // When a poller last looked at its clock, in steady-clock ticks.
     std::atomic<int64_t> last_poll_{0};
     std::vector<std::thread> workers_;
+    std::vector<std::thread::id> worker_ids_;
 };
 
 // An executor for asio's coroutines and handlers: every function it is given
