@@ -1,5 +1,5 @@
-# The bottom layer: the runtime and its blocking pool, the async lock, console
-# output, errors, the strict JSON reader and UTF-8.
+# The bottom layer: the runtime with its task scheduler and blocking pool, the
+# async lock, console output, errors, the strict JSON reader and UTF-8.
 list(APPEND QUILLFEN_CORE_SOURCES
   src/common/async_rw_lock.hpp src/common/async_rw_lock.cpp
   src/common/console.hpp src/common/console.cpp
