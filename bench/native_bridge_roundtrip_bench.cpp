@@ -3,8 +3,9 @@
 // caller's side. Prints the median and percentiles twice: with a caller that
 // sleeps at once, as a UI thread waiting in its event loop does, so that the
 // figure includes the caller's own wake-up; and with a caller that polls for
-// up to 200 us before it sleeps, which leaves the bridge's own part. Then the
-// CPU time the core spends while idle after the calls.
+// up to 200 us before it sleeps, which leaves the bridge's own part; each with
+// the cores the process kept busy meanwhile. Then the CPU time the core spends
+// while idle after the calls.
 
 #include <dlfcn.h>
 #include <time.h>
@@ -108,12 +109,18 @@ int main() {
     } callers[] = {{"sleeping caller", std::chrono::microseconds(0)},
                    {"caller polling up to 200 us", std::chrono::microseconds(200)}};
     for (const auto& caller : callers) {
+        const double cpu_before = process_cpu_ms();
+        const auto wall_before = std::chrono::steady_clock::now();
         const Figures figures = measure([&] {
             call_async(6, 1, buffer_new(0), 0, 0);
             wait_for_answer(caller.poll_first);
         });
-        std::printf("async round trip (get_context_size), %s, %d calls: median %.2f us, p90 %.2f us, p99 %.2f us\n",
-                    caller.caller, kRounds, figures.at(0.5), figures.at(0.9), figures.at(0.99));
+        const double wall_ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall_before).count();
+        std::printf("async round trip (get_context_size), %s, %d calls: median %.2f us, p90 %.2f us, p99 %.2f us; "
+                    "%.1f cores busy meanwhile\n",
+                    caller.caller, kRounds, figures.at(0.5), figures.at(0.9), figures.at(0.99),
+                    (process_cpu_ms() - cpu_before) / wall_ms);
     }
     std::printf("last decoded answer: %d\n", decoded);
 
