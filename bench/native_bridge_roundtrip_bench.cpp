@@ -1,15 +1,23 @@
 // One asynchronous round trip through the exported entry points: allocate the
 // argument buffer, call, let the task post its result, decode it on the
-// caller's side. Prints the median and percentiles.
+// caller's side. Prints the median and percentiles twice: with a caller that
+// sleeps at once, as a UI thread waiting in its event loop does, so that the
+// figure includes the caller's own wake-up; and with a caller that polls for
+// up to 200 us before it sleeps, which leaves the bridge's own part; each with
+// the cores the process kept busy meanwhile. Then the CPU time the core spends
+// while idle after the calls.
 
 #include <dlfcn.h>
+#include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "bridge/wire_reader.hpp"
@@ -20,6 +28,7 @@ namespace {
 std::mutex mutex;
 std::condition_variable arrived;
 bool delivered = false;
+std::atomic<bool> ready{false};
 int32_t decoded = -1;
 
 bool post(int64_t, quillfen_message* message) {
@@ -30,14 +39,53 @@ bool post(int64_t, quillfen_message* message) {
         std::lock_guard lock(mutex);
         decoded = value;
         delivered = true;
+        ready.store(true, std::memory_order_release);
     }
-    arrived.notify_one();
+    arrived.notify_one();  // no system call unless the caller sleeps
     return true;
+}
+
+void wait_for_answer(std::chrono::microseconds poll_first) {
+    const auto give_up = std::chrono::steady_clock::now() + poll_first;
+    while (!ready.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < give_up) {
+    }
+    std::unique_lock lock(mutex);
+    arrived.wait(lock, [] { return delivered; });
+    delivered = false;
+    ready.store(false, std::memory_order_relaxed);
 }
 
 template <typename F>
 F symbol(void* library, const char* name) {
     return reinterpret_cast<F>(dlsym(library, name));
+}
+
+constexpr int kWarmup = 2000;
+constexpr int kRounds = 20000;
+
+struct Figures {
+    std::vector<double> micros;
+    double at(double q) const { return micros[static_cast<size_t>(q * (micros.size() - 1))]; }
+};
+
+template <typename Round>
+Figures measure(Round round) {
+    Figures figures;
+    figures.micros.reserve(kRounds);
+    for (int i = 0; i < kWarmup + kRounds; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        round();
+        const auto end = std::chrono::steady_clock::now();
+        if (i >= kWarmup) figures.micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    std::sort(figures.micros.begin(), figures.micros.end());
+    return figures;
+}
+
+double process_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 }  // namespace
@@ -54,40 +102,44 @@ int main() {
     auto free_sync = symbol<decltype(&bridge_free_sync_result)>(library, "bridge_free_sync_result");
     symbol<decltype(&bridge_set_post_function)>(library, "bridge_set_post_function")(&post);
 
-    constexpr int kWarmup = 2000;
-    constexpr int kRounds = 20000;
-    std::vector<double> micros;
-    micros.reserve(kRounds);
-    for (int i = 0; i < kWarmup + kRounds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        // get_context_size: no arguments, a 32-bit answer.
-        call_async(6, 1, buffer_new(0), 0, 0);
-        std::unique_lock lock(mutex);
-        arrived.wait(lock, [] { return delivered; });
-        delivered = false;
-        const auto end = std::chrono::steady_clock::now();
-        if (i >= kWarmup) micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    // get_context_size: no arguments, a 32-bit answer.
+    const struct {
+        const char* caller;
+        std::chrono::microseconds poll_first;
+    } callers[] = {{"sleeping caller", std::chrono::microseconds(0)},
+                   {"caller polling up to 200 us", std::chrono::microseconds(200)}};
+    for (const auto& caller : callers) {
+        const double cpu_before = process_cpu_ms();
+        const auto wall_before = std::chrono::steady_clock::now();
+        const Figures figures = measure([&] {
+            call_async(6, 1, buffer_new(0), 0, 0);
+            wait_for_answer(caller.poll_first);
+        });
+        const double wall_ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall_before).count();
+        std::printf("async round trip (get_context_size), %s, %d calls: median %.2f us, p90 %.2f us, p99 %.2f us; "
+                    "%.1f cores busy meanwhile\n",
+                    caller.caller, kRounds, figures.at(0.5), figures.at(0.9), figures.at(0.99),
+                    (process_cpu_ms() - cpu_before) / wall_ms);
     }
-    std::sort(micros.begin(), micros.end());
-    auto at = [&](double q) { return micros[static_cast<size_t>(q * (micros.size() - 1))]; };
-    std::printf("async round trip (get_context_size), %d calls: median %.2f us, p90 %.2f us, p99 %.2f us\n", kRounds,
-                at(0.5), at(0.9), at(0.99));
     std::printf("last decoded answer: %d\n", decoded);
 
+    // The core's threads after the calls: a moment of polling, then asleep.
+    constexpr auto kIdle = std::chrono::seconds(10);
+    const double cpu_before = process_cpu_ms();
+    std::this_thread::sleep_for(kIdle);
+    std::printf("CPU time while idle for %lld s after the calls: %.2f ms\n", static_cast<long long>(kIdle.count()),
+                process_cpu_ms() - cpu_before);
+
     // The same buffer, decode, dispatch, encode and free work without the thread
-    // hand-off: what the asynchronous figure costs beyond the two wake-ups.
-    micros.clear();
-    for (int i = 0; i < kWarmup + kRounds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+    // hand-off: what the asynchronous figure costs beyond the hand-offs.
+    const Figures sync = measure([&] {
         const quillfen_sync_result result = call_sync(11, buffer_new(0), 0, 0);  // is_embedding_engine_initialized
         quillfen::wire::Reader reader(result.data + 1, static_cast<size_t>(result.length - 1));
         decoded = reader.flag();
         free_sync(result.data, result.length);
-        const auto end = std::chrono::steady_clock::now();
-        if (i >= kWarmup) micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    }
-    std::sort(micros.begin(), micros.end());
+    });
     std::printf("sync round trip without hand-off (is_embedding_engine_initialized): median %.2f us, p99 %.2f us\n",
-                at(0.5), at(0.99));
+                sync.at(0.5), sync.at(0.99));
     return 0;
 }

@@ -16,8 +16,14 @@ namespace quillfen::bridge {
 namespace {
 
 template <auto Function, typename... Args>
-asio::awaitable<Message> call_async(Args... args) {
+asio::awaitable<Message> run_async(Args... args) {
     co_return message_for(co_await Function(std::move(args)...));
+}
+
+// The arguments wait in the call until it runs; a call runs once.
+template <auto Function, typename... Args>
+AsyncCall call_async(Args... args) {
+    return [args...]() mutable { return run_async<Function>(std::move(args)...); };
 }
 
 std::optional<std::string> optional_text(wire::Reader& r) {
@@ -52,14 +58,14 @@ int64_t stream_port(wire::Reader& r) {
 // One decoder per function, named after it; each checks that the argument
 // data was consumed exactly.
 
-asio::awaitable<Message> decode_assemble_context_from_router(wire::Reader& r) {
+AsyncCall decode_assemble_context_from_router(wire::Reader& r) {
     auto query = optional_text(r);
     auto max_tokens = optional_i32(r);
     r.finish();
     return call_async<api::assemble_context_from_router>(std::move(query), max_tokens);
 }
 
-asio::awaitable<Message> decode_assemble_context_with_locks(wire::Reader& r) {
+AsyncCall decode_assemble_context_with_locks(wire::Reader& r) {
     auto query = optional_text(r);
     auto max_tokens = optional_i32(r);
     auto locks = r.value<std::vector<SourceLock>>();
@@ -75,7 +81,7 @@ SyncCall decode_batch_tokenize(wire::Reader& r) {
     return [=] { return message_for(api::batch_tokenize(texts, path, max_length)); };
 }
 
-asio::awaitable<Message> decode_clear_context(wire::Reader& r) {
+AsyncCall decode_clear_context(wire::Reader& r) {
     r.finish();
     return call_async<api::clear_context>();
 }
@@ -86,17 +92,17 @@ SyncCall decode_embed_text_native(wire::Reader& r) {
     return [=] { return message_for(api::embed_text_native(text)); };
 }
 
-asio::awaitable<Message> decode_get_context_size(wire::Reader& r) {
+AsyncCall decode_get_context_size(wire::Reader& r) {
     r.finish();
     return call_async<api::get_context_size>();
 }
 
-asio::awaitable<Message> decode_get_ollama_models(wire::Reader& r) {
+AsyncCall decode_get_ollama_models(wire::Reader& r) {
     r.finish();
     return call_async<api::get_ollama_models>();
 }
 
-asio::awaitable<Message> decode_init_context_router(wire::Reader& r) {
+AsyncCall decode_init_context_router(wire::Reader& r) {
     const int32_t max_entries = r.i32();
     r.finish();
     return call_async<api::init_context_router>(max_entries);
@@ -138,14 +144,14 @@ SyncCall decode_mcp_init(wire::Reader& r) {
     return [] { return message_for(api::mcp_init()); };
 }
 
-asio::awaitable<Message> decode_ollama_generate(wire::Reader& r) {
+AsyncCall decode_ollama_generate(wire::Reader& r) {
     auto model = r.text();
     auto prompt = r.text();
     r.finish();
     return call_async<api::ollama_generate>(std::move(model), std::move(prompt));
 }
 
-asio::awaitable<Message> decode_ollama_stream(wire::Reader& r) {
+AsyncCall decode_ollama_stream(wire::Reader& r) {
     const int64_t port = stream_port(r);
     auto model = r.text();
     auto prompt = r.text();
@@ -153,7 +159,7 @@ asio::awaitable<Message> decode_ollama_stream(wire::Reader& r) {
     return call_async<api::ollama_stream>(port_stream_sink(port), std::move(model), std::move(prompt));
 }
 
-asio::awaitable<Message> decode_push_context_update(wire::Reader& r) {
+AsyncCall decode_push_context_update(wire::Reader& r) {
     auto source_id = r.text();
     auto label = optional_text(r);
     auto sources_dir = r.text();
@@ -161,7 +167,7 @@ asio::awaitable<Message> decode_push_context_update(wire::Reader& r) {
     return call_async<api::push_context_update>(std::move(source_id), std::move(label), std::move(sources_dir));
 }
 
-asio::awaitable<Message> decode_smart_generate(wire::Reader& r) {
+AsyncCall decode_smart_generate(wire::Reader& r) {
     const int64_t port = stream_port(r);
     auto prompt = r.text();
     auto model = optional_text(r);
@@ -184,7 +190,7 @@ struct FunctionInfo {
     int32_t number;
     const char* name;
     Mode mode;
-    asio::awaitable<Message> (*decode_async)(wire::Reader&);
+    AsyncCall (*decode_async)(wire::Reader&);
     SyncCall (*decode_sync)(wire::Reader&);
 };
 
@@ -253,7 +259,7 @@ const char* function_name(int32_t function) {
     return mode_of(function) == Mode::none ? "unknown" : kFunctions[function].name;
 }
 
-asio::awaitable<Message> decode_async_call(int32_t function, wire::Reader& r) {
+AsyncCall decode_async_call(int32_t function, wire::Reader& r) {
     if (!is_async_function(function)) {
         throw std::logic_error("not an asynchronous function: " + std::to_string(function));
     }

@@ -14,13 +14,16 @@ namespace quillfen::bridge {
 
 using Message = std::vector<uint8_t>;
 using SyncCall = std::function<Message()>;
+// Makes the call's coroutine. It is made on the worker that runs it, so that
+// its frames are allocated and freed by one thread.
+using AsyncCall = std::function<asio::awaitable<Message>()>;
 
 bool is_async_function(int32_t function);
 bool is_sync_function(int32_t function);
 const char* function_name(int32_t function);
 
 // Both check that the argument data was consumed exactly.
-asio::awaitable<Message> decode_async_call(int32_t function, wire::Reader& args);
+AsyncCall decode_async_call(int32_t function, wire::Reader& args);
 SyncCall decode_sync_call(int32_t function, wire::Reader& args);
 
 }  // namespace quillfen::bridge

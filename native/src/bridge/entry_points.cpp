@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <optional>
 #include <string>
 
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
+#include <asio/post.hpp>
 
 #include "bridge/dispatcher.hpp"
 #include "bridge/post.hpp"
@@ -67,10 +67,10 @@ std::string malformed(int32_t function, const std::exception_ptr& failure) {
            describe(failure);
 }
 
-asio::awaitable<void> run_and_post(asio::awaitable<Message> call, int64_t port) {
+asio::awaitable<void> run_and_post(quillfen::bridge::AsyncCall call, int64_t port) {
     Message message;
     try {
-        message = co_await std::move(call);
+        message = co_await call();
     } catch (...) {
         message = panic(describe(std::current_exception()));
     }
@@ -104,12 +104,12 @@ void bridge_call_async(int32_t function, int64_t port, uint8_t* buffer, int32_t 
         std::free(buffer);
         fatal("function " + std::to_string(function) + " is not served by bridge_call_async");
     }
-    std::optional<asio::awaitable<Message>> call;
+    quillfen::bridge::AsyncCall call;
     std::exception_ptr failure;
     try {
         ArgumentBuffer arguments(buffer);
         auto reader = arguments.reader(capacity, length);
-        call.emplace(quillfen::bridge::decode_async_call(function, reader));
+        call = quillfen::bridge::decode_async_call(function, reader);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -117,7 +117,12 @@ void bridge_call_async(int32_t function, int64_t port, uint8_t* buffer, int32_t 
         quillfen::bridge::post_message(port, panic(malformed(function, failure)));
         return;
     }
-    asio::co_spawn(executor, run_and_post(std::move(*call), port), asio::detached);
+    // One task carries the decoded call; its coroutine is made and started on
+    // the worker, so the UI thread only queues and the coroutine's frames stay
+    // on one thread.
+    asio::post(executor, [executor, call = std::move(call), port]() mutable {
+        asio::co_spawn(executor, run_and_post(std::move(call), port), asio::detached);
+    });
 }
 
 quillfen_sync_result bridge_call_sync(int32_t function, uint8_t* buffer, int32_t capacity, int32_t length) {

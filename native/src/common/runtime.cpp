@@ -8,7 +8,7 @@
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 
-#include "common/spin_wait.hpp"
+#include "common/task_scheduler.hpp"
 
 namespace quillfen::runtime {
 
@@ -16,41 +16,17 @@ namespace {
 
 unsigned worker_count() { return std::max(1u, std::thread::hardware_concurrency()); }
 
-// After running a handler a worker spins this long for the next one before it
-// sleeps. A call's task then starts on a running thread, and posting it wakes
-// nobody: waking a sleeping thread costs the poster a system call and the task
-// tens of microseconds, more than most calls take. An idle runtime sleeps.
-constexpr auto kSpinTime = std::chrono::microseconds(500);
-constexpr int kPausesPerPoll = 16;
-constexpr int kPollsPerClockCheck = 16;
-
-// Runs handlers until the context stops.
-void work(asio::io_context& io) {
-    while (io.run_one() > 0) {
-        auto idle_since = std::chrono::steady_clock::now();
-        for (int poll = 1;; ++poll) {
-            if (io.poll_one() > 0) {
-                idle_since = std::chrono::steady_clock::now();
-                continue;
-            }
-            for (int i = 0; i < kPausesPerPoll; ++i) spin_pause();
-            if (poll % kPollsPerClockCheck != 0) continue;
-            if (std::chrono::steady_clock::now() - idle_since > kSpinTime) break;
-            // Now and then the core goes to whatever else wants it.
-            std::this_thread::yield();
-        }
-    }
-}
-
 struct Runtime {
-    asio::io_context io{static_cast<int>(worker_count())};
+    // I/O objects and timers made from the runtime's executor are served by
+    // this context on a thread of its own, which sleeps while nothing waits;
+    // their completions go to the workers like every other task.
+    asio::io_context io{1};
     asio::executor_work_guard<asio::io_context::executor_type> keep_running = asio::make_work_guard(io);
+    TaskScheduler tasks{io, SchedulerOptions{worker_count(), 2, std::chrono::microseconds(500)}};
     asio::thread_pool blocking{std::max(4u, worker_count())};
 
     Runtime() {
-        for (unsigned i = 0; i < worker_count(); ++i) {
-            std::thread([this] { work(io); }).detach();
-        }
+        std::thread([this] { io.run(); }).detach();
     }
 };
 
@@ -62,7 +38,7 @@ Runtime& instance() {
 
 }  // namespace
 
-asio::any_io_executor executor() { return instance().io.get_executor(); }
+asio::any_io_executor executor() { return asio::any_io_executor(instance().tasks.executor()); }
 
 asio::thread_pool& blocking_pool() { return instance().blocking; }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The core's asynchronous runtime: one worker thread per CPU running the
-// asynchronous API functions as coroutines, plus a pool for blocking work such
-// as file checks and reads. Created on first use and never torn down.
+// asynchronous API functions as coroutines (see task_scheduler.hpp), timers and
+// I/O, plus a pool for blocking work such as file checks and reads. Created on
+// first use and never torn down.
 
 #include <exception>
 #include <future>

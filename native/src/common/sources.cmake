@@ -1,5 +1,5 @@
-# The bottom layer: the runtime and its blocking pool, the async lock, console
-# output, errors, the strict JSON reader and UTF-8.
+# The bottom layer: the runtime with its task scheduler and blocking pool, the
+# async lock, console output, errors, the strict JSON reader and UTF-8.
 list(APPEND QUILLFEN_CORE_SOURCES
   src/common/async_rw_lock.hpp src/common/async_rw_lock.cpp
   src/common/console.hpp src/common/console.cpp
@@ -7,4 +7,5 @@ list(APPEND QUILLFEN_CORE_SOURCES
   src/common/json_reader.hpp src/common/json_reader.cpp
   src/common/runtime.hpp src/common/runtime.cpp
   src/common/spin_wait.hpp
+  src/common/task_scheduler.hpp src/common/task_scheduler.cpp
   src/common/utf8.hpp src/common/utf8.cpp)

@@ -122,6 +122,8 @@ TEST(EntryPoints, RefusedPostIsDroppedAndLaterCallsGoOn) {
     const int64_t accepted = ui.new_port();
     lib().async(QUILLFEN_FUNCTION_get_context_size, accepted, {});
     EXPECT_EQ(ui.next(accepted).at(0), 0);
+    // The two calls may answer in either order.
+    ui.await_refusal(refused);
     EXPECT_FALSE(ui.has_message(refused));
 }
 

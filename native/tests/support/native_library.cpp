@@ -76,7 +76,11 @@ bool FakeUiRuntime::post(int64_t port, quillfen_message* message) {
     if (!self) return false;
     {
         std::lock_guard lock(self->mutex_);
-        if (self->refused_.count(port)) return false;
+        if (self->refused_.count(port)) {
+            self->refusals_.insert(port);
+            self->arrived_.notify_all();
+            return false;
+        }
         self->inbox_[port].emplace_back(message->data, message->data + message->length);
         ++self->released_;
     }
@@ -105,6 +109,13 @@ bool FakeUiRuntime::has_message(int64_t port) {
 void FakeUiRuntime::refuse(int64_t port) {
     std::lock_guard lock(mutex_);
     refused_.insert(port);
+}
+
+void FakeUiRuntime::await_refusal(int64_t port, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    if (!arrived_.wait_for(lock, timeout, [&] { return refusals_.count(port) > 0; })) {
+        ADD_FAILURE() << "no refused post on port " << port;
+    }
 }
 
 size_t FakeUiRuntime::released_count() {

@@ -47,6 +47,9 @@ public:
     // Whether a message is waiting on the port right now.
     bool has_message(int64_t port);
     void refuse(int64_t port);
+    // Waits until a post to a refused port came and was refused; fails the
+    // test after the timeout.
+    void await_refusal(int64_t port, std::chrono::milliseconds timeout = std::chrono::seconds(10));
     int64_t new_port() { return next_port_++; }
     size_t released_count();
 
@@ -57,6 +60,7 @@ private:
     std::condition_variable arrived_;
     std::map<int64_t, std::vector<Bytes>> inbox_;
     std::set<int64_t> refused_;
+    std::multiset<int64_t> refusals_;
     size_t released_ = 0;
     int64_t next_port_ = 1000;
 };
