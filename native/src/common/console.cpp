@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <mutex>
-#include <string>
 
 namespace quillfen::console {
 
@@ -13,35 +12,50 @@ std::mutex& output_mutex() {
     return m;
 }
 
-// One write per line, so that lines of concurrent tasks never interleave.
-void write_line(std::FILE* stream, const std::string& text) {
+// One write per call, so that lines of concurrent tasks never interleave.
+void write_lines(std::FILE* stream, std::string_view lines) {
     std::lock_guard lock(output_mutex());
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fputc('\n', stream);
+    std::fwrite(lines.data(), 1, lines.size(), stream);
     std::fflush(stream);
 }
 
-std::string tagged(std::string_view emoji, std::string_view separator, std::string_view message) {
-    std::string text;
-    text.reserve(emoji.size() + separator.size() + 7 + message.size());
-    text.append(emoji).append(separator).append("[CORE] ").append(message);
-    return text;
+void append_tagged(std::string& text, std::string_view emoji, std::string_view separator,
+                   std::string_view message) {
+    text.append(emoji).append(separator).append("[CORE] ").append(message).push_back('\n');
+}
+
+void append_entry(std::string& text, std::string_view emoji, std::string_view message) {
+    text.append("  ").append(emoji).append(" ").append(message).push_back('\n');
 }
 
 }  // namespace
 
-void line(std::string_view emoji, std::string_view message) { write_line(stdout, tagged(emoji, " ", message)); }
+void line(std::string_view emoji, std::string_view message) { Batch().line(emoji, message); }
 
-void warning(std::string_view message) { write_line(stdout, tagged("⚠️", "  ", message)); }
+void warning(std::string_view message) { Batch().warning(message); }
 
-void warning_to_stderr(std::string_view message) { write_line(stderr, tagged("⚠️", "  ", message)); }
-
-void entry(std::string_view emoji, std::string_view message) {
-    std::string text = "  ";
-    text.append(emoji).append(" ").append(message);
-    write_line(stdout, text);
+void warning_to_stderr(std::string_view message) {
+    std::string text;
+    append_tagged(text, "⚠️", "  ", message);
+    write_lines(stderr, text);
 }
 
-void plain(std::string_view text) { write_line(stdout, std::string(text)); }
+void entry(std::string_view emoji, std::string_view message) { Batch().entry(emoji, message); }
+
+void plain(std::string_view text) {
+    std::string line(text);
+    line.push_back('\n');
+    write_lines(stdout, line);
+}
+
+Batch::~Batch() {
+    if (!text_.empty()) write_lines(stdout, text_);
+}
+
+void Batch::line(std::string_view emoji, std::string_view message) { append_tagged(text_, emoji, " ", message); }
+
+void Batch::warning(std::string_view message) { append_tagged(text_, "⚠️", "  ", message); }
+
+void Batch::entry(std::string_view emoji, std::string_view message) { append_entry(text_, emoji, message); }
 
 }  // namespace quillfen::console

@@ -9,19 +9,19 @@ namespace quillfen::context_router {
 
 namespace {
 
-// Whether the mixer lets the entry in; prints why not.
-bool admitted(const ContextEntry& entry, const LockMap& locks, bool solo) {
+// Whether the mixer lets the entry in; says why not.
+bool admitted(const ContextEntry& entry, const LockMap& locks, bool solo, console::Batch& lines) {
     const auto found = locks.find(entry.source_id);
     const LockSettings* lock = found == locks.end() ? nullptr : &found->second;
-    const std::string label(display_label(entry.label));
+    const auto quoted_label = [&] { return "'" + std::string(display_label(entry.label)) + "'"; };
     if (solo) {
         // A soloed source is taken even when it is also muted.
         if (lock && lock->is_soloed) return true;
-        console::entry("🔇", "'" + label + "': skipped (not solo'd)");
+        lines.entry("🔇", quoted_label() + ": skipped (not solo'd)");
         return false;
     }
     if (lock && lock->is_muted) {
-        console::entry("🔇", "'" + label + "': muted");
+        lines.entry("🔇", quoted_label() + ": muted");
         return false;
     }
     return true;
@@ -35,8 +35,11 @@ asio::awaitable<std::optional<AssembledContext>> ContextRouter::assemble_context
     if (entries->empty()) co_return std::nullopt;
     const bool solo = solo_mode(locks);
     std::vector<const ContextEntry*> admitted_entries;
-    for (const auto& entry : *entries) {
-        if (admitted(entry, locks, solo)) admitted_entries.push_back(&entry);
+    {
+        console::Batch lines;  // written before any load failure is
+        for (const auto& entry : *entries) {
+            if (admitted(entry, locks, solo, lines)) admitted_entries.push_back(&entry);
+        }
     }
     auto loading = load_sources(std::move(admitted_entries));
     auto loaded = co_await std::move(loading);

@@ -7,7 +7,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/utf8.hpp"
 
@@ -26,9 +31,24 @@ constexpr auto kStopsString = [] {
 }();
 
 // The end of the plain run starting at `p`: the first byte that kStopsString
-// marks, or `end`. Eight bytes at a time while none of them stops the run; the
-// tests may flag a byte after a true stop too, which only ends the fast part.
+// marks, or `end`. Sixteen bytes at a time where the processor compares bytes
+// in vectors; elsewhere eight, by word arithmetic, which may also flag a byte
+// after a true stop and then only ends the fast part.
 const char* plain_run_end(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i last_control = _mm_set1_epi8(0x1F);
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, last_control), bytes);  // a byte below 0x20
+        const __m128i stops =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), control);
+        const int mask = _mm_movemask_epi8(stops);
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#else
     constexpr uint64_t kOnes = 0x0101010101010101ull;
     constexpr uint64_t kHighs = 0x8080808080808080ull;
     const auto has_zero_byte = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
@@ -40,9 +60,28 @@ const char* plain_run_end(const char* p, const char* end) {
         if (stops != 0) break;
         p += 8;
     }
+#endif
     while (p != end && !kStopsString[static_cast<unsigned char>(*p)]) ++p;
     return p;
 }
+
+// Where a decoded string goes. Skipping checks a string without keeping it.
+struct Skip {
+    void append(const char*, const char*) {}
+    void push_back(char) {}
+};
+
+// Decodes a string over the document's own bytes, from the front of the
+// document on. Safe while the scan goes on: only bytes already scanned are
+// written, since a JSON escape never decodes to more bytes than it takes.
+struct InPlace {
+    char* next;
+    void append(const char* from, const char* to) {
+        std::memmove(next, from, static_cast<size_t>(to - from));
+        next += to - from;
+    }
+    void push_back(char c) { *next++ = c; }
+};
 
 // A strict JSON scanner that checks the whole document but decodes only the
 // top-level strings a source is made of. Documents run to hundreds of
@@ -51,16 +90,25 @@ const char* plain_run_end(const char* p, const char* end) {
 // The text is valid UTF-8 already (the reader checks it).
 class DocumentScanner {
 public:
-    explicit DocumentScanner(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+    explicit DocumentScanner(std::string& text) : text_(text), p_(text.data()), end_(text.data() + text.size()) {}
 
+    // The summaries are copied out; the content, usually nearly all of the
+    // document, is decoded over the document's front, and the document's
+    // buffer becomes the content.
     Result<SourceData> scan() {
         SourceData data;
         skip_space();
         const bool ok = at('{') ? top_level_object(data) : value();
         if (ok) skip_space();
-        if (ok && p_ == end_) return data;
-        return Error(failure_.empty() ? "unexpected character at byte " + offset() : failure_)
-            .context("Failed to parse context source JSON");
+        if (!ok || p_ != end_) {
+            return Error(failure_.empty() ? "unexpected character at byte " + offset() : failure_)
+                .context("Failed to parse context source JSON");
+        }
+        if (content_length_) {
+            text_.resize(*content_length_);
+            data.content = std::move(text_);
+        }
+        return data;
     }
 
 private:
@@ -71,7 +119,7 @@ private:
         for (;;) {
             std::string key;
             skip_space();
-            if (!at('"') || !string(&key)) return fail("expected a member name");
+            if (!at('"') || !string(key)) return fail("expected a member name");
             skip_space();
             if (!at(':')) return fail("expected ':'");
             ++p_;
@@ -82,12 +130,17 @@ private:
             if (key == "summaryHeadline") summary = &data.summary_headline;
             // A later duplicate key replaces the earlier value, strings or not.
             if (key == "content") {
-                data.content.clear();
-                data.content.reserve(static_cast<size_t>(end_ - p_));
-                if (at('"') ? !string(&data.content) : !value()) return false;
+                content_length_.reset();
+                if (!at('"')) {
+                    if (!value()) return false;
+                } else if (InPlace decoded{text_.data()}; string(decoded)) {
+                    content_length_ = static_cast<size_t>(decoded.next - text_.data());
+                } else {
+                    return false;
+                }
             } else if (summary && at('"')) {
                 summary->emplace();
-                if (!string(&**summary)) return false;
+                if (!string(**summary)) return false;
             } else {
                 if (summary) summary->reset();
                 if (!value()) return false;
@@ -126,7 +179,7 @@ private:
                     closers.push_back(']');
                     continue;
                 case '"':
-                    if (!string(nullptr)) return false;
+                    if (Skip skipped; !string(skipped)) return false;
                     break;
                 case 't':
                     if (!literal("true")) return false;
@@ -159,21 +212,22 @@ private:
 
     bool member_name() {
         skip_space();
-        if (!at('"') || !string(nullptr)) return fail("expected a member name");
+        if (Skip skipped; !at('"') || !string(skipped)) return fail("expected a member name");
         skip_space();
         if (!at(':')) return fail("expected ':'");
         ++p_;
         return true;
     }
 
-    // A string at the opening quote; decoded into `out` unless it is null.
-    bool string(std::string* out) {
+    // A string at the opening quote, decoded into `out`.
+    template <typename Out>
+    bool string(Out& out) {
         ++p_;
         const char* run = p_;
         for (;;) {
             p_ = plain_run_end(p_, end_);
             if (p_ == end_) return fail("unterminated string");
-            if (out) out->append(run, p_);
+            out.append(run, p_);
             if (*p_ == '"') return ++p_, true;
             if (*p_ != '\\') return fail("control character in string");
             ++p_;
@@ -182,7 +236,8 @@ private:
         }
     }
 
-    bool escape(std::string* out) {
+    template <typename Out>
+    bool escape(Out& out) {
         if (p_ == end_) return fail("unterminated string");
         char plain = 0;
         switch (*p_++) {
@@ -197,12 +252,13 @@ private:
             case 'u': return unicode_escape(out);
             default: return fail("invalid escape");
         }
-        if (out) out->push_back(plain);
+        out.push_back(plain);
         return true;
     }
 
     // After "\u": four hex digits, and a second escape for a surrogate pair.
-    bool unicode_escape(std::string* out) {
+    template <typename Out>
+    bool unicode_escape(Out& out) {
         uint32_t unit = 0;
         if (!hex4(unit)) return false;
         uint32_t code_point = unit;
@@ -215,7 +271,11 @@ private:
             if (low < 0xDC00 || low > 0xDFFF) return fail("high surrogate without its pair");
             code_point = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
         }
-        if (out) utf8::append(*out, code_point);
+        if constexpr (!std::is_same_v<Out, Skip>) {
+            std::string encoded;
+            utf8::append(encoded, code_point);
+            out.append(encoded.data(), encoded.data() + encoded.size());
+        }
         return true;
     }
 
@@ -298,14 +358,16 @@ private:
         return false;
     }
 
+    std::string& text_;
     const char* p_;
     const char* end_;
     size_t total_ = static_cast<size_t>(end_ - p_);
+    std::optional<size_t> content_length_;  // of the last "content" that is a string, decoded at the front
     std::string failure_;
 };
 
 }  // namespace
 
-Result<SourceData> parse_source_data(std::string_view text) { return DocumentScanner(text).scan(); }
+Result<SourceData> parse_source_data(std::string text) { return DocumentScanner(text).scan(); }
 
 }  // namespace quillfen::context_router

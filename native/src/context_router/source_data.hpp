@@ -3,7 +3,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "common/error.hpp"
 
@@ -18,7 +17,9 @@ struct SourceData {
 };
 
 // Parses a document's text. Keys that are missing or hold anything but a string
-// give empty content or absent summaries; only invalid JSON is an error.
-Result<SourceData> parse_source_data(std::string_view text);
+// give empty content or absent summaries; only invalid JSON is an error. The
+// text's buffer becomes the content, so a document read for parsing is not
+// copied.
+Result<SourceData> parse_source_data(std::string text);
 
 }  // namespace quillfen::context_router

@@ -96,7 +96,7 @@ Result<SourceData> read_source(const std::string& path) {
         file = FileText{{}, error.what()};
     }
     if (file.failure) return Error(*file.failure).context("Failed to read context source: " + path);
-    return parse_source_data(file.text);
+    return parse_source_data(std::move(file.text));
 }
 
 // Reads on the blocking pool. Not coroutines: they hand back run_blocking's

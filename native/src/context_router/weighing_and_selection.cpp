@@ -17,6 +17,7 @@ namespace {
 
 void apply_locked_relevance(std::vector<LoadedSource>& sources, const LockMap& locks) {
     if (locks.empty()) return;
+    console::Batch lines;
     for (auto& source : sources) {
         const auto lock = locks.find(source.source_id);
         if (lock == locks.end() || !lock->second.locked_relevance) continue;
@@ -25,8 +26,8 @@ void apply_locked_relevance(std::vector<LoadedSource>& sources, const LockMap& l
         source.locked = true;
         source.weight = raise_to_locked(actual, locked);
         if (locked > actual) {
-            console::entry("🔒", "'" + std::string(display_label(source.label)) + "': locked at " +
-                                     fixed(locked * 100.0f, 0) + "% (actual: " + fixed(actual * 100.0f, 0) + "%)");
+            lines.entry("🔒", "'" + std::string(display_label(source.label)) + "': locked at " +
+                                  fixed(locked * 100.0f, 0) + "% (actual: " + fixed(actual * 100.0f, 0) + "%)");
         }
     }
 }
@@ -72,39 +73,40 @@ AssembledContext select_within_budget(std::vector<LoadedSource>& ranked, int32_t
                                       BudgetedAssembly assembly) {
     const bool tiered = assembly == BudgetedAssembly::tiered;
     const size_t budget = budget_for_request(requested_tokens);
-    console::line("🧠", std::string(tiered ? "Tiered" : "Lock-aware") + " assembly: " +
+    console::Batch lines;
+    lines.line("🧠", std::string(tiered ? "Tiered" : "Lock-aware") + " assembly: " +
                            std::to_string(ranked.size()) + " sources, " + std::to_string(budget) + " token budget");
     AssembledContext assembled;
     size_t used = 0;
     for (auto& source : ranked) {
         const std::string label(display_label(source.label));
         if (!band_top_tier(source.weight)) {
-            console::entry("🚫", "'" + label + "': skipped (weight " + fixed(source.weight, 3) + " below threshold)");
+            lines.entry("🚫", "'" + label + "': skipped (weight " + fixed(source.weight, 3) + " below threshold)");
             continue;
         }
         const auto choice = choose_tier(source.weight, source.label, source.data, used, budget);
         if (choice) {
             if (choice->full_text_fallback && tiered) {
-                console::entry("⚠️", " '" + label + "': no summary available, using full (weight: " +
+                lines.entry("⚠️", " '" + label + "': no summary available, using full (weight: " +
                                          fixed(source.weight, 3) + ")");
             }
-            console::entry("✅", included_line(source, *choice, assembly));
+            lines.entry("✅", included_line(source, *choice, assembly));
             used += choice->estimate;
             // The source takes no further part, so its chosen text can move.
             assembled.entries.push_back(
                 {std::move(*text_of(source.data, choice->tier)), std::move(source.label), source.weight, choice->tier});
         } else if (source.locked) {
-            console::entry("⚠️", " '" + label + "': OVERFLOW - locked but couldn't fit in budget");
+            lines.entry("⚠️", " '" + label + "': OVERFLOW - locked but couldn't fit in budget");
             assembled.overflowed_sources.push_back(source.source_id);
         } else {
-            console::entry("❌", "'" + label + "': skipped (no tier fits in budget)");
+            lines.entry("❌", "'" + label + "': skipped (no tier fits in budget)");
         }
     }
     if (assembled.entries.empty()) {
-        console::warning("No entries fit within token budget");
+        lines.warning("No entries fit within token budget");
         return assembled;
     }
-    console::line("🎯", "Selected " + std::to_string(assembled.entries.size()) + " entries (~" + std::to_string(used) +
+    lines.line("🎯", "Selected " + std::to_string(assembled.entries.size()) + " entries (~" + std::to_string(used) +
                            (tiered ? " tokens used)"
                                    : " tokens), " + std::to_string(assembled.overflowed_sources.size()) +
                                          " overflowed"));

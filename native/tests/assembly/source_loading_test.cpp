@@ -74,6 +74,12 @@ TEST(SourceDocument, AgreesWithAGeneralJsonParser) {
         R"({"content":"\u00e9\u20AC\ud83d\ude00\u0000"})",
         R"({"cont\u0065nt":"escaped key"})",
         R"({"content":"x","content":5})",
+        // The content is decoded over the document's own front: summaries
+        // before it, escapes at its start, and a later duplicate.
+        R"({"summaryBrief":"b\u00e9\n","summaryHeadline":"h","content":"\ud83d\ude00a\\\"\u20ac"})",
+        R"({"content":"\n\u00e9 first, long enough to be overwritten","summaryDetailed":"d\t","content":"\"2"})",
+        R"({"content":"","summaryBrief":"x"})",
+        R"({"content":"decoded \u00e9","summaryBrief":tru})",
         R"({"content":5,"content":"y"})",
         R"({"summaryBrief":"b","summaryBrief":null})",
         R"({"summaryBrief":[],"summaryBrief":"b2"})",
