@@ -158,10 +158,19 @@ std::unique_ptr<embedding::EmbeddingEngine> shipped_model_or_stand_in(bool& ship
 struct Timing {
     double call_ms;
     double embed_ms;
+    double outside_ms;
     size_t entries;
 };
 
-// Median call time with the embedding time of that same call.
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Medians over the runs of the call time, of the embedding time and of the
+// time outside the embeddings, each taken per call. On a busy machine the
+// embeddings swing most, so the outside time is the median of each call's own
+// difference rather than the difference of two medians.
 Timing measure(const TimedEngine& engine, std::optional<int32_t> max_tokens, const std::vector<SourceLock>& locks) {
     (void)call_with_locks(max_tokens, locks);  // warm-up
     (void)engine.take_spent();
@@ -172,10 +181,15 @@ Timing measure(const TimedEngine& engine, std::optional<int32_t> max_tokens, con
         const size_t entries = call_with_locks(max_tokens, locks).weightedEntries.size();
         const auto call = Clock::now() - start;
         runs.push_back({std::chrono::duration<double, std::milli>(call).count(),
-                        std::chrono::duration<double, std::milli>(engine.take_spent()).count(), entries});
+                        std::chrono::duration<double, std::milli>(engine.take_spent()).count(), 0.0, entries});
     }
-    std::sort(runs.begin(), runs.end(), [](const Timing& a, const Timing& b) { return a.call_ms < b.call_ms; });
-    return runs[runs.size() / 2];
+    std::vector<double> calls, embeds, outsides;
+    for (const Timing& run : runs) {
+        calls.push_back(run.call_ms);
+        embeds.push_back(run.embed_ms);
+        outsides.push_back(run.call_ms - run.embed_ms);
+    }
+    return {median(calls), median(embeds), median(outsides), runs.back().entries};
 }
 
 }  // namespace
@@ -221,7 +235,7 @@ int main(int argc, char** argv) {
             }
             for (const std::optional<int32_t> budget : {std::optional<int32_t>(), std::optional<int32_t>(8192)}) {
                 const Timing timing = measure(engine, budget, locks);
-                const double outside_ms = timing.call_ms - timing.embed_ms;
+                const double outside_ms = timing.outside_ms;
                 std::fprintf(report, "%-8d %-8s %-10s %10.3f %12.3f %12.3f %8.1f%% %8zu\n", count,
                              (std::to_string(bytes / 1024) + " KB").c_str(),
                              budget ? std::to_string(*budget).c_str() : "none", timing.call_ms, timing.embed_ms,
