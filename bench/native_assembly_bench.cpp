@@ -3,6 +3,10 @@
 // registered sources of 1 KB, 16 KB and 256 KB documents, budgeted and not,
 // and the share of that time spent outside the embeddings.
 //
+// Twice: with a caller that sleeps until the result is posted, as a UI thread
+// waiting in its event loop does, so that the figures include the caller's own
+// wake-up; and with a caller that polls for it, which leaves the core's part.
+//
 // The engine is wrapped so that the time spent inside its embeddings is summed
 // during each call; the rest of the call is reading, parsing, selection,
 // formatting and the bridge. The shipped model is used when the build has
@@ -13,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -47,6 +52,7 @@ const std::string kQuery = "How does the release pipeline cache build artifacts 
 std::mutex mutex;
 std::condition_variable arrived;
 std::optional<ContextAssemblyResult> answer;
+std::atomic<bool> answered{false};
 
 bool post(int64_t, quillfen_message* message) {
     wire::Reader reader(message->data + 1, static_cast<size_t>(message->length - 1));
@@ -56,11 +62,15 @@ bool post(int64_t, quillfen_message* message) {
         std::lock_guard lock(mutex);
         answer = std::move(result);
     }
+    answered.store(true, std::memory_order_release);
     arrived.notify_one();
     return true;
 }
 
-ContextAssemblyResult call_with_locks(std::optional<int32_t> max_tokens, const std::vector<SourceLock>& locks) {
+enum class Caller { sleeping, polling };
+
+ContextAssemblyResult call_with_locks(std::optional<int32_t> max_tokens, const std::vector<SourceLock>& locks,
+                                      Caller caller) {
     wire::Writer writer;
     writer.optional(std::optional<std::string>(kQuery), [&](const std::string& q) { writer.text(q); });
     writer.optional(max_tokens, [&](int32_t n) { writer.i32(n); });
@@ -69,10 +79,15 @@ ContextAssemblyResult call_with_locks(std::optional<int32_t> max_tokens, const s
     uint8_t* buffer = bridge_buffer_new(static_cast<int32_t>(bytes.size()));
     std::copy(bytes.begin(), bytes.end(), buffer);
     bridge_call_async(2, 1, buffer, static_cast<int32_t>(bytes.size()), static_cast<int32_t>(bytes.size()));
+    if (caller == Caller::polling) {
+        while (!answered.load(std::memory_order_acquire)) {
+        }
+    }
     std::unique_lock lock(mutex);
     arrived.wait(lock, [] { return answer.has_value(); });
     auto result = std::move(*answer);
     answer.reset();
+    answered.store(false, std::memory_order_relaxed);
     return result;
 }
 
@@ -171,14 +186,15 @@ double median(std::vector<double> values) {
 // time outside the embeddings, each taken per call. On a busy machine the
 // embeddings swing most, so the outside time is the median of each call's own
 // difference rather than the difference of two medians.
-Timing measure(const TimedEngine& engine, std::optional<int32_t> max_tokens, const std::vector<SourceLock>& locks) {
-    (void)call_with_locks(max_tokens, locks);  // warm-up
+Timing measure(const TimedEngine& engine, std::optional<int32_t> max_tokens, const std::vector<SourceLock>& locks,
+               Caller caller) {
+    (void)call_with_locks(max_tokens, locks, caller);  // warm-up
     (void)engine.take_spent();
     std::vector<Timing> runs;
     const auto until = Clock::now() + std::chrono::milliseconds(1500);
     while (runs.size() < 5 || (Clock::now() < until && runs.size() < 200)) {
         const auto start = Clock::now();
-        const size_t entries = call_with_locks(max_tokens, locks).weightedEntries.size();
+        const size_t entries = call_with_locks(max_tokens, locks, caller).weightedEntries.size();
         const auto call = Clock::now() - start;
         runs.push_back({std::chrono::duration<double, std::milli>(call).count(),
                         std::chrono::duration<double, std::milli>(engine.take_spent()).count(), 0.0, entries});
@@ -214,8 +230,8 @@ int main(int argc, char** argv) {
 
     std::fprintf(report, "assemble_context_with_locks through the bridge, engine: %s\n",
                  shipped ? "shipped model" : "stand-in (shipped model not generated)");
-    std::fprintf(report, "%-8s %-8s %-10s %10s %12s %12s %9s %8s\n", "sources", "document", "budget", "call ms",
-                 "embed ms", "outside ms", "outside", "entries");
+    std::fprintf(report, "%-8s %-8s %-8s %-9s %9s %9s %11s %8s %8s\n", "sources", "document", "budget", "caller",
+                 "call ms", "embed ms", "outside ms", "outside", "entries");
 
     const auto dir = std::filesystem::temp_directory_path() / ("assembly-bench-" + std::to_string(getpid()));
     for (const size_t bytes : {size_t{1024}, size_t{16 * 1024}, size_t{256 * 1024}}) {
@@ -234,12 +250,15 @@ int main(int argc, char** argv) {
                                  false, false});
             }
             for (const std::optional<int32_t> budget : {std::optional<int32_t>(), std::optional<int32_t>(8192)}) {
-                const Timing timing = measure(engine, budget, locks);
-                const double outside_ms = timing.outside_ms;
-                std::fprintf(report, "%-8d %-8s %-10s %10.3f %12.3f %12.3f %8.1f%% %8zu\n", count,
-                             (std::to_string(bytes / 1024) + " KB").c_str(),
-                             budget ? std::to_string(*budget).c_str() : "none", timing.call_ms, timing.embed_ms,
-                             outside_ms, 100.0 * outside_ms / timing.call_ms, timing.entries);
+                for (const Caller caller : {Caller::sleeping, Caller::polling}) {
+                    const Timing timing = measure(engine, budget, locks, caller);
+                    std::fprintf(report, "%-8d %-8s %-8s %-9s %9.3f %9.3f %11.3f %7.1f%% %8zu\n", count,
+                                 (std::to_string(bytes / 1024) + " KB").c_str(),
+                                 budget ? std::to_string(*budget).c_str() : "none",
+                                 caller == Caller::sleeping ? "sleeping" : "polling", timing.call_ms,
+                                 timing.embed_ms, timing.outside_ms, 100.0 * timing.outside_ms / timing.call_ms,
+                                 timing.entries);
+                }
             }
         }
     }

@@ -13,28 +13,41 @@
 
 namespace quillfen::bridge {
 
-inline void encode(wire::Writer&, Unit) {}
-inline void encode(wire::Writer& w, bool v) { w.flag(v); }
-inline void encode(wire::Writer& w, int32_t v) { w.i32(v); }
-inline void encode(wire::Writer& w, const std::string& v) { w.text(v); }
-inline void encode(wire::Writer& w, const std::vector<float>& v) {
+// Each takes a wire::Writer or a wire::ByteCounter.
+template <typename W>
+void encode(W&, Unit) {}
+template <typename W>
+void encode(W& w, bool v) {
+    w.flag(v);
+}
+template <typename W>
+void encode(W& w, int32_t v) {
+    w.i32(v);
+}
+template <typename W>
+void encode(W& w, const std::string& v) {
+    w.text(v);
+}
+template <typename W>
+void encode(W& w, const std::vector<float>& v) {
     w.list(v, [&w](float f) { w.f32(f); });
 }
-inline void encode(wire::Writer& w, const std::vector<std::string>& v) {
+template <typename W>
+void encode(W& w, const std::vector<std::string>& v) {
     w.list(v, [&w](const std::string& s) { w.text(s); });
 }
-template <typename Record>
-auto encode(wire::Writer& w, const Record& v) -> decltype(w.record(v)) {
+template <typename W, typename Record>
+auto encode(W& w, const Record& v) -> decltype(w.record(v)) {
     w.record(v);
 }
-template <typename Record>
-auto encode(wire::Writer& w, const std::vector<Record>& v) -> decltype(w.record(v.front())) {
+template <typename W, typename Record>
+auto encode(W& w, const std::vector<Record>& v) -> decltype(w.record(v.front())) {
     w.list(v, [&w](const Record& r) { w.record(r); });
 }
 
 template <typename T>
 std::vector<uint8_t> message_for(const T& value) {
-    return success([&value](wire::Writer& w) { encode(w, value); });
+    return success([&value](auto& w) { encode(w, value); });
 }
 
 template <typename T>

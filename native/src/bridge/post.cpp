@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <type_traits>
 
 #include "common/console.hpp"
 
@@ -15,11 +16,17 @@ namespace {
 std::atomic<quillfen_post_fn> post_slot{nullptr};
 std::atomic<int64_t> runtime_instances{0};
 
+// A posted result: the peer the UI runtime holds, first, and the message whose
+// bytes it points at, handed over as they are rather than copied.
+struct PostedBlock {
+    quillfen_peer peer;
+    std::vector<uint8_t> message;
+};
+static_assert(std::is_standard_layout_v<PostedBlock>, "the peer must be the block's address");
+
 // Called by the UI runtime once it no longer needs the bytes of a posted result.
 void release_block(void*, void* peer) {
-    auto* owned = static_cast<quillfen_peer*>(peer);
-    std::free(owned->address);
-    delete owned;
+    delete reinterpret_cast<PostedBlock*>(static_cast<quillfen_peer*>(peer));
 }
 
 // After the last UI runtime instance has gone: accept everything, deliver
@@ -43,12 +50,14 @@ uint8_t* copy_to_block(const std::vector<uint8_t>& bytes) {
 }
 
 bool post_message(int64_t port, std::vector<uint8_t> message) {
+    if (message.empty()) message.reserve(1);  // so that even an empty block has an address
     const int32_t length = static_cast<int32_t>(message.size());
-    auto* peer = new quillfen_peer{length, copy_to_block(message), length};
-    quillfen_message object{length, peer->address, peer, &release_block};
+    auto* posted = new PostedBlock{{length, nullptr, length}, std::move(message)};
+    posted->peer.address = posted->message.data();
+    quillfen_message object{length, posted->peer.address, &posted->peer, &release_block};
     quillfen_post_fn post = post_slot.load();
     if (post && post(port, &object)) return true;
-    release_block(nullptr, peer);
+    release_block(nullptr, &posted->peer);
     console::warning("Could not post a result to port " + std::to_string(port) +
                      (post ? ": the port refused it" : ": no post function is set"));
     return false;

@@ -21,7 +21,7 @@ quillfen_shutdown_fn register_runtime_instance();
 // Binds the UI runtime's functions by name; 0, or -1 when the major version is not 2.
 int64_t init_runtime_api(const quillfen_runtime_api* api);
 
-// Result blocks are malloc'ed; these allocate and release them for both call kinds.
+// A synchronous call's result block: malloc'ed, released by bridge_free_sync_result.
 uint8_t* copy_to_block(const std::vector<uint8_t>& bytes);
 
 }  // namespace quillfen::bridge

@@ -8,10 +8,14 @@ namespace quillfen::wire {
 
 void Writer::f32(float v) { put_le(std::bit_cast<uint32_t>(v), 4); }
 
-void Writer::length(size_t n) {
+void check_length(size_t n) {
     if (n > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
         throw std::length_error("value too long for the bridge: " + std::to_string(n) + " elements");
     }
+}
+
+void Writer::length(size_t n) {
+    check_length(n);
     i32(static_cast<int32_t>(n));
 }
 

@@ -51,6 +51,34 @@ TEST(FieldCodec, SuccessMessageOfAnEmptyAssemblyIsFourteenZeroBytes) {
     EXPECT_EQ(bridge::message_for(Status(Unit{})), Bytes{0});
 }
 
+// A result message is written into a buffer sized by counting first; a count
+// that fell short or overshot would show as a size mismatch here.
+TEST(FieldCodec, CountedSizeIsTheWrittenSize) {
+    const auto counted_and_written = [](const auto& value) {
+        wire::ByteCounter counter;
+        bridge::encode(counter, value);
+        return std::pair{counter.size() + 1, bridge::message_for(value).size()};  // + the kind byte
+    };
+    const ContextAssemblyResult assembled{"block ✓",
+                                          {{"full text", "Notes", 0.75f, ContextTierFFI::brief},
+                                           {std::string(70000, 'x'), std::nullopt, -1.5f}},
+                                          true,
+                                          {"id-1", "id-2"}};
+    const std::pair<size_t, size_t> cases[] = {
+        counted_and_written(ContextAssemblyResult{}),
+        counted_and_written(assembled),
+        counted_and_written(TokenizationResult{{"[CLS]", "héllo"}, {101, 7592}, {1, 1}}),
+        counted_and_written(std::vector<OllamaModel>{{"llama3.2:latest", 2019393189ull, "a80c4f17acd5"}, {}}),
+        counted_and_written(std::vector<float>(384, 0.5f)),
+        counted_and_written(std::vector<std::string>{"", "two", std::string(300, 'z')}),
+        counted_and_written(std::string("text")),
+        counted_and_written(int32_t{7}),
+        counted_and_written(true),
+        counted_and_written(Unit{}),
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].first, cases[i].second) << "case " << i;
+}
+
 TEST(FieldCodec, RecordsSurviveARoundTrip) {
     ContextAssemblyResult result{"block ✓",
                                  {{"full text", "Notes", 0.75f, ContextTierFFI::brief}, {"x", std::nullopt, -1.5f}},
