@@ -86,10 +86,80 @@ QAccessibleInterface* maskedTextInputFactory(const QString&, QObject* object) {
     return quick != nullptr ? new MaskedTextInput(quick) : nullptr;
 }
 
+// The text input a notification is about, when that input hides its text.
+QObject* hidingInput(QAccessibleEvent* event) {
+    QObject* object = event->object();
+    if (object == nullptr && event->accessibleInterface() != nullptr) object = event->accessibleInterface()->object();
+    return object != nullptr && object->inherits("QQuickTextInput") && hidesItsText(object) ? object : nullptr;
+}
+
+// As many mask characters as `text` has characters.
+QString masked(const QObject* input, const QString& text) {
+    const QString mask = input->property("passwordCharacter").toString();
+    return QString(text.size(), mask.isEmpty() ? QChar(0x2022) : mask.front());
+}
+
+// An insertion or removal like `change`, of as many mask characters as `text` has.
+template <typename Change>
+std::unique_ptr<QAccessibleEvent> withMaskedText(QObject* input, const Change* change, const QString& text) {
+    auto shown = std::make_unique<Change>(input, change->changePosition(), masked(input, text));
+    shown->setCursorPosition(change->cursorPosition());
+    return shown;
+}
+
+QAccessible::UpdateHandler nextHandler = nullptr;
+void maskingUpdateHandler(QAccessibleEvent* event);
+
+// Hands a notification on to whoever had it before: a handler installed
+// earlier, or else Qt's own delivery to the platform (the accessibility bus).
+void passOn(QAccessibleEvent* event) {
+    if (nextHandler != nullptr) {
+        nextHandler(event);
+        return;
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(maskingUpdateHandler);
+}
+
+void maskingUpdateHandler(QAccessibleEvent* event) {
+    const std::unique_ptr<QAccessibleEvent> masked = maskedForAssistiveTechnology(event);
+    passOn(masked ? masked.get() : event);
+}
+
 }  // namespace
+
+std::unique_ptr<QAccessibleEvent> maskedForAssistiveTechnology(QAccessibleEvent* event) {
+    QObject* input = hidingInput(event);
+    if (input == nullptr) return nullptr;
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
+        return withMaskedText(input, inserted, inserted->textInserted());
+    }
+    case QAccessible::TextRemoved: {
+        const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
+        return withMaskedText(input, removed, removed->textRemoved());
+    }
+    case QAccessible::TextUpdated: {
+        const auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+        auto shown = std::make_unique<QAccessibleTextUpdateEvent>(
+            input, updated->changePosition(), masked(input, updated->textRemoved()),
+            masked(input, updated->textInserted()));
+        shown->setCursorPosition(updated->cursorPosition());
+        return shown;
+    }
+    case QAccessible::ValueChanged:
+        return std::make_unique<QAccessibleValueChangeEvent>(input, input->property("displayText"));
+    default:
+        return nullptr;
+    }
+}
 
 void maskHiddenTextForAssistiveTechnology() {
     // Installed again, it becomes the last installed, which Qt asks first.
     QAccessible::removeFactory(maskedTextInputFactory);
     QAccessible::installFactory(maskedTextInputFactory);
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(maskingUpdateHandler);
+    if (before != maskingUpdateHandler) nextHandler = before;
 }

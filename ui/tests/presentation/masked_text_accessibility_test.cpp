@@ -18,6 +18,30 @@ namespace {
 const QString key = QStringLiteral("sk-ant-e2e0secret0key");
 const QString bullets = QString(key.size(), QChar(0x2022));
 
+// The texts a change notification carries, as the platform's bridge to the
+// accessibility bus would send them.
+QStringList carried(QAccessibleEvent* event) {
+    QStringList heard;
+    switch (event->type()) {
+    case QAccessible::TextInserted:
+        heard << static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+        break;
+    case QAccessible::TextRemoved:
+        heard << static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved();
+        break;
+    case QAccessible::TextUpdated:
+        heard << static_cast<QAccessibleTextUpdateEvent*>(event)->textRemoved()
+              << static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted();
+        break;
+    case QAccessible::ValueChanged:
+        heard << static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();
+        break;
+    default:
+        break;
+    }
+    return heard;
+}
+
 class MaskedTextAccessibility : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,6 +99,31 @@ TEST_F(MaskedTextAccessibility, AShownKeyReadsAsItIs) {
     EXPECT_EQ(accessible()->textInterface()->text(0, 6), QStringLiteral("sk-ant"));
     field->setProperty("echoMode", 2);
     EXPECT_EQ(accessible()->text(QAccessible::Value), bullets);
+}
+
+// What goes out of the notifications Qt Quick sends for a text input's
+// changes, as it sends them: with the text itself.
+QStringList announced(QObject* field) {
+    QAccessibleTextUpdateEvent updated(field, 0, QString(), key);
+    QAccessibleTextInsertEvent inserted(field, 3, QStringLiteral("secret"));
+    QAccessibleTextRemoveEvent removed(field, 3, QStringLiteral("secret"));
+    QAccessibleValueChangeEvent value(field, key);
+    QStringList heard;
+    for (QAccessibleEvent* event : std::initializer_list<QAccessibleEvent*>{&updated, &inserted, &removed, &value}) {
+        const std::unique_ptr<QAccessibleEvent> masked = maskedForAssistiveTechnology(event);
+        heard << carried(masked ? masked.get() : event);
+    }
+    return heard;
+}
+
+TEST_F(MaskedTextAccessibility, ChangesToAHiddenKeyAreAnnouncedAsMaskCharacters) {
+    EXPECT_EQ(announced(field.get()),
+              (QStringList{QString(), bullets, QString(6, QChar(0x2022)), QString(6, QChar(0x2022)), bullets}));
+}
+
+TEST_F(MaskedTextAccessibility, ChangesToAShownKeyAreAnnouncedAsTheyAre) {
+    field->setProperty("echoMode", 0);
+    EXPECT_EQ(announced(field.get()), (QStringList{QString(), key, QStringLiteral("secret"), QStringLiteral("secret"), key}));
 }
 
 TEST_F(MaskedTextAccessibility, TheFieldStaysInItsPlaceInTheTree) {
