@@ -12,30 +12,34 @@ namespace quillfen::bridge {
 
 inline std::vector<uint8_t> kind_only(quillfen_result_kind kind) { return {static_cast<uint8_t>(kind)}; }
 
-inline std::vector<uint8_t> with_text(quillfen_result_kind kind, std::string_view text) {
+// The bytes `write` writes, in one buffer of their exact size: it is called
+// twice, with a byte counter and then with the writer, so that a large result
+// is not copied on the way as its buffer grows.
+template <typename F>
+std::vector<uint8_t> written_at_size(F&& write) {
     wire::ByteCounter size;
-    size.u8(static_cast<uint8_t>(kind));
-    size.text(text);
+    write(size);
     wire::Writer w;
     w.reserve(size.size());
-    w.u8(static_cast<uint8_t>(kind));
-    w.text(text);
+    write(w);
     return w.take();
 }
 
-// A success message: kind 0, then whatever `write_value` encodes. It is called
-// twice, with a byte counter and then with the writer, so that a large result
-// is written into one buffer of its exact size.
+inline std::vector<uint8_t> with_text(quillfen_result_kind kind, std::string_view text) {
+    return written_at_size([&](auto& w) {
+        w.u8(static_cast<uint8_t>(kind));
+        w.text(text);
+    });
+}
+
+// A success message: kind 0, then whatever `write_value` encodes (with either
+// writer).
 template <typename F>
 std::vector<uint8_t> success(F&& write_value) {
-    wire::ByteCounter size;
-    size.u8(QUILLFEN_RESULT_SUCCESS);
-    write_value(size);
-    wire::Writer w;
-    w.reserve(size.size());
-    w.u8(QUILLFEN_RESULT_SUCCESS);
-    write_value(w);
-    return w.take();
+    return written_at_size([&](auto& w) {
+        w.u8(QUILLFEN_RESULT_SUCCESS);
+        write_value(w);
+    });
 }
 
 }  // namespace quillfen::bridge
