@@ -108,7 +108,6 @@ std::unique_ptr<QAccessibleEvent> withMaskedText(QObject* input, const Change* c
 }
 
 QAccessible::UpdateHandler nextHandler = nullptr;
-void maskingUpdateHandler(QAccessibleEvent* event);
 
 // Hands a notification on to whoever had it before: a handler installed
 // earlier, or else Qt's own delivery to the platform (the accessibility bus).
@@ -117,9 +116,11 @@ void passOn(QAccessibleEvent* event) {
         nextHandler(event);
         return;
     }
-    QAccessible::installUpdateHandler(nullptr);
+    // Qt delivers to the platform only while no handler is installed; whatever
+    // is installed now (this one, or one that chains to it) comes back after.
+    const QAccessible::UpdateHandler installed = QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(maskingUpdateHandler);
+    QAccessible::installUpdateHandler(installed);
 }
 
 void maskingUpdateHandler(QAccessibleEvent* event) {
