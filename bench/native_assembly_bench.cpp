@@ -9,7 +9,9 @@
 //
 // The engine is wrapped so that the time spent inside its embeddings is summed
 // during each call; the rest of the call is reading, parsing, selection,
-// formatting and the bridge. The shipped model is used when the build has
+// formatting and the bridge. Every assembly reads and parses its documents
+// anew, so the time of that alone, on one thread without any hand-off, is
+// printed beside: the part of the outside time no hand-off can save. The shipped model is used when the build has
 // generated it; otherwise a trivial stand-in engine is used and the shares say
 // little.
 
@@ -33,6 +35,7 @@
 
 #include "api/api.hpp"
 #include "common/runtime.hpp"
+#include "context_router/source_loading.hpp"
 #include "bridge/wire_reader.hpp"
 #include "bridge/wire_writer.hpp"
 #include "embedding/engine_slot.hpp"
@@ -208,6 +211,23 @@ Timing measure(const TimedEngine& engine, std::optional<int32_t> max_tokens, con
     return {median(calls), median(embeds), median(outsides), runs.back().entries};
 }
 
+// Median time of reading and parsing the documents one after another on this
+// thread, as the blocking pool does within an assembly.
+double reading_ms(const std::filesystem::path& dir, int count) {
+    std::vector<double> runs;
+    for (int run = 0; run < 200; ++run) {
+        const auto start = Clock::now();
+        for (int i = 0; i < count; ++i) {
+            if (!context_router::read_source((dir / ("source-" + std::to_string(i))).string())) {
+                std::fprintf(stderr, "a document did not read\n");
+                std::exit(1);
+            }
+        }
+        runs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return median(std::move(runs));
+}
+
 }  // namespace
 
 // With arguments "{KB} {sources}" only that case runs, over and over for a
@@ -230,8 +250,8 @@ int main(int argc, char** argv) {
 
     std::fprintf(report, "assemble_context_with_locks through the bridge, engine: %s\n",
                  shipped ? "shipped model" : "stand-in (shipped model not generated)");
-    std::fprintf(report, "%-8s %-8s %-8s %-9s %9s %9s %11s %8s %8s\n", "sources", "document", "budget", "caller",
-                 "call ms", "embed ms", "outside ms", "outside", "entries");
+    std::fprintf(report, "%-8s %-8s %-8s %-9s %9s %9s %11s %8s %8s %11s %8s\n", "sources", "document", "budget",
+                 "caller", "call ms", "embed ms", "outside ms", "outside", "entries", "reading ms", "reading");
 
     const auto dir = std::filesystem::temp_directory_path() / ("assembly-bench-" + std::to_string(getpid()));
     for (const size_t bytes : {size_t{1024}, size_t{16 * 1024}, size_t{256 * 1024}}) {
@@ -249,15 +269,16 @@ int main(int argc, char** argv) {
                 locks.push_back({"source-" + std::to_string(i), i == 0 ? std::optional<float>(0.5f) : std::nullopt,
                                  false, false});
             }
+            const double reading = reading_ms(dir, count);
             for (const std::optional<int32_t> budget : {std::optional<int32_t>(), std::optional<int32_t>(8192)}) {
                 for (const Caller caller : {Caller::sleeping, Caller::polling}) {
                     const Timing timing = measure(engine, budget, locks, caller);
-                    std::fprintf(report, "%-8d %-8s %-8s %-9s %9.3f %9.3f %11.3f %7.1f%% %8zu\n", count,
+                    std::fprintf(report, "%-8d %-8s %-8s %-9s %9.3f %9.3f %11.3f %7.1f%% %8zu %11.3f %7.1f%%\n", count,
                                  (std::to_string(bytes / 1024) + " KB").c_str(),
                                  budget ? std::to_string(*budget).c_str() : "none",
                                  caller == Caller::sleeping ? "sleeping" : "polling", timing.call_ms,
                                  timing.embed_ms, timing.outside_ms, 100.0 * timing.outside_ms / timing.call_ms,
-                                 timing.entries);
+                                 timing.entries, reading, 100.0 * reading / timing.call_ms);
                 }
             }
         }

@@ -5,7 +5,9 @@
 // figure includes the caller's own wake-up; and with a caller that polls for
 // up to 200 us before it sleeps, which leaves the bridge's own part; each with
 // the cores the process kept busy meanwhile. Then the CPU time the core spends
-// while idle after the calls.
+// while idle after the calls, and the floor that any hand-off to a sleeping
+// caller has on this machine: the same round trip between two bare threads,
+// one polling, one sleeping, with no core in between.
 
 #include <dlfcn.h>
 #include <time.h>
@@ -82,6 +84,39 @@ Figures measure(Round round) {
     return figures;
 }
 
+// A thread that polls for a request and wakes the sleeping requester: the
+// round trip costs the requester's wake-up and nothing else.
+constexpr auto kBridgeWork = std::chrono::microseconds(3);
+
+Figures bare_wake_up_round_trip() {
+    std::atomic<bool> requested{false};
+    std::atomic<bool> stop{false};
+    std::thread answerer([&] {
+        while (!stop.load(std::memory_order_relaxed)) {
+            if (!requested.exchange(false, std::memory_order_acq_rel)) continue;
+            // About as long as the bridge's own part takes, so that the
+            // requester is asleep when the answer comes.
+            const auto until = std::chrono::steady_clock::now() + kBridgeWork;
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            {
+                std::lock_guard lock(mutex);
+                delivered = true;
+            }
+            arrived.notify_one();
+        }
+    });
+    const Figures figures = measure([&] {
+        requested.store(true, std::memory_order_release);
+        std::unique_lock lock(mutex);
+        arrived.wait(lock, [] { return delivered; });
+        delivered = false;
+    });
+    stop.store(true);
+    answerer.join();
+    return figures;
+}
+
 double process_cpu_ms() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -141,5 +176,10 @@ int main() {
     });
     std::printf("sync round trip without hand-off (is_embedding_engine_initialized): median %.2f us, p99 %.2f us\n",
                 sync.at(0.5), sync.at(0.99));
+
+    const Figures floor = bare_wake_up_round_trip();
+    std::printf("floor for a sleeping caller on this machine (two bare threads, one polling, one sleeping): "
+                "median %.2f us, p90 %.2f us, p99 %.2f us\n",
+                floor.at(0.5), floor.at(0.9), floor.at(0.99));
     return 0;
 }

@@ -87,7 +87,8 @@ FileText read_utf8_file(const std::string& path) {
 
 std::string path_of(const ContextEntry& entry) { return entry.sources_dir + "/" + entry.source_id; }
 
-// Blocking: runs on the blocking pool.
+}  // namespace
+
 Result<SourceData> read_source(const std::string& path) {
     FileText file;
     try {
@@ -98,6 +99,8 @@ Result<SourceData> read_source(const std::string& path) {
     if (file.failure) return Error(*file.failure).context("Failed to read context source: " + path);
     return parse_source_data(std::move(file.text));
 }
+
+namespace {
 
 // Reads on the blocking pool. Not coroutines: they hand back run_blocking's
 // awaitable as it is.

@@ -2,6 +2,7 @@
 // Loading the registered sources of an assembly: a failure is reported on
 // standard error and the entry drops out of that assembly only.
 
+#include <string>
 #include <vector>
 
 #include <asio/awaitable.hpp>
@@ -10,6 +11,10 @@
 #include "context_router/router.hpp"
 
 namespace quillfen::context_router {
+
+// Reads and parses the document at `path`, blocking the calling thread: what a
+// load runs on the blocking pool.
+Result<SourceData> read_source(const std::string& path);
 
 // The sources whose documents loaded, in entry order, each with weight 0.0.
 // The documents are read one after another within a single task of the
