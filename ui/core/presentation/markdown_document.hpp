@@ -19,6 +19,8 @@ class MarkdownDocument : public KeyedListModel {
     Q_PROPERTY(QString markdown READ markdown WRITE setMarkdown NOTIFY markdownChanged)
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY markdownChanged)
     Q_PROPERTY(QColor codeGround READ codeGround WRITE setCodeGround NOTIFY markdownChanged)
+    // The distance of two lines of prose in units of the font's height.
+    Q_PROPERTY(qreal lineHeightFactor READ lineHeightFactor CONSTANT)
 
 public:
     explicit MarkdownDocument(QObject* parent = nullptr);
@@ -26,6 +28,7 @@ public:
     QString markdown() const { return markdown_; }
     QColor textColor() const { return colors_.text; }
     QColor codeGround() const { return colors_.codeGround; }
+    static qreal lineHeightFactor() { return markdownLineHeightPercent / 100.0; }
     void setMarkdown(const QString& markdown);
     void setTextColor(const QColor& color);
     void setCodeGround(const QColor& color);

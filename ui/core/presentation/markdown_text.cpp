@@ -14,7 +14,6 @@ constexpr int codePixelSize = 14;
 constexpr int headingTopMargin = 8;
 constexpr int headingBottomMargin = 4;
 constexpr double letterSpacing = 0.2;
-constexpr int lineHeightPercent = 160;
 const QStringList monospaceFamilies{QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")};
 
 struct HeadingStyle {
@@ -84,7 +83,7 @@ void styleTextBlock(QTextDocument& document, const QTextBlock& block, const Mark
     QTextCursor cursor(&document);
     cursor.setPosition(block.position());
     QTextBlockFormat blockFormat = block.blockFormat();
-    blockFormat.setLineHeight(lineHeightPercent, QTextBlockFormat::ProportionalHeight);
+    blockFormat.setLineHeight(markdownLineHeightPercent, QTextBlockFormat::ProportionalHeight);
     if (blockFormat.intProperty(QTextFormat::BlockQuoteLevel) > 0) {
         blockFormat.setLeftMargin(12);
     }

@@ -17,6 +17,10 @@
 #include <QString>
 #include <QVariantList>
 
+// Lines of prose stand this many times their font's height apart; the text
+// layout puts the whole extra space below each line.
+constexpr int markdownLineHeightPercent = 160;
+
 struct MarkdownColors {
     QColor text;
     QColor codeGround;  // ground of inline code

@@ -12,6 +12,8 @@ Item {
     property color textColor: Theme.textPrimary
     property color codeGround: Theme.codeGround
     property real maxWidth: 600
+    // How far prose moves down in its segment (see MarkdownView).
+    property real halfLeading: 0
     readonly property bool isCode: kind === "code"
 
     implicitWidth: isCode ? box.width : prose.width
@@ -19,6 +21,8 @@ Item {
 
     TextEdit {
         id: prose
+        objectName: "prose"
+        y: segment.halfLeading
         visible: !segment.isCode
         text: segment.html
         textFormat: TextEdit.RichText

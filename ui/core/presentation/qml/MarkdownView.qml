@@ -15,8 +15,19 @@ Column {
 
     spacing: Theme.spacingS
 
+    // The layout puts a line's extra space below it; prose moves down by half
+    // of it, so that a paragraph has as much room above as below.
+    readonly property real halfLeading: (document.lineHeightFactor - 1) / 2 * metrics.height
+
+    FontMetrics {
+        id: metrics
+        font.family: Theme.textFamily
+        font.pixelSize: Theme.messageText
+    }
+
     Repeater {
         model: MarkdownDocument {
+            id: document
             markdown: view.markdown
             textColor: view.textColor
             codeGround: view.codeGround
@@ -29,6 +40,7 @@ Column {
             textColor: view.textColor
             codeGround: view.codeGround
             maxWidth: view.maxWidth
+            halfLeading: view.halfLeading
         }
         // qmllint enable unqualified
     }
