@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "core/state/async_value_notifier.hpp"
-#include "core/utils/clock_time_text.hpp"
+#include "features/chat/presentation/chat_list_rows.hpp"
 #include "features/context_building/domain/builder_answer.hpp"
 #include "features/context_building/presentation/builder_turn.hpp"
 
@@ -30,16 +30,12 @@ Message builderMessage(MessageRole role, const QString& content) {
                    QStringLiteral("context-builder")};
 }
 
-KeyedRow rowOf(const Message& message) {
-    return {message.id, {message.content, message.role == MessageRole::user, clockTimeText(message.timestamp)}};
-}
-
 }  // namespace
 
 ContextBuilderFace::ContextBuilderFace(QObject* parent)
     : StateFace(parent),
       backend_(*this, contextBuilderBackendProvider),
-      messages_({"content", "isUser", "timeText"}) {
+      messages_(chatListRoleNames()) {
     connect(this, &StateFace::stateChanged, this, &ContextBuilderFace::showMessages);
     showMessages();
 }
@@ -81,13 +77,10 @@ ContextBuilderBackend& ContextBuilderFace::backend() const {
 }
 
 void ContextBuilderFace::showMessages() {
-    std::vector<KeyedRow> rows;
-    if (ContextBuilderBackend* backend = backend_.get()) {
-        for (const Message& message : backend->messages()) {
-            rows.push_back(rowOf(message));
-        }
-    }
-    messages_.setRows(std::move(rows));
+    ContextBuilderBackend* backend = backend_.get();
+    // The reply grows inside its stored message, so the list is never
+    // waiting for or streaming an answer of its own.
+    messages_.setRows(backend ? chatListRows(backend->messages(), ChatProgress{}) : std::vector<KeyedRow>{});
 }
 
 void ContextBuilderFace::setStreaming(bool streaming) {

@@ -29,7 +29,7 @@ class ContextBuilderFace : public StateFace {
     // first save of a new document.
     Q_PROPERTY(QString currentSourceId READ currentSourceId NOTIFY currentSourceIdChanged)
     Q_PROPERTY(bool streaming READ streaming NOTIFY streamingChanged)
-    // Rows: id, content, isUser, timeText.
+    // Rows: those of the chat's message list (chat_list_rows.hpp).
     Q_PROPERTY(KeyedListModel* messages READ messages CONSTANT)
 
 public:

@@ -27,7 +27,6 @@ ListView {
     }
 
     clip: true
-    spacing: Theme.spacingM
     topMargin: Theme.spacingM
     bottomMargin: 120
     leftMargin: Theme.spacingL
@@ -47,13 +46,9 @@ ListView {
         onTapped: list.tapped()
     }
 
-    delegate: MessageBubble {
-        required property int index
-        required content
-        required isUser
-        required timeText
+    // Each row keeps its own space below.
+    delegate: ChatListItem {
         width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-        maxWidth: Math.min(width * 0.8, 760)
-        canRegenerate: index === ListView.view.count - 1
+        maxBubbleWidth: Math.min(width * 0.8, 760)
     }
 }

@@ -110,6 +110,23 @@ Item {
             compare(FakeContextBuilder.log.argumentsOf("saveSource", 1)[1], "saved-1")
         }
 
+        // The bubbles as the chat shows them: who wrote each, and Regenerate
+        // on the last answer only.
+        function test_bubblesNameTheirWriters() {
+            open()
+            send("Add goals")
+            FakeContextBuilder.emitAnswer(0, "Sure.")
+            const list = child("builderMessages")
+            const bubbles = () => Array.from(list.contentItem.children)
+                .filter(row => row.objectName.startsWith("message_"))
+                .sort((a, b) => a.y - b.y)
+                .map(row => findChild(row, "bubble_" + row.objectName.substring("message_".length)))
+            tryVerify(() => bubbles().length === 3)
+            compare(bubbles().map(bubble => bubble.authorLabel), ["Assistant", "You", "Assistant"])
+            compare(bubbles().map(bubble => bubble.offersRegenerate), [false, false, true])
+            verify(bubbles()[1].accessibleLabel.startsWith("You message at "))
+        }
+
         function test_answerEndings_data() {
             return [{tag: "no separator: whole answer untrimmed, document kept", answer: "  Just a question?  ",
                      reply: "  Just a question?  ", document: "# Kept", saves: 1},
