@@ -4,29 +4,18 @@
 #include <QCoroTask>
 #include <QPointer>
 
+#include "features/chat/presentation/chat_list_rows.hpp"
 #include "features/chat/presentation/chat_send_order.hpp"
 
-namespace {
-
-// The message list's roles, as the chat's own model names them.
-const QByteArrayList messageRoles = {"kind", "isUser", "content", "timeText", "authorLabel", "avatarIcon",
-                                     "avatarColor", "tokenCount", "canRegenerate", "accessibleLabel"};
-
-KeyedRow messageRow(const QString& id, bool isUser, const QString& kind, const QString& content) {
-    return {id, {kind, isUser, content, QStringLiteral("3:07 PM"), isUser ? QStringLiteral("You") : QStringLiteral("Assistant"),
-                 isUser ? QStringLiteral("person") : QStringLiteral("smart_toy"), QString(), -1, false, content}};
-}
-
-}  // namespace
-
 FakeHomeChat::FakeHomeChat(QObject* parent)
-    : QObject(parent), messageRows_(messageRoles), conversationRows_({"conversationId", "title"}) {}
+    : QObject(parent), messageRows_(chatListRoleNames()), conversationRows_({"conversationId", "title"}) {}
 
 void FakeHomeChat::addMessage(const QString& role, const QString& content) {
     Message message;
     message.id = QString::number(nextId_++);
     message.role = messageRoleNamed(role).value_or(MessageRole::user);
     message.content = content;
+    message.timestamp = QDateTime(QDate::currentDate(), QTime(15, 7));  // "3:07 PM" in every scene
     messages_.append(message);
     showMessages();
 }
@@ -143,17 +132,13 @@ void FakeHomeChat::setProgress(Progress progress, const QString& text) {
 }
 
 void FakeHomeChat::showMessages() {
-    std::vector<KeyedRow> rows;
-    for (const Message& message : std::as_const(messages_)) {
-        rows.push_back(messageRow(QStringLiteral("message_") + message.id, message.role == MessageRole::user,
-                                  QStringLiteral("message"), message.content));
-    }
+    ChatProgress progress;
     if (progress_ == Progress::sending) {
-        rows.push_back(messageRow(QStringLiteral("typing_indicator"), false, QStringLiteral("typing"), QStringLiteral("…")));
+        progress.kind = ChatProgress::Kind::sending;
     } else if (progress_ == Progress::streaming) {
-        rows.push_back(messageRow(QStringLiteral("streaming_message"), false, QStringLiteral("streaming"), answer_));
+        progress = {ChatProgress::Kind::streaming, answer_};
     }
-    messageRows_.setRows(std::move(rows));
+    messageRows_.setRows(chatListRows(messages_, progress));
     emit messagesChanged();
 }
 
