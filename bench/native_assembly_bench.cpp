@@ -11,9 +11,9 @@
 // during each call; the rest of the call is reading, parsing, selection,
 // formatting and the bridge. Every assembly reads and parses its documents
 // anew, so the time of that alone, on one thread without any hand-off, is
-// printed beside: the part of the outside time no hand-off can save. The shipped model is used when the build has
-// generated it; otherwise a trivial stand-in engine is used and the shares say
-// little.
+// printed beside: the part of the outside time no hand-off can save. The
+// shipped model is used when the build has generated it; otherwise a trivial
+// stand-in engine is used and the shares say little.
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -84,18 +84,18 @@ Figures measure(Round round) {
     return figures;
 }
 
-// A thread that polls for a request and wakes the sleeping requester: the
-// round trip costs the requester's wake-up and nothing else.
+// About as long as the bridge's own part of a round trip takes.
 constexpr auto kBridgeWork = std::chrono::microseconds(3);
 
+// A thread that polls for a request and wakes the sleeping requester: the
+// round trip costs the requester's wake-up and nothing else.
 Figures bare_wake_up_round_trip() {
     std::atomic<bool> requested{false};
     std::atomic<bool> stop{false};
     std::thread answerer([&] {
         while (!stop.load(std::memory_order_relaxed)) {
             if (!requested.exchange(false, std::memory_order_acq_rel)) continue;
-            // About as long as the bridge's own part takes, so that the
-            // requester is asleep when the answer comes.
+            // So that the requester is asleep when the answer comes.
             const auto until = std::chrono::steady_clock::now() + kBridgeWork;
             while (std::chrono::steady_clock::now() < until) {
             }
