@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +15,13 @@
 
 namespace quillfen::embedding {
 namespace {
+
+// The largest difference between two vectors of one length, component by component.
+float max_difference(const std::vector<float>& a, const std::vector<float>& b) {
+    float largest = 0.0f;
+    for (size_t k = 0; k < a.size(); ++k) largest = std::max(largest, std::abs(a[k] - b[k]));
+    return largest;
+}
 
 float dot(const std::vector<float>& a, const std::vector<float>& b) {
     float sum = 0.0f;
@@ -73,7 +82,11 @@ TEST_F(ShippedModel, PaddingPositionsDoNotCount) {
     for (const std::string text : {"", "a short sentence about cats"}) {
         auto with_padding = (*padded)->embed(text);
         ASSERT_TRUE(with_padding.ok()) << with_padding.error().to_text();
-        EXPECT_EQ(*with_padding, embed(text)) << text;
+        // Equal up to rounding: the matrix kernels may sum a longer sequence in another order, and do on
+        // some processors; a padded position that counted would move components by far more.
+        const auto without_padding = embed(text);
+        ASSERT_EQ(with_padding->size(), without_padding.size()) << text;
+        EXPECT_LT(max_difference(*with_padding, without_padding), 1e-6f) << text;
     }
 }
 
