@@ -63,6 +63,7 @@ signals:
 
 private:
     void show();
+    void showConversations();
     ChatProgress progress() const;
     QList<Message> shownMessages() const;
     QCoro::Task<> sendInOrder(QString text);
