@@ -10,7 +10,7 @@ import json
 import sys
 
 from desktop_driver import (RunningApplication, accessibles, button, centre, data_directory, fake_peer, message_bubbles,
-                            read, shows, stored_files_holding)
+                            pressable, read, showing, shows, stored_files_holding)
 
 FIRST = "hello from the end to end test"
 SECOND = "and now something else"
@@ -18,19 +18,11 @@ ANSWER = "Streamed answer of the fake model."
 HALF = ANSWER[: len(ANSWER) // 2]
 
 
-def sidebar_titles(app, title):
-    """The sidebar's rows titled title, top to bottom: the items of that name
-    left of the message list."""
-    chat = next((node for node in accessibles(app) if read(lambda: node.name) == "Message list"), None)
-    chat_centre = centre(chat) if chat is not None else None
-    if chat_centre is None:
-        return []
-    rows = []
-    for node in accessibles(app):
-        point = centre(node) if read(lambda: node.name) == title else None
-        if point is not None and point[0] < chat_centre[0] // 2:
-            rows.append((point[1], node))
-    return [node for _, node in sorted(rows, key=lambda row: row[0])]
+def sidebar_rows(app, title):
+    """The sidebar's rows titled title, top to bottom."""
+    rows = [node for node in accessibles(app)
+            if read(lambda: node.name) == title and showing(node) and pressable(node) and centre(node)]
+    return sorted(rows, key=lambda node: centre(node)[1])
 
 
 def shown_bubbles(app, wanted):
@@ -66,7 +58,7 @@ def ask_in_the_new_conversation(running, fake):
 def open_the_first_conversation(running):
     # Both conversations are named after the fake's answer; the first one,
     # changed longer ago, is the lower row.
-    running.click("the first conversation", lambda: (sidebar_titles(running.app, ANSWER) or [None])[-1],
+    running.click("the first conversation", lambda: (sidebar_rows(running.app, ANSWER) or [None])[-1],
                   lambda: any(FIRST in shown for shown in message_bubbles(running.app)))
     bubbles = running.wait_for("the first conversation's question and answer", lambda: shown_bubbles(running.app, 2))
     if FIRST not in bubbles[0]:
