@@ -84,14 +84,16 @@ void HomeChatFace::show() {
 }
 
 // A list read anew (after an invalidation) keeps the shown rows until it has
-// its value, replacing them by key.
+// its value, replacing them by key. Every streamed chunk shows the face
+// again; the rows are compared only when the list itself changed.
 void HomeChatFace::showConversations() {
     const ConversationsNotifier* list = conversations_.get();
-    if (list == nullptr || list->state().isLoading()) {
+    if (list == nullptr || list->state().isLoading() || list->snapshot() == shownConversations_) {
         return;
     }
+    shownConversations_ = list->snapshot();
     std::vector<KeyedRow> rows;
-    for (const Conversation& conversation : list->state().value.value_or(QList<Conversation>{})) {
+    for (const Conversation& conversation : shownConversations_->value.value_or(QList<Conversation>{})) {
         rows.push_back({conversation.id, {conversation.id, conversation.title}});
     }
     conversationRows_.setRows(std::move(rows));

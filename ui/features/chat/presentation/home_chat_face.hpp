@@ -79,4 +79,5 @@ private:
     ChatProgress shownProgress_;
     int shownMessageCount_ = 0;
     QString shownConversationsKey_;
+    std::shared_ptr<const AsyncValue<QList<Conversation>>> shownConversations_;
 };
