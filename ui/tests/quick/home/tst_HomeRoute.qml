@@ -276,6 +276,26 @@ Item {
             compare(topRow(), shownFirst)
         }
 
+        function test_deletingAConversationWhoseAnswerStreamsUnseenStopsIt() {
+            page.sidebarOpen = true
+            tryCompare(findChild(page, "chatSidebar"), "width", 240)
+            const asked = exchange("First", "Answer")
+            const request = model.requestCount
+            ask("Second")
+            tryCompare(model, "requestCount", request + 1)
+            model.sendChunk(request, "Half an ans")
+            mouseClick(findChild(page, "newConversationButton"))
+            compare(chat.streaming, false)
+
+            mouseClick(findChild(conversationRow(asked), "deleteConversationButton"))
+            tryCompare(dialog, "opened", true)
+            mouseClick(findChild(dialog.footer, "confirmButton"))
+            tryCompare(chat.conversations, "count", 0)
+            verify(model.isClosed(request))
+            model.finish(request)
+            compare(services.documentIds("messages"), [])
+        }
+
         function test_switchingToAConversationThatIsGoneChangesNothing() {
             const open = exchange("Still here?", "Yes")
             chat.switchToConversation("gone")
