@@ -109,6 +109,13 @@ def screen_lines(app):
     return lines
 
 
+def message_bubbles(app):
+    """The accessible labels of the shown message bubbles ("You message at
+    3:07 PM: ..."), top to bottom."""
+    return [read(lambda: node.name, "") for node in accessibles(app)
+            if " message at " in (read(lambda: node.name, "") or "") and showing(node)]
+
+
 def pressable(node):
     return read(lambda: node.queryAction().nActions > 0, False)
 
@@ -195,19 +202,49 @@ def data_directory():
     return pathlib.Path(os.environ["XDG_DATA_HOME"]) / "brevantis"
 
 
+class FakePeer:
+    """A fake server's process: the line it announced itself with, and its
+    commands, one line each on its standard input."""
+
+    def __init__(self, process):
+        self.process = process
+        self.announced = process.stdout.readline().strip()
+
+    def tell(self, command):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+
+    def ask(self, command):
+        """The lines it answers command with, up to its "end"."""
+        self.tell(command)
+        lines = []
+        for line in self.process.stdout:
+            if line.strip() == "end":
+                break
+            lines.append(line.rstrip("\n"))
+        return lines
+
+
 @contextlib.contextmanager
-def fake_server(command):
-    """A fake peer that prints one line once it serves (given to the body)
-    and stops when its standard input closes."""
+def fake_peer(command):
+    """A fake peer that prints one line once it serves and stops when its
+    standard input closes."""
     fake = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     try:
-        yield fake.stdout.readline().strip()
+        yield FakePeer(fake)
     finally:
         fake.stdin.close()
         try:
             fake.wait(timeout=LIMIT)
         except subprocess.TimeoutExpired:
             fake.kill()
+
+
+@contextlib.contextmanager
+def fake_server(command):
+    """fake_peer, giving the body the line it announced itself with."""
+    with fake_peer(command) as fake:
+        yield fake.announced
 
 
 class RunningApplication:

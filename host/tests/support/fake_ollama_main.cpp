@@ -1,7 +1,10 @@
 // The local model server for the end-to-end run: the shared fake on
 // 127.0.0.1:11434 (inside the run's own network namespace) with one
-// installed model whose answers stream in several pieces. Prints "ready"
-// once it listens and serves until its standard input closes.
+// installed model whose answers stream in two pieces. The first answer holds
+// after its first piece until the run says "release"; later answers stream
+// at once. Prints "ready" once it listens; on "prompts" it prints the body of
+// every answer request so far, one a line, then "end". Serves until its
+// standard input closes.
 
 #include <iostream>
 #include <string>
@@ -21,10 +24,20 @@ int main(int argc, char** argv) {
         lines.push_back(R"({"model":"llama3.2","response":")" + word + R"(","done":false})" "\n");
     }
     lines.push_back(R"({"model":"llama3.2","response":"","done":true})" "\n");
-    server.on("POST", "/api/generate", FakeReply::stream(lines));
+    server.on("POST", "/api/generate", FakeReply::paused_stream(lines));
     std::cout << "ready" << std::endl;
-    std::string ignored;
-    while (std::getline(std::cin, ignored)) {
+    std::string command;
+    while (std::getline(std::cin, command)) {
+        if (command == "release") {
+            server.end_silences();
+        } else if (command == "prompts") {
+            for (const auto& request : server.requests()) {
+                if (request.target == "/api/generate") {
+                    std::cout << request.body << '\n';
+                }
+            }
+            std::cout << "end" << std::endl;
+        }
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 namespace quillfen::testing {
@@ -89,10 +90,11 @@ std::string head_of(const FakeReply& reply) {
     return head + "\r\n";
 }
 
-bool write_pieces(int connection, const FakeReply& reply) {
+bool write_pieces(int connection, const FakeReply& reply, const std::function<void()>& hold) {
     if (!send_all(connection, head_of(reply))) return false;
-    for (const auto& piece : reply.pieces) {
-        if (!send_all(connection, reply.chunked ? chunk(piece) : piece)) return false;
+    for (size_t i = 0; i < reply.pieces.size(); ++i) {
+        if (i == 1 && reply.ending == FakeReply::Ending::pause_mid_body) hold();
+        if (!send_all(connection, reply.chunked ? chunk(reply.pieces[i]) : reply.pieces[i])) return false;
     }
     return true;
 }
@@ -113,6 +115,10 @@ FakeReply FakeReply::stream(std::vector<std::string> pieces) {
 
 FakeReply FakeReply::broken_stream(std::vector<std::string> pieces) {
     return FakeReply{.pieces = std::move(pieces), .chunked = true, .ending = Ending::close_mid_body};
+}
+
+FakeReply FakeReply::paused_stream(std::vector<std::string> pieces) {
+    return FakeReply{.pieces = std::move(pieces), .chunked = true, .ending = Ending::pause_mid_body};
 }
 
 FakeReply FakeReply::silence() { return FakeReply{.ending = Ending::never_answer}; }
@@ -201,7 +207,7 @@ void FakeOllamaServer::serve(int connection) {
         const FakeReply reply = reply_for(request);
         if (reply.ending == FakeReply::Ending::never_answer) {
             hold_until_released();
-        } else if (write_pieces(connection, reply)) {
+        } else if (write_pieces(connection, reply, [this] { hold_until_released(); })) {
             if (reply.ending == FakeReply::Ending::pause_then_end) hold_until_released();
             end_body(connection, reply);
         }

@@ -25,6 +25,7 @@ struct FakeReply {
         close_mid_body,  // the pieces, then the connection closes before the body is complete
         never_answer,    // the request is read and nothing is ever written
         pause_then_end,  // the pieces, then a pause until end_silences, then the body's end
+        pause_mid_body,  // the first piece, a pause until end_silences, then the other pieces and the end
     };
 
     int status = 200;
@@ -42,6 +43,8 @@ struct FakeReply {
     static FakeReply stream(std::vector<std::string> pieces);
     // A streamed body that breaks off after the given pieces.
     static FakeReply broken_stream(std::vector<std::string> pieces);
+    // A streamed body that holds after its first piece until end_silences.
+    static FakeReply paused_stream(std::vector<std::string> pieces);
     static FakeReply silence();
 };
 

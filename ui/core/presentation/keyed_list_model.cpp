@@ -1,6 +1,7 @@
 #include "core/presentation/keyed_list_model.hpp"
 
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -29,29 +30,10 @@ int KeyedListModel::indexOf(const QString& id) const {
     return -1;
 }
 
-// Whether the rows present in both lists keep their relative order, so that
-// removals and insertions alone turn the shown rows into the next ones.
-bool KeyedListModel::sameOrderOfKept(const std::vector<KeyedRow>& next) const {
-    const QSet<QString> nextIds = idsOf(next);
-    const QSet<QString> shownIds = idsOf(rows_);
-    std::vector<QString> keptShown;
-    std::vector<QString> keptNext;
-    for (const KeyedRow& row : rows_) {
-        if (nextIds.contains(row.id)) {
-            keptShown.push_back(row.id);
-        }
-    }
-    for (const KeyedRow& row : next) {
-        if (shownIds.contains(row.id)) {
-            keptNext.push_back(row.id);
-        }
-    }
-    return keptShown == keptNext && nextIds.size() == static_cast<qsizetype>(next.size());
-}
-
 void KeyedListModel::setRows(std::vector<KeyedRow> next) {
     const int countBefore = count();
-    if (!sameOrderOfKept(next)) {
+    if (idsOf(next).size() != static_cast<qsizetype>(next.size())) {
+        // Ids that repeat cannot be told apart.
         beginResetModel();
         rows_ = std::move(next);
         endResetModel();
@@ -64,19 +46,28 @@ void KeyedListModel::setRows(std::vector<KeyedRow> next) {
                 endRemoveRows();
             }
         }
-        // Now the shown rows are a subsequence of next, in its order.
+        // Rows 0..i-1 are those of next; row i is next[i] once it is moved
+        // up from further down or inserted.
         for (std::size_t i = 0; i < next.size(); ++i) {
             const int row = static_cast<int>(i);
-            if (i < rows_.size() && rows_[i].id == next[i].id) {
-                if (rows_[i].values != next[i].values) {
-                    rows_[i] = next[i];
-                    emit dataChanged(index(row), index(row));
+            if (i >= rows_.size() || rows_[i].id != next[i].id) {
+                const auto found = std::find_if(rows_.begin() + row, rows_.end(),
+                                                [&](const KeyedRow& shown) { return shown.id == next[i].id; });
+                if (found == rows_.end()) {
+                    beginInsertRows({}, row, row);
+                    rows_.insert(rows_.begin() + row, next[i]);
+                    endInsertRows();
+                    continue;
                 }
-                continue;
+                const int from = static_cast<int>(found - rows_.begin());
+                beginMoveRows({}, from, from, {}, row);
+                std::rotate(rows_.begin() + row, found, found + 1);
+                endMoveRows();
             }
-            beginInsertRows({}, row, row);
-            rows_.insert(rows_.begin() + row, next[i]);
-            endInsertRows();
+            if (rows_[i].values != next[i].values) {
+                rows_[i] = next[i];
+                emit dataChanged(index(row), index(row));
+            }
         }
     }
     if (count() != countBefore) {

@@ -1,9 +1,10 @@
 #pragma once
 // A list model whose rows are keyed by id. setRows compares the new rows with
 // the shown ones by id and reports only the difference: an appended row is
-// one insertion, a changed row one dataChanged, a removed row one removal.
-// Views therefore keep every other delegate (its scroll position, hover and
-// animations). A reordering of kept rows falls back to a reset.
+// one insertion, a changed row one dataChanged, a removed row one removal, a
+// row that changed its place one move. Views therefore keep every delegate
+// and their scroll position, hover and animations. Only repeated ids fall
+// back to a reset.
 //
 // Every row has a "key" role (its id; QML reserves "id") and the roles named
 // at construction, in order.
@@ -47,8 +48,6 @@ signals:
     void countChanged();
 
 private:
-    bool sameOrderOfKept(const std::vector<KeyedRow>& next) const;
-
     QByteArrayList roleNames_;
     std::vector<KeyedRow> rows_;
 };

@@ -35,6 +35,7 @@ list(APPEND APP_SOURCES
   features/chat/domain/get_recent_context_use_case.hpp features/chat/domain/get_recent_context_use_case.cpp
   features/chat/presentation/providers/chat_providers.hpp features/chat/presentation/providers/chat_providers.cpp
   features/chat/presentation/providers/chat_state_notifier.hpp features/chat/presentation/providers/chat_state_notifier.cpp
+  features/chat/presentation/providers/conversation_list_notifier.hpp features/chat/presentation/providers/conversation_list_notifier.cpp
 )
 
 # The home page's faces of the chat and of the connectivity.

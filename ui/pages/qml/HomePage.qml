@@ -103,7 +103,12 @@ Page {
         spacing: 0
 
         ChatSidebar {
+            id: sidebar
             Layout.fillHeight: true
+            // Bound, not left to the layout: it would keep a width the
+            // sidebar's closing took away until the window is resized.
+            Layout.preferredWidth: sidebar.implicitWidth
+            Layout.maximumWidth: sidebar.implicitWidth
             open: page.sidebarOpen
             conversations: page.chat.conversations
             loading: page.chat.conversationsLoading

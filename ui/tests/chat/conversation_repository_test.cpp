@@ -1,3 +1,4 @@
+#include <QThreadPool>
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <list>
@@ -69,6 +70,22 @@ TEST_F(ConversationRepositoryTest, StoresDocumentsWithEveryKeyInOrder) {
     waitForTask(conversations->addMessage("ghost", message("m2", 1)));
     EXPECT_FALSE(root.read("messages/ghost_m2").isNull());
     EXPECT_TRUE(root.read("conversations/ghost").isNull()) << "no conversation is created for the message";
+}
+
+TEST_F(ConversationRepositoryTest, ATitleStoredWhileAMessageIsAddedStays) {
+    const Conversation conversation = storedConversation("c1", 2000);
+    auto adding = conversations->addMessage("c1", message("m1", 1500));
+    // Whatever the message's write reads of the conversation has been read by
+    // now; the title is stored before that write goes on.
+    QThreadPool::globalInstance()->waitForDone();
+    conversations->updateConversation(conversation.copyWith(at(3000), QStringLiteral("Launch Date")));
+    waitForTask(std::move(adding));
+
+    const auto stored = waitForTask(conversations->getConversationById("c1"));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->title, "Launch Date");
+    EXPECT_GE(stored->lastModifiedAt, at(3000));
+    EXPECT_EQ(waitForTask(conversations->getMessages("c1")).size(), 1);
 }
 
 TEST_F(ConversationRepositoryTest, CreatesWithAFreshIdAndListsNewestFirst) {

@@ -337,6 +337,125 @@ TEST_F(SendPipeline, EntriesAreMatchedToSourcesByDisplayName) {
         << "every source gets a lock, included or not";
 }
 
+// The user leaves the conversation an answer was asked in while it streams:
+// a new conversation (none open, as New Conversation leaves it) or another
+// stored one.
+TEST_F(SendPipeline, WhatASendProducesGoesToTheConversationItWasAskedIn) {
+    enum class Ending { finished, serviceFailure, stopped };
+    struct Case {
+        const char* name;
+        bool intoAnotherConversation;
+        Ending ending;
+        QString stored;  // the asked conversation's last stored message
+    };
+    const QList<Case> cases = {
+        {"an answer that ends", false, Ending::finished, "Half an answer"},
+        {"an answer that ends, another conversation open", true, Ending::finished, "Half an answer"},
+        {"a service failure", false, Ending::serviceFailure, "❌ **Error**: Ollama is gone."},
+        {"a service failure, another conversation open", true, Ending::serviceFailure, "❌ **Error**: Ollama is gone."},
+        {"a stop", true, Ending::stopped, "Where?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        container.read(currentConversationProvider)->set(std::nullopt);
+        container.read(conversationMessagesProvider)->clear();
+        client = std::make_shared<ScriptedModelProvider>();
+        selectModel(client);
+        const std::shared_ptr<ConversationRepository> repository = container.read(conversationRepositoryProvider);
+        const Conversation other = waitForTask(repository->createConversation("Other"));
+        const Message otherMessage = userMessage("from the other conversation");
+        const qsizetype conversationsBefore = waitForTask(repository->getAllConversations()).size();
+
+        waitForTask(chat()->sendMessage("Where?", {userMessage("earlier")}));
+        const QString asked = openConversation();
+        client->sendChunk(0, "Half an answer");
+        if (c.intoAnotherConversation) {
+            container.read(currentConversationProvider)->set(other);
+            container.read(conversationMessagesProvider)->set({otherMessage});
+        } else {
+            container.read(currentConversationProvider)->set(std::nullopt);
+            container.read(conversationMessagesProvider)->clear();
+        }
+        switch (c.ending) {
+        case Ending::finished: client->finish(0); break;
+        case Ending::serviceFailure:
+            client->fail(0, std::make_exception_ptr(ProviderException::networkError("Ollama is gone.")));
+            break;
+        case Ending::stopped: chat()->cancelStreaming(); break;
+        }
+        ASSERT_TRUE(processEventsUntil([&] { return kind(chat()->state()) == "idle"; }));
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return waitForTask(repository->getMessages(asked)).last().content == c.stored; }));
+
+        EXPECT_EQ(chat()->stateConversationId(), asked);
+        EXPECT_EQ(shown(), c.intoAnotherConversation ? QList<Message>{otherMessage} : QList<Message>{})
+            << "nothing of the asked conversation shows in the open one";
+        EXPECT_TRUE(waitForTask(repository->getMessages(other.id)).isEmpty());
+        EXPECT_EQ(waitForTask(repository->getAllConversations()).size(), conversationsBefore + 1)
+            << "no conversation is made for the failure";
+    }
+}
+
+TEST_F(SendPipeline, BackInItsConversationTheAnswerShowsAsItEnds) {
+    waitForTask(chat()->sendMessage("Where?", {userMessage("earlier")}));
+    const std::optional<Conversation> asked = container.read(currentConversationProvider)->state();
+    const QList<Message> askedShown = shown();
+    client->sendChunk(0, "There");
+    container.read(currentConversationProvider)->set(std::nullopt);
+    container.read(conversationMessagesProvider)->clear();
+    container.read(currentConversationProvider)->set(asked);
+    container.read(conversationMessagesProvider)->set(askedShown);
+    client->finish(0);
+    ASSERT_TRUE(processEventsUntil([&] { return shown().size() == 2; }));
+    EXPECT_EQ(shown().last().content, "There");
+}
+
+TEST_F(SendPipeline, ASendInAnotherConversationLeavesTheEarlierAnswerStreamingIntoItsOwn) {
+    const std::shared_ptr<ConversationRepository> repository = container.read(conversationRepositoryProvider);
+    waitForTask(chat()->sendMessage("First?", {userMessage("earlier")}));
+    const QString first = openConversation();
+    client->sendChunk(0, "first ");
+
+    container.read(currentConversationProvider)->set(std::nullopt);
+    container.read(conversationMessagesProvider)->clear();
+    StateRecorder recorder(*chat());
+    waitForTask(chat()->sendMessage("Second?", {}));
+    const QString second = openConversation();
+    client->sendChunk(0, "answer");
+    client->finish(0);
+    ASSERT_TRUE(processEventsUntil([&] { return waitForTask(repository->getMessages(first)).size() == 2; }));
+    EXPECT_EQ(waitForTask(repository->getMessages(first)).last().content, "first answer");
+    client->sendChunk(1, "second answer");
+    client->finish(1);
+    ASSERT_TRUE(processEventsUntil([&] { return waitForTask(repository->getMessages(second)).size() == 2; }));
+
+    EXPECT_TRUE(client->requests[1].history.isEmpty());
+    EXPECT_EQ(chat()->stateConversationId(), second);
+    EXPECT_EQ(recordedKinds(recorder),
+              (QStringList{"sending", "sending", "sending", "sending", "streaming:second answer", "idle"}))
+        << "the earlier answer no longer writes the chat state";
+    ASSERT_EQ(shown().size(), 2);
+    EXPECT_EQ(shown()[0].content, "Second?");
+    EXPECT_EQ(shown()[1].content, "second answer");
+}
+
+TEST_F(SendPipeline, StoppingTheAnswerOfAConversationInTheBackgroundStoresNothing) {
+    const std::shared_ptr<ConversationRepository> repository = container.read(conversationRepositoryProvider);
+    waitForTask(chat()->sendMessage("First?", {userMessage("earlier")}));
+    const QString first = openConversation();
+    container.read(currentConversationProvider)->set(std::nullopt);
+    waitForTask(chat()->sendMessage("Second?", {userMessage("earlier")}));
+    client->sendChunk(1, "still here");
+
+    chat()->stopAnswerIn(first);
+    EXPECT_TRUE(client->isClosed(0));
+    EXPECT_FALSE(client->isClosed(1)) << "the shown answer goes on";
+    EXPECT_EQ(kind(chat()->state()), "streaming:still here");
+    client->finish(1);
+    ASSERT_TRUE(processEventsUntil([&] { return kind(chat()->state()) == "idle"; }));
+    EXPECT_EQ(waitForTask(repository->getMessages(first)).size(), 1) << "only the question";
+}
+
 TEST(ChatTitle, IsTheAnswerCleanedAndOnlyWhenShortEnough) {
     const QList<QPair<QString, std::optional<QString>>> cases = {
         {"\"My Title\"", "My Title"},

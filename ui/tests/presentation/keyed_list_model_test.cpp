@@ -21,6 +21,7 @@ struct Changes {
     int removed = 0;
     int changed = 0;
     int resets = 0;
+    int moved = 0;
 };
 
 Changes apply(KeyedListModel& model, std::vector<KeyedRow> next) {
@@ -28,9 +29,10 @@ Changes apply(KeyedListModel& model, std::vector<KeyedRow> next) {
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
     model.setRows(std::move(next));
     return {static_cast<int>(inserted.count()), static_cast<int>(removed.count()), static_cast<int>(changed.count()),
-            static_cast<int>(resets.count())};
+            static_cast<int>(resets.count()), static_cast<int>(moved.count())};
 }
 
 }  // namespace
@@ -49,7 +51,11 @@ TEST(KeyedListModel, ReportsOnlyTheDifference) {
         {"remove the middle", rows({{"a", "1"}, {"b", "2"}, {"c", "3"}}), rows({{"a", "1"}, {"c", "3"}}), {0, 1, 0, 0}},
         {"insert at the front", rows({{"b", "2"}}), rows({{"a", "1"}, {"b", "2"}}), {1, 0, 0, 0}},
         {"clear", rows({{"a", "1"}, {"b", "2"}}), {}, {0, 2, 0, 0}},
-        {"reorder", rows({{"a", "1"}, {"b", "2"}}), rows({{"b", "2"}, {"a", "1"}}), {0, 0, 0, 1}},
+        {"reorder", rows({{"a", "1"}, {"b", "2"}}), rows({{"b", "2"}, {"a", "1"}}), {0, 0, 0, 0, 1}},
+        {"a changed row moves to the top", rows({{"a", "1"}, {"b", "2"}, {"c", "3"}}),
+         rows({{"c", "3 new"}, {"a", "1"}, {"b", "2"}}), {0, 0, 1, 0, 1}},
+        {"move, insert and remove at once", rows({{"a", "1"}, {"b", "2"}, {"c", "3"}}),
+         rows({{"d", "4"}, {"c", "3"}, {"a", "1"}}), {1, 1, 0, 0, 1}},
         {"duplicate ids", {}, rows({{"a", "1"}, {"a", "2"}}), {0, 0, 0, 1}},
     };
     for (const Case& c : cases) {
@@ -61,6 +67,7 @@ TEST(KeyedListModel, ReportsOnlyTheDifference) {
         EXPECT_EQ(got.removed, c.expected.removed);
         EXPECT_EQ(got.changed, c.expected.changed);
         EXPECT_EQ(got.resets, c.expected.resets);
+        EXPECT_EQ(got.moved, c.expected.moved);
         EXPECT_EQ(model.rows(), c.after);
     }
 }

@@ -110,8 +110,15 @@ QCoro::Task<> ConversationRepositoryImpl::updateConversation(Conversation conver
 
 QCoro::Task<> ConversationRepositoryImpl::addMessage(QString conversationId, Message message) {
     store().set(messages, messageDocumentId(conversationId, message.id), messageToJson(message, conversationId));
-    if (const auto conversation = co_await getConversationById(conversationId)) {
-        co_await updateConversation(conversation->copyWith(QDateTime::currentDateTime()));
+    co_await conversationIndex_->ready();
+    // Read and written back without yielding in between, so that a title
+    // stored meanwhile is never replaced by the one read before it.
+    const auto stored = conversationIndex_->entries().byId.value(conversationId);
+    if (!stored) {
+        co_return;
+    }
+    if (const auto conversation = decodeOrSkip(*stored, conversationFromJson)) {
+        store().set(conversations, conversationId, conversationToJson(conversation->copyWith(QDateTime::currentDateTime())));
     }
 }
 

@@ -49,8 +49,13 @@ HomeChatFace::HomeChatFace(ProviderContainer& container)
     show();
 }
 
+// A send's progress shows only in the conversation it was asked in.
 ChatProgress HomeChatFace::progress() const {
-    return chat_.get() != nullptr ? progressOf(chat_.get()->state()) : ChatProgress{};
+    const ChatStateNotifier* chat = chat_.get();
+    if (chat == nullptr || chat->stateConversationId() != currentConversationId()) {
+        return {};
+    }
+    return progressOf(chat->state());
 }
 
 QList<Message> HomeChatFace::shownMessages() const {
@@ -70,18 +75,28 @@ void HomeChatFace::show() {
         emit progressChanged();
     }
 
-    std::vector<KeyedRow> rows;
-    if (ConversationsNotifier* list = conversations_.get(); list != nullptr && list->state().value) {
-        for (const Conversation& conversation : *list->state().value) {
-            rows.push_back({conversation.id, {conversation.id, conversation.title}});
-        }
-    }
-    conversationRows_.setRows(std::move(rows));
+    showConversations();
     const QString key = currentConversationId() + u'|' + (conversationsLoading() ? u'l' : u'-') + conversationsError();
     if (key != shownConversationsKey_) {
         shownConversationsKey_ = key;
         emit conversationsChanged();
     }
+}
+
+// A list read anew (after an invalidation) keeps the shown rows until it has
+// its value, replacing them by key. Every streamed chunk shows the face
+// again; the rows are compared only when the list itself changed.
+void HomeChatFace::showConversations() {
+    const ConversationsNotifier* list = conversations_.get();
+    if (list == nullptr || list->state().isLoading() || list->snapshot() == shownConversations_) {
+        return;
+    }
+    shownConversations_ = list->snapshot();
+    std::vector<KeyedRow> rows;
+    for (const Conversation& conversation : shownConversations_->value.value_or(QList<Conversation>{})) {
+        rows.push_back({conversation.id, {conversation.id, conversation.title}});
+    }
+    conversationRows_.setRows(std::move(rows));
 }
 
 int HomeChatFace::messageCount() const { return shownMessageCount_; }
@@ -92,8 +107,9 @@ QString HomeChatFace::chatErrorText() const {
     return shownProgress_.kind == ChatProgress::Kind::error ? shownProgress_.text.toString() : StateFace::errorText();
 }
 
+// Only a first read, with nothing to show yet, is loading.
 bool HomeChatFace::conversationsLoading() const {
-    return conversations_.get() != nullptr && conversations_.get()->state().isLoading();
+    return conversations_.get() != nullptr && conversations_.get()->state().isLoading() && conversationRows_.count() == 0;
 }
 
 QString HomeChatFace::conversationsError() const {

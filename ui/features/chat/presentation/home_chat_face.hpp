@@ -63,6 +63,7 @@ signals:
 
 private:
     void show();
+    void showConversations();
     ChatProgress progress() const;
     QList<Message> shownMessages() const;
     QCoro::Task<> sendInOrder(QString text);
@@ -78,4 +79,5 @@ private:
     ChatProgress shownProgress_;
     int shownMessageCount_ = 0;
     QString shownConversationsKey_;
+    std::shared_ptr<const AsyncValue<QList<Conversation>>> shownConversations_;
 };

@@ -57,15 +57,14 @@ QCoro::Task<> deleteConversation(ProviderContainer& container, QString conversat
     try {
         co_await container.read(messageRepositoryProvider)->deleteAllMessages(conversationId);
         co_await container.read(conversationRepositoryProvider)->deleteConversation(conversationId);
+        // An answer still on its way would store itself into the deleted
+        // conversation, whether it is open or not.
+        container.read(chatStateNotifierProvider)->stopAnswerIn(conversationId);
         const std::optional<Conversation>& open = container.read(currentConversationProvider)->state();
         if (open && open->id == conversationId) {
-            // An answer still on its way would store itself into the
-            // deleted conversation.
-            container.read(chatStateNotifierProvider)->cancelStreaming();
             container.read(currentConversationProvider)->set(std::nullopt);
             container.read(conversationMessagesProvider)->clear();
         }
-        container.invalidate(allConversationsProvider);
     } catch (...) {
         reportFailure(QStringLiteral("❌ Error deleting conversation: "));
     }

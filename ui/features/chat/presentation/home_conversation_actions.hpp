@@ -21,6 +21,7 @@ void startNewConversation(ProviderContainer& container);
 // false (and nothing changed) when it no longer exists or reading failed.
 QCoro::Task<bool> openConversation(ProviderContainer& container, QString conversationId);
 
-// Deletes the conversation's messages and document; the open conversation
-// is let go when it was that one; the conversation list is read again.
+// Deletes the conversation's messages and document, after stopping an answer
+// still on its way into it; the open conversation is let go when it was that
+// one. The conversation list follows the store by itself.
 QCoro::Task<> deleteConversation(ProviderContainer& container, QString conversationId);

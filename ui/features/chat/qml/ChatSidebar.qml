@@ -34,8 +34,11 @@ Item {
     }
 
     Rectangle {
+        objectName: "sidebarContent"
         width: sidebar.fullWidth
         height: sidebar.height
+        // Closed is nothing: not drawn, not clickable, whatever the clip does.
+        visible: sidebar.width > 0
         color: Theme.surface
 
         Rectangle {

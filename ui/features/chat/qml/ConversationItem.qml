@@ -39,6 +39,9 @@ Rectangle {
             anchors.fill: parent
             hoverEnabled: true
             onClicked: item.tapped()
+            Accessible.role: Accessible.Button
+            Accessible.name: item.text
+            Accessible.onPressAction: item.tapped()
         }
 
         RowLayout {

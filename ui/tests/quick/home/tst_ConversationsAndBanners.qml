@@ -132,6 +132,22 @@ Item {
             compare(chat.log.count("newConversation"), 1)
         }
 
+        function test_aClosedSidebarShowsAndTakesNothing() {
+            const row = item(0)
+            const rowCentre = row.mapToItem(root, row.width / 2, row.height / 2)
+            scene.page.sidebarOpen = false
+            tryCompare(findChild(scene.page, "chatSidebar"), "width", 0)
+            for (const name of ["sidebarContent", "conversationList", "newConversationButton"])
+                verify(!findChild(scene.page, name).visible, name)
+            verify(!row.visible)
+            mouseClick(root, rowCentre.x, rowCentre.y)
+            compare(chat.log.count("switchToConversation"), 0)
+
+            scene.page.sidebarOpen = true
+            tryCompare(findChild(scene.page, "chatSidebar"), "width", 240)
+            verify(findChild(scene.page, "conversationList").visible)
+        }
+
         function test_offlineBannerVisibility_data() {
             return [{tag: "no result yet", online: undefined, ollama: false, shown: false},
                     {tag: "online", online: true, ollama: false, shown: false},

@@ -191,6 +191,111 @@ Item {
             compare(services.documentIds("messages"), [])
         }
 
+        function test_anAnswerStaysInTheConversationItWasAskedIn() {
+            page.sidebarOpen = true
+            tryCompare(findChild(page, "chatSidebar"), "width", 240)
+            const first = exchange("First question", "First answer")
+            const request = model.requestCount
+            ask("Second question")
+            tryCompare(model, "requestCount", request + 1)
+            model.sendChunk(request, "Streaming into the first")
+            tryVerify(() => findChild(page, "streamingText") !== null)
+
+            // A new conversation shows nothing of it, and its input is free.
+            mouseClick(findChild(page, "newConversationButton"))
+            compare(chat.currentConversationId, "")
+            compare(chat.messageCount, 0)
+            compare(chat.streaming, false)
+            compare(chat.messages.indexOf("streaming_message"), -1)
+            verify(findChild(page, "chatEmptyState").visible)
+
+            // Back in its conversation the answer is still on its way.
+            mouseClick(conversationRow(first))
+            tryCompare(chat, "currentConversationId", first)
+            tryCompare(chat, "messageCount", 3)
+            verify(chat.streaming)
+
+            mouseClick(findChild(page, "newConversationButton"))
+            model.sendChunk(request, " and its end.")
+            model.finish(request)
+            tryVerify(() => messageDocuments(first).length === 4)
+            compare(chat.messageCount, 0)
+            verify(findChild(page, "chatEmptyState").visible)
+
+            // The next question here carries nothing of the first conversation.
+            const next = model.requestCount
+            ask("Third question")
+            tryCompare(model, "requestCount", next + 1)
+            compare(model.history(next), [])
+            model.sendChunk(next, "Third answer")
+            model.finish(next)
+            tryCompare(chat, "streaming", false)
+            tryCompare(model, "requestCount", next + 2)
+            model.finish(next + 1)
+            compare(chat.messageCount, 2)
+            verify(chat.currentConversationId !== first)
+
+            mouseClick(conversationRow(first))
+            tryCompare(chat, "currentConversationId", first)
+            tryCompare(chat, "messageCount", 4)
+        }
+
+        // The rows of a list that follows the store: a title, a new and a
+        // deleted conversation show at once, and the list never empties or
+        // jumps meanwhile.
+        function test_theSidebarFollowsTheStoreAndKeepsItsPlace() {
+            page.sidebarOpen = true
+            tryCompare(findChild(page, "chatSidebar"), "width", 240)
+            const stored = id => ({id: id, title: "Stored " + id, preferredProvider: null, preferredModel: null,
+                                   createdAt: 1, lastModifiedAt: 1000 + Number(id.slice(1))})
+            for (let i = 0; i < 40; ++i)
+                services.writeDocument("conversations", "c" + i, stored("c" + i))
+            tryCompare(chat.conversations, "count", 40)
+            const list = findChild(page, "conversationList")
+            list.forceLayout()
+            list.contentY = 500
+            const topRow = () => list.itemAt(10, list.contentY + 10).conversationId
+            const shownFirst = topRow()
+            let emptied = false
+            list.countChanged.connect(() => { if (list.count === 0) emptied = true })
+            let spinner = false
+            const loading = findChild(page, "conversationsLoading")
+            loading.visibleChanged.connect(() => { if (loading.visible) spinner = true })
+
+            const renamed = stored(shownFirst)
+            renamed.title = "Named at last"
+            services.writeDocument("conversations", shownFirst, renamed)
+            tryCompare(conversationRow(shownFirst), "text", "Named at last")
+            chat.deleteConversation("c1")
+            tryCompare(chat.conversations, "count", 39)
+            exchange("A new one", "Its answer")
+            tryCompare(chat.conversations, "count", 40)
+
+            verify(!emptied, "the list emptied while it was read again")
+            verify(!spinner, "the spinner showed while the list was read again")
+            compare(topRow(), shownFirst)
+        }
+
+        function test_deletingAConversationWhoseAnswerStreamsUnseenStopsIt() {
+            page.sidebarOpen = true
+            tryCompare(findChild(page, "chatSidebar"), "width", 240)
+            const asked = exchange("First", "Answer")
+            const request = model.requestCount
+            ask("Second")
+            tryCompare(model, "requestCount", request + 1)
+            model.sendChunk(request, "Half an ans")
+            mouseClick(findChild(page, "newConversationButton"))
+            compare(chat.streaming, false)
+
+            mouseClick(findChild(conversationRow(asked), "deleteConversationButton"))
+            tryCompare(dialog, "opened", true)
+            mouseClick(findChild(dialog.footer, "confirmButton"))
+            tryCompare(chat.conversations, "count", 0)
+            verify(model.isClosed(request))
+            model.finish(request)
+            compare(services.documentIds("messages"), [])
+        }
+
         function test_switchingToAConversationThatIsGoneChangesNothing() {
             const open = exchange("Still here?", "Yes")
             chat.switchToConversation("gone")

@@ -57,6 +57,14 @@ void ChatServices::setOnline(bool online) { probe_->answer = online; }
 
 QString ChatServices::prompt(int request) const { return client_->requests.value(request).prompt; }
 
+QStringList ChatServices::history(int request) const {
+    QStringList contents;
+    for (const Message& message : client_->requests.value(request).history) {
+        contents.append(message.content);
+    }
+    return contents;
+}
+
 bool ChatServices::isClosed(int request) const { return client_->isClosed(request); }
 
 void ChatServices::sendChunk(int request, const QString& text) { client_->sendChunk(request, text); }

@@ -33,6 +33,8 @@ public:
     // The prompt of a request, and whether it has ended (finished, failed
     // or cancelled).
     Q_INVOKABLE QString prompt(int request) const;
+    // The contents of the history a request was sent with, oldest first.
+    Q_INVOKABLE QStringList history(int request) const;
     Q_INVOKABLE bool isClosed(int request) const;
     Q_INVOKABLE void sendChunk(int request, const QString& text);
     Q_INVOKABLE void finish(int request);

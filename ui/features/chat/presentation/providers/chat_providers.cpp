@@ -46,7 +46,8 @@ const Provider<ContextBuilderMessagesNotifier> contextBuilderMessagesProvider{
 
 const Provider<ConversationsNotifier> allConversationsProvider{
     "allConversationsProvider", ProviderLifetime::kept, [](Ref& ref) {
-        return std::make_shared<ConversationsNotifier>(ref.watch(conversationRepositoryProvider)->getAllConversations());
+        return std::make_shared<ConversationsNotifier>(ref.watch(conversationRepositoryProvider),
+                                                       ref.watch(localStoreProvider)->store());
     }};
 
 const Provider<DisableContextConcatenationNotifier> disableContextConcatenationProvider{

@@ -12,6 +12,7 @@
 #include "features/chat/domain/get_recent_context_use_case.hpp"
 #include "features/chat/domain/message.hpp"
 #include "features/chat/presentation/providers/chat_state_notifier.hpp"
+#include "features/chat/presentation/providers/conversation_list_notifier.hpp"
 
 // A state that the screens may also replace as a whole.
 template <class T>
@@ -57,7 +58,7 @@ struct TokenMetrics {
 };
 
 using TokenMetricsNotifier = StateNotifier<TokenMetrics>;
-using ConversationsNotifier = AsyncValueNotifier<QList<Conversation>>;
+using ConversationsNotifier = ConversationListNotifier;
 
 extern const Provider<GetRecentContextUseCase> getRecentContextUseCaseProvider;
 extern const Provider<ChatStateNotifier> chatStateNotifierProvider;

@@ -73,17 +73,34 @@ QCoro::Task<> autoRenameConversationIfNeeded(ProviderContainer& container, std::
     }
 }
 
+// Stores what a send produced with its conversation, unless the conversation
+// was deleted meanwhile (it or all data), so that nothing of it comes back;
+// whether it was stored.
+QCoro::Task<bool> storeInConversation(ProviderContainer& container, QString conversationId, Message message) {
+    const std::shared_ptr<ConversationRepository> conversations = container.read(conversationRepositoryProvider);
+    const std::optional<Conversation> conversation = co_await conversations->getConversationById(conversationId);
+    if (!conversation) {
+        qWarning().noquote() << "⚠️ Not storing a message of the deleted conversation " + conversationId;
+        co_return false;
+    }
+    co_await conversations->addMessage(conversationId, message);
+    co_return true;
+}
+
 // Runs after the chat is idle again: the answer into the store, then the title.
 QCoro::Task<> storeAnswer(ProviderContainer& container, std::shared_ptr<ModelProvider> client, QString conversationId,
                           Message answer, QString content, qsizetype historySize) {
+    bool stored = false;
     try {
-        co_await container.read(conversationRepositoryProvider)->addMessage(conversationId, answer);
+        stored = co_await storeInConversation(container, conversationId, answer);
     } catch (...) {
         // Without the stored answer no title is asked for.
         qWarning().noquote() << "⚠️ Could not save the answer: " + errorText(std::current_exception());
         co_return;
     }
-    co_await autoRenameConversationIfNeeded(container, std::move(client), conversationId, content, historySize);
+    if (stored) {
+        co_await autoRenameConversationIfNeeded(container, std::move(client), conversationId, content, historySize);
+    }
 }
 
 }  // namespace
@@ -119,14 +136,50 @@ QCoro::Task<> ChatStateNotifier::sendMessage(QString content, QList<Message> his
     if (content.trimmed().isEmpty()) {
         co_return;
     }
-    if (run_) {
-        cancelStreaming();
-    }
     auto run = std::make_shared<Run>();
     run->content = std::move(content);
     run->history = std::move(history);
+    if (const std::optional<Conversation>& open = container_.read(currentConversationProvider)->state()) {
+        run->conversationId = open->id;
+    }
+    if (run_ && run_->stream && run_->conversationId != run->conversationId) {
+        background_.push_back(std::exchange(run_, nullptr));
+    } else if (run_) {
+        cancelStreaming();
+    }
     run_ = run;
+    owner_ = run->conversationId;
     co_await prepare(run);
+}
+
+bool ChatStateNotifier::isLive(const std::shared_ptr<Run>& run) const {
+    return run_ == run || std::find(background_.begin(), background_.end(), run) != background_.end();
+}
+
+bool ChatStateNotifier::release(const std::shared_ptr<Run>& run) {
+    if (run_ == run) {
+        run_.reset();
+        return true;
+    }
+    std::erase(background_, run);
+    return false;
+}
+
+void ChatStateNotifier::stopAnswerIn(const QString& conversationId) {
+    if (run_ && run_->conversationId == conversationId) {
+        cancelStreaming();
+    }
+    // A run let go ends its request with its stream.
+    std::erase_if(background_, [&](const std::shared_ptr<Run>& run) { return run->conversationId == conversationId; });
+}
+
+// Whatever the send produces belongs to the conversation it was asked in; the
+// open list shows it only while that conversation is the open one.
+void ChatStateNotifier::showInConversation(const QString& conversationId, const Message& message) {
+    const std::optional<Conversation>& open = container_.read(currentConversationProvider)->state();
+    if (open && open->id == conversationId) {
+        container_.read(conversationMessagesProvider)->addMessage(message);
+    }
 }
 
 QCoro::Task<> ChatStateNotifier::prepare(std::shared_ptr<Run> run) {
@@ -135,7 +188,7 @@ QCoro::Task<> ChatStateNotifier::prepare(std::shared_ptr<Run> run) {
     setState(ChatStateSending{});
     std::exception_ptr failure;
     try {
-        run->conversationId = co_await conversationId();
+        co_await ensureConversation(run);
         if (!current()) {
             co_return;
         }
@@ -177,7 +230,7 @@ QCoro::Task<> ChatStateNotifier::prepare(std::shared_ptr<Run> run) {
 
         const Message userMessage{newId(), run->content, MessageRole::user, QDateTime::currentDateTime(),
                                   run->conversationId, std::nullopt, std::nullopt, std::nullopt};
-        container_.read(conversationMessagesProvider)->addMessage(userMessage);
+        showInConversation(run->conversationId, userMessage);
         co_await container_.read(conversationRepositoryProvider)->addMessage(run->conversationId, userMessage);
         if (!current()) {
             co_return;
@@ -224,16 +277,21 @@ QCoro::Task<> ChatStateNotifier::prepare(std::shared_ptr<Run> run) {
     }
 }
 
-QCoro::Task<QString> ChatStateNotifier::conversationId() {
-    const std::shared_ptr<CurrentConversationNotifier> open = container_.read(currentConversationProvider);
-    if (open->state()) {
-        co_return open->state()->id;
+// A send without a conversation makes one and opens it; the conversation list
+// follows the store and shows it by itself.
+QCoro::Task<> ChatStateNotifier::ensureConversation(std::shared_ptr<Run> run) {
+    if (!run->conversationId.isEmpty()) {
+        co_return;
     }
+    QPointer<ChatStateNotifier> self(this);
     const Conversation created =
         co_await container_.read(conversationRepositoryProvider)->createConversation(QStringLiteral("New Conversation"));
-    open->set(created);
-    container_.invalidate(allConversationsProvider);
-    co_return created.id;
+    run->conversationId = created.id;
+    if (self && self->isCurrent(run)) {
+        // Owned before it opens, so that the screen never sees the state without its conversation.
+        self->owner_ = created.id;
+        self->container_.read(currentConversationProvider)->set(created);
+    }
 }
 
 QList<SourceLock> ChatStateNotifier::buildSourceLocks() const {
@@ -346,19 +404,21 @@ void ChatStateNotifier::startAnswer(const std::shared_ptr<Run>& run, const QStri
     const std::weak_ptr<Run> weak = run;
     connect(run->stream.get(), &ResponseStream::chunkReceived, this, [this, weak](const QString& chunk) {
         const std::shared_ptr<Run> answering = weak.lock();
-        if (!answering || !isCurrent(answering)) {
+        if (!answering || !isLive(answering)) {
             return;
         }
         answering->buffer.append(chunk);
-        setState(ChatStateStreaming{answering->buffer});
+        if (isCurrent(answering)) {
+            setState(ChatStateStreaming{answering->buffer});
+        }
     });
     connect(run->stream.get(), &ResponseStream::finished, this, [this, weak] {
-        if (const std::shared_ptr<Run> answering = weak.lock(); answering && isCurrent(answering)) {
+        if (const std::shared_ptr<Run> answering = weak.lock(); answering && isLive(answering)) {
             onAnswerEnded(answering);
         }
     });
     connect(run->stream.get(), &ResponseStream::failed, this, [this, weak](const std::exception_ptr& error) {
-        if (const std::shared_ptr<Run> answering = weak.lock(); answering && isCurrent(answering)) {
+        if (const std::shared_ptr<Run> answering = weak.lock(); answering && isLive(answering)) {
             onAnswerFailed(answering, error);
         }
     });
@@ -366,16 +426,20 @@ void ChatStateNotifier::startAnswer(const std::shared_ptr<Run>& run, const QStri
 }
 
 void ChatStateNotifier::onAnswerEnded(const std::shared_ptr<Run>& run) {
-    run_.reset();
+    const bool shown = release(run);
     if (run->buffer.isEmpty()) {
-        setState(ChatStateIdle{});
+        if (shown) {
+            setState(ChatStateIdle{});
+        }
         return;
     }
     // Labelled with the model that wrote it, also when the selection has
     // changed while it streamed.
     const Message answer = assistantMessage(run->buffer.toString(), run->conversationId, run->client->config().model());
-    setState(ChatStateIdle{});
-    container_.read(conversationMessagesProvider)->addMessage(answer);
+    if (shown) {
+        setState(ChatStateIdle{});
+    }
+    showInConversation(run->conversationId, answer);
     storeAnswer(container_, run->client, run->conversationId, answer, run->content, run->history.size());
 }
 
@@ -385,25 +449,29 @@ QCoro::Task<> ChatStateNotifier::onAnswerFailed(std::shared_ptr<Run> run, std::e
         co_await reportProviderFailure(run, *details);
         co_return;
     }
-    run_.reset();
-    setState(ChatStateError{errorText(error)});
+    // In the background it has no state to fail; the console line above is all.
+    if (release(run)) {
+        setState(ChatStateError{errorText(error)});
+    }
 }
 
 QCoro::Task<> ChatStateNotifier::reportProviderFailure(std::shared_ptr<Run> run, QString details) {
     QPointer<ChatStateNotifier> self(this);
     try {
-        const QString conversation = co_await conversationId();
-        const Message message = assistantMessage(QStringLiteral("❌ **Error**: ") + details, conversation, std::nullopt);
-        if (!self || !self->isCurrent(run)) {
+        // Stored in the conversation the question was sent in; one is made
+        // only when the send failed before it had one.
+        co_await ensureConversation(run);
+        const Message message =
+            assistantMessage(QStringLiteral("❌ **Error**: ") + details, run->conversationId, std::nullopt);
+        if (!self || !self->isLive(run)) {
             co_return;
         }
-        container_.read(conversationMessagesProvider)->addMessage(message);
-        co_await container_.read(conversationRepositoryProvider)->addMessage(conversation, message);
+        showInConversation(run->conversationId, message);
+        co_await storeInConversation(container_, run->conversationId, message);
     } catch (...) {
         qWarning().noquote() << "⚠️ Could not save error message: " + errorText(std::current_exception());
     }
-    if (self && self->isCurrent(run)) {
-        self->run_.reset();
+    if (self && self->isLive(run) && self->release(run)) {
         self->setState(ChatStateIdle{});
     }
 }
@@ -424,8 +492,8 @@ void ChatStateNotifier::cancelStreaming() {
     }
     if (run && run->stream && !run->buffer.isEmpty()) {
         qInfo().noquote() << QStringLiteral("💾 Saving partial message: %1 characters").arg(run->buffer.size());
-        container_.read(conversationMessagesProvider)
-            ->addMessage(assistantMessage(run->buffer.toString(), std::nullopt, run->client->config().model()));
+        showInConversation(run->conversationId,
+                           assistantMessage(run->buffer.toString(), std::nullopt, run->client->config().model()));
     }
     if (run) {
         run->stream.reset();

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "bridge/records.hpp"
 #include "core/state/provider_container.hpp"
@@ -24,20 +25,35 @@ public:
     ~ChatStateNotifier() override;
 
     // Completes once the answer is under way (or the send has failed). An
-    // earlier answer still running is stopped first, as by cancelStreaming,
-    // so that two answers never write to the chat at once.
+    // earlier answer still preparing, or streaming into the same
+    // conversation, is stopped first, as by cancelStreaming; one streaming
+    // into another conversation goes on there in the background, without
+    // the chat state, which only one answer writes.
     QCoro::Task<> sendMessage(QString content, QList<Message> history);
 
     // Stops the answer (or the send still preparing it); a partial answer is
-    // shown, not stored.
+    // shown in its own conversation, not stored.
     void cancelStreaming();
+
+    // The conversation the state belongs to: the one the last send was asked
+    // in, empty while that send has no conversation yet. Screens show the
+    // state only while that conversation is open.
+    const QString& stateConversationId() const { return owner_; }
+    // Stops the answer on its way into that conversation, whether the chat
+    // state shows it or it runs in the background.
+    void stopAnswerIn(const QString& conversationId);
 
 private:
     struct Run;
 
     bool isCurrent(const std::shared_ptr<Run>& run) const { return run_ == run; }
+    // Current or answering in the background.
+    bool isLive(const std::shared_ptr<Run>& run) const;
+    // Lets go of a run that has ended; whether it was the one the state shows.
+    bool release(const std::shared_ptr<Run>& run);
     QCoro::Task<> prepare(std::shared_ptr<Run> run);
-    QCoro::Task<QString> conversationId();
+    QCoro::Task<> ensureConversation(std::shared_ptr<Run> run);
+    void showInConversation(const QString& conversationId, const Message& message);
     QList<SourceLock> buildSourceLocks() const;
     QCoro::Task<> weightsPass(QString content);
     QCoro::Task<QString> assemblyPass(QString content, std::optional<int> budget, bool usesContext);
@@ -51,4 +67,6 @@ private:
     ProviderContainer& container_;
     Pause pause_;
     std::shared_ptr<Run> run_;
+    std::vector<std::shared_ptr<Run>> background_;
+    QString owner_;
 };
