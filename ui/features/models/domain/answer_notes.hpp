@@ -1,0 +1,15 @@
+#pragma once
+// The note under an answer that the service cut at its length limit. It is
+// part of the answer's text, so it is shown and stored with it and is still
+// there after a restart.
+
+#include <QString>
+
+#include "features/models/data/response_stream.hpp"
+
+// "\n\n" and the note, to follow the text of a cut answer.
+extern const QString cutAnswerNote;
+
+// The text to show and store for an answer that ended so: a cut one gets
+// the note.
+QString answerText(const QString& text, AnswerEnd end);
