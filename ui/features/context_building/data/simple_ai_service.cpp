@@ -11,6 +11,7 @@
 #include "features/models/data/server_sent_events.hpp"
 #include "features/models/data/service_endpoints.hpp"
 #include "features/models/data/whole_answer.hpp"
+#include "features/models/domain/answer_notes.hpp"
 
 namespace {
 
@@ -21,7 +22,7 @@ QString completionText(const QByteArray& answer) {
         QJsonDocument::fromJson(answer).object().value(QStringLiteral("choices")).toArray().at(0).toObject();
     const QString reason = choice.value(QStringLiteral("finish_reason")).toString();
     if (reason == QLatin1String("length")) {
-        throw AIServiceException(QStringLiteral("The answer was cut off at the length limit"));
+        throw AIServiceException(cutAnswerFailure);
     }
     if (reason == QLatin1String("content_filter")) {
         throw AIServiceException(blockedText(QStringLiteral("OpenAI"), QStringLiteral("answer"), reason));

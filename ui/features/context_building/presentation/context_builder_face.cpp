@@ -182,6 +182,7 @@ void ContextBuilderFace::keepDocumentOfCutTurn(BuilderTurn* turn) {
         const QString reply = splitBuilderAnswer(turn->lastAnswer()).reply;
         builder.updateMessage(turn->placeholderId(), reply + QStringLiteral("\n\n⚠️ *") + cutTurnText + QLatin1Char('*'));
     });
+    emit replyUpdated();
     emit turnFailed(cutTurnText);
 }
 

@@ -7,6 +7,9 @@
 
 #include "features/models/data/response_stream.hpp"
 
+// Why a cut answer fails where only a whole one will do (a title, a summary).
+extern const QString cutAnswerFailure;
+
 // "\n\n" and the note, to follow the text of a cut answer.
 extern const QString cutAnswerNote;
 

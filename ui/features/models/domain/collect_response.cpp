@@ -3,6 +3,7 @@
 #include <coroutine>
 
 #include "core/errors/plain_exception.hpp"
+#include "features/models/domain/answer_notes.hpp"
 #include "features/models/domain/stream_handle.hpp"
 
 namespace {
@@ -17,7 +18,7 @@ struct StreamOutcome {
         switch (stream.answerEnd()) {
             case AnswerEnd::complete: end(nullptr); return;
             case AnswerEnd::cutAtLimit:
-                end(std::make_exception_ptr(PlainException(QStringLiteral("The answer was cut off at the length limit"))));
+                end(std::make_exception_ptr(PlainException(cutAnswerFailure)));
                 return;
             case AnswerEnd::stopped:
                 end(std::make_exception_ptr(PlainException(QStringLiteral("The answer was stopped before its end"))));
