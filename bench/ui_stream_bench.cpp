@@ -102,7 +102,8 @@ double parseOnly() {
         [](const QJsonObject& payload) {
             return payload.value(QStringLiteral("delta")).toObject().value(QStringLiteral("text")).toString();
         },
-        [](const QJsonObject&) { return false; }};
+        [](const QJsonObject&) { return false; },
+        [](const QJsonObject&) { return ServiceStop{}; }};
     std::vector<QString> lines;
     for (int i = 0; i < kEvents; ++i) {
         lines.push_back(QString::fromUtf8(claudeLine(i).trimmed()));

@@ -31,6 +31,8 @@ ScriptedResponse streamed(const QString& answer) {
     const qsizetype half = answer.size() / 2;
     response.pieces = {sseEvent(R"({"type":"message_start","message":{"role":"assistant"}})"),
                        textEvent(answer.left(half)), textEvent(answer.mid(half)),
+                       sseEvent(R"({"type":"message_delta","delta":{"stop_reason":"end_turn","stop_sequence":null},)"
+                                R"("usage":{"output_tokens":12}})"),
                        sseEvent(R"({"type":"message_stop"})")};
     return response;
 }
@@ -38,7 +40,8 @@ ScriptedResponse streamed(const QString& answer) {
 ScriptedResponse whole(const QString& text) {
     const QJsonObject message{{"type", "message"},
                               {"role", "assistant"},
-                              {"content", QJsonArray{QJsonObject{{"type", "text"}, {"text", text}}}}};
+                              {"content", QJsonArray{QJsonObject{{"type", "text"}, {"text", text}}}},
+                              {"stop_reason", "end_turn"}};
     return {200, {{"Content-Type", "application/json"}}, {QJsonDocument(message).toJson(QJsonDocument::Compact)}};
 }
 

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     for (const std::string& word : {answer.substr(0, answer.size() / 2), answer.substr(answer.size() / 2)}) {
         lines.push_back(R"({"model":"llama3.2","response":")" + word + R"(","done":false})" "\n");
     }
-    lines.push_back(R"({"model":"llama3.2","response":"","done":true})" "\n");
+    lines.push_back(R"({"model":"llama3.2","response":"","done":true,"done_reason":"stop"})" "\n");
     server.on("POST", "/api/generate", FakeReply::paused_stream(lines));
     std::cout << "ready" << std::endl;
     std::string command;

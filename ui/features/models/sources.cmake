@@ -18,6 +18,7 @@ list(APPEND APP_SOURCES
   features/models/data/stream_line_reader.hpp features/models/data/stream_line_reader.cpp
   features/models/data/utf8_validation.hpp features/models/data/utf8_validation.cpp
   features/models/data/whole_answer.hpp features/models/data/whole_answer.cpp
+  features/models/domain/answer_notes.hpp features/models/domain/answer_notes.cpp
   features/models/domain/available_models.hpp features/models/domain/available_models.cpp
   features/models/domain/collect_response.hpp features/models/domain/collect_response.cpp
   features/models/domain/context_budget_calculator.hpp features/models/domain/context_budget_calculator.cpp

@@ -8,6 +8,7 @@
 
 #include "chat_road.hpp"
 #include "event_wait.hpp"
+#include "app/providers/store_providers.hpp"
 #include "features/chat/presentation/providers/chat_providers.hpp"
 #include "wait_for_task.hpp"
 
@@ -36,6 +37,24 @@ TEST(ChatRoad, TheServerReceivesTheAssembledBlockExceptInAnonymousMode) {
     const QString anonymous = road.generatedPrompts().value(before);
     EXPECT_TRUE(anonymous.endsWith("User: Where is it?")) << anonymous.toStdString();
     EXPECT_FALSE(anonymous.contains("Lisbon"));
+}
+
+// The server stopped at the length limit: the answer is shown and stored as
+// it came, with the note that says it is incomplete.
+TEST(ChatRoad, AnAnswerCutAtTheLengthLimitIsShownAndStoredWithItsNote) {
+    ChatRoad road({ollamaLine("The plan has three st"), ollamaLine("", true, "length")});
+    auto chat = road.container.read(chatStateNotifierProvider);
+    auto shown = road.container.read(conversationMessagesProvider);
+
+    waitForTask(chat->sendMessage("Describe the plan", {}));
+    ASSERT_TRUE(processEventsUntil([&] { return shown->state().size() == 2; }));
+    const QString expected =
+        "The plan has three st\n\n⚠️ *This answer was cut off at the length limit, so it is incomplete.*";
+    EXPECT_EQ(shown->state()[1].content, expected);
+    const QString conversation = shown->state()[1].conversationId.value_or(QString());
+    const auto repository = road.container.read(conversationRepositoryProvider);
+    ASSERT_TRUE(processEventsUntil([&] { return waitForTask(repository->getMessages(conversation)).size() == 2; }));
+    EXPECT_EQ(waitForTask(repository->getMessages(conversation))[1].content, expected);
 }
 
 }  // namespace

@@ -13,8 +13,10 @@
 #include "event_wait.hpp"
 #include "fake_http_server.hpp"
 #include "fake_secure_key_store.hpp"
+#include "features/context_building/data/simple_ai_service.hpp"
 #include "features/context_building/presentation/providers/context_manager_notifier.hpp"
 #include "features/context_building/presentation/providers/simple_context_notifier.hpp"
+#include "features/models/domain/provider_registry.hpp"
 #include "features/models/presentation/providers/model_providers.hpp"
 #include "message_capture.hpp"
 #include "scripted_model_provider.hpp"
@@ -31,7 +33,8 @@ QString promptOf(const RecordedRequest& request) {
 }
 
 ScriptedResponse completion(const std::string& text) {
-    return ScriptedResponse{200, {}, {QByteArray::fromStdString(Json{{"choices", {{{"message", {{"content", text}}}}}}}.dump())}};
+    return ScriptedResponse{
+        200, {}, {QByteArray::fromStdString(Json{{"choices", {{{"message", {{"content", text}}}, {"finish_reason", "stop"}}}}}.dump())}};
 }
 
 class DocumentPanelSummaries : public ::testing::Test {
@@ -118,6 +121,59 @@ TEST_F(DocumentPanelSummaries, ABlankDocumentIsRefusedBeforeAnyRequest) {
 TEST_F(DocumentPanelSummaries, NoErrorTextCarriesTheKey) {
     failBrief = true;
     EXPECT_FALSE(failure().contains("sk-test"));
+}
+
+// The one-shot request on its own, against a service that misbehaves.
+class OneShotRequest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("BREVANTIS_OPENAI_BASE_URL", server.baseUrl().toUtf8());
+        service.setTimeout(std::chrono::milliseconds(200));
+    }
+    void TearDown() override { qunsetenv("BREVANTIS_OPENAI_BASE_URL"); }
+
+    // The answer's text, or the text of the failure.
+    QString answer() {
+        try {
+            return "text: " + waitForTask(service.generateText("p"));
+        } catch (const std::exception& error) {
+            return "failure: " + QString::fromUtf8(error.what());
+        }
+    }
+
+    FakeHttpServer server;
+    SimpleAIService service{"sk-test-123", AIProvider::openai, std::nullopt};
+};
+
+// "Generating summaries..." must not stay up for ever.
+TEST_F(OneShotRequest, ASilentServiceTimesOut) {
+    server.route("/v1/chat/completions", ScriptedResponse{200, {}, {}, false});
+    EXPECT_EQ(answer(), "failure: AIServiceException: OpenAI request failed: ClientException: Connection timed out");
+    EXPECT_TRUE(processEventsUntil([this] { return server.openConnections() == 0; }));
+}
+
+TEST_F(OneShotRequest, AHugeAnswerIsRefusedOnceItPassesTheCap) {
+    const QByteArray piece(256 * 1024, 'x');
+    server.route("/v1/chat/completions", ScriptedResponse{200, {}, QList<QByteArray>(64, piece)});
+    EXPECT_EQ(answer(), "failure: AIServiceException: OpenAI request failed: AIServiceException: The answer is larger "
+                        "than 1 MiB");
+    EXPECT_TRUE(processEventsUntil([this] { return server.openConnections() == 0; })) << "the request was ended";
+}
+
+TEST_F(OneShotRequest, AnAnswerCutOrBlockedIsNoAnswer) {
+    const auto endingWith = [this](const char* reason) {
+        server.route("/v1/chat/completions",
+                     ScriptedResponse{200, {}, {QByteArray::fromStdString(
+                                                   Json{{"choices", {{{"message", {{"content", "Part"}}},
+                                                                      {"finish_reason", reason}}}}}.dump())}});
+        return answer();
+    };
+    EXPECT_EQ(endingWith("stop"), "text: Part");
+    EXPECT_EQ(endingWith("length"), "failure: AIServiceException: OpenAI request failed: AIServiceException: The "
+                                    "answer was cut off at the length limit");
+    EXPECT_EQ(endingWith("content_filter"),
+              "failure: AIServiceException: OpenAI request failed: AIServiceException: OpenAI blocked the answer "
+              "(reason: content_filter). Rephrase your message and send it again.");
 }
 
 class SavingSources : public ::testing::Test {
@@ -223,5 +279,51 @@ TEST_F(SavingSources, DeletingASourceTheListDoesNotHoldRemovesItFromTheStore) {
     waitForTask(notifier->remove("listed"));
     EXPECT_TRUE(notifier->state().sources.isEmpty());
 }
+
+// The chat's model writes the summaries through the real client: one that the
+// service cut at its length limit, or refused, is no summary of the source.
+class SavingSourcesThroughAService : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        useStoreRoot(container, root);
+        container.overrideWith(modelProviderProvider, [this](Ref&) {
+            return ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "m"),
+                                                    RegistryProviderType::openai);
+        });
+        server.route("/v1/chat/completions", [cutShort = std::string(GetParam())](const RecordedRequest& request) {
+            const bool detailed = promptOf(request).startsWith("Analyze this document");
+            const std::string finish = detailed ? cutShort : "stop";
+            const std::string text = detailed ? "## Plan\n- ship" : "fine";
+            return ScriptedResponse{
+                200,
+                {{"Content-Type", "text/event-stream"}},
+                {sseEvent(QByteArray::fromStdString(Json{{"choices", {{{"delta", {{"content", text}}}}}}}.dump())),
+                 sseEvent(QByteArray::fromStdString(
+                     Json{{"choices", {{{"delta", Json::object()}, {"finish_reason", finish}}}}}.dump())),
+                 "data: [DONE]\n\n"}};
+        });
+    }
+
+    static QString promptOf(const RecordedRequest& request) {
+        const Json messages = Json::parse(request.body.toStdString())["messages"];
+        return QString::fromStdString(messages.back()["content"].get<std::string>());
+    }
+
+    TempStoreRoot root;
+    ProviderContainer container;
+    FakeHttpServer server;
+};
+
+TEST_P(SavingSourcesThroughAService, ACutOrBlockedSummaryIsNotStored) {
+    MessageCapture capture;
+    waitForTask(container.read(simpleContextNotifierProvider)->save("# Plan\nShip it.", QString("s1"), "Plan"));
+    EXPECT_EQ(server.requests().size(), 3);
+    const ContextSource source = waitForTask(container.read(simpleContextRepositoryProvider)->getAll()).value(0);
+    EXPECT_EQ(source.content, QString("# Plan\nShip it."));
+    EXPECT_EQ(source.summaryDetailed, std::nullopt);
+    EXPECT_TRUE(capture.anyContains("⚠️  Failed to generate summaries: "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, SavingSourcesThroughAService, ::testing::Values("length", "content_filter"));
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST(ConsoleLines, CancellationNamesTheClient) {
     StreamRecorder recorder(*answer);
     ASSERT_TRUE(processEventsUntil([&server] { return !server.requests().isEmpty(); }));
     MessageCapture capture;
-    client->cancelGeneration();
+    client->cancelGeneration(*answer);
     EXPECT_EQ(capture.lines(), QStringList{"🛑 ClaudeProvider: Cancelling active HTTP request"});
 }
 
@@ -105,7 +105,7 @@ TEST(ConsoleLines, NoKeyInAnyLineOrError) {
             StreamRecorder recorder(*answer);
             ASSERT_TRUE(recorder.waitForEnd());
             errors.append(recorder.errorText());
-            client->cancelGeneration();
+            client->cancelGeneration(*answer);
             errors.append(config.toString());
         }
         auto refused = ProviderRegistry::createProvider(ProviderConfig(kKey, FakeHttpServer::refusingBaseUrl(), "m"),

@@ -86,23 +86,26 @@ TEST(HostedPayloads, AStreamListenedToAfterItsClientIsGoneFails) {
 
 namespace {
 
-TEST(HostedPayloads, CancelGenerationEndsOnlyTheLatestRequest) {
+// The chat's Stop while the same client writes summaries: only the chat's
+// own request ends, and it ends as stopped, not as a whole answer.
+TEST(HostedPayloads, CancelGenerationEndsOnlyTheRequestItIsGiven) {
     FakeHttpServer server;
     server.route("/v1/messages", ScriptedResponse{200, {}, {}, false});
     auto client =
         ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "m"), RegistryProviderType::anthropic);
-    auto first = client->generateResponse({}, "one");
-    auto second = client->generateResponse({}, "two");
-    StreamRecorder firstRecorder(*first);
-    StreamRecorder secondRecorder(*second);
+    auto chat = client->generateResponse({}, "one");
+    auto summary = client->generateResponse({}, "two");
+    StreamRecorder chatRecorder(*chat);
+    StreamRecorder summaryRecorder(*summary);
     ASSERT_TRUE(processEventsUntil([&server] { return server.requests().size() == 2; }));
-    client->cancelGeneration();
-    ASSERT_TRUE(processEventsUntil([&secondRecorder] { return secondRecorder.finishedCount == 1; }));
-    EXPECT_FALSE(firstRecorder.ended());
+    client->cancelGeneration(*chat);
+    ASSERT_TRUE(processEventsUntil([&chatRecorder] { return chatRecorder.finishedCount == 1; }));
+    EXPECT_EQ(chat->answerEnd(), AnswerEnd::stopped);
     ASSERT_TRUE(processEventsUntil([&server] { return server.openConnections() == 1; }));
-    first.reset();  // the consumer stops listening: the first request ends too
+    EXPECT_FALSE(summaryRecorder.ended()) << "the newer request goes on";
+    summary.reset();  // the consumer stops listening: that request ends too
     ASSERT_TRUE(processEventsUntil([&server] { return server.openConnections() == 0; }));
-    EXPECT_FALSE(firstRecorder.ended());
+    EXPECT_FALSE(summaryRecorder.ended());
 }
 
 }  // namespace

@@ -22,6 +22,12 @@ struct Service {
     bool endsOnDone;
     QByteArray (*textEvent)(const QByteArray& text);
     QByteArray errorPayload;
+    // How the service says it finished, stopped at the length limit, or
+    // refused the answer, and the text the chat then shows.
+    QByteArray finishedPayload;
+    QByteArray cutPayload;
+    QByteArray blockedPayload;
+    QString blockedText;
 };
 
 QByteArray claudeText(const QByteArray& text) {
@@ -34,13 +40,26 @@ QByteArray geminiText(const QByteArray& text) {
 
 const Service kClaude{"claude",      RegistryProviderType::anthropic, "/v1/messages",
                       "Claude API error: ", true, &claudeText,
-                      R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})"};
+                      R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})",
+                      R"({"type":"message_delta","delta":{"stop_reason":"end_turn","stop_sequence":null},"usage":{"output_tokens":9}})",
+                      R"({"type":"message_delta","delta":{"stop_reason":"max_tokens","stop_sequence":null},"usage":{"output_tokens":4096}})",
+                      R"({"type":"message_delta","delta":{"stop_reason":"refusal","stop_sequence":null},"usage":{"output_tokens":3}})",
+                      "Exception: Claude blocked the answer (reason: refusal). Rephrase your message and send it again."};
 const Service kGpt{"gpt",      RegistryProviderType::openai, "/v1/chat/completions",
                    "OpenAI API error: ", true, &gptText,
-                   R"({"error":{"message":"The server had an error","type":"server_error"}})"};
+                   R"({"error":{"message":"The server had an error","type":"server_error"}})",
+                   R"({"choices":[{"index":0,"delta":{},"finish_reason":"stop"}]})",
+                   R"({"choices":[{"index":0,"delta":{},"finish_reason":"length"}]})",
+                   R"({"choices":[{"index":0,"delta":{},"finish_reason":"content_filter"}]})",
+                   "Exception: OpenAI blocked the answer (reason: content_filter). Rephrase your message and send it "
+                   "again."};
 const Service kGemini{"gemini",      RegistryProviderType::google, "/v1beta/models/test-model:streamGenerateContent",
                       "Gemini API error: ", false, &geminiText,
-                      R"({"error":{"code":500,"message":"Internal error","status":"INTERNAL"}})"};
+                      R"({"error":{"code":500,"message":"Internal error","status":"INTERNAL"}})",
+                      R"({"candidates":[{"content":{"parts":[{"text":""}],"role":"model"},"finishReason":"STOP"}]})",
+                      R"({"candidates":[{"content":{"parts":[{"text":" end"}],"role":"model"},"finishReason":"MAX_TOKENS"}]})",
+                      R"({"candidates":[{"finishReason":"SAFETY","safetyRatings":[{"category":"HARM_CATEGORY_HARASSMENT","probability":"HIGH","blocked":true}]}]})",
+                      "Exception: Gemini blocked the answer (reason: SAFETY). Rephrase your message and send it again."};
 
 class HostedStreaming : public ::testing::TestWithParam<Service> {
 protected:
@@ -127,6 +146,45 @@ TEST_P(HostedStreaming, ErrorEventAfterStatusOkFailsTheStream) {
               "Exception: " + GetParam().errorPrefix + "200 - " + QString::fromUtf8(GetParam().errorPayload));
 }
 
+TEST_P(HostedStreaming, AnAnswerTheServiceFinishedEndsComplete) {
+    const auto recorder = stream({event("whole"), sseEvent(GetParam().finishedPayload), "data: [DONE]\n\n"});
+    EXPECT_EQ(recorder->chunks, QStringList{"whole"});
+    EXPECT_EQ(recorder->finishedCount, 1);
+    EXPECT_EQ(answer->answerEnd(), AnswerEnd::complete);
+}
+
+// With the answer's token limit reached the service stops mid-text; what
+// arrived is kept, and the stream says it is not the whole answer.
+TEST_P(HostedStreaming, AnAnswerStoppedAtTheLengthLimitEndsCut) {
+    const auto recorder = stream({event("partial"), sseEvent(GetParam().cutPayload), "data: [DONE]\n\n"});
+    EXPECT_EQ(recorder->text().left(7), "partial");
+    EXPECT_EQ(recorder->finishedCount, 1);
+    EXPECT_EQ(recorder->failedCount, 0);
+    EXPECT_EQ(answer->answerEnd(), AnswerEnd::cutAtLimit);
+}
+
+TEST_P(HostedStreaming, AnAnswerTheServiceBlockedFailsSayingBy) {
+    const auto recorder = stream({event("partial"), sseEvent(GetParam().blockedPayload), "data: [DONE]\n\n"});
+    EXPECT_EQ(recorder->finishedCount, 0);
+    ASSERT_EQ(recorder->failedCount, 1);
+    EXPECT_EQ(recorder->errorText(), GetParam().blockedText);
+}
+
+// A refused prompt is a 200 answer without candidates: no longer an empty
+// answer with no error.
+TEST(GeminiStreaming, APromptTheServiceBlockedFailsSayingBy) {
+    FakeHttpServer server;
+    server.route(kGemini.path,
+                 ScriptedResponse{200, {}, {sseEvent(R"({"promptFeedback":{"blockReason":"SAFETY","safetyRatings":[]}})")}});
+    auto provider = ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "test-model"), kGemini.type);
+    auto answer = provider->generateResponse({}, "prompt");
+    StreamRecorder recorder(*answer);
+    ASSERT_TRUE(recorder.waitForEnd());
+    ASSERT_EQ(recorder.failedCount, 1);
+    EXPECT_EQ(recorder.errorText(),
+              "Exception: Gemini blocked the prompt (reason: SAFETY). Rephrase your message and send it again.");
+}
+
 TEST_P(HostedStreaming, StatusOtherThanOkFailsWithStatusAndBody) {
     for (int status : {400, 401, 429, 500, 503}) {
         const auto recorder = stream({"{\"error\":", "\"slow down\"}"}, status);
@@ -184,11 +242,11 @@ TEST_P(HostedStreaming, RefusedConnectionFailsWithoutTheAddress) {
 
 TEST_P(HostedStreaming, CancelGenerationEndsAServerThatNeverAnswersOnce) {
     const auto recorder = unansweredStream();
-    provider->cancelGeneration();
+    provider->cancelGeneration(*answer);
     EXPECT_EQ(recorder->finishedCount, 0) << "the end comes after the canceller has returned";
     // The request is really gone: the server sees its connection closed.
     ASSERT_TRUE(processEventsUntil([&] { return server.openConnections() == 0 && recorder->finishedCount == 1; }));
-    provider->cancelGeneration();  // nothing active any more
+    provider->cancelGeneration(*answer);  // nothing active any more
     QCoreApplication::processEvents();
     EXPECT_EQ(recorder->finishedCount, 1);
     EXPECT_EQ(recorder->failedCount, 0);
@@ -198,7 +256,7 @@ TEST_P(HostedStreaming, CancelGenerationEndsAServerThatNeverAnswersOnce) {
 // must not then arrive as a finished one.
 TEST_P(HostedStreaming, ConsumerThatCancelsRightAfterCancelGenerationSeesNoEnd) {
     const auto recorder = unansweredStream();
-    provider->cancelGeneration();
+    provider->cancelGeneration(*answer);
     answer->cancel();
     ASSERT_TRUE(processEventsUntil([this] { return server.openConnections() == 0; }));
     QCoreApplication::processEvents();
@@ -216,7 +274,7 @@ TEST_P(HostedStreaming, CancelGenerationMidStreamKeepsWhatArrived) {
     answer = provider->generateResponse({}, "prompt");
     StreamRecorder recorder(*answer);
     ASSERT_TRUE(processEventsUntil([&recorder] { return !recorder.chunks.isEmpty(); }));
-    provider->cancelGeneration();
+    provider->cancelGeneration(*answer);
     const qsizetype received = recorder.chunks.size();
     ASSERT_TRUE(processEventsUntil([this] { return server.openConnections() == 0; }));
     EXPECT_EQ(recorder.chunks.size(), received);
@@ -235,7 +293,7 @@ TEST_P(HostedStreaming, NothingIsSentBeforeTheStreamIsListenedTo) {
     server.route(GetParam().path, ScriptedResponse{200, {}, {event("x")}});
     provider = client(server.baseUrl());
     answer = provider->generateResponse({}, "prompt");
-    provider->cancelGeneration();  // nothing active yet
+    provider->cancelGeneration(*answer);  // nothing active yet
     QCoreApplication::processEvents();
     EXPECT_TRUE(server.requests().isEmpty());
     StreamRecorder recorder(*answer);

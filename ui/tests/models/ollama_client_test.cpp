@@ -92,7 +92,9 @@ TEST_F(OllamaClient, ChecksTheModelThenPostsTheFlattenedPrompt) {
     EXPECT_EQ(body["prompt"],
               (provider->getSystemPrompt(false, std::nullopt) + "\n\nUser: hi\nUser: the prompt").toStdString());
     EXPECT_EQ(body["stream"], true);
-    EXPECT_TRUE(generate.body.endsWith(R"(,"options":{"temperature":0.7,"num_predict":4096}})"));
+    // The window the context budget assumes, so the server keeps the whole prompt.
+    EXPECT_TRUE(generate.body.endsWith(R"(,"options":{"temperature":0.7,"num_predict":4096,"num_ctx":8192}})"))
+        << generate.body.toStdString();
 }
 
 struct ModelCheckCase {
@@ -227,7 +229,7 @@ TEST_F(OllamaClient, CancelGenerationEndsAServerThatNeverAnswersOnce) {
     stream = provider->generateResponse({}, "p");
     StreamRecorder recorder(*stream);
     ASSERT_TRUE(processEventsUntil([this] { return !generateRequests().isEmpty(); }));
-    provider->cancelGeneration();
+    provider->cancelGeneration(*stream);
     EXPECT_EQ(recorder.finishedCount, 0) << "the end comes after the canceller has returned";
     ASSERT_TRUE(processEventsUntil([&] { return server.openConnections() == 0 && recorder.finishedCount == 1; }));
     QCoreApplication::processEvents();
@@ -314,7 +316,7 @@ TEST_F(OllamaClient, CancelInTheMiddleOfABurstStopsItAtOnce) {
                 QCoreApplication::instance(),
                 [&] {
                     atCancel = recorder.chunks.size();
-                    provider->cancelGeneration();
+                    provider->cancelGeneration(*stream);
                 },
                 Qt::QueuedConnection);
         }

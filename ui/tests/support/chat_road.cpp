@@ -25,8 +25,12 @@ void startCoreOnce() {
 
 }  // namespace
 
-std::string ollamaLine(const std::string& text, bool done) {
-    return nlohmann::json{{"response", text}, {"done", done}}.dump() + "\n";
+std::string ollamaLine(const std::string& text, bool done, const std::string& doneReason) {
+    nlohmann::json line{{"response", text}, {"done", done}};
+    if (done) {
+        line["done_reason"] = doneReason;
+    }
+    return line.dump() + "\n";
 }
 
 ChatRoad::ChatRoad(std::vector<std::string> answerPieces) {

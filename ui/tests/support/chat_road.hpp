@@ -30,5 +30,6 @@ public:
     std::shared_ptr<FakeChatContext> context = std::make_shared<FakeChatContext>();
 };
 
-// One line of a streamed Ollama answer.
-std::string ollamaLine(const std::string& text, bool done = false);
+// One line of a streamed Ollama answer; the final one (done) says why the
+// server stopped, as the server does.
+std::string ollamaLine(const std::string& text, bool done = false, const std::string& doneReason = "stop");

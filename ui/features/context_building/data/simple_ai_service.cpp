@@ -1,6 +1,5 @@
 #include "features/context_building/data/simple_ai_service.hpp"
 
-#include <QCoroNetworkReply>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,7 +8,33 @@
 
 #include "features/models/data/http_client_exception.hpp"
 #include "features/models/data/json_body.hpp"
+#include "features/models/data/server_sent_events.hpp"
 #include "features/models/data/service_endpoints.hpp"
+#include "features/models/data/whole_answer.hpp"
+#include "features/models/domain/answer_notes.hpp"
+
+namespace {
+
+// The text of the first choice of a whole completion, unless the service
+// stopped it short.
+QString completionText(const QByteArray& answer) {
+    const QJsonObject choice =
+        QJsonDocument::fromJson(answer).object().value(QStringLiteral("choices")).toArray().at(0).toObject();
+    const QString reason = choice.value(QStringLiteral("finish_reason")).toString();
+    if (reason == QLatin1String("length")) {
+        throw AIServiceException(cutAnswerFailure);
+    }
+    if (reason == QLatin1String("content_filter")) {
+        throw AIServiceException(blockedText(QStringLiteral("OpenAI"), QStringLiteral("answer"), reason));
+    }
+    const QJsonValue content = choice.value(QStringLiteral("message")).toObject().value(QStringLiteral("content"));
+    if (!content.isString()) {
+        throw std::runtime_error("the answer holds no message content");
+    }
+    return content.toString();
+}
+
+}  // namespace
 
 QString name(AIProvider provider) {
     switch (provider) {
@@ -55,27 +80,20 @@ QCoro::Task<QString> SimpleAIService::askOpenAi(QString prompt) {
     const OrderedJson body{{"model", jsonText(model_.value_or(QStringLiteral("gpt-4")))},
                            {"messages", OrderedJson::array({{{"role", "user"}, {"content", jsonText(prompt)}}})},
                            {"temperature", 0.7}};
-    std::unique_ptr<QNetworkReply> reply(client->post(request, toJsonBody(body)));
-    co_await qCoro(reply.get()).waitForFinished();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
-        throw HttpClientException(reply->error(), false);
+    request.setTransferTimeout(static_cast<int>(timeout_.count()));
+    QNetworkReply* reply = client->post(request, toJsonBody(body));
+    const WholeAnswer answer = co_await wholeAnswer(reply, maxAnswerBytes);
+    if (answer.tooLarge) {
+        throw AIServiceException(QStringLiteral("The answer is larger than %1 MiB").arg(maxAnswerBytes / (1024 * 1024)));
     }
-    const QByteArray answer = reply->readAll();
-    if (status.toInt() != 200) {
-        throw AIServiceException(QStringLiteral("OpenAI API error: %1 - %2").arg(status.toInt()).arg(QString::fromUtf8(answer)));
+    if (!answer.status) {
+        // Nothing else cancels this request: the transfer time-out ends it so.
+        const bool timedOut = answer.error == QNetworkReply::OperationCanceledError;
+        throw HttpClientException(timedOut ? QNetworkReply::TimeoutError : answer.error, false);
     }
-    const QJsonValue content = QJsonDocument::fromJson(answer)
-                                   .object()
-                                   .value(QStringLiteral("choices"))
-                                   .toArray()
-                                   .at(0)
-                                   .toObject()
-                                   .value(QStringLiteral("message"))
-                                   .toObject()
-                                   .value(QStringLiteral("content"));
-    if (!content.isString()) {
-        throw std::runtime_error("the answer holds no message content");
+    if (*answer.status != 200) {
+        throw AIServiceException(
+            QStringLiteral("OpenAI API error: %1 - %2").arg(*answer.status).arg(QString::fromUtf8(answer.body)));
     }
-    co_return content.toString();
+    co_return completionText(answer.body);
 }

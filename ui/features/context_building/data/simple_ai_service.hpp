@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QNetworkAccessManager>
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -27,13 +28,23 @@ private:
 
 class SimpleAIService {
 public:
+    // The most a whole answer may hold; a summary needs a few kilobytes.
+    static constexpr qsizetype maxAnswerBytes = 1024 * 1024;
+    // How long a request may go without receiving anything: the service
+    // sends nothing until the whole answer is written.
+    static constexpr std::chrono::milliseconds defaultTimeout = std::chrono::minutes(2);
+
     SimpleAIService(QString apiKey, AIProvider provider, std::optional<QString> model);
+
+    // Tests shorten it.
+    void setTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
 
     AIProvider provider() const { return provider_; }
     const std::optional<QString>& model() const { return model_; }
 
     // The answer to prompt as the only user message. Every failure is an
-    // AIServiceException whose text never carries the key.
+    // AIServiceException whose text never carries the key; an answer that
+    // the service cut at its length limit or blocked is a failure too.
     QCoro::Task<QString> generateText(QString prompt);
 
 private:
@@ -42,5 +53,6 @@ private:
     QString apiKey_;
     AIProvider provider_;
     std::optional<QString> model_;
+    std::chrono::milliseconds timeout_ = defaultTimeout;
     std::shared_ptr<QNetworkAccessManager> client_;
 };

@@ -14,7 +14,7 @@ ContextDocumentStream::ContextDocumentStream(std::unique_ptr<ResponseStream> ans
             emit documentUpdated(ContextDocument{text_});
         }
     });
-    connect(answer_.get(), &ResponseStream::finished, this, &ContextDocumentStream::finished);
+    connect(answer_.get(), &ResponseStream::finished, this, [this] { emit finished(answer_->answerEnd()); });
     connect(answer_.get(), &ResponseStream::failed, this, &ContextDocumentStream::failed);
 }
 

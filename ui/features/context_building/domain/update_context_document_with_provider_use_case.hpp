@@ -10,8 +10,9 @@
 #include "features/models/domain/model_provider.hpp"
 
 // The answer so far as documents: documentUpdated per non-empty chunk, then
-// exactly one finished() or failed(). Nothing is asked before listen();
-// cancel() stops the model's answer and reports nothing more.
+// exactly one finished() (with how the answer ended: a cut one is not the
+// whole document) or failed(). Nothing is asked before listen(); cancel()
+// stops the model's answer and reports nothing more.
 class ContextDocumentStream : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +24,7 @@ public:
 
 signals:
     void documentUpdated(const ContextDocument& document);
-    void finished();
+    void finished(AnswerEnd end);
     void failed(const std::exception_ptr& error);
 
 private:

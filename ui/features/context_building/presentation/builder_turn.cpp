@@ -3,10 +3,15 @@
 #include "features/context_building/domain/builder_answer.hpp"
 #include "features/context_building/presentation/context_builder_face.hpp"
 
-BuilderTurn::BuilderTurn(ContextBuilderFace& face, QString placeholderId, std::unique_ptr<BuilderAnswerStream> stream)
-    : QObject(&face), face_(face), placeholderId_(std::move(placeholderId)), stream_(std::move(stream)) {
+BuilderTurn::BuilderTurn(ContextBuilderFace& face, QString placeholderId, ContextDocument documentBefore,
+                         std::unique_ptr<BuilderAnswerStream> stream)
+    : QObject(&face),
+      face_(face),
+      placeholderId_(std::move(placeholderId)),
+      documentBefore_(std::move(documentBefore)),
+      stream_(std::move(stream)) {
     connect(stream_.get(), &BuilderAnswerStream::answerUpdated, this, &BuilderTurn::consume);
-    connect(stream_.get(), &BuilderAnswerStream::finished, this, [this] { face_.endTurn(this); });
+    connect(stream_.get(), &BuilderAnswerStream::finished, this, [this](AnswerEnd end) { face_.endTurn(this, end); });
     connect(stream_.get(), &BuilderAnswerStream::failed, this,
             [this](const QString& message) { face_.failTurn(this, placeholderId_, message); });
 }
@@ -15,7 +20,7 @@ void BuilderTurn::consume(const QString& answer) {
     // Another turn that ended has cleared the shared flag: this one stops.
     if (!face_.streaming()) {
         stream_->cancel();
-        face_.endTurn(this);
+        face_.endTurn(this, AnswerEnd::complete);
         return;
     }
     lastAnswer_ = answer;

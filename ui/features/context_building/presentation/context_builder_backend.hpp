@@ -18,6 +18,7 @@
 #include "features/context_building/domain/context_document.hpp"
 #include "features/context_building/domain/context_source.hpp"
 #include "features/context_building/domain/document_summaries.hpp"
+#include "features/models/data/response_stream.hpp"
 
 struct ContextBuilderDocumentState {
     ContextDocument contextDocument;
@@ -27,7 +28,7 @@ struct ContextBuilderDocumentState {
 };
 
 // One turn's answer: answerUpdated with the whole answer so far, then one
-// finished() or failed(). Nothing is asked before start(); cancel() stops
+// finished() (with how the answer ended) or failed(). Nothing is asked before start(); cancel() stops
 // the model's answer and reports nothing more.
 class BuilderAnswerStream : public QObject {
     Q_OBJECT
@@ -41,7 +42,7 @@ public:
 
 signals:
     void answerUpdated(const QString& answer);
-    void finished();
+    void finished(AnswerEnd end);
     void failed(const QString& message);
 
 private:

@@ -25,6 +25,9 @@ QString editingText(const QString& displayName) {
                "modify sections\n- Request clarifications or expansions\n\nWhat would you like to change?");
 }
 
+const QString cutTurnText =
+    QStringLiteral("The answer was cut off at the length limit, so the document was kept as it was.");
+
 Message builderMessage(MessageRole role, const QString& content) {
     return Message{QUuid::createUuid().toString(QUuid::WithoutBraces), content, role, QDateTime::currentDateTime(),
                    QStringLiteral("context-builder")};
@@ -136,8 +139,8 @@ bool ContextBuilderFace::send(const QString& text) {
         placeholderId = placeholder.id;
         builder.setProcessing(true, QStringLiteral("Updating document..."));
         const QList<Message> history = builderTurnHistory(builder.messages());
-        auto* turn = new BuilderTurn(*this, placeholder.id,
-                                     builder.streamTurn(history, input, builder.documentState().contextDocument));
+        const ContextDocument document = builder.documentState().contextDocument;
+        auto* turn = new BuilderTurn(*this, placeholder.id, document, builder.streamTurn(history, input, document));
         setStreaming(true);
         turn->start();
     } catch (...) {
@@ -151,9 +154,13 @@ bool ContextBuilderFace::send(const QString& text) {
     return true;
 }
 
-void ContextBuilderFace::endTurn(BuilderTurn* turn) {
+void ContextBuilderFace::endTurn(BuilderTurn* turn, AnswerEnd end) {
     turn->deleteLater();
     setStreaming(false);
+    if (end != AnswerEnd::complete) {
+        keepDocumentOfCutTurn(turn);
+        return;
+    }
     run([this, turn] {
         ContextBuilderBackend& builder = backend();
         const BuilderAnswer parts = splitBuilderAnswer(turn->lastAnswer());
@@ -165,6 +172,20 @@ void ContextBuilderFace::endTurn(BuilderTurn* turn) {
     });
 }
 
+// The model restates the whole document each turn: a cut restatement lacks
+// everything past the cut, so it must not replace the document.
+void ContextBuilderFace::keepDocumentOfCutTurn(BuilderTurn* turn) {
+    run([this, turn] {
+        ContextBuilderBackend& builder = backend();
+        builder.updateDocument(turn->documentBefore());
+        builder.setProcessing(false);
+        const QString reply = splitBuilderAnswer(turn->lastAnswer()).reply;
+        builder.updateMessage(turn->placeholderId(), reply + QStringLiteral("\n\n⚠️ *") + cutTurnText + QLatin1Char('*'));
+    });
+    emit replyUpdated();
+    emit turnFailed(cutTurnText);
+}
+
 void ContextBuilderFace::failTurn(BuilderTurn* turn, const QString& placeholderId, const QString& message) {
     if (turn) {
         turn->deleteLater();
@@ -172,6 +193,10 @@ void ContextBuilderFace::failTurn(BuilderTurn* turn, const QString& placeholderI
     setStreaming(false);
     run([&] {
         ContextBuilderBackend& builder = backend();
+        // What streamed before the failure is a partial restatement.
+        if (turn) {
+            builder.updateDocument(turn->documentBefore());
+        }
         builder.setProcessing(false);
         builder.updateMessage(placeholderId, QStringLiteral("❌ Error: ") + message);
     });

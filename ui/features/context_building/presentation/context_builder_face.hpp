@@ -2,9 +2,11 @@
 // The context builder page's own state and actions: one per opening of the
 // page, released when it closes. Each turn adds the user's message and an
 // empty reply, streams the model's answer into the reply and the document,
-// and saves the document as a snippet source when the answer ends. Closing
-// the page mid-answer stops consuming it: the reply keeps the text so far
-// and nothing is saved for that turn.
+// and saves the document as a snippet source when the answer ends. An answer
+// that was cut at the length limit, or that failed, restates only part of
+// the document: the document goes back to what it was before the turn and
+// nothing is saved. Closing the page mid-answer stops consuming it: the
+// reply keeps the text so far and nothing is saved for that turn.
 
 #include <QPointer>
 #include <QString>
@@ -58,7 +60,8 @@ signals:
     void openedChanged();
     void currentSourceIdChanged();
     void streamingChanged();
-    // A turn failed; the reply reads "❌ Error: " and the message.
+    // A turn failed, or its answer was cut and the document kept; the reply
+    // reads "❌ Error: " and the message, or carries the cut note.
     void turnFailed(const QString& message);
     // The first save of a new document, with its title.
     void sourceSaved(const QString& title);
@@ -79,7 +82,8 @@ private:
     void setStreaming(bool streaming);
     void startNewSession();
     QCoro::Task<> loadExistingContext();
-    void endTurn(BuilderTurn* turn);
+    void endTurn(BuilderTurn* turn, AnswerEnd end);
+    void keepDocumentOfCutTurn(BuilderTurn* turn);
     void failTurn(BuilderTurn* turn, const QString& placeholderId, const QString& message);
     QCoro::Task<> autoSave();
     QCoro::Task<> removeAndClose();

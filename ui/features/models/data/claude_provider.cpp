@@ -4,6 +4,18 @@
 
 namespace {
 
+// The reason arrives in the "message_delta" event before "message_stop".
+ServiceStop claudeStop(const QJsonObject& payload) {
+    if (payload.value(QStringLiteral("type")).toString() != QLatin1String("message_delta")) {
+        return {};
+    }
+    const QString reason = payload.value(QStringLiteral("delta")).toObject().value(QStringLiteral("stop_reason")).toString();
+    if (reason == QLatin1String("refusal")) {
+        return {false, blockedText(QStringLiteral("Claude"), QStringLiteral("answer"), reason)};
+    }
+    return {reason == QLatin1String("max_tokens") || reason == QLatin1String("model_context_window_exceeded"), {}};
+}
+
 EventFormat claudeEvents() {
     return EventFormat{
         QStringLiteral("Claude API error: "),
@@ -17,6 +29,7 @@ EventFormat claudeEvents() {
         [](const QJsonObject& payload) {
             return payload.value(QStringLiteral("type")).toString() == QLatin1String("error");
         },
+        &claudeStop,
     };
 }
 

@@ -28,12 +28,33 @@ QString firstPartText(const QJsonObject& payload) {
     return parts.isEmpty() ? QString() : parts.first().toObject().value(QStringLiteral("text")).toString();
 }
 
+// A refused prompt comes as an answer with no candidates and a block reason;
+// a refused answer as a candidate whose finish reason is a safety or policy
+// one.
+ServiceStop geminiStop(const QJsonObject& payload) {
+    const QString promptBlock =
+        payload.value(QStringLiteral("promptFeedback")).toObject().value(QStringLiteral("blockReason")).toString();
+    if (!promptBlock.isEmpty()) {
+        return {false, blockedText(QStringLiteral("Gemini"), QStringLiteral("prompt"), promptBlock)};
+    }
+    const QString reason = payload.value(QStringLiteral("candidates")).toArray().at(0).toObject()
+                               .value(QStringLiteral("finishReason")).toString();
+    if (reason.isEmpty() || reason == QLatin1String("STOP") || reason == QLatin1String("FINISH_REASON_UNSPECIFIED")) {
+        return {};
+    }
+    if (reason == QLatin1String("MAX_TOKENS")) {
+        return {true, {}};
+    }
+    return {false, blockedText(QStringLiteral("Gemini"), QStringLiteral("answer"), reason)};
+}
+
 EventFormat geminiEvents() {
     return EventFormat{
         QStringLiteral("Gemini API error: "),
         false,
         &firstPartText,
         [](const QJsonObject& payload) { return payload.value(QStringLiteral("error")).isObject(); },
+        &geminiStop,
     };
 }
 

@@ -8,6 +8,15 @@
 
 namespace {
 
+ServiceStop gptStop(const QJsonObject& payload) {
+    const QString reason = payload.value(QStringLiteral("choices")).toArray().at(0).toObject()
+                               .value(QStringLiteral("finish_reason")).toString();
+    if (reason == QLatin1String("content_filter")) {
+        return {false, blockedText(QStringLiteral("OpenAI"), QStringLiteral("answer"), reason)};
+    }
+    return {reason == QLatin1String("length"), {}};
+}
+
 EventFormat gptEvents() {
     return EventFormat{
         QStringLiteral("OpenAI API error: "),
@@ -21,6 +30,7 @@ EventFormat gptEvents() {
                 .value(QStringLiteral("content")).toString();
         },
         [](const QJsonObject& payload) { return payload.value(QStringLiteral("error")).isObject(); },
+        &gptStop,
     };
 }
 

@@ -62,7 +62,7 @@ LineOutcome readLine(const QString& line, const QString& model) {
         throw ApiErrorHandler::parseOllamaError(200, line.toUtf8(), model);
     }
     if (object.value(QStringLiteral("done")).toBool()) {
-        return LineOutcome::end();
+        return LineOutcome::end().cut(object.value(QStringLiteral("done_reason")).toString() == QLatin1String("length"));
     }
     QString text = object.value(QStringLiteral("response")).toString();
     return text.isEmpty() ? LineOutcome::skip() : LineOutcome::chunk(std::move(text));
@@ -108,11 +108,19 @@ std::exception_ptr translate(std::exception_ptr failure, const QString& baseUrl)
 void postGenerate(ResponseStream& stream, const ProviderConfig& config, const QString& model, const QString& prompt) {
     QNetworkRequest request(QUrl(config.baseUrl() + QStringLiteral("/api/generate")));
     request.setRawHeader("Content-Type", "application/json");
+    OrderedJson options = {{"temperature", jsonOrNull(config.temperature())},
+                           {"num_predict", jsonOrNull(config.maxTokens())}};
+    // The server's own default window is usually smaller than the one the
+    // context budget was made for, and it would silently drop the start of
+    // the prompt: the context block and the history.
+    if (config.contextWindow()) {
+        options["num_ctx"] = *config.contextWindow();
+    }
     const OrderedJson body = {
         {"model", jsonText(model)},
         {"prompt", jsonText(prompt)},
         {"stream", true},
-        {"options", {{"temperature", jsonOrNull(config.temperature())}, {"num_predict", jsonOrNull(config.maxTokens())}}},
+        {"options", std::move(options)},
     };
     stream.readBody(stream.client().post(request, toJsonBody(body)),
                     BodyReader{

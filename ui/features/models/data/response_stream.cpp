@@ -33,6 +33,7 @@ void ResponseStream::abortQuietly() {
         return;
     }
     done_ = true;
+    answerEnd_ = AnswerEnd::stopped;
     stopReply();
     // The canceller's own consumer drops the stream right after cancelling;
     // an end delivered inside this call would reach it first and pass the
@@ -149,6 +150,9 @@ void ResponseStream::readLines() {
 
 bool ResponseStream::handleLine(const QString& line) {
     const LineOutcome outcome = reader_.onLine(line);
+    if (outcome.cutAtLimit) {
+        answerEnd_ = AnswerEnd::cutAtLimit;
+    }
     switch (outcome.kind) {
         case LineOutcome::Kind::skip: break;
         case LineOutcome::Kind::chunk: emit chunkReceived(outcome.text); break;

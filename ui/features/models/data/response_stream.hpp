@@ -5,6 +5,7 @@
 // and reports nothing more; abortQuietly() (the client cancels) ends the
 // request at once and reports finished() from the event loop, after the
 // canceller has returned, and not at all when the consumer cancels first.
+// After finished(), answerEnd() tells whether the text is the whole answer.
 // Consumers must not delete the stream from inside one of its signals (use
 // deleteLater).
 
@@ -23,10 +24,24 @@ struct LineOutcome {
     enum class Kind { skip, chunk, end };
     Kind kind = Kind::skip;
     QString text;
+    // The service says it stopped at the length limit: what it sent is not
+    // the whole answer.
+    bool cutAtLimit = false;
 
     static LineOutcome skip() { return {}; }
     static LineOutcome chunk(QString text) { return {Kind::chunk, std::move(text)}; }
     static LineOutcome end() { return {Kind::end, {}}; }
+    LineOutcome cut(bool atLimit) && {
+        cutAtLimit = atLimit;
+        return std::move(*this);
+    }
+};
+
+// How an answer that did not fail ended.
+enum class AnswerEnd {
+    complete,    // the service finished it
+    cutAtLimit,  // the service stopped at the length limit: the text is incomplete
+    stopped,     // stopped on request before the service finished
 };
 
 // How a client reads the answer to its request.
@@ -61,6 +76,9 @@ public:
     void cancel();
     void abortQuietly();
     bool isDone() const { return done_; }
+    // Its request has been sent and it has not ended yet.
+    bool isActive() const { return started_ && !done_; }
+    AnswerEnd answerEnd() const { return answerEnd_; }
 
     // For the clients.
     QNetworkAccessManager& client() const { return *client_; }
@@ -104,4 +122,5 @@ private:
     bool started_ = false;
     bool done_ = false;
     bool consumerCancelled_ = false;
+    AnswerEnd answerEnd_ = AnswerEnd::complete;
 };

@@ -9,6 +9,11 @@ std::exception_ptr hostedStatusError(const QString& errorPrefix, int status, con
         PlainException(errorPrefix + QString::number(status) + QStringLiteral(" - ") + QString::fromUtf8(body)));
 }
 
+QString blockedText(const QString& service, const QString& what, const QString& reason) {
+    return QStringLiteral("%1 blocked the %2 (reason: %3). Rephrase your message and send it again.")
+        .arg(service, what, reason);
+}
+
 LineOutcome readEventLine(const EventFormat& format, const QString& line) {
     static const QString dataPrefix = QStringLiteral("data: ");
     if (!line.startsWith(dataPrefix) || line.trimmed().isEmpty()) {
@@ -26,8 +31,12 @@ LineOutcome readEventLine(const EventFormat& format, const QString& line) {
     if (format.isError(object)) {
         throw PlainException(format.errorPrefix + QStringLiteral("200 - ") + payload.toString());
     }
+    const ServiceStop stop = format.stopOf(object);
+    if (stop.blocked) {
+        throw PlainException(*stop.blocked);
+    }
     QString text = format.textOf(object);
-    return text.isEmpty() ? LineOutcome::skip() : LineOutcome::chunk(std::move(text));
+    return (text.isEmpty() ? LineOutcome::skip() : LineOutcome::chunk(std::move(text))).cut(stop.cutAtLimit);
 }
 
 BodyReader eventReader(EventFormat format) {

@@ -9,6 +9,14 @@
 
 #include "features/models/data/response_stream.hpp"
 
+// What a payload says about why the service stopped.
+struct ServiceStop {
+    // It stopped at the length limit.
+    bool cutAtLimit = false;
+    // It refused the prompt or the answer: the text the stream fails with.
+    std::optional<QString> blocked;
+};
+
 struct EventFormat {
     // "Claude API error: " and the like: the start of every error message.
     QString errorPrefix;
@@ -18,15 +26,22 @@ struct EventFormat {
     std::function<QString(const QJsonObject& payload)> textOf;
     // Whether a payload reports a failure of the answer in progress.
     std::function<bool(const QJsonObject& payload)> isError;
+    // Why the service stopped, when the payload says it did for another
+    // reason than having finished.
+    std::function<ServiceStop(const QJsonObject& payload)> stopOf;
 };
+
+// "<service> blocked the <what> (reason: <reason>). ..." for a refused prompt
+// or answer; what is "prompt" or "answer".
+QString blockedText(const QString& service, const QString& what, const QString& reason);
 
 // A non-200 answer of a hosted service: "<prefix><status> - <body>".
 std::exception_ptr hostedStatusError(const QString& errorPrefix, int status, const QByteArray& body);
 
 // The meaning of one body line. Lines that are not "data: " lines and
 // payloads that are not JSON objects are skipped; an error payload fails the
-// stream with "<prefix>200 - <payload>", so a broken answer never passes for
-// a complete one.
+// stream with "<prefix>200 - <payload>" and a blocked prompt or answer with
+// its blocked text, so a broken answer never passes for a complete one.
 LineOutcome readEventLine(const EventFormat& format, const QString& line);
 
 BodyReader eventReader(EventFormat format);

@@ -12,12 +12,29 @@ struct DeleteLater {
 
 }  // namespace
 
-QCoro::Task<WholeAnswer> wholeAnswer(QNetworkReply* reply) {
+QCoro::Task<WholeAnswer> wholeAnswer(QNetworkReply* reply, std::optional<qsizetype> maxBodyBytes) {
     std::unique_ptr<QNetworkReply, DeleteLater> owned(reply);
+    auto answer = std::make_shared<WholeAnswer>();
+    if (maxBodyBytes) {
+        // Read as it arrives, so that a huge body is never held whole.
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, answer, limit = *maxBodyBytes] {
+            answer->body += reply->read(limit + 1 - answer->body.size());
+            if (answer->body.size() > limit) {
+                answer->tooLarge = true;
+                reply->abort();
+            }
+        });
+    }
     co_await qCoro(reply).waitForFinished();
+    if (answer->tooLarge) {
+        co_return *answer;
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
-        co_return WholeAnswer{};
+        co_return WholeAnswer{.error = reply->error()};
     }
-    co_return WholeAnswer{status.toInt(), reply->readAll()};
+    answer->status = status.toInt();
+    answer->body += reply->readAll();
+    answer->tooLarge = maxBodyBytes && answer->body.size() > *maxBodyBytes;
+    co_return *answer;
 }

@@ -9,8 +9,11 @@
 struct WholeAnswer {
     std::optional<int> status;  // absent: no answer at all (no connection, a time-out, a cancelled request)
     QByteArray body;
+    bool tooLarge = false;      // the body grew past the cap and the request was ended
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;  // why there is no answer
 };
 
 // Waits until reply has finished and takes its answer; the reply is deleted
-// afterwards.
-QCoro::Task<WholeAnswer> wholeAnswer(QNetworkReply* reply);
+// afterwards, never inside its own signals. With maxBodyBytes, a body that
+// grows past it ends the request as soon as it does.
+QCoro::Task<WholeAnswer> wholeAnswer(QNetworkReply* reply, std::optional<qsizetype> maxBodyBytes = std::nullopt);

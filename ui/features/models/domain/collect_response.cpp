@@ -2,6 +2,8 @@
 
 #include <coroutine>
 
+#include "core/errors/plain_exception.hpp"
+#include "features/models/domain/answer_notes.hpp"
 #include "features/models/domain/stream_handle.hpp"
 
 namespace {
@@ -11,6 +13,18 @@ struct StreamOutcome {
     bool ended = false;
     std::exception_ptr error;
     std::coroutine_handle<> waiting;
+
+    void end(const ResponseStream& stream) {
+        switch (stream.answerEnd()) {
+            case AnswerEnd::complete: end(nullptr); return;
+            case AnswerEnd::cutAtLimit:
+                end(std::make_exception_ptr(PlainException(cutAnswerFailure)));
+                return;
+            case AnswerEnd::stopped:
+                end(std::make_exception_ptr(PlainException(QStringLiteral("The answer was stopped before its end"))));
+                return;
+        }
+    }
 
     void end(std::exception_ptr failure) {
         ended = true;
@@ -46,7 +60,8 @@ QCoro::Task<QString> collectText(std::unique_ptr<ResponseStream> owned) {
     StreamOutcome outcome;
     QObject::connect(stream.get(), &ResponseStream::chunkReceived, stream.get(),
                      [&text](const QString& chunk) { text += chunk; });
-    QObject::connect(stream.get(), &ResponseStream::finished, stream.get(), [&outcome] { outcome.end(nullptr); });
+    QObject::connect(stream.get(), &ResponseStream::finished, stream.get(),
+                     [&outcome, answer = stream.get()] { outcome.end(*answer); });
     QObject::connect(stream.get(), &ResponseStream::failed, stream.get(),
                      [&outcome](const std::exception_ptr& error) { outcome.end(error); });
     stream->listen();

@@ -36,7 +36,6 @@ std::unique_ptr<ResponseStream> ModelProvider::generateResponse(const QList<Mess
             if (alive.expired()) {
                 throw PlainException(QStringLiteral("The model client was closed before its request was sent"));
             }
-            activeResponse_ = &started;
             startResponse(started, history, prompt);
         },
         failureTranslation());
@@ -52,18 +51,17 @@ int ModelProvider::countMessagesTokens(const QList<Message>& history) const {
                              perMessageOverhead(service_));
 }
 
-void ModelProvider::cancelGeneration() {
-    if (!activeResponse_) {
+void ModelProvider::cancelGeneration(ResponseStream& response) const {
+    if (!response.isActive()) {
         return;
     }
     qInfo().noquote() << QStringLiteral("🛑 %1: Cancelling active HTTP request").arg(QLatin1String(className_));
     try {
-        activeResponse_->abortQuietly();
+        response.abortQuietly();
     } catch (const std::exception& error) {
         qWarning().noquote() << QStringLiteral("⚠️ %1: Error during cancellation: %2")
                                     .arg(QLatin1String(className_), QString::fromUtf8(error.what()));
     }
-    activeResponse_ = nullptr;
 }
 
 QString ModelProvider::getSystemPrompt(bool isModelSwitch, const std::optional<QString>& previousModelName) const {

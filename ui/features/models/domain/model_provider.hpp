@@ -3,7 +3,6 @@
 
 #include <QList>
 #include <QNetworkAccessManager>
-#include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -29,9 +28,12 @@ public:
     int countTokens(const QString& text) const;
     int countMessagesTokens(const QList<Message>& history) const;
 
-    // Ends the latest request at once; its stream reports finished() from the
-    // event loop unless its consumer cancels it before that.
-    void cancelGeneration();
+    // Ends the request of response at once (nothing when it is not under
+    // way): only the request the caller owns stops, never another one of
+    // this client (a summary, the builder's turn). The stream reports
+    // finished() from the event loop, with answerEnd() stopped, unless its
+    // consumer cancels it before that.
+    void cancelGeneration(ResponseStream& response) const;
 
     QString getSystemPrompt(bool isModelSwitch, const std::optional<QString>& previousModelName) const;
     bool detectModelSwitch(const QList<Message>& history) const;
@@ -60,7 +62,6 @@ private:
     ProviderType service_;
     const char* className_;
     std::shared_ptr<QNetworkAccessManager> client_;
-    QPointer<ResponseStream> activeResponse_;
     // Streams that outlive the client check it before they start.
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };

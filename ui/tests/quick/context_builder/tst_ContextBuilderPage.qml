@@ -147,6 +147,32 @@ Item {
             compare(FakeContextBuilder.log.count("saveSource"), data.saves)
         }
 
+        // The model restates the whole document: a cut restatement would
+        // lose everything past the cut.
+        function test_aCutAnswerKeepsTheDocumentAndSaysSo() {
+            open()
+            FakeContextBuilder.setDocument("# Plan\n- one\n- two\n- three")
+            send("Add four")
+            FakeContextBuilder.emitAnswer(0, "Added.\n---\n# Plan\n- one\n- tw")
+            compare(FakeContextBuilder.documentText, "# Plan\n- one\n- tw")
+            FakeContextBuilder.cutAnswer(0)
+            compare(FakeContextBuilder.documentText, "# Plan\n- one\n- two\n- three")
+            compare(FakeContextBuilder.messageContents[2],
+                    "Added.\n\n⚠️ *The answer was cut off at the length limit, so the document was kept as it was.*")
+            verify(!FakeContextBuilder.processing)
+            tryVerify(() => SnackBars.current.text === "Failed to update context: The answer was cut off at the length limit, so the document was kept as it was.")
+            compare(FakeContextBuilder.log.count("saveSource"), 0)
+        }
+
+        function test_aFailureMidAnswerKeepsTheDocument() {
+            open()
+            FakeContextBuilder.setDocument("# Plan\n- one")
+            send("Add two")
+            FakeContextBuilder.emitAnswer(0, "Added.\n---\n# Pl")
+            FakeContextBuilder.failAnswer(0, "Connection lost")
+            compare(FakeContextBuilder.documentText, "# Plan\n- one")
+        }
+
         function test_aFailedTurnShowsTheErrorAndSavesNothing() {
             open()
             send("Add goals")

@@ -179,7 +179,13 @@ void FakeContextBuilder::emitAnswer(int stream, const QString& answer) {
 
 void FakeContextBuilder::finishAnswer(int stream) {
     if (BuilderAnswerStream* answerStream = streams_.at(stream).stream) {
-        emit answerStream->finished();
+        emit answerStream->finished(AnswerEnd::complete);
+    }
+}
+
+void FakeContextBuilder::cutAnswer(int stream) {
+    if (BuilderAnswerStream* answerStream = streams_.at(stream).stream) {
+        emit answerStream->finished(AnswerEnd::cutAtLimit);
     }
 }
 

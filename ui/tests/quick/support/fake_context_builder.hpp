@@ -48,6 +48,8 @@ public:
     Q_INVOKABLE void addSource(const QString& id, const QString& name, const QString& content);
     Q_INVOKABLE void emitAnswer(int stream, const QString& answer);
     Q_INVOKABLE void finishAnswer(int stream);
+    // Ends the answer as the service does at its length limit.
+    Q_INVOKABLE void cutAnswer(int stream);
     Q_INVOKABLE void failAnswer(int stream, const QString& message);
     Q_INVOKABLE bool cancelled(int stream) const;
     // Ends the summaries being written: with these texts, or failed.

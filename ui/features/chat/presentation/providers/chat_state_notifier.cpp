@@ -14,6 +14,7 @@
 #include "core/utils/real_text.hpp"
 #include "features/chat/domain/chat_prompts.hpp"
 #include "features/chat/presentation/providers/chat_providers.hpp"
+#include "features/models/domain/answer_notes.hpp"
 #include "features/models/domain/collect_response.hpp"
 #include "features/models/domain/stream_handle.hpp"
 #include "features/models/presentation/providers/model_providers.hpp"
@@ -435,7 +436,8 @@ void ChatStateNotifier::onAnswerEnded(const std::shared_ptr<Run>& run) {
     }
     // Labelled with the model that wrote it, also when the selection has
     // changed while it streamed.
-    const Message answer = assistantMessage(run->buffer.toString(), run->conversationId, run->client->config().model());
+    const Message answer = assistantMessage(answerText(run->buffer.toString(), run->stream->answerEnd()),
+                                            run->conversationId, run->client->config().model());
     if (shown) {
         setState(ChatStateIdle{});
     }
@@ -481,11 +483,11 @@ void ChatStateNotifier::cancelStreaming() {
     // Detached first: whatever the client reports while it aborts belongs to
     // no send any more.
     const std::shared_ptr<Run> run = std::exchange(run_, nullptr);
+    // Only this send's own request: the client may be writing summaries or
+    // the builder's turn at the same time.
     try {
-        if (run && run->client) {
-            run->client->cancelGeneration();
-        } else {
-            currentClient()->cancelGeneration();
+        if (run && run->stream) {
+            run->client->cancelGeneration(*run->stream);
         }
     } catch (...) {
         qWarning().noquote() << "⚠️ Error cancelling provider: " + errorText(std::current_exception());
