@@ -3,8 +3,9 @@
 // page, released when it closes. Each turn adds the user's message and an
 // empty reply, streams the model's answer into the reply and the document,
 // and saves the document as a snippet source when the answer ends. Closing
-// the page mid-answer stops consuming it: the reply keeps the text so far
-// and nothing is saved for that turn.
+// the page mid-answer stops consuming it: the reply keeps the text so far,
+// the document is no longer marked as processing, and nothing is saved for
+// that turn.
 
 #include <QPointer>
 #include <QString>
@@ -29,6 +30,8 @@ class ContextBuilderFace : public StateFace {
     // first save of a new document.
     Q_PROPERTY(QString currentSourceId READ currentSourceId NOTIFY currentSourceIdChanged)
     Q_PROPERTY(bool streaming READ streaming NOTIFY streamingChanged)
+    // The title the document would be saved under; empty while it is blank.
+    Q_PROPERTY(QString documentTitle READ documentTitle NOTIFY stateChanged)
     // Rows: those of the chat's message list (chat_list_rows.hpp).
     Q_PROPERTY(KeyedListModel* messages READ messages CONSTANT)
 
@@ -41,6 +44,7 @@ public:
     QString title() const;
     QString currentSourceId() const { return currentSourceId_.value_or(QString()); }
     bool streaming() const { return streaming_; }
+    QString documentTitle() const;
     KeyedListModel* messages() { return &messages_; }
 
     // After the page's first frame: a new session, or the source loaded.
@@ -51,7 +55,8 @@ public:
     // builder and asks the page to close.
     Q_INVOKABLE void removeDocument();
     // The page was closed: answers still streaming are no longer consumed
-    // (their replies keep the text so far), nothing more is shown or saved.
+    // (their replies keep the text so far, the document's processing mark
+    // ends), nothing more is shown or saved.
     Q_INVOKABLE void leave();
 
 signals:
