@@ -45,8 +45,10 @@ list(APPEND APP_SOURCES
   core/presentation/local_only_network_access.hpp core/presentation/local_only_network_access.cpp
   core/presentation/growing_markdown.hpp core/presentation/growing_markdown.cpp
   core/presentation/markdown_cuts.hpp core/presentation/markdown_cuts.cpp
+  core/presentation/kept_line_breaks.hpp core/presentation/kept_line_breaks.cpp
   core/presentation/markdown_document.hpp core/presentation/markdown_document.cpp
   core/presentation/markdown_text.hpp core/presentation/markdown_text.cpp
+  core/presentation/software_ripple_layers.hpp core/presentation/software_ripple_layers.cpp
   core/presentation/masked_text_accessibility.hpp core/presentation/masked_text_accessibility.cpp
   core/presentation/snack_bars.hpp core/presentation/snack_bars.cpp
   core/presentation/state_face.hpp core/presentation/state_face.cpp
@@ -56,7 +58,11 @@ list(APPEND APP_SOURCES
 list(APPEND APP_QML
   core/presentation/qml/BubblePath.qml
   core/presentation/qml/BubbleShape.qml
+  core/presentation/qml/DialogFooter.qml
   core/presentation/qml/DialogHost.qml
+  core/presentation/qml/DialogSurface.qml
+  core/presentation/qml/DialogTextButton.qml
+  core/presentation/qml/EndScroll.qml
   core/presentation/qml/FilledButton.qml
   core/presentation/qml/Icon.qml
   core/presentation/qml/IconButton.qml

@@ -64,4 +64,5 @@ ApplicationWindow {
 
     SnackBarHost {}
     DialogHost {}
+    SoftwareRippleLayers {}
 }

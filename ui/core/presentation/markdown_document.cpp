@@ -2,6 +2,8 @@
 
 #include <QVariantMap>
 
+#include "core/presentation/kept_line_breaks.hpp"
+
 MarkdownDocument::MarkdownDocument(QObject* parent) : KeyedListModel({"kind", "html", "text"}, parent) {}
 
 void MarkdownDocument::setMarkdown(const QString& markdown) {
@@ -25,8 +27,16 @@ void MarkdownDocument::setCodeGround(const QColor& color) {
     }
 }
 
+void MarkdownDocument::setKeepLineBreaks(bool keep) {
+    if (keep != keepLineBreaks_) {
+        keepLineBreaks_ = keep;
+        refresh();
+    }
+}
+
 void MarkdownDocument::refresh() {
-    const QVariantList segments = converted_.segments(markdown_, colors_);
+    const QVariantList segments =
+        converted_.segments(keepLineBreaks_ ? withKeptLineBreaks(markdown_) : markdown_, colors_);
     std::vector<KeyedRow> rows;
     rows.reserve(segments.size());
     for (qsizetype i = 0; i < segments.size(); ++i) {

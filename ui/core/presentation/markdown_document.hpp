@@ -19,6 +19,8 @@ class MarkdownDocument : public KeyedListModel {
     Q_PROPERTY(QString markdown READ markdown WRITE setMarkdown NOTIFY markdownChanged)
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY markdownChanged)
     Q_PROPERTY(QColor codeGround READ codeGround WRITE setCodeGround NOTIFY markdownChanged)
+    // Every line break of the text shows as one (withKeptLineBreaks).
+    Q_PROPERTY(bool keepLineBreaks READ keepLineBreaks WRITE setKeepLineBreaks NOTIFY markdownChanged)
     // The distance of two lines of prose in units of the font's height.
     Q_PROPERTY(qreal lineHeightFactor READ lineHeightFactor CONSTANT)
 
@@ -28,10 +30,12 @@ public:
     QString markdown() const { return markdown_; }
     QColor textColor() const { return colors_.text; }
     QColor codeGround() const { return colors_.codeGround; }
+    bool keepLineBreaks() const { return keepLineBreaks_; }
     static qreal lineHeightFactor() { return markdownLineHeightPercent / 100.0; }
     void setMarkdown(const QString& markdown);
     void setTextColor(const QColor& color);
     void setCodeGround(const QColor& color);
+    void setKeepLineBreaks(bool keep);
 
 signals:
     void markdownChanged();
@@ -41,5 +45,6 @@ private:
 
     QString markdown_;
     MarkdownColors colors_;
+    bool keepLineBreaks_ = false;
     GrowingMarkdown converted_;
 };

@@ -66,9 +66,6 @@ list(APPEND APP_QML
   features/models/qml/ProviderMenuItem.qml
   features/models/qml/ProviderTrigger.qml
   features/models/qml/SetupChecklistRow.qml
-  features/models/qml/DialogSurface.qml
   features/models/qml/IconTextButton.qml
-  features/models/qml/DialogFooter.qml
-  features/models/qml/DialogTextButton.qml
 )
 list(APPEND APP_QML_SINGLETONS features/models/qml/ModelServiceLooks.qml)

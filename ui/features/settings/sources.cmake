@@ -11,6 +11,8 @@ list(APPEND APP_QML
   features/settings/qml/ApiKeyCardHeader.qml
   features/settings/qml/Badge.qml
   features/settings/qml/DeleteAllDataCard.qml
+  features/settings/qml/DeleteAllDataDialog.qml
+  features/settings/qml/DeleteWarningItem.qml
   features/settings/qml/InfoCard.qml
   features/settings/qml/McpOnlyModeCard.qml
   features/settings/qml/ProviderInformation.qml

@@ -81,6 +81,7 @@ Page {
                 Layout.fillWidth: true
                 Layout.margins: Theme.spacingM
                 contextBuilding: true
+                documentTitle: face.documentTitle
                 onSendRequested: {
                     if (face.send(input.text))
                         input.clear()

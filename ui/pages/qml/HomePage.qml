@@ -46,6 +46,9 @@ Page {
         objectName: "contextPanelShortcut"
         sequence: "Ctrl+E"
         autoRepeat: true
+        // A window-wide shortcut: it must not reach under a page pushed on
+        // top (the stack hides the pages below the one shown).
+        enabled: page.visible
         onActivated: page.contextPanelOpen = !page.contextPanelOpen
     }
 
@@ -65,7 +68,7 @@ Page {
     Timer {
         id: scrollNextTurn
         interval: 0
-        onTriggered: messageList.scrollToEnd()
+        onTriggered: messageList.scrollToEnd(true)
     }
     Timer {
         id: focusNextTurn
@@ -76,13 +79,13 @@ Page {
     Timer {
         id: scrollSoon
         interval: 100
-        onTriggered: messageList.scrollToEnd()
+        onTriggered: messageList.scrollToEnd(true)
     }
     Timer {
         id: switchedSoon
         interval: 100
         onTriggered: {
-            messageList.scrollToEnd()
+            messageList.scrollToEnd(false)
             page.focusInput()
         }
     }

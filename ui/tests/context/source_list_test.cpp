@@ -55,7 +55,8 @@ TEST_F(SourceListTest, ATapOnEachKindOfEntryInEachMode) {
         {global, "preset-p1", none, {"s2", "ghost"}, "p1"},
         {anonymous, "preset-p1", none, {"s2", "ghost"}, "p1"},
         {global, "s1", none, {"s2"}, "p0"},     // only s1 flips; the active preset stays
-        {anonymous, "s1", none, {"s2"}, "p0"},
+        {anonymous, "s1", none, {"s1"}, "p0"},  // from what anonymous showed: nothing but s1
+        {anonymous, "never-seen", none, {"never-seen"}, "p0"},
         {none, "s1", none, {"s2"}, "p0"},
         {none, "never-seen", none, {"s1", "s2", "never-seen"}, "p0"},
     };

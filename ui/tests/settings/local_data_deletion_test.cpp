@@ -3,6 +3,7 @@
 #include "../context/context_fixture.hpp"
 #include "features/chat/presentation/providers/chat_providers.hpp"
 #include "features/settings/presentation/local_data_deletion.hpp"
+#include "message_capture.hpp"
 #include "wait_for_task.hpp"
 
 namespace {
@@ -40,6 +41,24 @@ TEST(LocalDataDeletion, LeavesNothingDeletedInTheHoldersOrTheRouter) {
     // Presets, the selection and the mode stay.
     EXPECT_FALSE(fixture.root.read("context_presets/p1").isNull());
     EXPECT_FALSE(fixture.root.read("context_mode_preference/mode").isNull());
+}
+
+// A router that never started cannot be cleared; the data is gone all the
+// same, so the deletion succeeds and the console says what failed.
+TEST(LocalDataDeletion, ARouterThatCannotBeClearedFailsOnlyOnTheConsole) {
+    ContextFixture fixture;
+    fixture.storeSource("s1", "Notes");
+    fixture.storeDocument("conversations/c1", R"({"id":"c1"})");
+    ASSERT_TRUE(fixture.startWithSources(1));
+    fixture.registry->failEveryCall(true);
+    MessageCapture console;
+
+    EXPECT_NO_THROW(waitForTask(deleteAllLocalData(fixture.container)));
+
+    EXPECT_TRUE(fixture.root.read("conversations/c1").isNull());
+    EXPECT_TRUE(fixture.root.read("context_sources/s1").isNull());
+    EXPECT_TRUE(console.anyContains(
+        "⚠️ Context router not cleared after deleting all data: Context Router not initialized"));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Brevantis
 
 // The window's question dialog: shows Dialogs.current and answers true for
@@ -21,7 +20,10 @@ Dialog {
     focus: true
     width: Math.min(440, parent ? parent.width - 2 * Theme.spacingL : 440)
     title: question.title !== undefined ? question.title : ""
+    padding: Theme.spacingL
+    topPadding: Theme.spacingM
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    background: DialogSurface {}
 
     onQuestionChanged: if (question.title !== undefined) open()
     onAboutToShow: answer = undefined
@@ -35,6 +37,17 @@ Dialog {
         close()
     }
 
+    header: Label {
+        objectName: "questionTitle"
+        padding: Theme.spacingL
+        bottomPadding: 0
+        text: dialog.title
+        elide: Label.ElideRight
+        color: Theme.textPrimary
+        font.pixelSize: Theme.displaySmall
+        font.weight: Theme.displayMediumWeight
+    }
+
     contentItem: Label {
         objectName: "questionText"
         text: dialog.question.text !== undefined ? dialog.question.text : ""
@@ -43,19 +56,18 @@ Dialog {
         font.pixelSize: Theme.bodyMedium
     }
 
-    footer: DialogButtonBox {
-        Button {
+    footer: DialogFooter {
+        DialogTextButton {
             objectName: "cancelButton"
             text: qsTr("Cancel")
-            flat: true
             onClicked: dialog.reply(false)
         }
-        Button {
+        FilledButton {
             objectName: "confirmButton"
             text: dialog.question.confirmText !== undefined ? dialog.question.confirmText : qsTr("OK")
-            highlighted: true
-            Material.background: dialog.question.destructive ? Theme.error : Theme.filledButton
-            Material.foreground: Theme.textOnFilledButton
+            fill: dialog.question.destructive ? Theme.error : Theme.filledButton
+            leftPadding: Theme.spacingM
+            rightPadding: Theme.spacingM
             onClicked: dialog.reply(true)
         }
     }

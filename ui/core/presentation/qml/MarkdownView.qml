@@ -10,6 +10,8 @@ Column {
     property string markdown
     property color textColor: Theme.textPrimary
     property color codeGround: Theme.codeGround
+    // Every line break shows as one, as in a text the user typed.
+    property bool keepLineBreaks: false
     // The widest the text may be; the view shrinks to shorter text.
     property real maxWidth: 600
 
@@ -28,6 +30,7 @@ Column {
     Repeater {
         model: MarkdownDocument {
             id: document
+            keepLineBreaks: view.keepLineBreaks
             markdown: view.markdown
             textColor: view.textColor
             codeGround: view.codeGround

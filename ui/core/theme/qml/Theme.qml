@@ -89,4 +89,5 @@ QtObject {
     readonly property int radiusCard: 24
     readonly property int durationShort: 200
     readonly property int durationEntrance: 500
+    readonly property int durationScroll: 300
 }

@@ -13,6 +13,9 @@ Item {
 
     property bool streaming: false
     property bool contextBuilding: false
+    // The context-building form: the title of the document being built,
+    // empty while it has none.
+    property string documentTitle
     property alias text: field.text
     // The field grows with its text up to this height, then scrolls.
     property real maximumFieldHeight: 240
@@ -64,6 +67,7 @@ Item {
             ContextBuildingIndicator {
                 objectName: "contextBuildingIndicator"
                 visible: input.contextBuilding
+                documentTitle: input.documentTitle
                 Layout.fillWidth: true
             }
 

@@ -16,14 +16,22 @@ ListView {
     // changes: true until the user scrolls away from the end.
     property bool followsEnd: true
 
-    function scrollToEnd() {
+    // Animated: over 300 ms; otherwise at once.
+    function scrollToEnd(animated) {
         followsEnd = true
-        positionViewAtEnd()
+        scroll.toEnd(animated)
+    }
+
+    // Rows laid out while the list scrolls to its end are caught up with
+    // when the scroll ends.
+    function keepEnd() {
+        if (followsEnd && !scroll.running)
+            scroll.toEnd(false)
     }
 
     onMovementEnded: followsEnd = atYEnd
-    onContentHeightChanged: if (followsEnd) positionViewAtEnd()
-    onHeightChanged: if (followsEnd) positionViewAtEnd()
+    onContentHeightChanged: keepEnd()
+    onHeightChanged: keepEnd()
 
     clip: true
     leftMargin: Theme.spacingXl
@@ -35,6 +43,12 @@ ListView {
     Accessible.name: qsTr("Message list")
 
     ScrollBar.vertical: ScrollBar {}
+
+    EndScroll {
+        id: scroll
+        view: list
+        onFinished: list.keepEnd()
+    }
 
     TapHandler {
         onTapped: list.focusRequested()

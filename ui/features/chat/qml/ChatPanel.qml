@@ -26,7 +26,7 @@ Item {
     Timer {
         id: scrollLater
         interval: 0
-        onTriggered: list.scrollToEnd()
+        onTriggered: list.scrollToEnd(true)
     }
 
     ColumnLayout {

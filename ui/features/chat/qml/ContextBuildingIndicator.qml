@@ -4,6 +4,11 @@ import Brevantis
 
 // The context-building form's strip above the field.
 RowLayout {
+    id: strip
+
+    // Empty while the document has no title.
+    property string documentTitle
+
     spacing: Theme.spacingS
 
     Icon {
@@ -23,8 +28,10 @@ RowLayout {
             font.weight: Font.DemiBold
         }
         Text {
+            objectName: "buildingTitle"
             Layout.fillWidth: true
-            text: qsTr("Building: Untitled Context")
+            text: qsTr("Building: %1").arg(strip.documentTitle.length > 0 ? strip.documentTitle
+                                                                           : qsTr("Untitled Context"))
             color: Theme.textSecondary
             font.family: Theme.textFamily
             font.pixelSize: Theme.labelSmall

@@ -42,7 +42,7 @@ Item {
             id: box
             objectName: "bubbleBox"
             anchors.right: bubble.isUser ? parent.right : undefined
-            width: Math.max(text.width, actions.width) + 2 * Theme.spacingM
+            width: Math.max(text.width, actionsArea.width) + 2 * Theme.spacingM
             height: text.height + actionsArea.height + 2 * Theme.spacingM
 
             BubbleShape {
@@ -62,18 +62,21 @@ Item {
                 x: Theme.spacingM
                 y: Theme.spacingM
                 markdown: bubble.content
+                // The user's own text reads as it was typed.
+                keepLineBreaks: bubble.isUser
                 maxWidth: bubble.maxWidth - 2 * Theme.spacingM
                 textColor: bubble.isUser ? Theme.textOnAccent : Theme.textPrimary
                 codeGround: bubble.isUser ? Theme.codeGroundOnAccent : Theme.codeGround
             }
 
-            // The hover actions, growing in under the text.
+            // The hover actions, growing in under the text. Hidden, they
+            // take no room, so that a short text makes a narrow bubble.
             Item {
                 id: actionsArea
                 objectName: "hoverActions"
                 anchors.top: text.bottom
                 x: bubble.isUser ? box.width - Theme.spacingM - width : Theme.spacingM
-                width: actions.width
+                width: bubble.hovered || height > 0 ? actions.width : 0
                 height: bubble.hovered ? actions.height + Theme.spacingM : 0
                 clip: true
 

@@ -48,8 +48,12 @@ ContextBuilderFace::~ContextBuilderFace() { leave(); }
 void ContextBuilderFace::leave() {
     left_ = true;
     streaming_ = false;
-    for (BuilderTurn* turn : findChildren<BuilderTurn*>(Qt::FindDirectChildrenOnly)) {
-        delete turn;
+    const QList<BuilderTurn*> turns = findChildren<BuilderTurn*>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(turns);
+    // The document outlives the page: a turn stopped here must not leave it
+    // marked as being updated for the next opening.
+    if (ContextBuilderBackend* builder = backend_.get(); builder && !turns.isEmpty()) {
+        builder->setProcessing(false);
     }
 }
 
@@ -65,6 +69,12 @@ void ContextBuilderFace::setSourceId(const QString& id) {
 
 QString ContextBuilderFace::title() const {
     return openedSourceId_.isEmpty() ? QStringLiteral("Build Context") : QStringLiteral("Edit Context");
+}
+
+QString ContextBuilderFace::documentTitle() const {
+    const ContextBuilderBackend* builder = backend_.get();
+    const QString text = builder ? builder->documentState().contextDocument.content : QString();
+    return text.trimmed().isEmpty() ? QString() : builtDocumentTitle(text);
 }
 
 std::shared_ptr<ContextBuilderBackend> ContextBuilderFace::sharedBackend() const {

@@ -6,7 +6,8 @@
 // that was cut at the length limit, or that failed, restates only part of
 // the document: the document goes back to what it was before the turn and
 // nothing is saved. Closing the page mid-answer stops consuming it: the
-// reply keeps the text so far and nothing is saved for that turn.
+// reply keeps the text so far, the document is no longer marked as
+// processing, and nothing is saved for that turn.
 
 #include <QPointer>
 #include <QString>
@@ -31,6 +32,8 @@ class ContextBuilderFace : public StateFace {
     // first save of a new document.
     Q_PROPERTY(QString currentSourceId READ currentSourceId NOTIFY currentSourceIdChanged)
     Q_PROPERTY(bool streaming READ streaming NOTIFY streamingChanged)
+    // The title the document would be saved under; empty while it is blank.
+    Q_PROPERTY(QString documentTitle READ documentTitle NOTIFY stateChanged)
     // Rows: those of the chat's message list (chat_list_rows.hpp).
     Q_PROPERTY(KeyedListModel* messages READ messages CONSTANT)
 
@@ -43,6 +46,7 @@ public:
     QString title() const;
     QString currentSourceId() const { return currentSourceId_.value_or(QString()); }
     bool streaming() const { return streaming_; }
+    QString documentTitle() const;
     KeyedListModel* messages() { return &messages_; }
 
     // After the page's first frame: a new session, or the source loaded.
@@ -53,7 +57,8 @@ public:
     // builder and asks the page to close.
     Q_INVOKABLE void removeDocument();
     // The page was closed: answers still streaming are no longer consumed
-    // (their replies keep the text so far), nothing more is shown or saved.
+    // (their replies keep the text so far, the document's processing mark
+    // ends), nothing more is shown or saved.
     Q_INVOKABLE void leave();
 
 signals:

@@ -12,18 +12,7 @@ ListView {
     signal tapped
 
     function scrollToEnd(animated) {
-        if (count === 0)
-            return
-        if (animated) {
-            scroll.from = contentY
-            positionViewAtEnd()
-            scroll.to = contentY
-            contentY = scroll.from
-            scroll.restart()
-        } else {
-            scroll.stop()
-            positionViewAtEnd()
-        }
+        scroll.toEnd(animated)
     }
 
     clip: true
@@ -34,12 +23,9 @@ ListView {
     Accessible.name: qsTr("Message list")
     ScrollBar.vertical: ScrollBar {}
 
-    NumberAnimation {
+    EndScroll {
         id: scroll
-        target: list
-        property: "contentY"
-        duration: 300
-        easing.type: Easing.OutCubic
+        view: list
     }
 
     TapHandler {

@@ -52,8 +52,8 @@ ModelSelectionValue ModelSelectionFace::state() const {
     return {providerName(selection.providerType), selection.model, shortModelName(selection.model)};
 }
 
-void ModelSelectionFace::chooseService(const QString& service) {
-    run([&] { runTask(choose(serviceNamed(service))); });
+void ModelSelectionFace::chooseService(const QString& service, QObject* asker) {
+    run([&] { runTask(choose(serviceNamed(service), asker)); });
 }
 
 void ModelSelectionFace::storeKeyAndChoose(const QString& service, const QString& apiKey) {
@@ -69,7 +69,7 @@ void ModelSelectionFace::chooseModel(const QString& model) {
     ProviderContainer::root().read(analyticsServiceProvider)->logProviderSwitch(providerName(service));
 }
 
-QCoro::Task<> ModelSelectionFace::choose(ProviderType service) {
+QCoro::Task<> ModelSelectionFace::choose(ProviderType service, QPointer<QObject> asker) {
     QPointer<ModelSelectionFace> self(this);
     if (service == ProviderType::ollama) {
         const std::shared_ptr<OllamaSetupService> setup = ProviderContainer::root().read(ollamaSetupServiceProvider);
@@ -80,7 +80,7 @@ QCoro::Task<> ModelSelectionFace::choose(ProviderType service) {
         if (!status.isReady()) {
             // The wizard shows the status as it is now, not as first read.
             ProviderContainer::root().invalidate(ollamaStatusProvider);
-            emit self->ollamaSetupNeeded();
+            emit self->ollamaSetupNeeded(asker);
             co_return;
         }
         co_await self->select(service, std::nullopt);
@@ -93,7 +93,7 @@ QCoro::Task<> ModelSelectionFace::choose(ProviderType service) {
         refusal = failure.message();
     }
     if (refusal && self) {
-        emit self->apiKeyNeeded(providerName(service), *refusal);
+        emit self->apiKeyNeeded(asker, providerName(service), *refusal);
     }
 }
 

@@ -3,8 +3,11 @@
 // message goes to, and the ways to change them. Choosing a service goes
 // through its readiness: a local Ollama server that is not ready asks for
 // the set-up wizard (ollamaSetupNeeded), a hosted service without a stored
-// key asks for one (apiKeyNeeded); the selection is left as it was.
+// key asks for one (apiKeyNeeded); the selection is left as it was. Every
+// picker on screen hears these; each names the one the choice was made in,
+// which alone answers.
 
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -37,8 +40,9 @@ public:
 
     ModelSelectionValue state() const;
 
-    // Selects the service with its default model when it is ready.
-    Q_INVOKABLE void chooseService(const QString& service);
+    // Selects the service with its default model when it is ready; asker
+    // is the picker the choice was made in.
+    Q_INVOKABLE void chooseService(const QString& service, QObject* asker = nullptr);
     // Stores the key typed for a hosted service (trimmed), then selects the
     // service again.
     Q_INVOKABLE void storeKeyAndChoose(const QString& service, const QString& apiKey);
@@ -47,12 +51,12 @@ public:
     Q_INVOKABLE void chooseModel(const QString& model);
 
 signals:
-    void ollamaSetupNeeded();
+    void ollamaSetupNeeded(QObject* asker);
     // message: the failure's text, which names the service's key page.
-    void apiKeyNeeded(const QString& service, const QString& message);
+    void apiKeyNeeded(QObject* asker, const QString& service, const QString& message);
 
 private:
-    QCoro::Task<> choose(ProviderType service);
+    QCoro::Task<> choose(ProviderType service, QPointer<QObject> asker);
     QCoro::Task<> storeKeyAndChoose(ProviderType service, QString apiKey);
     QCoro::Task<> select(ProviderType service, std::optional<QString> model);
 

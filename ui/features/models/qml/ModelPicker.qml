@@ -48,7 +48,7 @@ Item {
             objectName: "providerMenu"
             y: trigger.height + Theme.spacingXs
             currentService: picker.selection.service
-            onChosen: service => ModelSelectionFace.chooseService(service)
+            onChosen: service => ModelSelectionFace.chooseService(service, picker)
         }
     }
     ModelChip {
@@ -62,8 +62,14 @@ Item {
     }
     Connections {
         target: ModelSelectionFace
-        function onOllamaSetupNeeded() { wizard.open() }
-        function onApiKeyNeeded(service, message) {
+        // Only the picker the choice was made in answers it.
+        function onOllamaSetupNeeded(asker) {
+            if (asker === picker)
+                wizard.open()
+        }
+        function onApiKeyNeeded(asker, service, message) {
+            if (asker !== picker)
+                return
             picker.keyService = service
             keyDialog.ask(message)
         }

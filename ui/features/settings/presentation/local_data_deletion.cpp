@@ -1,9 +1,11 @@
 #include "features/settings/presentation/local_data_deletion.hpp"
 
+#include <QDebug>
 #include <QPointer>
 
 #include "app/providers/context_providers.hpp"
 #include "app/providers/store_providers.hpp"
+#include "core/state/async_value_notifier.hpp"
 #include "features/chat/presentation/providers/chat_providers.hpp"
 
 QCoro::Task<> deleteAllLocalData(ProviderContainer& container) {
@@ -15,7 +17,14 @@ QCoro::Task<> deleteAllLocalData(ProviderContainer& container) {
     container.read(conversationMessagesProvider)->clear();
     container.invalidate(allConversationsProvider);
     co_await container.read(contextSourcesProvider)->loadSources();
-    co_await container.read(contextRouterRegistryProvider)->clearContext();
+    // The data is gone by now, and so it is reported; a router that cannot
+    // be cleared (one that never started holds nothing) is the console's.
+    try {
+        co_await container.read(contextRouterRegistryProvider)->clearContext();
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("⚠️ Context router not cleared after deleting all data: ") +
+                                    asyncErrorText(std::current_exception());
+    }
 }
 
 void LocalData::deleteAllData() { runTask(deleteAndTell()); }

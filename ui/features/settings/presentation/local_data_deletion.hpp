@@ -4,7 +4,8 @@
 // is stopped, the open conversation and its messages are let go, the
 // conversation list and the source list are read again, and the native
 // router is emptied, so that a later send can neither write into a deleted
-// conversation nor carry a deleted source.
+// conversation nor carry a deleted source. Only the store's failure fails
+// it: a router that cannot be emptied is reported on the console.
 
 #include <QCoroTask>
 #include <QtQml/qqmlregistration.h>

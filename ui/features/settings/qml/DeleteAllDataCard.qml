@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Brevantis
 
@@ -7,14 +8,6 @@ SettingsCard {
     id: card
 
     signal confirmed
-
-    function askToDelete() {
-        Dialogs.ask({title: qsTr("Delete All Data?"),
-                     text: qsTr("This will permanently delete:\n\n•  All conversations\n•  All messages\n"
-                                + "•  All context sources\n\nThis action cannot be undone"),
-                     confirmText: qsTr("Delete All Data"), destructive: true},
-                    answer => { if (answer === true) card.confirmed() })
-    }
 
     RowLayout {
         width: parent.width
@@ -51,7 +44,7 @@ SettingsCard {
         text: qsTr("Delete All Data")
         iconName: "delete_outline"
         contentColor: Theme.errorText
-        onClicked: card.askToDelete()
+        onClicked: dialog.open()
     }
     NoticeBox {
         width: parent.width
@@ -59,5 +52,11 @@ SettingsCard {
         iconName: "warning_amber"
         textSize: Theme.bodySmall
         text: qsTr("This action cannot be undone. All your conversations and context sources will be permanently deleted.")
+    }
+
+    DeleteAllDataDialog {
+        id: dialog
+        parent: Overlay.overlay
+        onConfirmed: card.confirmed()
     }
 }

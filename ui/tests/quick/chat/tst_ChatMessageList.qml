@@ -110,6 +110,50 @@ Item {
             compare(list.itemAtIndex(1).content, "Hello, world!")
         }
 
+        // A user's own line breaks stay on screen; an answer is markdown,
+        // which joins the lines of a paragraph.
+        function test_userMessageKeepsItsLineBreaks() {
+            const q = chat.addMessage("user", "line one\nline two")
+            const a = chat.addMessage("assistant", "line one\nline two", "llama3.2")
+            tryVerify(() => bubble(a) !== null)
+            tryCompare(findChild(bubble(q), "prose"), "lineCount", 2)
+            tryCompare(findChild(bubble(a), "prose"), "lineCount", 1)
+        }
+
+        // A bubble shrinks to its text; the hover actions widen it only
+        // while they show.
+        function test_shortAnswerMakesANarrowBubble() {
+            const a = chat.addMessage("assistant", "ok", "llama3.2")
+            tryVerify(() => bubble(a) !== null)
+            const box = findChild(bubble(a), "bubbleBox")
+            const text = findChild(bubble(a), "prose")
+            tryVerify(() => text.width > 0)
+            compare(box.width, text.width + 32)
+            verify(box.width < 80, "\"ok\" takes " + box.width)
+
+            mouseMove(bubble(a), 10, 10)
+            const actions = findChild(bubble(a), "hoverActions")
+            tryCompare(box, "width", actions.width + 32)
+            mouseMove(list, list.width - 5, list.height - 5)
+            tryCompare(box, "width", text.width + 32)
+        }
+
+        function test_scrollingToTheEndAnimatesOrJumps() {
+            for (let i = 0; i < 30; ++i)
+                chat.addMessage(i % 2 ? "assistant" : "user", "message " + i, "llama3.2")
+            tryCompare(list, "count", 30)
+            list.followsEnd = false
+            list.positionViewAtBeginning()
+            list.scrollToEnd(true)
+            verify(!list.atYEnd, "an animated scroll starts where the list was")
+            tryVerify(() => list.atYEnd)
+
+            list.followsEnd = false
+            list.positionViewAtBeginning()
+            list.scrollToEnd(false)
+            verify(list.atYEnd)
+        }
+
         function test_footerShowsWriterTimeAndTokens() {
             const q = chat.addMessage("user", "q", "", 10, "15:07")
             const a = chat.addMessage("assistant", "a", "", 42, "09:05")

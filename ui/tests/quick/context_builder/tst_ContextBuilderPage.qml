@@ -80,6 +80,21 @@ Item {
             verify(child("deleteButton").visible)
         }
 
+        // The input's strip names the document once it has a title.
+        function test_stripNamesTheDocumentBeingBuilt() {
+            open()
+            compare(child("buildingTitle").text, "Building: Untitled Context")
+            send("Add goals")
+            FakeContextBuilder.emitAnswer(0, "Sure\n---\n# Goals\n- one")
+            tryCompare(child("buildingTitle"), "text", "Building: Goals")
+            FakeContextBuilder.finishAnswer(0)
+            stack.pop(null, StackView.Immediate)
+
+            FakeContextBuilder.addSource("s1", "Notes", "# Trip notes\nbody")
+            open({sourceId: "s1", sourceName: "Notes"})
+            tryCompare(child("buildingTitle"), "text", "Building: Trip notes")
+        }
+
         function test_missingSourceAddsNothing() {
             open({sourceId: "gone"})
             compare(FakeContextBuilder.log.argumentsOf("loadSource", 0), ["gone"])
@@ -225,8 +240,15 @@ Item {
             verify(FakeContextBuilder.cancelled(0))
             compare(FakeContextBuilder.messageContents[2], "Part")
             compare(FakeContextBuilder.documentText, "# Half")
-            verify(FakeContextBuilder.processing)
+            verify(!FakeContextBuilder.processing)
             compare(FakeContextBuilder.log.count("saveSource"), 0)
+
+            // Opened again to edit a source, the document is not being updated.
+            FakeContextBuilder.addSource("s1", "Notes", "# Notes")
+            open({sourceId: "s1"})
+            tryVerify(() => FakeContextBuilder.documentText === "# Notes")
+            verify(!child("processingStrip").visible)
+            verify(child("summarizeButton").enabled)
         }
 
         function test_deleteAsksThenRemovesClearsAndCloses() {

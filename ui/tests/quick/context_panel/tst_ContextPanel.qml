@@ -68,6 +68,24 @@ Item {
             compare(builderRequests.signalArguments[0][0], "")
         }
 
+        // Anonymous mode shows no source included, whatever the stored
+        // selections say (the home page sets it at its start without
+        // touching them): one click includes a source.
+        function test_oneClickIncludesASourceFromAnonymousMode() {
+            const panel = showPanel("none")
+            const box = findChild(findChild(panel, "sourceTile_a"), "includeCheckBox")
+            mouseClick(box)
+            tryCompare(box, "checked", true)
+            fixture.setMode("anonymous")
+            tryCompare(box, "checked", false)
+
+            mouseClick(box)
+            tryCompare(box, "checked", true)
+            compare(fixture.mode(), "none")
+            compare(fixture.includedIds(), ["a"])
+            verify(!findChild(panel, "presetTile_virtual-anonymous-mode").selected)
+        }
+
         function test_anonymousModeCountsAsIncluded() {
             const panel = showPanel("anonymous")
             tryVerify(() => findChild(panel, "buildContextButton").visible)

@@ -43,6 +43,21 @@ Item {
             tryCompare(dialog, "visible", false)
         }
 
+        // The question's text stands on the dialog's own opaque ground,
+        // drawn without a shader the software renderer would leave out.
+        function test_textHasAGroundOfItsOwn() {
+            ask()
+            compare(dialog.background.color, Theme.surface)
+            compare(dialog.background.color.a, 1)
+            verify(!dialog.background.layer.enabled)
+            const text = findChild(dialog, "questionText")
+            const corner = text.mapToItem(dialog.background, 0, 0)
+            verify(dialog.background.contains(Qt.point(corner.x, corner.y)))
+            verify(dialog.background.contains(Qt.point(corner.x + text.width, corner.y + text.height)))
+            keyClick(Qt.Key_Escape)
+            tryCompare(dialog, "visible", false)
+        }
+
         function test_escapeAnswersNothing() {
             ask()
             keyClick(Qt.Key_Escape)

@@ -332,6 +332,29 @@ Item {
             compare(services.documentIds("messages").length, 2)
         }
 
+        // Ctrl+E belongs to the home page: a page pushed over it leaves the
+        // context panel as it was.
+        function test_ctrlEActsOnlyWhileTheHomePageIsShown() {
+            const panelOpen = page.contextPanelOpen
+            mouseClick(findChild(page, "settingsButton"))
+            tryCompare(stack, "busy", false)
+            keyClick(Qt.Key_E, Qt.ControlModifier)
+            compare(page.contextPanelOpen, panelOpen, "under the settings page")
+            stack.pop()
+            tryCompare(stack, "busy", false)
+
+            findChild(page, "contextPanel").openContextBuilder("", "")
+            tryCompare(stack, "busy", false)
+            compare(stack.currentItem.objectName, "contextBuilderPage")
+            keyClick(Qt.Key_E, Qt.ControlModifier)
+            compare(page.contextPanelOpen, panelOpen, "under the context builder")
+            stack.pop()
+            tryCompare(stack, "busy", false)
+
+            keyClick(Qt.Key_E, Qt.ControlModifier)
+            compare(page.contextPanelOpen, !panelOpen, "on the home page")
+        }
+
         function test_settingsAndContextBuilderOpenAsRoutes() {
             mouseClick(findChild(page, "settingsButton"))
             tryCompare(stack, "busy", false)

@@ -18,6 +18,14 @@ Item {
         y: 20
     }
 
+    // A second picker on screen, as the home page's lies under the
+    // context builder's.
+    ModelPicker {
+        id: otherPicker
+        x: 20
+        y: 140
+    }
+
     Component {
         id: givenWidth
         ModelPicker {
@@ -41,7 +49,8 @@ Item {
         }
 
         function cleanup() {
-            const popups = [menu, keyDialog, wizard, findChild(picker, "modelSelectionDialog")]
+            const popups = [menu, keyDialog, wizard, findChild(picker, "modelSelectionDialog"),
+                            findChild(otherPicker, "apiKeyDialog"), findChild(otherPicker, "ollamaSetupWizard")]
             popups.forEach(popup => popup.close())
             tryVerify(() => popups.every(popup => !popup.visible))
         }
@@ -50,8 +59,10 @@ Item {
             tryVerify(() => ModelSelectionFace.state[field] === value, 5000, field + " becomes " + value)
         }
 
-        function choose(service) {
-            mouseClick(trigger)
+        function choose(service, inPicker) {
+            const chosenIn = inPicker || picker
+            const menu = findChild(chosenIn, "providerMenu")
+            mouseClick(findChild(chosenIn, "providerTrigger"))
             tryCompare(menu, "opened", true)
             mouseClick(findChild(menu.contentItem, "menuItem_" + service))
         }
@@ -181,6 +192,22 @@ Item {
             keyClick(Qt.Key_Escape)
             tryCompare(wizard, "visible", false)
             compare(ModelSelectionFace.state.service, "claude")
+        }
+
+        // Each choice opens one dialog, in the picker it was made in.
+        function test_onlyThePickerUsedAsksForAKeyOrSetUp() {
+            const otherKeyDialog = findChild(otherPicker, "apiKeyDialog")
+            const otherWizard = findChild(otherPicker, "ollamaSetupWizard")
+            choose("claude")
+            tryCompare(keyDialog, "opened", true)
+            verify(!otherKeyDialog.visible)
+            keyClick(Qt.Key_Escape)
+            tryCompare(keyDialog, "visible", false)
+
+            fakes.setOllama("stopped", 0)
+            choose("ollama", otherPicker)
+            tryCompare(otherWizard, "opened", true)
+            verify(!wizard.visible)
         }
 
         function test_readyOllamaIsSelectedWithItsDefaultModel() {

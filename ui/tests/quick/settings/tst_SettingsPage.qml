@@ -120,13 +120,14 @@ Item {
                                    updatedAt: "2026-01-02T10:00:00.000"})
             const clearsBefore = services.routerCalls().filter(call => call === "clear").length
             mouseClick(reveal("deleteAllDataButton"))
+            const dialog = findChild(stack.currentItem, "deleteAllDataDialog")
             tryCompare(dialog, "opened", true)
-            compare(dialog.title, "Delete All Data?")
             if (data.answer.length > 0)
                 mouseClick(findChild(dialog.footer, data.answer))
             else
                 keyClick(Qt.Key_Escape)
-            tryCompare(dialog, "visible", false)
+            // Confirmed, the page closes and takes its dialog with it.
+            tryVerify(() => !dialog || !dialog.visible)
             if (data.deleted) {
                 tryVerify(() => SnackBars.current.text === "All data deleted successfully", 5000, SnackBars.current.text)
                 compare(SnackBars.current.kind, SnackBars.Success)
@@ -139,6 +140,33 @@ Item {
                 compare(stack.currentItem.objectName, "settingsPage")
                 verify(services.hasDocument("conversations", "c1"))
             }
+        }
+
+        // The confirmation says what goes, beside a red warning, that it
+        // cannot be undone, and offers the red "Delete All Data".
+        function test_deleteAllDataDialogSaysWhatGoes() {
+            mouseClick(reveal("deleteAllDataButton"))
+            const dialog = findChild(stack.currentItem, "deleteAllDataDialog")
+            tryCompare(dialog, "opened", true)
+            compare(findChild(dialog.header, "deleteAllDataTitle").text, "Delete All Data?")
+            const warning = findChild(dialog.header, "deleteAllDataWarningIcon")
+            compare(warning.name, "warning_amber")
+            compare(warning.color, Theme.errorText)
+            const texts = []
+            for (let i = 0; i < dialog.contentItem.children.length; ++i) {
+                const child = dialog.contentItem.children[i]
+                if (child.text !== undefined)
+                    texts.push(child.text)
+            }
+            compare(texts, ["This will permanently delete:", "All conversations", "All messages",
+                            "All context sources", "This action cannot be undone"])
+            compare(findChild(dialog.contentItem, "cannotBeUndone").tone, NoticeBox.Error)
+            const confirm = findChild(dialog.footer, "confirmButton")
+            compare(confirm.text, "Delete All Data")
+            compare(confirm.iconName, "delete_forever")
+            compare(confirm.fill, Theme.error)
+            keyClick(Qt.Key_Escape)
+            tryCompare(dialog, "visible", false)
         }
 
         function test_versionLine() {

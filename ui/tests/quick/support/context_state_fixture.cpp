@@ -146,3 +146,7 @@ QString ContextStateFixture::activePresetName() const {
 }
 
 QString ContextStateFixture::mode() const { return name(holder(contextModeProvider)->state()); }
+
+void ContextStateFixture::setMode(const QString& mode) {
+    holder(contextModeProvider)->setMode(contextModeNamed(mode).value_or(ContextMode::none));
+}

@@ -37,6 +37,9 @@ public:
     Q_INVOKABLE void setWeights(const QVariantMap& weights);
     Q_INVOKABLE void setOverflowed(const QStringList& ids);
     Q_INVOKABLE void advanceClock(int milliseconds);
+    // Sets the mode alone ("anonymous", "global" or "none"), as the home
+    // page does at its start, leaving the selections as they are.
+    Q_INVOKABLE void setMode(const QString& mode);
 
     // What the holders now hold.
     Q_INVOKABLE QStringList includedIds() const;

@@ -98,6 +98,17 @@ QCoro::Task<> ContextSourcesNotifier::toggleSource(QString id) {
         presets_->activatePreset(std::nullopt);
         mode_->setMode(ContextMode::anonymous);
         co_await selection_->clearAll(realSourceIds(false));
+    } else if (mode_->state() == ContextMode::anonymous) {
+        // Anonymous mode shows every source unselected, whatever the stored
+        // selections say; leaving it starts from what was shown, with only
+        // the tapped source included, before the mode lets any of it count.
+        QList<QString> others = realSourceIds(false);
+        others.removeAll(id);
+        QList<QString> tapped;
+        tapped.append(id);
+        co_await selection_->clearAll(others);
+        co_await selection_->selectAll(tapped);
+        mode_->setMode(ContextMode::none);
     } else {
         if (mode_->state() != ContextMode::none) {
             mode_->setMode(ContextMode::none);

@@ -25,8 +25,10 @@ public:
     QCoro::Task<> loadSources(std::optional<QString> projectId = std::nullopt);
 
     // A tap on any entry of the list: a preset entry applies the preset, the
-    // two mode entries switch the mode, a source flips its selection. Fails
-    // with StateError "Preset not found: <id>" for an unknown preset.
+    // two mode entries switch the mode, a source flips its selection (in
+    // anonymous mode, where none shows as included, it becomes the only one
+    // included). Fails with StateError "Preset not found: <id>" for an
+    // unknown preset.
     QCoro::Task<> toggleSource(QString id);
 
 private:

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Brevantis
 
-// The button row of the model dialogs, its buttons lined up with the
-// dialog's content above them.
+// The button row of a dialog, its buttons lined up with the dialog's
+// content above them.
 DialogButtonBox {
     background: null
     leftPadding: Theme.spacingL
