@@ -29,7 +29,7 @@ export ASAN_SYMBOLIZER_PATH="$symbolizer" UBSAN_SYMBOLIZER_PATH="$symbolizer"
 
 CC=clang-16 CXX=clang++-16 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DBREVANTIS_FUZZ=ON -DBREVANTIS_BUILD_UI=OFF -DBREVANTIS_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build"
+cmake --build "$build" -j "${JOBS:-$(nproc)}"
 fuzz_dirs=(native/fuzz ui/fuzz)
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -37,6 +37,10 @@ if [ ${#targets[@]} -eq 0 ]; then
     [ -d "$build/$dir" ] || continue
     mapfile -t -O ${#targets[@]} targets < <(cd "$build/$dir" && ls fuzz_* | grep -v '\.')
   done
+fi
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "no fuzz target was built" >&2
+  exit 1
 fi
 for target in "${targets[@]}"; do
   dir=""

@@ -3,7 +3,8 @@
 #   1. the full build (native core, UI application, host, benchmarks), qmllint over
 #      the application's QML, and every test (screen tests on the offscreen platform);
 #   2. the native core again under AddressSanitizer + UndefinedBehaviorSanitizer,
-#      because it decodes bytes handed over from another runtime.
+#      because it decodes bytes handed over from another runtime;
+#   3. the fuzz smoke: every fuzz target built with clang and run briefly.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${JOBS:-$(nproc)}"
@@ -22,3 +23,7 @@ cmake --build "$root/build-asan" -j "$jobs"
 # Thread-local storage of the dlopen'ed library trips LeakSanitizer's TLS scan.
 LSAN_OPTIONS=use_tls=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --timeout 600
+
+# Fuzz smoke: every fuzz target, built as scripts/fuzz.sh builds it, runs for a
+# few seconds from its seeds, so that the fuzz build cannot break unseen.
+JOBS="$jobs" "$root/scripts/fuzz.sh" 5

@@ -12,10 +12,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 #include "quillfen_native.h"
 
@@ -84,31 +84,62 @@ constexpr std::string_view header_arguments(std::string_view function) {
     return {};
 }
 
+// Text put together at compile time. Its characters are held in a vector, not
+// a std::string: clang cannot evaluate libstdc++'s short-string buffer in a
+// constant expression.
+class HeaderWords {
+public:
+    constexpr HeaderWords() = default;
+    constexpr explicit HeaderWords(std::string_view text) : chars_(text.begin(), text.end()) {}
+
+    constexpr HeaderWords& operator+=(std::string_view text) {
+        chars_.insert(chars_.end(), text.begin(), text.end());
+        return *this;
+    }
+    constexpr HeaderWords& operator+=(const HeaderWords& words) { return *this += words.view(); }
+
+    constexpr std::string_view view() const { return {chars_.data(), chars_.size()}; }
+    constexpr bool operator==(std::string_view text) const { return view() == text; }
+
+private:
+    std::vector<char> chars_;
+};
+
+// A type's words after a qualifier: "opt " + words of the value type.
+constexpr HeaderWords operator+(std::string_view qualifier, const HeaderWords& words) {
+    HeaderWords joined(qualifier);
+    joined += words;
+    return joined;
+}
+
 // Enumerators are numbered from 0 up.
-constexpr std::string decimal(int32_t number) {
-    if (number == 0) return "0";
-    std::string digits;
-    for (; number > 0; number /= 10) digits.insert(digits.begin(), static_cast<char>('0' + number % 10));
-    return digits;
+constexpr HeaderWords decimal(int32_t number) {
+    std::vector<char> digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + number % 10));
+        number /= 10;
+    } while (number > 0);
+    return HeaderWords(std::string_view(digits.data(), digits.size()));
 }
 
 // A record as "name: type; ..." or an enumeration as "enum: name number, ...",
 // as the header writes them. `type_words(std::type_identity<T>{})` gives a
-// field type's words on the describing side ("text", "opt f32", ...).
+// field type's words on the describing side ("text", "opt f32", ...) as
+// HeaderWords.
 template <class T, class TypeWords>
-constexpr std::string describe(TypeWords type_words) {
-    std::string text;
+constexpr HeaderWords describe(TypeWords type_words) {
+    HeaderWords text;
     if constexpr (WireEnum<T>) {
-        text = "enum: ";
+        text += "enum: ";
         for (const Enumerator<T>& e : enumerators(std::type_identity<T>{})) {
-            if (text.back() != ' ') text += ", ";
+            if (!text.view().ends_with(' ')) text += ", ";
             text += e.name;
             text += " ";
             text += decimal(static_cast<int32_t>(e.value));
         }
     } else {
         for_each_field<T>([&](const auto& field) {
-            if (!text.empty()) text += "; ";
+            if (!text.view().empty()) text += "; ";
             text += field.name;
             text += ": ";
             text += type_words(std::type_identity<typename std::remove_cvref_t<decltype(field)>::Type>{});

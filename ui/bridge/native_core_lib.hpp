@@ -27,6 +27,11 @@ public:
 
     bool isStarted() const { return api_ != nullptr; }
 
+    // Ends the client's use of the core: the wrappers raise the not-started
+    // error again, and init may start it anew. Calls under way are answered
+    // as before (the library stays loaded).
+    void stop() { api_.reset(); }
+
     // Throws NativeBridgeStateError until init has succeeded.
     NativeCoreLibApiImpl& api();
 

@@ -20,21 +20,21 @@ constexpr std::string_view wireName<ContextTierFFI> = "ContextTierFFI";
 // A field type of the mirrored records in the header's words.
 struct TypeWords {
     template <class T>
-    constexpr std::string operator()(std::type_identity<T>) const {
+    constexpr quillfen::HeaderWords operator()(std::type_identity<T>) const {
         if constexpr (std::is_same_v<T, bool>) {
-            return "flag";
+            return quillfen::HeaderWords("flag");
         } else if constexpr (std::is_same_v<T, std::int32_t>) {
-            return "i32";
+            return quillfen::HeaderWords("i32");
         } else if constexpr (std::is_same_v<T, double>) {
-            return "f32";
+            return quillfen::HeaderWords("f32");
         } else if constexpr (std::is_same_v<T, QString>) {
-            return "text";
+            return quillfen::HeaderWords("text");
         } else if constexpr (quillfen::is_optional<T>) {
             return "opt " + (*this)(std::type_identity<typename T::value_type>{});
         } else if constexpr (isList<T>) {
             return "list " + (*this)(std::type_identity<typename T::value_type>{});
         } else {
-            return std::string(wireName<T>);
+            return quillfen::HeaderWords(wireName<T>);
         }
     }
 };

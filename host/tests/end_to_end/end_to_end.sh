@@ -14,14 +14,41 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${BREVANTIS_E2E_NAMESPACE:-}" ]; then
     BREVANTIS_E2E_NAMESPACE=1 exec unshare --net --pid --kill-child --mount --map-root-user -- "$0" "$@"
 fi
+
+# Mounts a fresh /tmp over the caller's and binds the caller's entries back
+# into it, all but the X server's sockets and lock files. The caller's /tmp
+# stays reachable through descriptor 4 meanwhile; mount must not canonicalise
+# the paths through it, which would name the new /tmp instead.
+own_tmp_keeping_callers_files() {
+    exec 4</tmp
+    mount -t tmpfs -o mode=1777 tmpfs /tmp
+    for entry in /proc/self/fd/4/* /proc/self/fd/4/.[!.]* /proc/self/fd/4/..?*; do
+        [ -e "$entry" ] || [ -L "$entry" ] || continue  # a pattern that matched nothing
+        name=${entry##*/}
+        case $name in .X11-unix | .X*-lock) continue ;; esac
+        if [ -L "$entry" ]; then
+            ln -s "$(readlink "$entry")" "/tmp/$name"
+            continue
+        elif [ -d "$entry" ]; then
+            mkdir "/tmp/$name"
+        else
+            : >"/tmp/$name"
+        fi
+        mount --no-canonicalize --bind "$entry" "/tmp/$name" ||
+            { echo "left out /tmp/$name of the caller's /tmp" >&2; rm -d "/tmp/$name"; }
+    done
+    exec 4<&-
+}
+
 # A /tmp of its own, so that the X server's lock and socket files are this
 # run's alone (runs side by side would otherwise share a display: the lock
-# file's process number means nothing outside this process namespace). A
-# fresh home and runtime directory, set before the session bus starts so
+# file's process number means nothing outside this process namespace), with
+# what the caller keeps in its /tmp (a checkout, a build tree) still in place.
+# A fresh home and runtime directory, set before the session bus starts so
 # that the services it starts (the accessibility bus) keep to them too.
 if [ -z "${BREVANTIS_E2E_SCRATCH:-}" ]; then
     ip link set lo up
-    mount -t tmpfs -o mode=1777 tmpfs /tmp
+    own_tmp_keeping_callers_files
     BREVANTIS_E2E_SCRATCH=$(mktemp -d)
     export BREVANTIS_E2E_SCRATCH HOME="$BREVANTIS_E2E_SCRATCH/home" XDG_DATA_HOME="$BREVANTIS_E2E_SCRATCH/home/.local/share" \
            XDG_CACHE_HOME="$BREVANTIS_E2E_SCRATCH/home/.cache" XDG_CONFIG_HOME="$BREVANTIS_E2E_SCRATCH/home/.config" \

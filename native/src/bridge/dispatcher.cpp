@@ -20,10 +20,15 @@ asio::awaitable<Message> run_async(Args... args) {
     co_return message_for(co_await Function(std::move(args)...));
 }
 
-// The arguments wait in the call until it runs; a call runs once.
+// The arguments wait in the call until it runs; a call runs once, so they are
+// moved on rather than copied (a text may be megabytes long).
 template <auto Function, typename... Args>
 AsyncCall call_async(Args... args) {
-    return [args...]() mutable { return run_async<Function>(std::move(args)...); };
+    return [... args = std::move(args)]() mutable { return run_async<Function>(std::move(args)...); };
+}
+template <auto Function, typename... Args>
+SyncCall call_sync(Args... args) {
+    return [... args = std::move(args)]() mutable { return message_for(Function(std::move(args)...)); };
 }
 
 std::optional<std::string> optional_text(wire::Reader& r) {
@@ -78,7 +83,7 @@ SyncCall decode_batch_tokenize(wire::Reader& r) {
     auto path = r.text();
     auto max_length = optional_u64(r);
     r.finish();
-    return [=] { return message_for(api::batch_tokenize(texts, path, max_length)); };
+    return call_sync<api::batch_tokenize>(std::move(texts), std::move(path), max_length);
 }
 
 AsyncCall decode_clear_context(wire::Reader& r) {
@@ -89,7 +94,7 @@ AsyncCall decode_clear_context(wire::Reader& r) {
 SyncCall decode_embed_text_native(wire::Reader& r) {
     auto text = r.text();
     r.finish();
-    return [=] { return message_for(api::embed_text_native(text)); };
+    return call_sync<api::embed_text_native>(std::move(text));
 }
 
 AsyncCall decode_get_context_size(wire::Reader& r) {
@@ -111,37 +116,37 @@ AsyncCall decode_init_context_router(wire::Reader& r) {
 SyncCall decode_init_embedding_engine(wire::Reader& r) {
     auto files = r.record<api::EmbeddingModelFiles>();
     r.finish();
-    return [=] { return message_for(api::init_embedding_engine(files)); };
+    return call_sync<api::init_embedding_engine>(std::move(files));
 }
 
 SyncCall decode_init_tokenizer(wire::Reader& r) {
     auto path = r.text();
     r.finish();
-    return [=] { return message_for(api::init_tokenizer(path)); };
+    return call_sync<api::init_tokenizer>(std::move(path));
 }
 
 SyncCall decode_is_embedding_engine_initialized(wire::Reader& r) {
     r.finish();
-    return [] { return message_for(api::is_embedding_engine_initialized()); };
+    return call_sync<api::is_embedding_engine_initialized>();
 }
 
 SyncCall decode_mcp_batch_requests(wire::Reader& r) {
     auto requests = text_list(r);
     auto sources = mcp_sources(r);
     r.finish();
-    return [=] { return message_for(api::mcp_batch_requests(requests, sources)); };
+    return call_sync<api::mcp_batch_requests>(std::move(requests), std::move(sources));
 }
 
 SyncCall decode_mcp_handle_request(wire::Reader& r) {
     auto request = r.text();
     auto sources = mcp_sources(r);
     r.finish();
-    return [=] { return message_for(api::mcp_handle_request(request, sources)); };
+    return call_sync<api::mcp_handle_request>(std::move(request), std::move(sources));
 }
 
 SyncCall decode_mcp_init(wire::Reader& r) {
     r.finish();
-    return [] { return message_for(api::mcp_init()); };
+    return call_sync<api::mcp_init>();
 }
 
 AsyncCall decode_ollama_generate(wire::Reader& r) {
@@ -180,7 +185,7 @@ SyncCall decode_tokenize_text(wire::Reader& r) {
     auto path = r.text();
     auto max_length = optional_u64(r);
     r.finish();
-    return [=] { return message_for(api::tokenize_text(text, path, max_length)); };
+    return call_sync<api::tokenize_text>(std::move(text), std::move(path), max_length);
 }
 
 // The dispatch table, made from the header's table: slot n holds function n.

@@ -25,16 +25,16 @@ QUILLFEN_RECORDS(QUILLFEN_RECORD_NAME)
 // A field type of the core's records in the header's words.
 struct TypeWords {
     template <class T>
-    constexpr std::string operator()(std::type_identity<T>) const {
-        if constexpr (std::is_same_v<T, bool>) return "flag";
-        else if constexpr (std::is_same_v<T, int32_t>) return "i32";
-        else if constexpr (std::is_same_v<T, uint32_t>) return "u32";
-        else if constexpr (std::is_same_v<T, uint64_t>) return "u64";
-        else if constexpr (std::is_same_v<T, float>) return "f32";
-        else if constexpr (std::is_same_v<T, std::string>) return "text";
+    constexpr HeaderWords operator()(std::type_identity<T>) const {
+        if constexpr (std::is_same_v<T, bool>) return HeaderWords("flag");
+        else if constexpr (std::is_same_v<T, int32_t>) return HeaderWords("i32");
+        else if constexpr (std::is_same_v<T, uint32_t>) return HeaderWords("u32");
+        else if constexpr (std::is_same_v<T, uint64_t>) return HeaderWords("u64");
+        else if constexpr (std::is_same_v<T, float>) return HeaderWords("f32");
+        else if constexpr (std::is_same_v<T, std::string>) return HeaderWords("text");
         else if constexpr (is_optional<T>) return "opt " + (*this)(std::type_identity<typename T::value_type>{});
         else if constexpr (is_list<T>) return "list " + (*this)(std::type_identity<typename T::value_type>{});
-        else return std::string(wire_name<T>);
+        else return HeaderWords(wire_name<T>);
     }
 };
 

@@ -1,5 +1,6 @@
-// A text cut by the definition's truncation on the right is read only as far
-// as the cut; the tokens must be exactly those of the whole text, cut.
+// A long text is encoded in pieces, and one cut by the definition's truncation
+// on the right is read only as far as the cut; the tokens must be exactly
+// those of the whole text (cut).
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,37 @@ TEST(TruncatedReading, GivesTheTokensOfTheWholeTextCut) {
                 SCOPED_TRACE(std::string(fixture) + ", limit " + std::to_string(limit) + ", text " + std::to_string(i));
                 EXPECT_TRUE(encoded(cut, texts[i], false) == first(uncut[i], limit));
             }
+        }
+    }
+}
+
+Encoding repeated(const Encoding& unit, std::size_t times) {
+    Encoding encoding;
+    for (std::size_t i = 0; i < times; ++i) {
+        encoding.ids.insert(encoding.ids.end(), unit.ids.begin(), unit.ids.end());
+        encoding.type_ids.insert(encoding.type_ids.end(), unit.type_ids.begin(), unit.type_ids.end());
+        encoding.attention_mask.insert(encoding.attention_mask.end(), unit.attention_mask.begin(),
+                                       unit.attention_mask.end());
+        encoding.tokens.insert(encoding.tokens.end(), unit.tokens.begin(), unit.tokens.end());
+    }
+    return encoding;
+}
+
+TEST(TruncatedReading, ALongTextEncodesLikeItsPartsJoined) {
+    // Units that end in a space or a line feed, repeated over many pieces.
+    const std::vector<std::string> units = {
+        "The cache keeps build artifacts between stages. ",
+        "Über  café\nnaïve 東京タワー, ﬁrst Σίσυφος ΟΔΟΣ e\u0301 \u0301x — 42,000.5\n",
+        "[MASK] word [UNK]\n\n  [CLS]x y[SEP] ",
+    };
+    for (const char* fixture : {"bert_uncased.json", "bert_cased.json", "component_sequence.json"}) {
+        const Tokenizer tokenizer = load_tokenizer(with_truncation(fixture_json(fixture), std::nullopt));
+        for (const std::string& unit : units) {
+            SCOPED_TRACE(std::string(fixture) + ": " + unit);
+            const std::size_t times = (300 << 10) / unit.size();
+            std::string text;
+            for (std::size_t i = 0; i < times; ++i) text += unit;
+            EXPECT_TRUE(encoded(tokenizer, text, false) == repeated(encoded(tokenizer, unit, false), times));
         }
     }
 }

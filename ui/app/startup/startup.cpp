@@ -73,6 +73,7 @@ void Startup::shutDown() {
     rootComponent_.reset();
     engine_.reset();
     ProviderContainer::root().clear();
+    NativeCoreLib::instance().stop();
 }
 
 int runApplication(int argc, char** argv, const std::function<void(QQuickWindow&)>& whenShown) {

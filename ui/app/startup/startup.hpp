@@ -41,8 +41,8 @@ public:
     QQmlEngine* engine() const { return engine_.get(); }
     QQuickWindow* window() const { return window_; }
 
-    // Destroys the root view and every state holder, before the application
-    // object goes.
+    // Destroys the root view and every state holder and stops the native
+    // bridge, before the application object goes.
     void shutDown();
 
 private:

@@ -1,8 +1,10 @@
 // Start-up in its order against the fake native library, up to the window
 // on the home route; a failed router creation still shows it.
 
+#include <QAbstractEventDispatcher>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
@@ -68,7 +70,23 @@ protected:
         writeFile(assets.filePath(QStringLiteral("assets/models/model.onnx")), "onnx");
     }
 
-    void TearDown() override { startup.shutDown(); }
+    void TearDown() override {
+        settle();
+        startup.shutDown();
+    }
+
+    // Lets the work that start-up set going (documents read on the thread
+    // pool, and the coroutines that wait for them) end while its owners
+    // still exist: resumed later, in the next test, they would find them gone.
+    static void settle() {
+        for (int round = 0; round < 1000; ++round) {
+            QThreadPool::globalInstance()->waitForDone();
+            if (!QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents)) {
+                return;
+            }
+        }
+        ADD_FAILURE() << "the work start-up set going did not end";
+    }
 
     TempStoreRoot storeRoot;
     QTemporaryDir assets;

@@ -15,6 +15,14 @@ struct Encoding {
 
     std::size_t size() const { return ids.size(); }
 
+    // Room for `count` tokens in each list.
+    void reserve(std::size_t count) {
+        ids.reserve(count);
+        type_ids.reserve(count);
+        attention_mask.reserve(count);
+        tokens.reserve(count);
+    }
+
     // Appends one real (attended) token of sequence type 0.
     void push(uint32_t id, std::string token) {
         ids.push_back(id);

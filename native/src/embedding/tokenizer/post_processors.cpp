@@ -1,5 +1,6 @@
 #include "embedding/tokenizer/post_processors.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <string>
@@ -29,8 +30,25 @@ struct TemplatePiece {
     uint32_t type_id = 0;
 };
 
+// Whether `pieces` hold the sequence once and nothing is added around it.
+bool keeps_sequence_alone(const std::vector<TemplatePiece>& pieces, bool add_special_tokens) {
+    std::size_t sequences = 0;
+    for (const TemplatePiece& piece : pieces) {
+        if (!piece.special) ++sequences;
+        else if (add_special_tokens && !piece.special->ids.empty()) return false;
+    }
+    return sequences == 1;
+}
+
 // Builds the encoding that `pieces` describe around the sequence.
 void apply_template(const std::vector<TemplatePiece>& pieces, Encoding& encoding, bool add_special_tokens) {
+    if (keeps_sequence_alone(pieces, add_special_tokens)) {
+        // Only the sequence's type changes: the tokens (of a long text, a great
+        // many strings) stay where they are.
+        for (const TemplatePiece& piece : pieces)
+            if (!piece.special) std::fill(encoding.type_ids.begin(), encoding.type_ids.end(), piece.type_id);
+        return;
+    }
     std::size_t length = 0;
     for (const TemplatePiece& piece : pieces)
         length += piece.special ? (add_special_tokens ? piece.special->ids.size() : 0) : encoding.size();

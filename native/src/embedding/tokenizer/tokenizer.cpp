@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <optional>
 
 #include "common/utf8.hpp"
@@ -28,7 +29,9 @@ struct Tokenizer::Parts {
     std::unique_ptr<PostProcessor> post_processor;
     std::optional<Truncation> truncation;
     std::optional<Padding> padding;
-    bool reads_only_to_cut = false;  // see truncated_reading.hpp
+    // See truncated_reading.hpp.
+    bool encodes_in_pieces = false;
+    bool reads_only_to_cut = false;
 };
 
 namespace {
@@ -48,10 +51,24 @@ bool model_never_fails(const Json& definition, const WordPiece& model) {
     return unknown && unknown->is_string() && model.token_to_id(unknown->get_ref<const std::string&>());
 }
 
+// A text read in pieces keeps the buffers of its steps (the normalised
+// text, its words) the size of a piece, however long the text is.
+constexpr std::size_t kLongestPiece = 64 * 1024;
+
 // Pieces of this many bytes mostly give enough tokens at once (a definition
-// may ask for any number of tokens; the product must not wrap).
+// may ask for any number of tokens; the product must not wrap), and are never
+// longer than the longest piece.
 std::size_t piece_length(std::size_t tokens) {
-    return std::max<std::size_t>(256, 8 * std::min<std::size_t>(tokens, std::size_t{1} << 40));
+    return std::clamp<std::size_t>(8 * std::min<std::size_t>(tokens, std::size_t{1} << 40), 256, kLongestPiece);
+}
+
+// After the first piece of a longer text: room for the tokens of the rest at
+// the first piece's rate, and an eighth more, so that the lists of a long
+// text are moved to a larger block about once rather than at every doubling.
+void reserve_for_rest(Encoding& encoding, std::size_t read, std::size_t left, std::size_t needed) {
+    const double rate = static_cast<double>(encoding.size()) / static_cast<double>(read);
+    const double expected = static_cast<double>(encoding.size()) + rate * static_cast<double>(left) * 1.125;
+    encoding.reserve(static_cast<std::size_t>(std::min(expected, static_cast<double>(needed))));
 }
 
 Result<WordPiece> load_model(const Json& definition) {
@@ -117,9 +134,10 @@ Result<Tokenizer> Tokenizer::from_json(std::string_view json) {
             if (!loaded) return std::move(loaded).error();
             parts->padding = std::move(*loaded);
         }
-        parts->reads_only_to_cut = parts->truncation && parts->truncation->cuts_single_text_on_the_right() &&
-                                   model_never_fails(definition, parts->model) &&
-                                   pieces_encode_like_whole(definition);
+        parts->encodes_in_pieces = pieces_encode_like_whole(definition);
+        parts->reads_only_to_cut = parts->encodes_in_pieces && parts->truncation &&
+                                   parts->truncation->cuts_single_text_on_the_right() &&
+                                   model_never_fails(definition, parts->model);
         // The decoder only turns ids back into text, which nothing here does.
         return Tokenizer(std::move(parts));
     } catch (const std::exception& error) {
@@ -177,15 +195,19 @@ Result<Encoding> Tokenizer::encode_unpadded(std::string_view text, bool add_spec
     const std::size_t special = add_special_tokens && parts.post_processor ? parts.post_processor->added_tokens() : 0;
     Encoding encoding;
     Scratch scratch;
-    if (parts.reads_only_to_cut) {
-        // Only the part before the cut is read (and checked); the tokens are
-        // those of the whole text cut.
-        const std::size_t needed = parts.truncation->kept_length(special);
+    if (parts.encodes_in_pieces) {
+        // When the definition cuts, only the part before the cut is read (and
+        // checked); the tokens are those of the whole text cut.
+        const std::size_t needed =
+            parts.reads_only_to_cut ? parts.truncation->kept_length(special) : std::numeric_limits<std::size_t>::max();
+        const std::size_t length = text.size();
         while (!text.empty() && encoding.size() < needed) {
+            const bool first = text.size() == length;
             const std::size_t end = piece_end(text, piece_length(needed - encoding.size()));
             auto status = encode_piece(text.substr(0, end), encoding, scratch);
             if (!status) return std::move(status).error();
             text.remove_prefix(end);
+            if (first && !text.empty()) reserve_for_rest(encoding, end, text.size(), needed);
         }
     } else {
         auto status = encode_piece(text, encoding, scratch);

@@ -1,9 +1,10 @@
 #pragma once
-// A text that the definition's truncation cuts on the right need not be read
-// past the cut: it is encoded in pieces, each ending after a space or a line
-// feed, until the pieces give enough tokens. That holds only for definitions
-// under which such pieces encode exactly like the whole text, which this
-// decides from the definition's components.
+// A text can be encoded in pieces, each ending after a space or a line feed:
+// a long text then needs buffers only a piece long on its way, and one that
+// the definition's truncation cuts on the right need not be read past the
+// cut (its pieces stop once they give enough tokens). That holds only for
+// definitions under which such pieces encode exactly like the whole text,
+// which this decides from the definition's components.
 
 #include <cstddef>
 #include <string_view>
