@@ -4,6 +4,8 @@
 #include <QUuid>
 
 #include "core/state/async_value_notifier.hpp"
+#include "core/store/damaged_documents.hpp"
+#include "core/utils/shown_name.hpp"
 #include "features/context_building/data/context_preset_documents.hpp"
 
 using context_preset_documents::collection;
@@ -12,7 +14,14 @@ QCoro::Task<QList<ContextPreset>> ContextPresetRepositoryImpl::readAll() {
     const auto documents = co_await store_->store().getCollection(collection);
     QList<ContextPreset> presets;
     for (const StoredDocument& document : documents.value_or(QList<StoredDocument>{})) {
-        presets.append(context_preset_documents::fromJson(document.object));
+        auto preset = decodeOrSkip(document, context_preset_documents::fromJson);
+        if (preset && storedUnderItsOwnName(document, preset->id, "preset")) {
+            preset->name = shownName(preset->name);
+            if (preset->description) {
+                preset->description = shownName(*preset->description);
+            }
+            presets.append(std::move(*preset));
+        }
     }
     sortNewestFirst(presets);
     co_return presets;
