@@ -5,15 +5,20 @@
 
 #include "core/state/async_value_notifier.hpp"
 #include "core/store/damaged_documents.hpp"
+#include "core/utils/off_thread.hpp"
 #include "core/utils/shown_name.hpp"
 #include "features/context_building/data/context_preset_documents.hpp"
 
 using context_preset_documents::collection;
 
-QCoro::Task<QList<ContextPreset>> ContextPresetRepositoryImpl::readAll() {
-    const auto documents = co_await store_->store().getCollection(collection);
+namespace {
+
+// The stored presets, newest first, their names and descriptions cut to what
+// a screen shows; blocking. A preset the user updates is written back with
+// the name it was shown with.
+QList<ContextPreset> readPresets(const DocumentStore& store) {
     QList<ContextPreset> presets;
-    for (const StoredDocument& document : documents.value_or(QList<StoredDocument>{})) {
+    for (const StoredDocument& document : store.readCollectionHere(collection).value_or(QList<StoredDocument>{})) {
         auto preset = decodeOrSkip(document, context_preset_documents::fromJson);
         if (preset && storedUnderItsOwnName(document, preset->id, "preset")) {
             preset->name = shownName(preset->name);
@@ -24,7 +29,14 @@ QCoro::Task<QList<ContextPreset>> ContextPresetRepositoryImpl::readAll() {
         }
     }
     sortNewestFirst(presets);
-    co_return presets;
+    return presets;
+}
+
+}  // namespace
+
+QCoro::Task<QList<ContextPreset>> ContextPresetRepositoryImpl::readAll() {
+    // Read and decoded off the UI thread: a damaged file may hold megabytes.
+    co_return co_await offThread([store = store_] { return readPresets(store->store()); });
 }
 
 QCoro::Task<QList<ContextPreset>> ContextPresetRepositoryImpl::getAllPresets() {

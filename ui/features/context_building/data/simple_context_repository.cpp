@@ -13,16 +13,15 @@ using context_source_documents::collection;
 
 QCoro::Task<QList<ContextSource>> SimpleContextRepository::getAll() { co_return (co_await list()).sources; }
 
-QCoro::Task<SimpleContextRepository::Listing> SimpleContextRepository::list() {
-    auto reading = offThread([store = store_] {
-        // Listed before the files are read: a file made in between is read
-        // all the same, and one deleted in between reads as nothing.
-        QStringList ids = store->store().documentIds(collection);
-        return std::pair(std::move(ids), store->store().readCollectionHere(collection));
-    });
-    const auto [ids, documents] = co_await std::move(reading);
-    Listing listing{{}, QSet<QString>(ids.begin(), ids.end())};
-    for (const StoredDocument& document : documents.value_or(QList<StoredDocument>{})) {
+namespace {
+
+// Blocking: for a worker thread.
+SimpleContextRepository::Listing readListing(const DocumentStore& store) {
+    // Listed before the files are read: a file made in between is read all
+    // the same, and one deleted in between reads as nothing.
+    const QStringList ids = store.documentIds(collection);
+    SimpleContextRepository::Listing listing{{}, QSet<QString>(ids.begin(), ids.end())};
+    for (const StoredDocument& document : store.readCollectionHere(collection).value_or(QList<StoredDocument>{})) {
         const Json* statedId = json_fields::member(document.object, "id");
         if (statedId != nullptr && statedId->is_string()) {
             listing.storedIds.insert(fromStd(statedId->get<std::string>()));
@@ -36,7 +35,14 @@ QCoro::Task<SimpleContextRepository::Listing> SimpleContextRepository::list() {
     }
     std::sort(listing.sources.begin(), listing.sources.end(),
               [](const ContextSource& a, const ContextSource& b) { return a.id < b.id; });
-    co_return listing;
+    return listing;
+}
+
+}  // namespace
+
+QCoro::Task<SimpleContextRepository::Listing> SimpleContextRepository::list() {
+    // Read and decoded off the UI thread: sources may be long documents.
+    co_return co_await offThread([store = store_] { return readListing(store->store()); });
 }
 
 QCoro::Task<> SimpleContextRepository::save(ContextSource source) {
