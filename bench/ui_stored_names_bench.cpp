@@ -21,11 +21,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/analytics/local_analytics_recorder.hpp"
-#include "app/startup/asset_root.hpp"
-#include "app/startup/startup.hpp"
-#include "core/state/async_value_notifier.hpp"
 #include "event_loop_watch.hpp"
+#include "whole_application.hpp"
 
 Q_IMPORT_QML_PLUGIN(BrevantisPlugin)
 
@@ -88,44 +85,23 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     fillStore(home.path(), megabytes);
     const long peakBeforeStartMb = peakResidentMb();
-    // The store's root is the working directory.
-    QDir::setCurrent(home.path());
-    addLocalAnalytics(PlatformRegistry::instance());
-    EmbeddingModelV2 model(modelAssetRoot(AssetLayout::ofThisProgram()),
-                           [models = home.filePath(QStringLiteral("models"))] { return models; });
-    LibrarySearch search;
-    search.developmentDirectory = QFileInfo(QStringLiteral(QUILLFEN_NATIVE_LIBRARY)).absolutePath();
-    Startup startup({search, &model});
     // Watched from the shown window on: the start-up before it (the
     // embedding engine's set-up above all) blocks the same with any store.
     std::optional<EventLoopWatch> watch;
     QElapsedTimer sinceShown;
-    int exitCode = 0;
-    QTimer::singleShot(0, [&] {
-        [](Startup& startup, int& exitCode, std::optional<EventLoopWatch>& watch,
-           QElapsedTimer& sinceShown) -> QCoro::Task<> {
-            try {
-                co_await startup.run();
-                watch.emplace();
-                sinceShown.start();
-                if (auto* home = startup.window()->contentItem()->findChild<QQuickItem*>("homePage")) {
-                    home->setProperty("sidebarOpen", true);
-                }
-                QTimer::singleShot(settleMs, [] { QGuiApplication::quit(); });
-            } catch (...) {
-                std::fprintf(stderr, "start-up failed: %s\n", qPrintable(asyncErrorText(std::current_exception())));
-                exitCode = 1;
-                QGuiApplication::quit();
-            }
-        }(startup, exitCode, watch, sinceShown);
+    const int exitCode = runWholeApplication(home.path(), [&](QQuickWindow* window) {
+        watch.emplace();
+        sinceShown.start();
+        if (auto* homePage = window->contentItem()->findChild<QQuickItem*>("homePage")) {
+            homePage->setProperty("sidebarOpen", true);
+        }
+        QTimer::singleShot(settleMs, [] { QGuiApplication::quit(); });
     });
-    QGuiApplication::exec();
     if (watch) {
         std::printf("%d MB title and preset name: after the window was shown the event loop was blocked at most "
                     "%lld ms (busy %.0f ms) over %lld ms; peak memory %ld MB (%ld MB before start-up)\n",
                     megabytes, static_cast<long long>(watch->longestBlockMs()), watch->longestBusyMs(),
                     static_cast<long long>(sinceShown.elapsed()), peakResidentMb(), peakBeforeStartMb);
     }
-    startup.shutDown();
     return exitCode;
 }
