@@ -162,6 +162,18 @@ QCoro::Task<std::optional<QList<StoredDocument>>> readCollectionOffThread(QStrin
     co_return co_await QtConcurrent::run(readCollection, directory, collection);
 }
 
+QStringList listDocumentIds(const QString& directory) {
+    QStringList ids;
+    for (const QFileInfo& info : documentFiles(directory)) {
+        ids.append(info.fileName());
+    }
+    return ids;
+}
+
+QCoro::Task<QStringList> listDocumentIdsOffThread(QString directory) {
+    co_return co_await QtConcurrent::run(listDocumentIds, directory);
+}
+
 }  // namespace
 
 DocumentStore::DocumentStore(RootFunction root) : root_(std::move(root)) {}
@@ -242,12 +254,9 @@ std::optional<QList<StoredDocument>> DocumentStore::readCollectionHere(const QSt
     return readCollection(collectionPath(collection), collection);
 }
 
-QStringList DocumentStore::documentIds(const QString& collection) const {
-    QStringList ids;
-    for (const QFileInfo& info : documentFiles(collectionPath(collection))) {
-        ids.append(info.fileName());
-    }
-    return ids;
+QCoro::Task<QStringList> DocumentStore::getDocumentIds(const QString& collection) const {
+    // Not a coroutine itself: the root is taken on the calling thread.
+    return listDocumentIdsOffThread(collectionPath(collection));
 }
 
 QCoro::Task<std::optional<QList<StoredDocument>>> DocumentStore::getCollection(const QString& collection) const {

@@ -88,8 +88,8 @@ public:
     std::optional<QList<StoredDocument>> readCollectionHere(const QString& collection) const;
 
     // The ids of every document file of the collection, readable or not, in
-    // the file system's order; blocking like readCollectionHere.
-    QStringList documentIds(const QString& collection) const;
+    // the file system's order; listed off the UI thread.
+    QCoro::Task<QStringList> getDocumentIds(const QString& collection) const;
 
     // Called after the temporary file is flushed and before it replaces the
     // document; lets tests look at the store as a crash at that point would

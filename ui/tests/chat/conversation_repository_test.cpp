@@ -196,14 +196,16 @@ TEST_F(ConversationRepositoryTest, ADocumentStoredUnderAnotherNameIsNotListed) {
     const auto all = waitForTask(restarted->getAllConversations());
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all.front().id, "c1");
-    EXPECT_TRUE(capture.anyContains("⚠️ Skipping conversation /conversations/c1.bak whose id c1 does not name its file"));
+    EXPECT_TRUE(
+        capture.anyContains("⚠️ Skipping conversation /conversations/c1.bak whose id c1 does not name its file"));
     EXPECT_TRUE(capture.anyContains(
         "⚠️ Skipping conversation /conversations/backup-of-c2 whose id c2 does not name its file"));
     EXPECT_EQ(waitForTask(restarted->getConversationById("backup-of-c2")), std::nullopt);
     EXPECT_TRUE(root.read("conversations/c2").isNull()) << "nothing is written under the id it states";
     const auto shown = waitForTask(restarted->getMessages("c1"));
     ASSERT_EQ(shown.size(), 1) << "the message's copy is not a second message";
-    EXPECT_TRUE(capture.anyContains("⚠️ Skipping message /messages/c1_m1 (conflict) whose id c1_m1 does not name its file"));
+    EXPECT_TRUE(
+        capture.anyContains("⚠️ Skipping message /messages/c1_m1 (conflict) whose id c1_m1 does not name its file"));
 
     waitForTask(restarted->deleteConversation("c1"));
     EXPECT_TRUE(root.read("conversations/c1").isNull());

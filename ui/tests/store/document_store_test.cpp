@@ -91,7 +91,8 @@ TEST_F(DocumentStoreTest, UnreadableDocumentsAreSkippedWithAWarning) {
     for (const auto& [name, bytes, why] : unreadable) {
         SCOPED_TRACE(name);
         root.write("context_presets/bad", bytes);
-        const QString warning = "⚠️ Skipping unreadable document " + root.filePath("context_presets/bad") + ": " + why;
+        const QString warning =
+            "⚠️ Skipping unreadable document " + root.filePath("context_presets/bad") + QStringLiteral(": ") + why;
         MessageCapture collectionRead;
         EXPECT_EQ(collection("context_presets"), std::nullopt);
         EXPECT_TRUE(collectionRead.anyContains(warning)) << collectionRead.lines().join('\n').toStdString();

@@ -13,12 +13,12 @@ using context_preset_documents::collection;
 
 namespace {
 
-// The stored presets, newest first, their names and descriptions cut to what
-// a screen shows; blocking. A preset the user updates is written back with
-// the name it was shown with.
-QList<ContextPreset> readPresets(const DocumentStore& store) {
+// The presets that a collection read gave, newest first, their names and
+// descriptions cut to what a screen shows; blocking, for a worker thread. A
+// preset the user updates is written back with the name it was shown with.
+QList<ContextPreset> decodePresets(const std::optional<QList<StoredDocument>>& documents) {
     QList<ContextPreset> presets;
-    for (const StoredDocument& document : store.readCollectionHere(collection).value_or(QList<StoredDocument>{})) {
+    for (const StoredDocument& document : documents.value_or(QList<StoredDocument>{})) {
         auto preset = decodeOrSkip(document, context_preset_documents::fromJson);
         if (preset && storedUnderItsOwnName(document, preset->id, "preset")) {
             preset->name = shownName(preset->name);
@@ -35,8 +35,10 @@ QList<ContextPreset> readPresets(const DocumentStore& store) {
 }  // namespace
 
 QCoro::Task<QList<ContextPreset>> ContextPresetRepositoryImpl::readAll() {
-    // Read and decoded off the UI thread: a damaged file may hold megabytes.
-    co_return co_await offThread([store = store_] { return readPresets(store->store()); });
+    auto documents = co_await store_->store().getCollection(collection);
+    // Decoded off the UI thread too: a damaged file may hold megabytes.
+    auto decoding = offThread([documents = std::move(documents)] { return decodePresets(documents); });
+    co_return co_await std::move(decoding);
 }
 
 QCoro::Task<QList<ContextPreset>> ContextPresetRepositoryImpl::getAllPresets() {

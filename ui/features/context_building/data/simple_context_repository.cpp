@@ -15,13 +15,11 @@ QCoro::Task<QList<ContextSource>> SimpleContextRepository::getAll() { co_return 
 
 namespace {
 
-// Blocking: for a worker thread.
-SimpleContextRepository::Listing readListing(const DocumentStore& store) {
-    // Listed before the files are read: a file made in between is read all
-    // the same, and one deleted in between reads as nothing.
-    const QStringList ids = store.documentIds(collection);
+// Decodes what a collection read gave; blocking, for a worker thread.
+SimpleContextRepository::Listing decodeListing(const QStringList& ids,
+                                               const std::optional<QList<StoredDocument>>& documents) {
     SimpleContextRepository::Listing listing{{}, QSet<QString>(ids.begin(), ids.end())};
-    for (const StoredDocument& document : store.readCollectionHere(collection).value_or(QList<StoredDocument>{})) {
+    for (const StoredDocument& document : documents.value_or(QList<StoredDocument>{})) {
         const Json* statedId = json_fields::member(document.object, "id");
         if (statedId != nullptr && statedId->is_string()) {
             listing.storedIds.insert(fromStd(statedId->get<std::string>()));
@@ -41,8 +39,14 @@ SimpleContextRepository::Listing readListing(const DocumentStore& store) {
 }  // namespace
 
 QCoro::Task<SimpleContextRepository::Listing> SimpleContextRepository::list() {
-    // Read and decoded off the UI thread: sources may be long documents.
-    co_return co_await offThread([store = store_] { return readListing(store->store()); });
+    // Listed before the files are read: a file made in between is read all
+    // the same, and one deleted in between reads as nothing.
+    QStringList ids = co_await store_->store().getDocumentIds(collection);
+    auto documents = co_await store_->store().getCollection(collection);
+    // Decoded off the UI thread too: sources may be long documents.
+    auto decoding =
+        offThread([ids = std::move(ids), documents = std::move(documents)] { return decodeListing(ids, documents); });
+    co_return co_await std::move(decoding);
 }
 
 QCoro::Task<> SimpleContextRepository::save(ContextSource source) {
