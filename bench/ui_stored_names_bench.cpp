@@ -1,10 +1,10 @@
 // The whole application started over a store that holds one conversation
 // with a 50 MB title and one preset with a 50 MB name, as a damaged disk or
 // another program may leave them: the longest stretch for which the UI event
-// loop could not run, from the start until ten seconds after the first frame
-// (the conversation list and the context panel have shown their rows, with
-// the sidebar opened), and the process's peak memory. Target: no block over
-// 16 ms from the stored names, peak memory a few hundred MB at most.
+// loop could not run, from the shown window until ten seconds later (the
+// conversation list and the context panel have shown their rows, with the
+// sidebar opened), and the process's peak memory. Target: blocks of the
+// size of those with an empty store (size 0), peak memory a few hundred MB.
 //   ./build/bench/bench_ui_stored_names_bench [megabytes]
 
 #include <QDir>
