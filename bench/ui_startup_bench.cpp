@@ -19,10 +19,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/analytics/local_analytics_recorder.hpp"
-#include "app/startup/asset_root.hpp"
-#include "app/startup/startup.hpp"
-#include "core/state/async_value_notifier.hpp"
+#include "whole_application.hpp"
 
 Q_IMPORT_QML_PLUGIN(BrevantisPlugin)
 
@@ -67,31 +64,11 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     // The home page keeps its context mode in the store, whose root is the
     // working directory.
-    QDir::setCurrent(home.path());
-    addLocalAnalytics(PlatformRegistry::instance());
-    EmbeddingModelV2 model(modelAssetRoot(AssetLayout::ofThisProgram()),
-                           [models = home.filePath(QStringLiteral("models"))] { return models; });
-    LibrarySearch search;
-    search.developmentDirectory = QFileInfo(QStringLiteral(QUILLFEN_NATIVE_LIBRARY)).absolutePath();
-    Startup startup({search, &model});
-    int exitCode = 0;
-    QTimer::singleShot(0, [&] {
-        [](Startup& startup, int& exitCode, const QElapsedTimer& sinceMain, double atMain) -> QCoro::Task<> {
-            try {
-                co_await startup.run();
-                QObject::connect(startup.window(), &QQuickWindow::frameSwapped, [atMain, &sinceMain] {
-                    std::printf("first frame: %.0f ms after process start (%.0f ms to main, %lld ms from there)\n",
-                                atMain + double(sinceMain.elapsed()), atMain, sinceMain.elapsed());
-                    QGuiApplication::quit();
-                });
-            } catch (...) {
-                std::fprintf(stderr, "start-up failed: %s\n", qPrintable(asyncErrorText(std::current_exception())));
-                exitCode = 1;
-                QGuiApplication::quit();
-            }
-        }(startup, exitCode, sinceMain, atMain);
+    return runWholeApplication(home.path(), [atMain, &sinceMain](QQuickWindow* window) {
+        QObject::connect(window, &QQuickWindow::frameSwapped, [atMain, &sinceMain] {
+            std::printf("first frame: %.0f ms after process start (%.0f ms to main, %lld ms from there)\n",
+                        atMain + double(sinceMain.elapsed()), atMain, sinceMain.elapsed());
+            QGuiApplication::quit();
+        });
     });
-    QGuiApplication::exec();
-    startup.shutDown();
-    return exitCode;
 }

@@ -31,6 +31,7 @@ list(APPEND APP_SOURCES
   core/utils/optional_text.hpp
   core/utils/path_component.hpp
   core/utils/real_text.hpp core/utils/real_text.cpp
+  core/utils/shown_name.hpp core/utils/shown_name.cpp
   core/utils/token_estimate.hpp core/utils/token_estimate.cpp
 )
 

@@ -19,7 +19,7 @@ ProviderException parseOllamaError(int statusCode, const QByteArray& body, const
     }
     if (statusCode == 404) {
         return ProviderException(QStringLiteral("Model \"") + model + QStringLiteral("\" not found"),
-                                 QStringLiteral("You need to download this model first.\n\nOpen Terminal and run:\n"
+                                 QStringLiteral("You need to download this model first.\n\nIn a terminal, run:\n"
                                                 "  ollama pull ") +
                                      model +
                                      QStringLiteral("\n\nOr try a different model like \"llama3.2\" or "

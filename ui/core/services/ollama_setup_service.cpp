@@ -65,15 +65,15 @@ QCoro::Task<QStringList> modelsWith(QString baseUrl, Client client) {
     co_return body ? OllamaSetupService::modelNamesIn(*body) : QStringList{};
 }
 
+// The server is asked first: one that answers is installed, wherever its
+// program lives (a container, a service account, another prefix) and whether
+// or not it is on this application's PATH. Only a silent server leaves the
+// question of whether the program is there at all.
 QCoro::Task<OllamaStatus> statusWith(Settings settings, Client client) {
-    if (!co_await installedWith(settings)) {
-        co_return OllamaStatus{};
+    if (const std::optional<QByteArray> body = co_await fetchModelList(settings.baseUrl, client)) {
+        co_return OllamaStatus{true, true, OllamaSetupService::modelNamesIn(*body)};
     }
-    if (!co_await runningWith(settings.baseUrl, client)) {
-        co_return OllamaStatus{true, false, {}};
-    }
-    QStringList models = co_await modelsWith(settings.baseUrl, client);
-    co_return OllamaStatus{true, true, std::move(models)};
+    co_return OllamaStatus{co_await installedWith(settings), false, {}};
 }
 
 }  // namespace

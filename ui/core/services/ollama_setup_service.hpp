@@ -11,6 +11,7 @@
 #include <optional>
 
 struct OllamaStatus {
+    // An executable was found, or the server answered.
     bool isInstalled = false;
     bool isRunning = false;
     QStringList models;  // without ":latest"

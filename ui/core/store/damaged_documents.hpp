@@ -1,8 +1,11 @@
 #pragma once
 // Collection reads decode each document on its own: one that breaks its
 // reading rules is skipped with a warning, so that one damaged file does not
-// hide every other document of its collection. The file stays on disk as it
-// is; nothing here deletes or rewrites it.
+// hide every other document of its collection. So is a document that is not
+// stored under its own name: a copy under another name (a backup, a sync
+// conflict) carries the id of another file, and an entry made from it would
+// be a second entry of that id whose delete removes the other file. The file
+// stays on disk as it is; nothing here deletes or rewrites it.
 
 #include <optional>
 #include <type_traits>
@@ -23,3 +26,8 @@ auto decodeOrSkip(const StoredDocument& document, Decode&& decode)
         return std::nullopt;
     }
 }
+
+// Whether the document's file is named `ownName`, the name that the id it
+// holds gives its file (for most collections the id itself); warns that
+// `what` is skipped when not.
+bool storedUnderItsOwnName(const StoredDocument& document, const QString& ownName, const char* what);

@@ -28,20 +28,36 @@ StoreError systemError(const std::string& context, const QString& path) {
     return StoreError(context + " " + path.toStdString() + ": " + std::strerror(errno));
 }
 
-std::optional<Json> parseObject(const QByteArray& bytes) {
-    Json parsed = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        return std::nullopt;
-    }
-    return parsed;
+void warnUnreadable(const QString& path, const QString& why) {
+    qWarning().noquote() << QStringLiteral("⚠️ Skipping unreadable document %1: %2").arg(path, why);
 }
 
+// The object a document's file holds. None when there is no such file, and
+// none with a warning when the file holds no JSON object (empty, cut short,
+// binary): readers skip it, and the file stays as it is.
 std::optional<Json> readObjectFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
+        if (file.exists()) {
+            warnUnreadable(path, file.errorString());
+        }
         return std::nullopt;
     }
-    return parseObject(file.readAll());
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty()) {
+        warnUnreadable(path, QStringLiteral("it is empty"));
+        return std::nullopt;
+    }
+    Json parsed = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (parsed.is_discarded()) {
+        warnUnreadable(path, QStringLiteral("it is not UTF-8 JSON (cut short or damaged)"));
+        return std::nullopt;
+    }
+    if (!parsed.is_object()) {
+        warnUnreadable(path, QStringLiteral("it holds no JSON object"));
+        return std::nullopt;
+    }
+    return parsed;
 }
 
 // Closes a descriptor when the scope ends, whatever happens in it.
@@ -84,11 +100,15 @@ FileDescriptor lockExistingDocument(const QString& path) {
 
 // Makes a change of a directory's entries (a new, renamed or removed file)
 // durable: without this a power loss can bring back the old document or lose
-// a new one even though the file itself was flushed.
+// a new one even though the file itself was flushed. The change has already
+// taken place when this runs, and every later read sees it; a failure only
+// leaves it less safe against a power loss, so it is told on the console and
+// the operation counts as done.
 void syncDirectory(const QString& path) {
     FileDescriptor directory(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.get() < 0 || ::fsync(directory.get()) != 0) {
-        throw systemError("Cannot flush directory", path);
+        qWarning().noquote() << QStringLiteral("⚠️ Cannot flush directory %1: %2")
+                                    .arg(path, QString::fromUtf8(std::strerror(errno)));
     }
 }
 
@@ -117,16 +137,19 @@ void writeAll(int fd, const std::string& bytes, const QString& path) {
     }
 }
 
+// The regular files directly inside a collection's directory.
+QFileInfoList documentFiles(const QString& directory) {
+    return QDir(directory).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot,
+                                         QDir::Unsorted);
+}
+
 std::optional<QList<StoredDocument>> readCollection(const QString& directory, const QString& collection) {
-    QDir dir(directory);
-    const QFileInfoList files =
-        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QFileInfoList files = documentFiles(directory);
     QList<StoredDocument> documents;
     documents.reserve(files.size());
-    const QString prefix = QLatin1Char('/') + collection + QLatin1Char('/');
     for (const QFileInfo& info : files) {
         if (auto object = readObjectFile(info.filePath())) {
-            documents.append(StoredDocument{prefix + info.fileName(), std::move(*object)});
+            documents.append(StoredDocument{StoredDocument::keyOf(collection, info.fileName()), std::move(*object)});
         }
     }
     if (documents.isEmpty()) {
@@ -137,6 +160,18 @@ std::optional<QList<StoredDocument>> readCollection(const QString& directory, co
 
 QCoro::Task<std::optional<QList<StoredDocument>>> readCollectionOffThread(QString directory, QString collection) {
     co_return co_await QtConcurrent::run(readCollection, directory, collection);
+}
+
+QStringList listDocumentIds(const QString& directory) {
+    QStringList ids;
+    for (const QFileInfo& info : documentFiles(directory)) {
+        ids.append(info.fileName());
+    }
+    return ids;
+}
+
+QCoro::Task<QStringList> listDocumentIdsOffThread(QString directory) {
+    co_return co_await QtConcurrent::run(listDocumentIds, directory);
 }
 
 }  // namespace
@@ -217,6 +252,11 @@ void DocumentStore::remove(const QString& collection, const QString& id) const {
 
 std::optional<QList<StoredDocument>> DocumentStore::readCollectionHere(const QString& collection) const {
     return readCollection(collectionPath(collection), collection);
+}
+
+QCoro::Task<QStringList> DocumentStore::getDocumentIds(const QString& collection) const {
+    // Not a coroutine itself: the root is taken on the calling thread.
+    return listDocumentIdsOffThread(collectionPath(collection));
 }
 
 QCoro::Task<std::optional<QList<StoredDocument>>> DocumentStore::getCollection(const QString& collection) const {

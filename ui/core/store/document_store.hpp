@@ -14,6 +14,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <QList>
 #include <functional>
 #include <optional>
@@ -27,6 +28,10 @@ struct StoredDocument {
 
     // The document id within its collection: the file name, the last segment of the key.
     QString id() const { return key.section(QLatin1Char('/'), -1); }
+
+    static QString keyOf(const QString& collection, const QString& id) {
+        return QLatin1Char('/') + collection + QLatin1Char('/') + id;
+    }
 };
 
 // One change that took place: a document written (with its new object), a
@@ -46,12 +51,13 @@ public:
     explicit DocumentStore(RootFunction root = {});
 
     // Replaces the whole document; creates missing directories. Throws
-    // StoreError when the write did not take place (the old content stays)
-    // or when it could not be made durable.
+    // StoreError when the write did not take place (the old content stays).
+    // A write that took place but could not be flushed to the disk is done:
+    // it is told on the console, and the observers hear of it.
     void set(const QString& collection, const QString& id, const Json& object) const;
 
-    // The document's object; none when it is missing, unreadable, not JSON
-    // or not an object.
+    // The document's object; none when it is missing, and none with a
+    // warning when it is unreadable, not JSON or not an object.
     std::optional<Json> get(const QString& collection, const QString& id) const;
 
     // Deletes the document's file if there is one; throws StoreError when the
@@ -59,8 +65,9 @@ public:
     void remove(const QString& collection, const QString& id) const;
 
     // Every document of the collection (regular files directly inside its
-    // directory, in the file system's order) that holds a JSON object; none
-    // when that leaves nothing. Files are read off the UI thread.
+    // directory, in the file system's order) that holds a JSON object, the
+    // others skipped with a warning; none when that leaves nothing. Files are
+    // read off the UI thread.
     QCoro::Task<std::optional<QList<StoredDocument>>> getCollection(const QString& collection) const;
 
     // Deletes the collection's directory with everything in it.
@@ -79,6 +86,10 @@ public:
     // The same as getCollection, on the calling thread; for work that already
     // runs off the UI thread.
     std::optional<QList<StoredDocument>> readCollectionHere(const QString& collection) const;
+
+    // The ids of every document file of the collection, readable or not, in
+    // the file system's order; listed off the UI thread.
+    QCoro::Task<QStringList> getDocumentIds(const QString& collection) const;
 
     // Called after the temporary file is flushed and before it replaces the
     // document; lets tests look at the store as a crash at that point would

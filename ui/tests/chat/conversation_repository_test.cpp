@@ -195,6 +195,41 @@ TEST_F(ConversationRepositoryTest, ADamagedDocumentIsSkippedWithAWarningAndKept)
     EXPECT_THROW(waitForTask(conversations->getConversationById("../c9")), StoreError);
 }
 
+// A copy of a document under another name (a backup, a sync conflict) is not
+// a second entry of the same id: its delete would remove the original. An
+// entry of a file named unlike its id, with no file of its own, could not be
+// opened and its delete would remove nothing. Both are skipped with a warning.
+TEST_F(ConversationRepositoryTest, ADocumentStoredUnderAnotherNameIsNotListed) {
+    storedConversation("c1", 10);
+    waitForTask(conversations->addMessage("c1", message("m1", 100)));
+    const QByteArray original = root.read("conversations/c1");
+    root.write("conversations/c1.bak", original);
+    root.write("conversations/backup-of-c2",
+               R"({"id":"c2","title":"Only a copy","createdAt":1,"lastModifiedAt":5})");
+    root.write("messages/c1_m1 (conflict)", root.read("messages/c1_m1"));
+    MessageCapture capture;
+    auto restarted = repositoryOfANewStart();
+
+    const auto all = waitForTask(restarted->getAllConversations());
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all.front().id, "c1");
+    EXPECT_TRUE(
+        capture.anyContains("⚠️ Skipping conversation /conversations/c1.bak whose id c1 does not name its file"));
+    EXPECT_TRUE(capture.anyContains(
+        "⚠️ Skipping conversation /conversations/backup-of-c2 whose id c2 does not name its file"));
+    EXPECT_EQ(waitForTask(restarted->getConversationById("backup-of-c2")), std::nullopt);
+    EXPECT_TRUE(root.read("conversations/c2").isNull()) << "nothing is written under the id it states";
+    const auto shown = waitForTask(restarted->getMessages("c1"));
+    ASSERT_EQ(shown.size(), 1) << "the message's copy is not a second message";
+    EXPECT_TRUE(
+        capture.anyContains("⚠️ Skipping message /messages/c1_m1 (conflict) whose id c1_m1 does not name its file"));
+
+    waitForTask(restarted->deleteConversation("c1"));
+    EXPECT_TRUE(root.read("conversations/c1").isNull());
+    EXPECT_EQ(root.read("conversations/c1.bak"), original) << "the copy is another file; it stays, unlisted";
+    EXPECT_TRUE(waitForTask(repositoryOfANewStart()->getAllConversations()).isEmpty());
+}
+
 TEST_F(ConversationRepositoryTest, DeletingAConversationRemovesItsMessagesOnly) {
     storedConversation("c1", 1);
     storedConversation("c2", 1);

@@ -48,16 +48,39 @@ TEST(PresetsTest, StoredPresetsLoadNewestFirstWhateverTheirDateForm) {
     EXPECT_FALSE(presets->state().isLoading);
 }
 
-TEST(PresetsTest, OneDocumentThatIsNotAPresetHidesThemAll) {
+// One damaged, unreadable or misnamed document is skipped with a warning and
+// the others load; the files stay as they are.
+TEST(PresetsTest, ADocumentThatIsNotAPresetOfItsOwnNameIsSkippedAndTheOthersLoad) {
     ContextFixture fixture;
     fixture.storeDocument("context_presets/p1", presetDocument("p1", "Fine", "2024-02-01T10:00:00.000"));
-    fixture.storeDocument("context_presets/p2", presetDocument("p2", "Broken", "2024-02-01T10:00:00.000", "soon"));
+    const auto unreadable = [&fixture](const QString& id) {
+        return "⚠️ Skipping unreadable document " + fixture.root.filePath("context_presets/" + id) + ": ";
+    };
+    const std::vector<std::tuple<QString, QByteArray, QString>> skipped{
+        {"bad-date", presetDocument("bad-date", "Broken", "2024-02-01T10:00:00.000", "soon"),
+         "⚠️ Skipping damaged document /context_presets/bad-date: "},
+        {"wrong-type", R"({"id":"wrong-type","name":5,"sourceIds":[],"createdAt":"2024-01-01T08:00:00.000",)"
+                       R"("updatedAt":"2024-01-01T08:00:00.000"})",
+         "⚠️ Skipping damaged document /context_presets/wrong-type: "},
+        {"p1 (copy)", presetDocument("p1", "Fine", "2024-02-01T10:00:00.000"),
+         "⚠️ Skipping preset /context_presets/p1 (copy) whose id p1 does not name its file"},
+        {"cut-short", R"({"id":"cut-short","name":"Cu)", unreadable("cut-short")},
+        {"empty", "", unreadable("empty")},
+        {"binary", QByteArray("\x89PNG\r\n\x1a\n\0\0", 10), unreadable("binary")},
+    };
+    for (const auto& [id, content, warning] : skipped) {
+        fixture.storeDocument("context_presets/" + id, content);
+    }
     MessageCapture lines;
     auto presets = fixture.read(contextPresetsProvider);
-    ASSERT_TRUE(processEventsUntil([&] { return lines.anyContains("✅ Loaded 0 presets"); }));
-    EXPECT_TRUE(lines.anyContains("❌ Failed to load presets: "));
-    EXPECT_TRUE(presets->state().presets.isEmpty());
-    EXPECT_FALSE(presets->state().error.has_value());
+    ASSERT_TRUE(processEventsUntil([&] { return lines.anyContains("✅ Loaded 1 presets"); }));
+    EXPECT_EQ(namesOf(presets->state().presets), QStringList{"Fine"});
+    EXPECT_FALSE(lines.anyContains("❌ Failed to load presets: "));
+    for (const auto& [id, content, warning] : skipped) {
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_TRUE(lines.anyContains(warning)) << lines.lines().join('\n').toStdString();
+        EXPECT_EQ(fixture.root.read("context_presets/" + id), content);
+    }
 }
 
 TEST(PresetsTest, CreatingStoresTheDocumentAndRefusesANameTakenInAnotherLetterCase) {

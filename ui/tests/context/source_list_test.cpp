@@ -1,6 +1,7 @@
 // The context mode, the source list's load and its one tap action, and the
 // list the panel draws.
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "context_fixture.hpp"
@@ -106,6 +107,52 @@ TEST_F(SourceListTest, ADamagedDocumentIsSkippedAndTheOthersLoad) {
     EXPECT_EQ(sources->state().sources.size(), 2);
     EXPECT_FALSE(sources->state().isLoading);
     EXPECT_FALSE(sources->state().error.has_value());
+}
+
+// A source that cannot be listed for now still has its document; its mixer
+// settings wait for it to be mended. Only ids with no document are stale.
+TEST_F(SourceListTest, ASkippedSourceKeepsItsMixerSettings) {
+    struct Case {
+        const char* name;
+        QString file;
+        QByteArray content;
+    };
+    const std::vector<Case> cases{
+        {"damaged", "context_sources/s1", R"({"id":"s1"})"},
+        {"cut short", "context_sources/s1", R"({"id":"s1","type":"snip)"},
+        {"empty", "context_sources/s1", ""},
+        {"named unlike its id", "context_sources/s1", R"({"id":"s1-renamed","type":"snippet","path":"Notes"})"},
+        {"only a copy under another name", "context_sources/s1 (conflict)",
+         R"({"id":"s1","type":"snippet","path":"Notes"})"},
+    };
+    const QByteArray healthy = fixture.root.read("context_sources/s1");
+    waitForTask(selection->setLockedRelevance("s1", 0.5));
+    waitForTask(selection->toggleMute("s1"));
+    waitForTask(selection->toggleSolo("s1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.file != "context_sources/s1") {
+            ASSERT_TRUE(QFile::remove(fixture.root.filePath("context_sources/s1")));
+        }
+        fixture.storeDocument(c.file, c.content);
+        waitForTask(sources->loadSources());
+        EXPECT_EQ(sources->state().sources.size(), 1) << "the source is not listed";
+        const ContextSourceSelectionState& kept = selection->state();
+        EXPECT_TRUE(kept.isIncluded("s1"));
+        ASSERT_TRUE(kept.lockedRelevance.contains("s1"));
+        EXPECT_EQ(kept.lockedRelevance.at("s1"), 0.5);
+        EXPECT_TRUE(kept.isMuted("s1"));
+        EXPECT_TRUE(kept.isSoloed("s1"));
+        const Json stored = fixture.storedDocument("context_source_selections/selections");
+        EXPECT_TRUE(stored["selections"].contains("s1"));
+        EXPECT_TRUE(stored["lockedRelevance"].contains("s1"));
+
+        QFile::remove(fixture.root.filePath(c.file));
+        fixture.storeDocument("context_sources/s1", healthy);
+        waitForTask(sources->loadSources());
+        EXPECT_EQ(sources->state().sources.size(), 2) << "mended, it is back with its settings";
+        EXPECT_TRUE(selection->state().isMuted("s1"));
+    }
 }
 
 TEST_F(SourceListTest, AFailedLoadKeepsTheListAndSetsTheError) {

@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, OllamaFailures,
     ::testing::Values(
         FailureCase{"modelNotFound", lines({R"({"error":"model 'llama3.2' not found"})"}, 404),
-                    "You need to download this model first.\n\nOpen Terminal and run:\n  ollama pull llama3.2\n\n"
+                    "You need to download this model first.\n\nIn a terminal, run:\n  ollama pull llama3.2\n\n"
                     "Or try a different model like \"llama3.2\" or \"qwen2.5-coder:7b\"."},
         FailureCase{"serverError", lines({R"({"error":"boom"})"}, 500),
                     "Ollama is experiencing server issues. Please try again in a few moments."},
@@ -219,7 +219,9 @@ TEST_F(OllamaClient, NoServerNamesTheConfiguredAddress) {
     EXPECT_TRUE(recorder->errorText().startsWith("Cannot connect to Ollama at " + refusing + ".\n\n"))
         << recorder->errorText().toStdString();
     EXPECT_TRUE(recorder->errorText().endsWith(
-        "\n\nIf you already have it, start Ollama from Applications or run \"ollama serve\" in Terminal."));
+        "\n\nIf you already have it, start it: run \"ollama serve\" in a terminal, or \"sudo systemctl start "
+        "ollama\" when it is installed as a system service."))
+        << recorder->errorText().toStdString();
 }
 
 TEST_F(OllamaClient, CancelGenerationEndsAServerThatNeverAnswersOnce) {

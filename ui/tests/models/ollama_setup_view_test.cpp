@@ -72,9 +72,10 @@ TEST(OllamaInstructions, LinesVerbatimWithCommandsMarked) {
             commands.append(texts.last());
         }
     }
-    EXPECT_EQ(texts, (QStringList{"Open the Ollama app from Applications", "Or run this command in Terminal:",
-                                  "  ollama serve", "", "You should see the Ollama menu bar icon appear."}));
-    EXPECT_EQ(commands, QStringList{"  ollama serve"});
+    EXPECT_EQ(texts, (QStringList{"Run this command in a terminal and leave it running:", "  ollama serve", "",
+                                  "Or, if Ollama was installed as a system service, start it:",
+                                  "  sudo systemctl start ollama", "", "Then press Check Again."}));
+    EXPECT_EQ(commands, (QStringList{"  ollama serve", "  sudo systemctl start ollama"}));
 
     const OllamaInstructions models = ollamaInstructions("models");
     EXPECT_EQ(models.title, "Install a Model");
@@ -87,6 +88,7 @@ TEST(OllamaInstructions, LinesVerbatimWithCommandsMarked) {
     EXPECT_EQ(modelCommands, (QStringList{"  ollama pull llama3.2", "  ollama pull qwen2.5-coder:7b  (for coding)",
                                           "  ollama pull mistral  (lightweight)"}));
     EXPECT_EQ(models.lines.size(), 8);
+    EXPECT_EQ(models.lines.front().toMap().value("text").toString(), "In a terminal, run:");
     EXPECT_TRUE(ollamaInstructions("download").lines.isEmpty());
 }
 

@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ParseOllamaError,
     ::testing::Values(
         OllamaErrorCase{"notFound", 404, R"({"error":"model 'mistral' not found"})", "Model \"mistral\" not found",
-                        "You need to download this model first.\n\nOpen Terminal and run:\n  ollama pull mistral\n\n"
+                        "You need to download this model first.\n\nIn a terminal, run:\n  ollama pull mistral\n\n"
                         "Or try a different model like \"llama3.2\" or \"qwen2.5-coder:7b\".",
                         false},
         OllamaErrorCase{"server500", 500, R"({"error":"boom"})", "Server error", kServerDetails, true},

@@ -70,12 +70,21 @@ TEST_F(OllamaSetup, AnythingButStatus200MeansNotRunning) {
     EXPECT_EQ(status.errorMessage(), "Ollama is installed but not running.");
 }
 
-TEST_F(OllamaSetup, NotInstalledChecksNothingElse) {
+TEST_F(OllamaSetup, NoProgramAndNoAnsweringServerIsNotInstalled) {
     auto absent = service();
     const OllamaStatus status = waitForTask(absent.getStatus());
     EXPECT_EQ(status, OllamaStatus{});
     EXPECT_EQ(status.errorMessage(), "Ollama is not installed on your system.");
-    EXPECT_TRUE(server.requests().empty());
+}
+
+// A server in a container, under a service account or another prefix: no
+// program this application can find, and yet it answers.
+TEST_F(OllamaSetup, AServerThatAnswersIsInstalledAndRunningWithoutAProgramOnThePath) {
+    server.on("GET", "/api/tags", FakeReply::body(200, R"({"models":[{"name":"llama3.2:latest"}]})"));
+    const OllamaStatus status = waitForTask(service().getStatus());
+    EXPECT_EQ(status, (OllamaStatus{true, true, {"llama3.2"}}));
+    EXPECT_TRUE(status.isReady());
+    EXPECT_EQ(server.requests().size(), 1u) << "the model list is read from the same answer";
 }
 
 TEST_F(OllamaSetup, TheCommandLookupCountsOnlyWhenItPrintsSomething) {

@@ -8,6 +8,7 @@
 
 #include "core/store/local_store.hpp"
 #include "core/store/store_error.hpp"
+#include "message_capture.hpp"
 #include "temp_store_root.hpp"
 #include "wait_for_task.hpp"
 
@@ -75,6 +76,34 @@ TEST_F(DocumentStoreTest, CollectionReadKeepsOnlyObjectDocumentsDirectlyInItsDir
     EXPECT_EQ(keys, (QStringList{"/messages/.hidden", "/messages/conv_1"}));
     EXPECT_EQ(store.get("messages", "broken"), std::nullopt);
     EXPECT_EQ(store.get("messages", "array"), std::nullopt);
+}
+
+// Whatever collection it is in, a document that holds no JSON object is
+// skipped with a warning that names its file and says what is wrong with it;
+// the file stays as it is. A missing document is no cause for a warning.
+TEST_F(DocumentStoreTest, UnreadableDocumentsAreSkippedWithAWarning) {
+    const std::vector<std::tuple<const char*, QByteArray, QString>> unreadable{
+        {"empty", "", "it is empty"},
+        {"cut short", R"({"id":"1","content":"hal)", "it is not UTF-8 JSON (cut short or damaged)"},
+        {"binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\xff", 11), "it is not UTF-8 JSON (cut short or damaged)"},
+        {"not an object", "[1,2]", "it holds no JSON object"},
+    };
+    for (const auto& [name, bytes, why] : unreadable) {
+        SCOPED_TRACE(name);
+        root.write("context_presets/bad", bytes);
+        const QString warning =
+            "⚠️ Skipping unreadable document " + root.filePath("context_presets/bad") + QStringLiteral(": ") + why;
+        MessageCapture collectionRead;
+        EXPECT_EQ(collection("context_presets"), std::nullopt);
+        EXPECT_TRUE(collectionRead.anyContains(warning)) << collectionRead.lines().join('\n').toStdString();
+        MessageCapture documentRead;
+        EXPECT_EQ(store.get("context_presets", "bad"), std::nullopt);
+        EXPECT_TRUE(documentRead.anyContains(warning));
+        EXPECT_EQ(root.read("context_presets/bad"), bytes);
+    }
+    MessageCapture missing;
+    EXPECT_EQ(store.get("context_presets", "absent"), std::nullopt);
+    EXPECT_TRUE(missing.lines().isEmpty());
 }
 
 TEST_F(DocumentStoreTest, WriteFailsWithoutChangingTheDocumentWhileAnotherWriterHoldsTheLock) {

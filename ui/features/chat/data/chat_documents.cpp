@@ -1,5 +1,6 @@
 #include "features/chat/data/chat_documents.hpp"
 
+#include "core/store/damaged_documents.hpp"
 #include "core/store/json_fields.hpp"
 
 using namespace json_fields;
@@ -80,6 +81,25 @@ Message messageFromJson(const Json& document) {
     }
     message.modelName = optionalText(document, "modelName");
     message.tokenCount = optionalInteger(document, "tokenCount");
+    return message;
+}
+
+std::optional<Conversation> readConversation(const StoredDocument& document) {
+    auto conversation = decodeOrSkip(document, conversationFromJson);
+    if (!conversation || !storedUnderItsOwnName(document, conversation->id, "conversation")) {
+        return std::nullopt;
+    }
+    return conversation;
+}
+
+std::optional<Message> readMessage(const StoredDocument& document) {
+    auto message = decodeOrSkip(document, messageFromJson);
+    if (!message || !message->conversationId) {
+        return message;
+    }
+    if (!storedUnderItsOwnName(document, messageDocumentId(*message->conversationId, message->id), "message")) {
+        return std::nullopt;
+    }
     return message;
 }
 

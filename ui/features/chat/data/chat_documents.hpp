@@ -5,8 +5,9 @@
 // absent value as null; date-times as milliseconds since the epoch.
 
 #include <QString>
+#include <optional>
 
-#include "core/store/json.hpp"
+#include "core/store/document_store.hpp"
 #include "features/chat/domain/conversation.hpp"
 #include "features/chat/domain/message.hpp"
 
@@ -23,5 +24,13 @@ Json messageToJson(const Message& message, const QString& conversationId);
 // Both raise DocumentDecodeError for a document that breaks the reading rules.
 Conversation conversationFromJson(const Json& document);
 Message messageFromJson(const Json& document);
+
+// What a document of a collection read holds; none, with a warning, when it
+// breaks the reading rules or is not stored under the name its ids give it
+// (a copy of another document). A message document without
+// "conversationId" belongs to a conversation by its name alone, so its name
+// is not checked.
+std::optional<Conversation> readConversation(const StoredDocument& document);
+std::optional<Message> readMessage(const StoredDocument& document);
 
 }  // namespace chat_documents

@@ -7,7 +7,7 @@
 #include "core/store/damaged_documents.hpp"
 #include "core/store/json_fields.hpp"
 #include "core/utils/off_thread.hpp"
-#include "core/utils/path_component.hpp"
+#include "core/utils/shown_name.hpp"
 #include "features/chat/data/chat_documents.hpp"
 #include "features/chat/data/message_documents.hpp"
 
@@ -15,23 +15,16 @@ using namespace chat_documents;
 
 namespace {
 
-// The stored conversations, newest lastModifiedAt first.
+// The stored conversations, newest lastModifiedAt first, their titles cut to
+// what the list can show. Nothing writes a listed conversation back.
 QList<Conversation> newestFirst(const QHash<QString, std::shared_ptr<const StoredDocument>>& documents) {
     QList<Conversation> result;
     result.reserve(documents.size());
     for (const auto& stored : documents) {
-        const StoredDocument& document = *stored;
-        auto conversation = decodeOrSkip(document, conversationFromJson);
-        if (!conversation) {
-            continue;
+        if (auto conversation = readConversation(*stored)) {
+            conversation->title = shownName(conversation->title);
+            result.append(std::move(*conversation));
         }
-        // Its id names files later on; one that could reach elsewhere is left out.
-        if (!isPlainPathComponent(conversation->id)) {
-            qWarning().noquote() << "⚠️ Skipping conversation" << document.key << "with an unusable id"
-                                 << conversation->id;
-            continue;
-        }
-        result.append(std::move(*conversation));
     }
     std::sort(result.begin(), result.end(),
               [](const Conversation& a, const Conversation& b) { return a.lastModifiedAt > b.lastModifiedAt; });
@@ -55,7 +48,7 @@ QList<Message> oldestFirst(const QList<StoredDocument>& documents, const QString
             continue;
         }
         qInfo().noquote() << "✅ Found matching message: key=" + document.key + ", convId=" + ownerText;
-        if (auto message = decodeOrSkip(document, messageFromJson)) {
+        if (auto message = readMessage(document)) {
             result.append(std::move(*message));
         }
     }
@@ -89,11 +82,17 @@ QCoro::Task<Conversation> ConversationRepositoryImpl::createConversation(QString
 QCoro::Task<std::optional<Conversation>> ConversationRepositoryImpl::getConversationById(QString conversationId) {
     auto reading =
         offThread([store = store_, conversationId] { return store->store().get(conversations, conversationId); });
-    const auto document = co_await std::move(reading);
+    auto document = co_await std::move(reading);
     if (!document) {
         co_return std::nullopt;
     }
-    co_return conversationFromJson(*document);
+    const StoredDocument stored{StoredDocument::keyOf(conversations, conversationId), std::move(*document)};
+    Conversation conversation = conversationFromJson(stored.object);
+    // A copy of another conversation's file: writing it back would write that other file.
+    if (!storedUnderItsOwnName(stored, conversation.id, "conversation")) {
+        co_return std::nullopt;
+    }
+    co_return conversation;
 }
 
 QCoro::Task<QList<Conversation>> ConversationRepositoryImpl::getAllConversations() {

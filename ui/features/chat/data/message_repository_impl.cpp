@@ -3,7 +3,6 @@
 #include <QHash>
 #include <algorithm>
 
-#include "core/store/damaged_documents.hpp"
 #include "core/store/json_fields.hpp"
 #include "features/chat/data/chat_documents.hpp"
 #include "features/chat/data/message_documents.hpp"
@@ -26,7 +25,7 @@ QCoro::Task<QList<Message>> MessageRepositoryImpl::getRecentMessagesFromOtherPro
         if (group == nullptr || !group->is_string() || fromStd(group->get<std::string>()) == currentGroup) {
             continue;
         }
-        if (auto message = decodeOrSkip(document, chat_documents::messageFromJson)) {
+        if (auto message = chat_documents::readMessage(document)) {
             groups[fromStd(group->get<std::string>())].append(std::move(*message));
         }
     }

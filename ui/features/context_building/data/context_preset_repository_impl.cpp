@@ -4,18 +4,41 @@
 #include <QUuid>
 
 #include "core/state/async_value_notifier.hpp"
+#include "core/store/damaged_documents.hpp"
+#include "core/utils/off_thread.hpp"
+#include "core/utils/shown_name.hpp"
 #include "features/context_building/data/context_preset_documents.hpp"
 
 using context_preset_documents::collection;
 
-QCoro::Task<QList<ContextPreset>> ContextPresetRepositoryImpl::readAll() {
-    const auto documents = co_await store_->store().getCollection(collection);
+namespace {
+
+// The presets that a collection read gave, newest first, their names and
+// descriptions cut to what a screen shows; blocking, for a worker thread. A
+// preset the user updates is written back with the name it was shown with.
+QList<ContextPreset> decodePresets(const std::optional<QList<StoredDocument>>& documents) {
     QList<ContextPreset> presets;
     for (const StoredDocument& document : documents.value_or(QList<StoredDocument>{})) {
-        presets.append(context_preset_documents::fromJson(document.object));
+        auto preset = decodeOrSkip(document, context_preset_documents::fromJson);
+        if (preset && storedUnderItsOwnName(document, preset->id, "preset")) {
+            preset->name = shownName(preset->name);
+            if (preset->description) {
+                preset->description = shownName(*preset->description);
+            }
+            presets.append(std::move(*preset));
+        }
     }
     sortNewestFirst(presets);
-    co_return presets;
+    return presets;
+}
+
+}  // namespace
+
+QCoro::Task<QList<ContextPreset>> ContextPresetRepositoryImpl::readAll() {
+    auto documents = co_await store_->store().getCollection(collection);
+    // Decoded off the UI thread too: a damaged file may hold megabytes.
+    auto decoding = offThread([documents = std::move(documents)] { return decodePresets(documents); });
+    co_return co_await std::move(decoding);
 }
 
 QCoro::Task<QList<ContextPreset>> ContextPresetRepositoryImpl::getAllPresets() {

@@ -5,34 +5,48 @@
 #include <algorithm>
 
 #include "core/store/damaged_documents.hpp"
-#include "core/utils/path_component.hpp"
+#include "core/store/json_fields.hpp"
+#include "core/utils/off_thread.hpp"
 #include "features/context_building/data/context_source_documents.hpp"
 
 using context_source_documents::collection;
 
-QCoro::Task<QList<ContextSource>> SimpleContextRepository::getAll() {
-    const auto documents = co_await store_->store().getCollection(collection);
-    QList<ContextSource> sources;
-    if (!documents) {
-        co_return sources;
-    }
-    for (const StoredDocument& document : *documents) {
-        auto source = decodeOrSkip(document, context_source_documents::fromJsonLenient);
-        if (!source) {
-            continue;
+QCoro::Task<QList<ContextSource>> SimpleContextRepository::getAll() { co_return (co_await list()).sources; }
+
+namespace {
+
+// Decodes what a collection read gave; blocking, for a worker thread.
+SimpleContextRepository::Listing decodeListing(const QStringList& ids,
+                                               const std::optional<QList<StoredDocument>>& documents) {
+    SimpleContextRepository::Listing listing{{}, QSet<QString>(ids.begin(), ids.end())};
+    for (const StoredDocument& document : documents.value_or(QList<StoredDocument>{})) {
+        const Json* statedId = json_fields::member(document.object, "id");
+        if (statedId != nullptr && statedId->is_string()) {
+            listing.storedIds.insert(fromStd(statedId->get<std::string>()));
         }
+        auto source = decodeOrSkip(document, context_source_documents::fromJsonLenient);
         // The id must name the source's own file: the list deletes a source by
         // its id, and the native core reads the file that the id names.
-        if (source->id != document.id() || !isPlainPathComponent(source->id)) {
-            qWarning().noquote() << "⚠️ Skipping context source" << document.key << "whose id" << source->id
-                                 << "does not name its file";
-            continue;
+        if (source && storedUnderItsOwnName(document, source->id, "context source")) {
+            listing.sources.append(std::move(*source));
         }
-        sources.append(std::move(*source));
     }
-    std::sort(sources.begin(), sources.end(),
+    std::sort(listing.sources.begin(), listing.sources.end(),
               [](const ContextSource& a, const ContextSource& b) { return a.id < b.id; });
-    co_return sources;
+    return listing;
+}
+
+}  // namespace
+
+QCoro::Task<SimpleContextRepository::Listing> SimpleContextRepository::list() {
+    // Listed before the files are read: a file made in between is read all
+    // the same, and one deleted in between reads as nothing.
+    QStringList ids = co_await store_->store().getDocumentIds(collection);
+    auto documents = co_await store_->store().getCollection(collection);
+    // Decoded off the UI thread too: sources may be long documents.
+    auto decoding =
+        offThread([ids = std::move(ids), documents = std::move(documents)] { return decodeListing(ids, documents); });
+    co_return co_await std::move(decoding);
 }
 
 QCoro::Task<> SimpleContextRepository::save(ContextSource source) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/utils/optional_text.hpp"
+#include "core/utils/shown_name.hpp"
 
 namespace {
 
@@ -36,7 +37,7 @@ QString ContextSource::displayName() const {
     switch (type) {
         case ContextSourceType::snippet:
         case ContextSourceType::customMode:
-            return path;
+            return shownName(path);
         case ContextSourceType::userDetails:
             return QStringLiteral("User Details");
         case ContextSourceType::recentChats:
@@ -46,9 +47,9 @@ QString ContextSource::displayName() const {
         case ContextSourceType::anonymousMode:
             return QStringLiteral("Anonymous (No Context)");
         case ContextSourceType::file:
-            return path.section(QLatin1Char('/'), -1);
+            return shownName(path.section(QLatin1Char('/'), -1));
     }
-    return path;
+    return shownName(path);
 }
 
 QString ContextSource::toString() const {

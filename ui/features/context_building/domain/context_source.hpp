@@ -26,6 +26,7 @@ struct ContextSource {
     std::optional<qint64> summaryHeadlineTokenCount;
 
     ContextSource copyWith(std::optional<QString> newContent, std::optional<qint64> newTokenCount) const;
+    // Cut to what a screen shows (shownName): the path comes from a stored file.
     QString displayName() const;
 
     bool operator==(const ContextSource&) const = default;

@@ -78,8 +78,8 @@ std::exception_ptr translate(std::exception_ptr failure, const QString& baseUrl)
             return std::make_exception_ptr(ProviderException::networkError(
                 QStringLiteral("Cannot connect to Ollama at ") + baseUrl +
                 QStringLiteral(".\n\nIf you don't have Ollama installed, download it from [%1](%1).\n\n"
-                               "If you already have it, start Ollama from Applications or run \"ollama serve\" "
-                               "in Terminal.")
+                               "If you already have it, start it: run \"ollama serve\" in a terminal, or "
+                               "\"sudo systemctl start ollama\" when it is installed as a system service.")
                     .arg(ServiceEndpoints::ollamaDownloadPage())));
         }
         if (!error.responseStarted() && error.isTimeout()) {

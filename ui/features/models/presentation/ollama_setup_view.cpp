@@ -32,11 +32,13 @@ OllamaSetupView setupCard(const OllamaStatus& status) {
     return view;
 }
 
+// A command to type stands indented by two spaces under the line that
+// introduces it.
 QVariantList instructionLines(const QStringList& texts) {
     QVariantList lines;
     for (const QString& text : texts) {
         lines.append(QVariantMap{{QStringLiteral("text"), text},
-                                 {QStringLiteral("command"), text.trimmed().startsWith(QLatin1String("ollama "))}});
+                                 {QStringLiteral("command"), text.startsWith(QLatin1String("  "))}});
     }
     return lines;
 }
@@ -66,13 +68,15 @@ OllamaSetupView describeOllamaSetup(const AsyncValue<OllamaStatus>& status) {
 OllamaInstructions ollamaInstructions(const QString& action) {
     if (action == QLatin1String("start")) {
         return {QStringLiteral("Start Ollama"),
-                instructionLines({QStringLiteral("Open the Ollama app from Applications"),
-                                  QStringLiteral("Or run this command in Terminal:"), QStringLiteral("  ollama serve"),
-                                  QString(), QStringLiteral("You should see the Ollama menu bar icon appear.")})};
+                instructionLines({QStringLiteral("Run this command in a terminal and leave it running:"),
+                                  QStringLiteral("  ollama serve"), QString(),
+                                  QStringLiteral("Or, if Ollama was installed as a system service, start it:"),
+                                  QStringLiteral("  sudo systemctl start ollama"), QString(),
+                                  QStringLiteral("Then press Check Again.")})};
     }
     if (action == QLatin1String("models")) {
         return {QStringLiteral("Install a Model"),
-                instructionLines({QStringLiteral("Open Terminal and run:"), QStringLiteral("  ollama pull llama3.2"),
+                instructionLines({QStringLiteral("In a terminal, run:"), QStringLiteral("  ollama pull llama3.2"),
                                   QString(), QStringLiteral("Other recommended models:"),
                                   QStringLiteral("  ollama pull qwen2.5-coder:7b  (for coding)"),
                                   QStringLiteral("  ollama pull mistral  (lightweight)"), QString(),

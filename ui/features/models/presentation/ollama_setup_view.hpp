@@ -45,8 +45,8 @@ struct OllamaInstructions {
     Q_GADGET
     QML_VALUE_TYPE(ollamaInstructions)
     Q_PROPERTY(QString title MEMBER title)
-    // {text, command}: each line as written; command lines start, once
-    // trimmed, with "ollama " and are set in a monospace font.
+    // {text, command}: each line as written; command lines are indented by
+    // two spaces and are set in a monospace font.
     Q_PROPERTY(QVariantList lines MEMBER lines)
 
 public:

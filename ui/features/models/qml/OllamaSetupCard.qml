@@ -28,7 +28,8 @@ ColumnLayout {
                 font.weight: Theme.displayMediumWeight
             }
             Label {
-                text: "Run AI models locally on your Mac"
+                objectName: "setupSubtitle"
+                text: "Run AI models locally on this computer"
                 color: Theme.textSecondary
                 font.pixelSize: Theme.bodySmall
             }

@@ -105,7 +105,8 @@ Item {
         }
 
         function test_instructionsShowTheirLinesWithCommandsInMonospace_data() {
-            return [{tag: "start", state: "stopped", title: "Start Ollama", lines: 5, commands: ["  ollama serve"]},
+            return [{tag: "start", state: "stopped", title: "Start Ollama", lines: 7,
+                     commands: ["  ollama serve", "  sudo systemctl start ollama"]},
                     {tag: "models", state: "running", title: "Install a Model", lines: 8,
                      commands: ["  ollama pull llama3.2", "  ollama pull qwen2.5-coder:7b  (for coding)",
                                 "  ollama pull mistral  (lightweight)"]}]
@@ -128,6 +129,29 @@ Item {
             mouseClick(findChild(dialog, "gotItButton"))
             tryCompare(dialog, "visible", false)
             verify(wizard.visible)
+        }
+
+        // The card and its instructions speak of what a Linux user does:
+        // install, start (by hand or as a system service), pull a model.
+        function test_textsSpeakOfThisPlatformOnly_data() {
+            return [{tag: "not installed", state: "missing"}, {tag: "not running", state: "stopped"},
+                    {tag: "no models", state: "running"}]
+        }
+
+        function test_textsSpeakOfThisPlatformOnly(data) {
+            showWith(data.state, 0)
+            const card = findChild(wizard, "ollamaSetupCard")
+            tryCompare(card, "visible", true)
+            const texts = [findChild(card, "setupSubtitle").text, findChild(card, "setupMessage").text]
+            if (data.state !== "missing") {
+                mouseClick(findChild(card, "setupActionButton"))
+                const dialog = findChild(wizard, "instructionDialog")
+                tryCompare(dialog, "opened", true)
+                dialog.lines.forEach(line => texts.push(line.text))
+            }
+            const foreign = texts.filter(text => /Mac|Applications|menu bar|Terminal/.test(text))
+            compare(foreign, [])
+            compare(texts[0], "Run AI models locally on this computer")
         }
 
         function test_closesWithEscapeOrAPressOutside_data() {

@@ -37,17 +37,16 @@ QCoro::Task<> ContextSourcesNotifier::loadSources(std::optional<QString> project
                                     : QStringLiteral("📥 loadSources called (loading all sources)"));
     setState(state().copyWith(true));
     try {
-        QList<ContextSource> sources = co_await repository_->getAll();
+        SimpleContextRepository::Listing listing = co_await repository_->list();
         if (!self) {
             co_return;
         }
+        const QList<ContextSource>& sources = listing.sources;
         qInfo().noquote() << QStringLiteral("✅ Loaded %1 sources from flat structure").arg(sources.size());
         setState(state().copyWith(false, sources));
-        QSet<QString> ids;
-        for (const ContextSource& source : sources) {
-            ids.insert(source.id);
-        }
-        const int removed = co_await selection_->cleanupStaleSelections(ids);
+        // Only the settings of ids without any document are stale: a source
+        // skipped as damaged keeps its settings for when it is mended.
+        const int removed = co_await selection_->cleanupStaleSelections(std::move(listing.storedIds));
         if (removed > 0) {
             qInfo().noquote() << QStringLiteral("🧹 Removed %1 stale selection entries").arg(removed);
         }
