@@ -2,6 +2,8 @@
 list(APPEND APP_SOURCES
   core/errors/api_error_handler.hpp core/errors/api_error_handler.cpp
   core/errors/document_decode_error.hpp
+  core/errors/error_body.hpp
+  core/errors/error_text.hpp core/errors/error_text.cpp
   core/errors/plain_exception.hpp
   core/errors/provider_exception.hpp core/errors/provider_exception.cpp
   core/errors/quillfen_exception.hpp core/errors/quillfen_exception.cpp

@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QUrl>
 
+#include "core/errors/error_text.hpp"
 #include "features/models/data/http_client_exception.hpp"
 #include "features/models/data/json_body.hpp"
 #include "features/models/data/service_endpoints.hpp"
@@ -63,7 +64,7 @@ QCoro::Task<QString> SimpleAIService::askOpenAi(QString prompt) {
     }
     const QByteArray answer = reply->readAll();
     if (status.toInt() != 200) {
-        throw AIServiceException(QStringLiteral("OpenAI API error: %1 - %2").arg(status.toInt()).arg(QString::fromUtf8(answer)));
+        throw AIServiceException(QStringLiteral("OpenAI API error: %1 - %2").arg(status.toInt()).arg(errorBodyText(ErrorBody::whole(answer))));
     }
     const QJsonValue content = QJsonDocument::fromJson(answer)
                                    .object()
