@@ -47,6 +47,7 @@ list(APPEND APP_SOURCES
   core/presentation/local_only_network_access.hpp core/presentation/local_only_network_access.cpp
   core/presentation/growing_markdown.hpp core/presentation/growing_markdown.cpp
   core/presentation/markdown_cuts.hpp core/presentation/markdown_cuts.cpp
+  core/presentation/plain_blocks.hpp core/presentation/plain_blocks.cpp
   core/presentation/markdown_document.hpp core/presentation/markdown_document.cpp
   core/presentation/markdown_text.hpp core/presentation/markdown_text.cpp
   core/presentation/masked_text_accessibility.hpp core/presentation/masked_text_accessibility.cpp

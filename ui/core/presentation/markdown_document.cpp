@@ -2,7 +2,13 @@
 
 #include <QVariantMap>
 
-MarkdownDocument::MarkdownDocument(QObject* parent) : KeyedListModel({"kind", "html", "text"}, parent) {}
+MarkdownDocument::MarkdownDocument(QObject* parent, MarkdownLimits limits)
+    : KeyedListModel({"kind", "html", "text"}, parent), converted_(limits) {
+    // The next step waits for the events and frames due before it.
+    nextStep_.setSingleShot(true);
+    nextStep_.setInterval(0);
+    connect(&nextStep_, &QTimer::timeout, this, &MarkdownDocument::step);
+}
 
 void MarkdownDocument::setMarkdown(const QString& markdown) {
     if (markdown != markdown_) {
@@ -26,7 +32,14 @@ void MarkdownDocument::setCodeGround(const QColor& color) {
 }
 
 void MarkdownDocument::refresh() {
-    const QVariantList segments = converted_.segments(markdown_, colors_);
+    converted_.setText(markdown_, colors_);
+    step();
+    emit markdownChanged();
+}
+
+void MarkdownDocument::step() {
+    const bool done = converted_.convert(charsPerStep);
+    const QVariantList segments = converted_.segments();
     std::vector<KeyedRow> rows;
     rows.reserve(segments.size());
     for (qsizetype i = 0; i < segments.size(); ++i) {
@@ -36,5 +49,13 @@ void MarkdownDocument::refresh() {
                          segment.value(QStringLiteral("text"))}});
     }
     setRows(std::move(rows));
-    emit markdownChanged();
+    if (done) {
+        nextStep_.stop();
+    } else if (!nextStep_.isActive()) {
+        nextStep_.start();
+    }
+    if (done != complete_) {
+        complete_ = done;
+        emit completeChanged();
+    }
 }
