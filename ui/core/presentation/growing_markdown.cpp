@@ -36,7 +36,8 @@ void GrowingMarkdown::setText(const QString& markdown, const MarkdownColors& col
     const bool grew = markdown.startsWith(markdown_);
     markdown_ = markdown;
     cuts_.scan(markdown_);
-    const QList<qsizetype> inForce = cuts();
+    inForce_ = cuts();
+    const QList<qsizetype>& inForce = inForce_;
     if (finishedUpTo_ > 0 && !inForce.contains(finishedUpTo_)) {
         restartConversion();
     }
@@ -103,11 +104,10 @@ bool GrowingMarkdown::convert(qsizetype budgetChars) {
     if (std::all_of(markdown_.cbegin(), markdown_.cend(), [](QChar c) { return c.isSpace(); })) {
         return done_ = true;  // nothing to show
     }
-    const QList<qsizetype> inForce = cuts();
     qsizetype spent = 0;
     while (!done_ && spent < budgetChars) {
         const qsizetype before = spent;
-        done_ = convertStep(pieceEnd(inForce), spent);
+        done_ = convertStep(pieceEnd(inForce_), spent);
         convertedChars_ += spent - before;
     }
     return done_;

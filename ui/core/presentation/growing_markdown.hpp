@@ -65,6 +65,7 @@ private:
     QString markdown_;
     MarkdownColors colors_;
     MarkdownCuts cuts_;
+    QList<qsizetype> inForce_;       // cuts() of the text
     QVariantList finished_;          // the segments of the pieces before finishedUpTo_
     qsizetype finishedUpTo_ = 0;     // a cut: where the piece being converted starts
     QVariantList pieceBlocks_;       // the decided plain blocks of that piece, when it is long

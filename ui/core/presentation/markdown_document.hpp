@@ -30,7 +30,7 @@ class MarkdownDocument : public KeyedListModel {
 
 public:
     // The characters converted (and so laid out by the view) in one step.
-    static constexpr qsizetype charsPerStep = 6000;
+    static constexpr qsizetype charsPerStep = 4000;
 
     explicit MarkdownDocument(QObject* parent = nullptr, MarkdownLimits limits = {});
 
