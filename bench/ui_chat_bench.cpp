@@ -15,16 +15,24 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QStyleHints>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "app/qml_engine_setup.hpp"
+#include "core/errors/provider_exception.hpp"
 #include "core/presentation/growing_markdown.hpp"
+#include "event_loop_watch.hpp"
+#include "event_wait.hpp"
 #include "fake_chat.hpp"
+#include "features/models/domain/provider_registry.hpp"
 #include "headless_defaults.hpp"
 
 Q_IMPORT_QML_PLUGIN(BrevantisPlugin)
@@ -32,17 +40,29 @@ Q_IMPORT_QML_PLUGIN(BrevantisTestingPlugin)
 
 namespace {
 
-long residentKb() {
+long statusKb(const QByteArray& field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
         return -1;
     }
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(field)) {
+            return line.mid(field.size()).trimmed().split(' ').value(0).toLong();
         }
     }
     return -1;
+}
+
+long residentKb() { return statusKb("VmRSS:"); }
+
+// The peak resident memory since the last resetPeak().
+long peakKb() { return statusKb("VmHWM:"); }
+
+void resetPeak() {
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly)) {
+        clearRefs.write("5");
+    }
 }
 
 void runEventLoopFor(int ms) {
@@ -63,40 +83,29 @@ ApplicationWindow {
 }
 )";
 
-}  // namespace
+// The scene's window with the chat, and the chat scripted by the sections.
+struct Scene {
+    FakeChat& chat;
+    QQuickWindow& window;
+};
 
-int main(int argc, char** argv) {
-    useHeadlessDefaults();
-    QGuiApplication application(argc, argv);
-    useApplicationStyle();
-    QQmlEngine engine;
-    prepareQmlEngine(engine);
-
-    FakeChat chat;
-    const long beforeKb = residentKb();
+void idleWithAThousandMessages(Scene& scene) {
     for (int i = 0; i < 1000; ++i) {
-        chat.addMessage(i % 2 == 0 ? QStringLiteral("user") : QStringLiteral("assistant"),
-                        QStringLiteral("Message %1 with **markdown**, `code` and a list:\n\n- one\n- two\n").arg(i),
-                        i % 2 == 0 ? QString() : QStringLiteral("llama3.2"), i % 2 == 0 ? -1 : 120);
-    }
-    QQmlComponent component(&engine);
-    component.setData(scene, QUrl(QStringLiteral("qrc:/bench/ChatScene.qml")));
-    std::unique_ptr<QObject> root(component.createWithInitialProperties({{QStringLiteral("chat"), QVariant::fromValue(&chat)}}));
-    auto* window = qobject_cast<QQuickWindow*>(root.get());
-    if (window == nullptr) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return 1;
+        scene.chat.addMessage(i % 2 == 0 ? QStringLiteral("user") : QStringLiteral("assistant"),
+                              QStringLiteral("Message %1 with **markdown**, `code` and a list:\n\n- one\n- two\n").arg(i),
+                              i % 2 == 0 ? QString() : QStringLiteral("llama3.2"), i % 2 == 0 ? -1 : 120);
     }
     runEventLoopFor(2000);
-    std::printf("idle with 1,000 messages: resident %.1f MB (%.1f MB before the conversation and window)\n",
-                residentKb() / 1024.0, beforeKb / 1024.0);
+    std::printf("idle with 1,000 messages: resident %.1f MB\n", residentKb() / 1024.0);
+}
 
-    chat.addMessage(QStringLiteral("user"), QStringLiteral("Stream a long answer"));
-    chat.startSending();
+void streamTwoThousandChunks(Scene& scene) {
+    scene.chat.addMessage(QStringLiteral("user"), QStringLiteral("Stream a long answer"));
+    scene.chat.startSending();
     runEventLoopFor(200);
 
     int frames = 0;
-    QObject::connect(window, &QQuickWindow::frameSwapped, [&] { ++frames; });
+    const auto counting = QObject::connect(&scene.window, &QQuickWindow::frameSwapped, [&] { ++frames; });
     QElapsedTimer sinceTick;
     qint64 longestBlock = 0;
     std::vector<qint64> gaps;
@@ -112,7 +121,7 @@ int main(int argc, char** argv) {
     QTimer feeder;
     feeder.setInterval(2);
     QObject::connect(&feeder, &QTimer::timeout, [&] {
-        chat.streamChunk(sent % 40 == 39 ? QStringLiteral("\n\n") : QStringLiteral("word%1 ").arg(sent));
+        scene.chat.streamChunk(sent % 40 == 39 ? QStringLiteral("\n\n") : QStringLiteral("word%1 ").arg(sent));
         if (++sent == 2000) {
             streaming.quit();
         }
@@ -124,6 +133,8 @@ int main(int argc, char** argv) {
     feeder.start();
     streaming.exec();
     runEventLoopFor(100);
+    QObject::disconnect(counting);
+    scene.chat.finishAnswer(QStringLiteral("llama3.2"));
     std::printf("2,000 chunks streamed in %lld ms: %d frames, longest event-loop block %lld ms (target: 16 ms)\n",
                 wall.elapsed(), frames, longestBlock);
     std::sort(gaps.begin(), gaps.end());
@@ -149,5 +160,196 @@ int main(int argc, char** argv) {
     (void)growing.segments(answer, colors);
     std::printf("  markdown per update at %lld characters: whole text %.2f ms, last piece only %.2f ms\n",
                 static_cast<long long>(answer.size()), wholeMs, convert.nsecsElapsed() / 1e6);
+}
+
+// 300,000 characters in chunks of about 7, one chunk per turn of the event
+// loop (as a network read hands them over), into a new conversation. The
+// rate is printed for every 10,000 chunks as they go.
+void streamLongAnswer(Scene& scene, const char* name, const std::function<QString(int)>& chunkAt) {
+    constexpr qsizetype answerChars = 300000;
+    constexpr int window = 10000;
+    scene.chat.clearMessages();
+    scene.chat.addMessage(QStringLiteral("user"), QStringLiteral("Stream a very long answer"));
+    scene.chat.startSending();
+    runEventLoopFor(200);
+    resetPeak();
+
+    std::printf("300,000 characters streamed as %s, chunks per second:", name);
+    int chunks = 0;
+    qsizetype streamed = 0;
+    QElapsedTimer wall;
+    qint64 windowStartNs = 0;
+    QEventLoop streaming;
+    QTimer feeder;
+    feeder.setInterval(0);
+    QObject::connect(&feeder, &QTimer::timeout, [&] {
+        const QString chunk = chunkAt(chunks++);
+        scene.chat.streamChunk(chunk);
+        streamed += chunk.size();
+        if (chunks % window == 0) {
+            const qint64 now = wall.nsecsElapsed();
+            std::printf(" %.0f", window / ((now - windowStartNs) / 1e9));
+            std::fflush(stdout);
+            windowStartNs = now;
+        }
+        if (streamed >= answerChars) {
+            streaming.quit();
+        }
+    });
+    EventLoopWatch watch;
+    wall.start();
+    feeder.start();
+    streaming.exec();
+    feeder.stop();
+    const double seconds = wall.nsecsElapsed() / 1e9;
+    runEventLoopFor(200);
+    const qint64 longest = watch.longestBlockMs();
+    const double busy = watch.longestBusyMs();
+    scene.chat.finishAnswer(QStringLiteral("llama3.2"));
+    runEventLoopFor(500);
+    std::printf(" (each of %d chunks)\n  %d chunks in %.1f s; longest event-loop block %lld ms (busy %.1f ms); "
+                "peak resident %.1f MB\n",
+                window, chunks, seconds, longest, busy, peakKb() / 1024.0);
+}
+
+void streamLongParagraphs(Scene& scene) {
+    streamLongAnswer(scene, "paragraphs", [](int i) {
+        return i % 60 == 59 ? QStringLiteral("\n\n") : QStringLiteral("word%1 ").arg(i % 100, 2, 10, QLatin1Char('0'));
+    });
+}
+
+void streamLongCodeBlock(Scene& scene) {
+    streamLongAnswer(scene, "one code block", [](int i) {
+        if (i == 0) {
+            return QStringLiteral("```\n");
+        }
+        return i % 8 == 7 ? QStringLiteral("x += 1;\n") : QStringLiteral("value%1 ").arg(i % 100, 2, 10, QLatin1Char('0'));
+    });
+}
+
+// Shows one message in a new conversation and reports the event loop's
+// longest block and the peak memory until the window has settled (no frame
+// for half a second; the input's cursor does not blink here).
+void showMessage(Scene& scene, const char* what, const QString& content) {
+    scene.chat.clearMessages();
+    runEventLoopFor(200);
+    resetPeak();
+    EventLoopWatch watch;
+    QElapsedTimer wall;
+    wall.start();
+    QElapsedTimer sinceFrame;
+    sinceFrame.start();
+    qint64 lastFrameMs = 0;
+    const auto frames = QObject::connect(&scene.window, &QQuickWindow::frameSwapped, [&] {
+        sinceFrame.restart();
+        lastFrameMs = wall.elapsed();
+    });
+    scene.chat.addMessage(QStringLiteral("user"), QStringLiteral("Hello"));
+    scene.chat.addMessage(QStringLiteral("assistant"), content, QStringLiteral("llama3.2"));
+    processEventsUntil([&] { return sinceFrame.elapsed() > 500; }, 600000);
+    QObject::disconnect(frames);
+    std::printf("%s (%lld characters): shown in full after %lld ms; longest event-loop block %lld ms (busy %.1f ms); "
+                "peak resident %.1f MB\n",
+                what, static_cast<long long>(content.size()), lastFrameMs, watch.longestBlockMs(),
+                watch.longestBusyMs(), peakKb() / 1024.0);
+}
+
+// A local server that answers every request with status 503 and body.
+class FailingServer {
+public:
+    explicit FailingServer(QByteArray body) : body_(std::move(body)) {
+        server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    request_ += socket->readAll();
+                    if (request_.contains("\r\n\r\n")) {
+                        request_.clear();
+                        socket->write("HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/html\r\nContent-Length: " +
+                                      QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_);
+                        socket->disconnectFromHost();
+                    }
+                });
+            }
+        });
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+
+private:
+    QTcpServer server_;
+    QByteArray body_;
+    QByteArray request_;
+};
+
+// A local server answers 503 with a page of 2 MB; the chat shows the error
+// the Ollama client makes of it, as the chat pipeline does.
+void showHugeError(Scene& scene) {
+    const QByteArray page = "<!DOCTYPE html><html><body><pre>" + QByteArray(2 * 1024 * 1024, 'e') + "</pre></body></html>";
+    FailingServer server(page);
+    auto client = ProviderRegistry::createProvider(ProviderConfig("not-required", server.baseUrl(), "llama3.2"),
+                                                   RegistryProviderType::ollama);
+    auto stream = client->generateResponse({}, "prompt");
+    QString details;
+    bool ended = false;
+    QObject::connect(stream.get(), &ResponseStream::failed, [&](const std::exception_ptr& error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const ProviderException& failure) {
+            details = failure.details().value_or(QString());
+        } catch (...) {
+        }
+        ended = true;
+    });
+    QObject::connect(stream.get(), &ResponseStream::finished, [&] { ended = true; });
+    stream->listen();
+    processEventsUntil([&] { return ended; }, 60000);
+    std::printf("a 503 answer of %lld bytes: the error's text has %lld characters\n",
+                static_cast<long long>(page.size()), static_cast<long long>(details.size()));
+    showMessage(scene, "  that error in the chat", QStringLiteral("❌ **Error**: ") + details);
+}
+
+void showHugeMessage(Scene& scene) {
+    showMessage(scene, "a stored message of one unbroken line", QString(1024 * 1024, u'x'));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    useHeadlessDefaults();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures as they come, also when stopped
+    QGuiApplication application(argc, argv);
+    useApplicationStyle();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);  // a still window settles
+    QQmlEngine engine;
+    prepareQmlEngine(engine);
+    qputenv("QT_LOGGING_RULES", "*.info=false");
+
+    QStringList sections = application.arguments().mid(1);
+    if (sections.isEmpty()) {
+        sections = {"idle", "stream", "long-stream", "long-code", "error", "huge-message"};
+    }
+
+    FakeChat chat;
+    QQmlComponent component(&engine);
+    component.setData(scene, QUrl(QStringLiteral("qrc:/bench/ChatScene.qml")));
+    std::unique_ptr<QObject> root(component.createWithInitialProperties({{QStringLiteral("chat"), QVariant::fromValue(&chat)}}));
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    if (window == nullptr) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    runEventLoopFor(500);
+    std::printf("resident before any message: %.1f MB\n", residentKb() / 1024.0);
+    Scene shown{chat, *window};
+    const std::pair<const char*, void (*)(Scene&)> all[] = {
+        {"idle", &idleWithAThousandMessages}, {"stream", &streamTwoThousandChunks},
+        {"long-stream", &streamLongParagraphs}, {"long-code", &streamLongCodeBlock}, {"error", &showHugeError},
+        {"huge-message", &showHugeMessage},
+    };
+    for (const auto& [name, run] : all) {
+        if (sections.contains(QString::fromLatin1(name))) {
+            run(shown);
+        }
+    }
     return 0;
 }

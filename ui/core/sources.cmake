@@ -2,6 +2,8 @@
 list(APPEND APP_SOURCES
   core/errors/api_error_handler.hpp core/errors/api_error_handler.cpp
   core/errors/document_decode_error.hpp
+  core/errors/error_body.hpp
+  core/errors/error_text.hpp core/errors/error_text.cpp
   core/errors/plain_exception.hpp
   core/errors/provider_exception.hpp core/errors/provider_exception.cpp
   core/errors/quillfen_exception.hpp core/errors/quillfen_exception.cpp
@@ -47,6 +49,7 @@ list(APPEND APP_SOURCES
   core/presentation/growing_markdown.hpp core/presentation/growing_markdown.cpp
   core/presentation/markdown_cuts.hpp core/presentation/markdown_cuts.cpp
   core/presentation/kept_line_breaks.hpp core/presentation/kept_line_breaks.cpp
+  core/presentation/plain_blocks.hpp core/presentation/plain_blocks.cpp
   core/presentation/markdown_document.hpp core/presentation/markdown_document.cpp
   core/presentation/markdown_text.hpp core/presentation/markdown_text.cpp
   core/presentation/software_ripple_layers.hpp core/presentation/software_ripple_layers.cpp

@@ -3,18 +3,21 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "core/errors/error_text.hpp"
+
 namespace ApiErrorHandler {
 
-ProviderException parseOllamaError(int statusCode, const QByteArray& body, const QString& model) {
+ProviderException parseOllamaError(int statusCode, const ErrorBody& body, const QString& model) {
     const bool retryable = statusCode >= 500;
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    // A body cut short is no JSON document, whatever its start says.
+    QJsonParseError parseError{};
+    const QJsonDocument document = body.complete() ? QJsonDocument::fromJson(body.head, &parseError) : QJsonDocument();
     const QJsonValue error = document.isObject() ? document.object().value(QStringLiteral("error")) : QJsonValue();
     const bool readable = parseError.error == QJsonParseError::NoError && document.isObject() &&
                           (error.isString() || error.isUndefined() || error.isNull());
     if (!readable) {
         return ProviderException::apiError(
-            QStringLiteral("HTTP ") + QString::number(statusCode) + QStringLiteral(": ") + QString::fromUtf8(body),
+            QStringLiteral("HTTP ") + QString::number(statusCode) + QStringLiteral(": ") + errorBodyText(body),
             retryable);
     }
     if (statusCode == 404) {
@@ -29,7 +32,7 @@ ProviderException parseOllamaError(int statusCode, const QByteArray& body, const
     if (statusCode == 500 || statusCode == 502 || statusCode == 503) {
         return ProviderException::serverError();
     }
-    return ProviderException::apiError(error.isString() ? error.toString() : QStringLiteral("Unknown error occurred"),
+    return ProviderException::apiError(error.isString() ? errorExcerpt(error.toString()) : QStringLiteral("Unknown error occurred"),
                                        retryable);
 }
 

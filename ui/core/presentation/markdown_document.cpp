@@ -4,7 +4,13 @@
 
 #include "core/presentation/kept_line_breaks.hpp"
 
-MarkdownDocument::MarkdownDocument(QObject* parent) : KeyedListModel({"kind", "html", "text"}, parent) {}
+MarkdownDocument::MarkdownDocument(QObject* parent, MarkdownLimits limits)
+    : KeyedListModel({"kind", "html", "text"}, parent), converted_(limits) {
+    // The next step waits for the events and frames due before it.
+    nextStep_.setSingleShot(true);
+    nextStep_.setInterval(0);
+    connect(&nextStep_, &QTimer::timeout, this, &MarkdownDocument::step);
+}
 
 void MarkdownDocument::setMarkdown(const QString& markdown) {
     if (markdown != markdown_) {
@@ -35,8 +41,14 @@ void MarkdownDocument::setKeepLineBreaks(bool keep) {
 }
 
 void MarkdownDocument::refresh() {
-    const QVariantList segments =
-        converted_.segments(keepLineBreaks_ ? withKeptLineBreaks(markdown_) : markdown_, colors_);
+    converted_.setText(keepLineBreaks_ ? withKeptLineBreaks(markdown_) : markdown_, colors_);
+    step();
+    emit markdownChanged();
+}
+
+void MarkdownDocument::step() {
+    const bool done = converted_.convert(charsPerStep);
+    const QVariantList segments = converted_.segments();
     std::vector<KeyedRow> rows;
     rows.reserve(segments.size());
     for (qsizetype i = 0; i < segments.size(); ++i) {
@@ -46,5 +58,13 @@ void MarkdownDocument::refresh() {
                          segment.value(QStringLiteral("text"))}});
     }
     setRows(std::move(rows));
-    emit markdownChanged();
+    if (done) {
+        nextStep_.stop();
+    } else if (!nextStep_.isActive()) {
+        nextStep_.start();
+    }
+    if (done != complete_) {
+        complete_ = done;
+        emit completeChanged();
+    }
 }

@@ -1,13 +1,17 @@
 #pragma once
 // The segments of a markdown text (see markdown_text.hpp) as a list model for
 // a view (MarkdownDocument { markdown: ... }): rows keyed by position with the
-// roles kind, html and text. A long text is cut into pieces; when the text
-// grows (a streamed answer) only its last piece is converted again
-// (growing_markdown.hpp) and only the segments that changed are updated, so
-// the view keeps the others and lays out only the end again.
+// roles kind, html and text. The text is converted a step at a time
+// (growing_markdown.hpp): a short text at once, a long one over several
+// turns of the event loop, a step's worth of rows each, so that neither its
+// conversion nor the layout of its rows holds the window for longer than a
+// frame. When the text grows (a streamed answer) only its end is converted
+// again and only the segments that changed are updated, so the view keeps
+// the others and lays out only the end again.
 
 #include <QColor>
 #include <QString>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include "core/presentation/growing_markdown.hpp"
@@ -23,28 +27,41 @@ class MarkdownDocument : public KeyedListModel {
     Q_PROPERTY(bool keepLineBreaks READ keepLineBreaks WRITE setKeepLineBreaks NOTIFY markdownChanged)
     // The distance of two lines of prose in units of the font's height.
     Q_PROPERTY(qreal lineHeightFactor READ lineHeightFactor CONSTANT)
+    // Whether every segment of the text is shown.
+    Q_PROPERTY(bool complete READ complete NOTIFY completeChanged)
 
 public:
-    explicit MarkdownDocument(QObject* parent = nullptr);
+    // The characters converted (and so laid out by the view) in one step.
+    static constexpr qsizetype charsPerStep = 4000;
+
+    explicit MarkdownDocument(QObject* parent = nullptr, MarkdownLimits limits = {});
 
     QString markdown() const { return markdown_; }
     QColor textColor() const { return colors_.text; }
     QColor codeGround() const { return colors_.codeGround; }
     bool keepLineBreaks() const { return keepLineBreaks_; }
     static qreal lineHeightFactor() { return markdownLineHeightPercent / 100.0; }
+    bool complete() const { return complete_; }
     void setMarkdown(const QString& markdown);
     void setTextColor(const QColor& color);
     void setCodeGround(const QColor& color);
     void setKeepLineBreaks(bool keep);
 
+    // The characters converted so far (see GrowingMarkdown::convertedChars).
+    qsizetype convertedChars() const { return converted_.convertedChars(); }
+
 signals:
     void markdownChanged();
+    void completeChanged();
 
 private:
     void refresh();
+    void step();
 
     QString markdown_;
     MarkdownColors colors_;
     bool keepLineBreaks_ = false;
     GrowingMarkdown converted_;
+    QTimer nextStep_;
+    bool complete_ = true;
 };

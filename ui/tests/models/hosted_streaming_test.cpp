@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 
+#include "core/errors/error_text.hpp"
 #include "event_wait.hpp"
 #include "fake_http_server.hpp"
 #include "features/models/domain/provider_registry.hpp"
@@ -221,12 +222,14 @@ TEST_P(HostedStreaming, ABodyThatNeverEndsItsLineFailsPastTheCap) {
     EXPECT_EQ(recorder->errorText(), "A line of the response body is longer than 16 MiB");
 }
 
-TEST_P(HostedStreaming, OnlyTheStartOfAHugeErrorBodyIsKept) {
+TEST_P(HostedStreaming, AHugeErrorBodyShowsOnlyItsStart) {
     const QByteArray start(ResponseStream::maxErrorBodyBytes, 'e');
     const auto recorder = stream({start.left(1000), start.mid(1000), QByteArray(2 * 1024 * 1024, 'f')}, 500);
     ASSERT_EQ(recorder->failedCount, 1);
-    const QString expected = "Exception: " + GetParam().errorPrefix + "500 - " + QString::fromLatin1(start);
-    EXPECT_TRUE(recorder->errorText() == expected) << recorder->errorText().size() << " characters";
+    // The server announced no length: all that is known is what was read.
+    const QString expected = "Exception: " + GetParam().errorPrefix + "500 - " + QString(maxErrorExcerptChars, u'e') +
+                             " … (more than 1,046,576 bytes not shown)";
+    EXPECT_TRUE(recorder->errorText() == expected) << recorder->errorText().right(80).toStdString();
 }
 
 TEST_P(HostedStreaming, RefusedConnectionFailsWithoutTheAddress) {

@@ -9,7 +9,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <tuple>
 
+#include "core/errors/error_text.hpp"
 #include "core/errors/provider_exception.hpp"
 #include "event_wait.hpp"
 #include "fake_http_server.hpp"
@@ -211,6 +213,24 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"connectionLost", ScriptedResponse{200, {}, {"{\"response\":\"a\",\"done\":false}\n"}, true, true},
                     "Connection lost to Ollama. Please check if Ollama is still running."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Megabytes of error answer (a page of a proxy, a long "error" text) become
+// an error of a few lines: what the chat shows and stores.
+TEST_F(OllamaClient, AHugeErrorAnswerGivesAShortError) {
+    server.route("/api/tags", tags(R"({"name":"llama3.2"})"));
+    const QByteArray page = "<html>" + QByteArray(2 * 1024 * 1024, 'p') + "</html>";
+    const QByteArray json = R"({"error":")" + QByteArray(2 * 1024 * 1024, 'e') + R"("})";
+    for (const auto& [status, body, start] : {std::tuple{503, page, QString("HTTP 503: <html>ppp")},
+                                              std::tuple{404, json, QString(R"(HTTP 404: {"error":"eee)")}}) {
+        server.route("/api/generate", lines({body.left(1000), body.mid(1000)}, status));
+        const auto recorder = answer();
+        ASSERT_EQ(recorder->failedCount, 1);
+        const QString details = recorder->errorText();
+        EXPECT_TRUE(details.startsWith(start)) << details.left(40).toStdString();
+        EXPECT_LE(details.size(), maxErrorExcerptChars + 100);
+        EXPECT_TRUE(details.endsWith(" bytes not shown)")) << details.right(60).toStdString();
+    }
+}
 
 TEST_F(OllamaClient, NoServerNamesTheConfiguredAddress) {
     const QString refusing = FakeHttpServer::refusingBaseUrl();

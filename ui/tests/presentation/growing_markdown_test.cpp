@@ -1,11 +1,13 @@
 // A markdown text that grows converts only its end, and reads the same as
-// the whole text converted at once.
+// the whole text converted at once; a text of any length is converted, and
+// laid out, a bounded piece at a time.
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "core/presentation/growing_markdown.hpp"
 #include "core/presentation/markdown_cuts.hpp"
+#include "core/presentation/plain_blocks.hpp"
 #include "qt_gtest_printers.hpp"
 
 namespace {
@@ -72,14 +74,110 @@ TEST(GrowingMarkdown, ReadsLikeTheWholeTextAtEveryLength) {
     for (const Text& text : texts) {
         SCOPED_TRACE(text.name);
         const QString markdown = QString::fromUtf8(text.markdown);
-        GrowingMarkdown growing(1);
+        GrowingMarkdown growing({.minPieceChars = 1});
         for (qsizetype length = 1; length <= markdown.size(); ++length) {
             const QString soFar = markdown.left(length);
             const QVariantList grown = growing.segments(soFar, colors);
-            ASSERT_EQ(grown, GrowingMarkdown(1).segments(soFar, colors)) << "grown to " << length;
+            ASSERT_EQ(grown, GrowingMarkdown({.minPieceChars = 1}).segments(soFar, colors)) << "grown to " << length;
             ASSERT_EQ(joined(grown), joined(markdownSegments(soFar, colors))) << "grown to " << length;
         }
     }
+}
+
+// Small limits, so that short texts have pieces too long for markdown.
+const MarkdownLimits tightLimits{.minPieceChars = 1, .maxMarkdownChars = 40, .plainBlockChars = 16};
+
+// The segments of a text are the same whether it grew a character at a
+// time, was converted at once, or a few characters per step.
+TEST(GrowingMarkdown, LongPiecesReadTheSameHoweverTheTextGrew) {
+    const QString markdown = QStringLiteral(
+        "Short.\n\nA paragraph far longer than forty characters, with spaces to break at.\n\n"
+        "```\ncode that runs\nover many lines\nof the block\n```\n\nOneunbrokenwordlongerthanablockandthensome.\n\n"
+        "End.\n");
+    GrowingMarkdown growing(tightLimits);
+    for (qsizetype length = 1; length <= markdown.size(); ++length) {
+        const QString soFar = markdown.left(length);
+        const QVariantList grown = growing.segments(soFar, colors);
+        ASSERT_EQ(grown, GrowingMarkdown(tightLimits).segments(soFar, colors)) << "grown to " << length;
+        GrowingMarkdown stepwise(tightLimits);
+        stepwise.setText(soFar, colors);
+        while (!stepwise.convert(5)) {
+        }
+        ASSERT_EQ(stepwise.segments(), grown) << "in steps, at " << length;
+    }
+    // The long pieces are plain blocks of at most 16 characters.
+    qsizetype plain = 0;
+    for (const QVariant& segment : growing.segments()) {
+        if (segment.toMap().value("kind") == "plain") {
+            ++plain;
+            EXPECT_LE(segment.toMap().value("text").toString().size(), 16);
+        }
+    }
+    EXPECT_GE(plain, 10);
+}
+
+// Streaming a long answer: the work of an update (the characters converted
+// again) does not grow with the answer, whatever the answer holds; neither
+// does the work of a step through a long stored text.
+TEST(GrowingMarkdown, TheWorkOfAnUpdateDoesNotGrowWithTheText) {
+    // At most a piece of markdown, a plain block and the new chunk.
+    const qsizetype mostPerUpdate = 8000 + 2000 + 200;
+    const QString paragraphs = QStringLiteral("A sentence of a paragraph that goes on. ").repeated(8) + "\n\n";
+    const struct {
+        const char* name;
+        QString text;
+    } answers[] = {
+        {"paragraphs", paragraphs.repeated(1000)},
+        {"one code block", "```\n" + QStringLiteral("    let value = compute(value) + 1;\n").repeated(8000)},
+        {"one unbroken line", QString(300000, u'x')},
+        {"one paragraph of words", QStringLiteral("word ").repeated(60000)},
+    };
+    const qsizetype chunk = 200;
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.name);
+        GrowingMarkdown growing;
+        qsizetype most = 0;
+        for (qsizetype length = chunk; length < answer.text.size() + chunk; length += chunk) {
+            const qsizetype before = growing.convertedChars();
+            growing.segments(answer.text.left(length), colors);
+            most = std::max(most, growing.convertedChars() - before);
+        }
+        EXPECT_LE(most, mostPerUpdate);
+
+        GrowingMarkdown stored;
+        stored.setText(answer.text, colors);
+        qsizetype mostInAStep = 0;
+        for (bool done = false; !done;) {
+            const qsizetype before = stored.convertedChars();
+            done = stored.convert(6000);
+            mostInAStep = std::max(mostInAStep, stored.convertedChars() - before);
+        }
+        EXPECT_LE(mostInAStep, 6000 + 8000);
+        EXPECT_EQ(stored.segments(), growing.segments());
+    }
+}
+
+TEST(PlainBlocks, EndAtALineBreakElseASpaceElseTheLimit) {
+    struct Case {
+        const char* name;
+        QString text;
+        bool complete;
+        qsizetype end;
+    };
+    const Case cases[] = {
+        {"short and complete", "abc", true, 3},
+        {"short and still growing", "abc", false, -1},
+        {"after the last line break", "ab\ncd\nefgh", false, 6},
+        {"after the last space", "ab cd efgh", false, 6},
+        {"at the limit", "abcdefghij", true, 8},
+        {"never inside a character", QString(7, u'a') + "😀b", true, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(plainBlockEnd(c.text, 0, 8, c.complete), c.end);
+    }
+    EXPECT_EQ(plainSegment(u"line\n").value("text"), "line");
+    EXPECT_EQ(plainSegment(u"line\n").value("kind"), "plain");
 }
 
 // The cuts that make it fast: where they go, and where they must not.

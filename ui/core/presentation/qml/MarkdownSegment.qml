@@ -1,8 +1,9 @@
 import QtQuick
 import Brevantis
 
-// One segment of MarkdownView: prose (kind "text", its html) or a code block
-// (kind "code", its text).
+// One segment of MarkdownView: prose (kind "text", its html), a code block
+// (kind "code", its text) or a block of a text too long for markdown (kind
+// "plain", its text).
 Item {
     id: segment
 
@@ -15,6 +16,7 @@ Item {
     // How far prose moves down in its segment (see MarkdownView).
     property real halfLeading: 0
     readonly property bool isCode: kind === "code"
+    readonly property bool isPlain: kind === "plain"
 
     implicitWidth: isCode ? box.width : prose.width
     implicitHeight: isCode ? box.height : prose.height
@@ -22,10 +24,10 @@ Item {
     TextEdit {
         id: prose
         objectName: "prose"
-        y: segment.halfLeading
+        y: segment.isPlain ? 0 : segment.halfLeading
         visible: !segment.isCode
-        text: segment.html
-        textFormat: TextEdit.RichText
+        text: segment.isPlain ? segment.text : segment.html
+        textFormat: segment.isPlain ? TextEdit.PlainText : TextEdit.RichText
         readOnly: true
         selectByMouse: true
         wrapMode: TextEdit.Wrap

@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QUrl>
 
+#include "core/errors/error_text.hpp"
 #include "features/models/data/http_client_exception.hpp"
 #include "features/models/data/json_body.hpp"
 #include "features/models/data/server_sent_events.hpp"
@@ -93,7 +94,7 @@ QCoro::Task<QString> SimpleAIService::askOpenAi(QString prompt) {
     }
     if (*answer.status != 200) {
         throw AIServiceException(
-            QStringLiteral("OpenAI API error: %1 - %2").arg(*answer.status).arg(QString::fromUtf8(answer.body)));
+            QStringLiteral("OpenAI API error: %1 - %2").arg(*answer.status).arg(errorBodyText(ErrorBody::whole(answer.body))));
     }
     co_return completionText(answer.body);
 }

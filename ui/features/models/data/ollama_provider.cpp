@@ -59,7 +59,7 @@ LineOutcome readLine(const QString& line, const QString& model) {
     // The server reports a failure during generation as an "error" line;
     // ending quietly there would pass a cut answer off as a whole one.
     if (object.value(QStringLiteral("error")).isString()) {
-        throw ApiErrorHandler::parseOllamaError(200, line.toUtf8(), model);
+        throw ApiErrorHandler::parseOllamaError(200, ErrorBody::whole(line.toUtf8()), model);
     }
     if (object.value(QStringLiteral("done")).toBool()) {
         return LineOutcome::end().cut(object.value(QStringLiteral("done_reason")).toString() == QLatin1String("length"));
@@ -125,7 +125,7 @@ void postGenerate(ResponseStream& stream, const ProviderConfig& config, const QS
     stream.readBody(stream.client().post(request, toJsonBody(body)),
                     BodyReader{
                         [configured = config.model()](const QString& line) { return readLine(line, configured); },
-                        [configured = config.model()](int status, const QByteArray& errorBody) {
+                        [configured = config.model()](int status, const ErrorBody& errorBody) {
                             return std::make_exception_ptr(
                                 ApiErrorHandler::parseOllamaError(status, errorBody, configured));
                         },

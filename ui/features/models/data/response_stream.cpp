@@ -99,8 +99,17 @@ void ResponseStream::collectErrorBody() {
     errorBody_ += reply_->read(maxErrorBodyBytes - errorBody_.size());
     // The rest of a huge error body tells nothing more; the start is enough.
     if (errorBody_.size() >= maxErrorBodyBytes) {
-        fail(reader_.onErrorStatus(status_, errorBody_));
+        fail(reader_.onErrorStatus(status_, errorBody()));
     }
+}
+
+ErrorBody ResponseStream::errorBody() const {
+    if (reply_->isFinished() && reply_->bytesAvailable() == 0) {
+        return ErrorBody::whole(errorBody_);
+    }
+    bool known = false;
+    const qint64 announced = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    return {errorBody_, known && announced >= errorBody_.size() ? announced : ErrorBody::unknownSize};
 }
 
 void ResponseStream::drainBody() {
@@ -174,7 +183,9 @@ void ResponseStream::onReplyFinished() {
     status_ = status.toInt();
     if (status_ != 200) {
         collectErrorBody();
-        fail(reader_.onErrorStatus(status_, errorBody_));
+        if (!done_) {
+            fail(reader_.onErrorStatus(status_, errorBody()));
+        }
         return;
     }
     bodyEnded_ = true;

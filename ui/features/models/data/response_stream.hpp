@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/errors/error_body.hpp"
 #include "features/models/data/stream_line_reader.hpp"
 
 // What one line of a successful answer body means.
@@ -48,8 +49,9 @@ enum class AnswerEnd {
 struct BodyReader {
     // A line of a status 200 body; a thrown exception fails the stream.
     std::function<LineOutcome(const QString& line)> onLine;
-    // The failure for an answer with another status, given its whole body.
-    std::function<std::exception_ptr(int status, const QByteArray& body)> onErrorStatus;
+    // The failure for an answer with another status, given its body (the
+    // start of it, when it is huge).
+    std::function<std::exception_ptr(int status, const ErrorBody& body)> onErrorStatus;
 };
 
 class ResponseStream : public QObject {
@@ -98,6 +100,7 @@ private:
     void onReadyRead();
     void onReplyFinished();
     void collectErrorBody();
+    ErrorBody errorBody() const;
     bool handleLine(const QString& line);
     void drainBody();
     void readLines();

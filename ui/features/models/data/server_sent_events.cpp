@@ -2,11 +2,12 @@
 
 #include <QJsonDocument>
 
+#include "core/errors/error_text.hpp"
 #include "core/errors/plain_exception.hpp"
 
-std::exception_ptr hostedStatusError(const QString& errorPrefix, int status, const QByteArray& body) {
+std::exception_ptr hostedStatusError(const QString& errorPrefix, int status, const ErrorBody& body) {
     return std::make_exception_ptr(
-        PlainException(errorPrefix + QString::number(status) + QStringLiteral(" - ") + QString::fromUtf8(body)));
+        PlainException(errorPrefix + QString::number(status) + QStringLiteral(" - ") + errorBodyText(body)));
 }
 
 QString blockedText(const QString& service, const QString& what, const QString& reason) {
@@ -29,7 +30,7 @@ LineOutcome readEventLine(const EventFormat& format, const QString& line) {
     }
     const QJsonObject object = document.object();
     if (format.isError(object)) {
-        throw PlainException(format.errorPrefix + QStringLiteral("200 - ") + payload.toString());
+        throw PlainException(format.errorPrefix + QStringLiteral("200 - ") + errorExcerpt(payload));
     }
     const ServiceStop stop = format.stopOf(object);
     if (stop.blocked) {
@@ -43,6 +44,6 @@ BodyReader eventReader(EventFormat format) {
     auto shared = std::make_shared<const EventFormat>(std::move(format));
     return BodyReader{
         [shared](const QString& line) { return readEventLine(*shared, line); },
-        [shared](int status, const QByteArray& body) { return hostedStatusError(shared->errorPrefix, status, body); },
+        [shared](int status, const ErrorBody& body) { return hostedStatusError(shared->errorPrefix, status, body); },
     };
 }

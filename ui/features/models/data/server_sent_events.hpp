@@ -35,13 +35,15 @@ struct EventFormat {
 // or answer; what is "prompt" or "answer".
 QString blockedText(const QString& service, const QString& what, const QString& reason);
 
-// A non-200 answer of a hosted service: "<prefix><status> - <body>".
-std::exception_ptr hostedStatusError(const QString& errorPrefix, int status, const QByteArray& body);
+// A non-200 answer of a hosted service: "<prefix><status> - <body>", the
+// body shortened (see error_text.hpp).
+std::exception_ptr hostedStatusError(const QString& errorPrefix, int status, const ErrorBody& body);
 
 // The meaning of one body line. Lines that are not "data: " lines and
 // payloads that are not JSON objects are skipped; an error payload fails the
-// stream with "<prefix>200 - <payload>" and a blocked prompt or answer with
-// its blocked text, so a broken answer never passes for a complete one.
+// stream with "<prefix>200 - <payload>" (the payload shortened) and a blocked
+// prompt or answer with its blocked text, so a broken answer never passes for
+// a complete one.
 LineOutcome readEventLine(const EventFormat& format, const QString& line);
 
 BodyReader eventReader(EventFormat format);
