@@ -18,6 +18,7 @@
 
 #include "api/api.hpp"
 #include "embedding/tokenizer/tokenizer.hpp"
+#include "sample_prose.hpp"
 
 namespace {
 
@@ -26,20 +27,6 @@ using namespace quillfen;
 
 const std::string kTokenizer = BREVANTIS_EMBEDDING_MODEL_DIR "/tokenizer.json";
 const std::string kModel = BREVANTIS_EMBEDDING_MODEL_DIR "/model.onnx";
-
-std::string prose(std::size_t bytes) {
-    static const char* const words[] = {"the",      "release", "pipeline", "caches",   "build",   "artifacts",
-                                        "between",  "stages",  "so",       "that",     "a",       "second",
-                                        "run",      "skips",   "work",     "already",  "done,",   "and",
-                                        "reviewers", "see",    "results",  "quickly.", "Models",  "weigh"};
-    std::string text;
-    for (std::size_t i = 0; text.size() < bytes; ++i) {
-        text += words[(i * 7 + i / 5) % std::size(words)];
-        text += (i % 17 == 16) ? "\n" : " ";
-    }
-    text.resize(bytes);
-    return text;
-}
 
 std::string mixed_scripts(std::size_t bytes) {
     std::string text;

@@ -21,26 +21,13 @@
 
 #include "bridge/wire_writer.hpp"
 #include "quillfen_native.h"
+#include "sample_prose.hpp"
 
 namespace {
 
 constexpr int32_t kTokenizeText = 19;
 constexpr std::size_t kBytesPerRound = 8u << 20;
 constexpr int kRounds = 3;
-
-std::string prose(std::size_t bytes) {
-    static const char* const words[] = {"The",     "release", "pipeline",  "caches", "build",   "artifacts", "between",
-                                        "stages,", "so",      "that",      "a",      "second",  "run",       "skips",
-                                        "work",    "already", "done;",     "and",    "reviewers", "see",     "results",
-                                        "quickly.", "Models", "weigh",     "every",  "source",  "by",        "similarity"};
-    std::string text;
-    for (std::size_t i = 0; text.size() < bytes; ++i) {
-        text += words[(i * 7 + i / 5) % std::size(words)];
-        text += (i % 17 == 16) ? "\n" : " ";
-    }
-    text.resize(bytes);
-    return text;
-}
 
 // The shipped definition without truncation, in a file of its own.
 std::string uncut_definition() {
