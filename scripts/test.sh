@@ -24,7 +24,7 @@ ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 300
 # runtime; the UI resumes coroutines after awaits and deletes objects from
 # inside their own signals. Any report fails the test.
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBREVANTIS_SANITIZE=address \
-  -DBREVANTIS_BUILD_BENCH=OFF >/dev/null
+  -DBREVANTIS_BUILD_UI=ON -DBREVANTIS_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1
 # The native suite with leak checking. Thread-local storage of the dlopen'ed
@@ -45,6 +45,7 @@ ASAN_OPTIONS=detect_leaks=0 \
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBREVANTIS_SANITIZE=thread \
   -DBREVANTIS_BUILD_UI=OFF -DBREVANTIS_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build-tsan" -j "$jobs"
-# The evaluator sets OpenBLAS to one thread of its own, so BLAS threads race with nothing.
+# No OPENBLAS_NUM_THREADS needed: the evaluator sets OpenBLAS to one thread, so
+# its matrix products run on the calling thread and no BLAS thread touches their data.
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
   ctest --test-dir "$root/build-tsan" -j "$jobs" --output-on-failure --timeout 600
