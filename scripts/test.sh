@@ -27,10 +27,11 @@ cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBREVA
   -DBREVANTIS_BUILD_UI=ON -DBREVANTIS_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1
-# The native suite with leak checking. Thread-local storage of the dlopen'ed
-# library trips LeakSanitizer's TLS scan.
+# The native suite with leak checking, run from its own directory so that only
+# its executables are asked for their tests under it. Thread-local storage of
+# the dlopen'ed library trips LeakSanitizer's TLS scan.
 LSAN_OPTIONS=use_tls=0 \
-  ctest --test-dir "$root/build-asan" -j "$jobs" -L '^native$' --output-on-failure --timeout 600
+  ctest --test-dir "$root/build-asan/native" -j "$jobs" --output-on-failure --timeout 600
 # The UI and host suites, screen tests and end-to-end runs included, without
 # leak checking: Qt keeps its caches (images, scene-graph textures, colour
 # spaces, loaded plugins) and coroutines still waiting when the event loop
