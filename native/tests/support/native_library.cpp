@@ -11,6 +11,10 @@ namespace quillfen::testing {
 
 namespace {
 
+// The runtime posts go to. A post holds the mutex from start to end, so that
+// a test's runtime is never destroyed under a post still running on one of
+// the core's threads.
+std::mutex active_runtime_mutex;
 FakeUiRuntime* active_runtime = nullptr;
 
 template <typename F>
@@ -65,13 +69,20 @@ Bytes NativeLibrary::sync(int32_t function, const Bytes& args) const {
 }
 
 FakeUiRuntime::FakeUiRuntime(const NativeLibrary& library) {
-    active_runtime = this;
+    {
+        std::lock_guard lock(active_runtime_mutex);
+        active_runtime = this;
+    }
     library.set_post_function(&FakeUiRuntime::post);
 }
 
-FakeUiRuntime::~FakeUiRuntime() { active_runtime = nullptr; }
+FakeUiRuntime::~FakeUiRuntime() {
+    std::lock_guard lock(active_runtime_mutex);
+    active_runtime = nullptr;
+}
 
 bool FakeUiRuntime::post(int64_t port, quillfen_message* message) {
+    std::lock_guard active(active_runtime_mutex);
     FakeUiRuntime* self = active_runtime;
     if (!self) return false;
     {

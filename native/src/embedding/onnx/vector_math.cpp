@@ -85,13 +85,23 @@ bool sixteen_lanes() { return __builtin_cpu_supports("avx512f"); }
 
 }  // namespace
 
+// The loader calls the function that picks a clone while it relocates the
+// program, before ThreadSanitizer's runtime is up; instrumented, that call
+// crashes the program at load. Under ThreadSanitizer the default clone alone
+// is built.
+#if defined(__SANITIZE_THREAD__)
+#define QUILLFEN_AVX2_CLONE
+#else
+#define QUILLFEN_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
+#endif
+
 namespace narrow {
 
-__attribute__((target_clones("avx2", "default"))) void exp_array(const float* in, float* out, size_t n) {
+QUILLFEN_AVX2_CLONE void exp_array(const float* in, float* out, size_t n) {
     map_wide(in, out, n, [](Wide v) { return exp_lanes(v); });
 }
 
-__attribute__((target_clones("avx2", "default"))) void erf_array(const float* in, float* out, size_t n) {
+QUILLFEN_AVX2_CLONE void erf_array(const float* in, float* out, size_t n) {
     map_wide(in, out, n, [](Wide v) { return erf_lanes(v); });
 }
 
