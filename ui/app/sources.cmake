@@ -5,8 +5,10 @@ list(APPEND APP_SOURCES
   app/providers/store_providers.hpp app/providers/store_providers.cpp
 )
 
-# How every QML engine of the application is set up, and its window.
-list(APPEND APP_SOURCES app/qml_engine_setup.hpp app/qml_engine_setup.cpp)
+# How every QML engine of the application is set up, its window, and the
+# lower layers' classes registered as its QML types.
+list(APPEND APP_SOURCES app/qml_engine_setup.hpp app/qml_engine_setup.cpp
+                        app/qml_types/core_types.hpp app/qml_types/core_types.cpp)
 list(APPEND APP_QML app/qml/AppWindow.qml)
 
 # Start-up, navigation and analytics.

@@ -1,5 +1,5 @@
 # The native-core client: library loading, the call entries, records and results.
-list(APPEND APP_SOURCES
+list(APPEND LIBRARY_SOURCES
   bridge/argument_buffer.hpp bridge/argument_buffer.cpp
   bridge/context_assembler.hpp bridge/context_assembler.cpp
   bridge/native_core_api.hpp

@@ -1,6 +1,9 @@
-# Shared services, the state spine, the document store and small text helpers.
-list(APPEND APP_SOURCES
+# Errors, the document store, the platform's services, the scheduler behind
+# every timer, the logging category of the user's own text and small text
+# helpers.
+list(APPEND LIBRARY_SOURCES
   core/errors/api_error_handler.hpp core/errors/api_error_handler.cpp
+  core/errors/argument_error.hpp
   core/errors/document_decode_error.hpp
   core/errors/error_body.hpp
   core/errors/error_text.hpp core/errors/error_text.cpp
@@ -8,42 +11,44 @@ list(APPEND APP_SOURCES
   core/errors/provider_exception.hpp core/errors/provider_exception.cpp
   core/errors/quillfen_exception.hpp core/errors/quillfen_exception.cpp
   core/errors/secret_free_text.hpp core/errors/secret_free_text.cpp
+  core/errors/state_error.hpp
   core/errors/validation_exception.hpp core/errors/validation_exception.cpp
+  core/logging/user_text_log.hpp core/logging/user_text_log.cpp
   core/platform/platform_registry.hpp core/platform/platform_registry.cpp
   core/platform/platform_services.hpp
   core/platform/private_directory.hpp core/platform/private_directory.cpp
   core/platform/usage_analytics.hpp
-  core/services/api_key_providers.hpp core/services/api_key_providers.cpp
   core/services/secure_key_store.hpp
   core/services/secure_storage_keychain.hpp core/services/secure_storage_keychain.cpp
   core/services/secure_storage_service.hpp core/services/secure_storage_service.cpp
-  core/state/async_value_notifier.hpp core/state/async_value_notifier.cpp
-  core/state/provider.hpp
-  core/state/provider_container.hpp core/state/provider_container.cpp
-  core/state/state_notifier.hpp
   core/store/collection_index.hpp
   core/store/damaged_documents.hpp core/store/damaged_documents.cpp
   core/store/document_store.hpp core/store/document_store.cpp
   core/store/json.hpp
   core/store/json_fields.hpp
   core/store/local_store.hpp core/store/local_store.cpp
+  core/store/read_document.hpp core/store/read_document.cpp
   core/store/store_error.hpp
+  core/time/scheduler.hpp core/time/scheduler.cpp
+  core/utils/clock_time_text.hpp
   core/utils/date_time_text.hpp core/utils/date_time_text.cpp
   core/utils/growing_text.hpp
+  core/utils/off_thread.hpp
   core/utils/optional_text.hpp
+  core/utils/ordered_map.hpp
   core/utils/path_component.hpp
   core/utils/real_text.hpp core/utils/real_text.cpp
   core/utils/shown_name.hpp core/utils/shown_name.cpp
   core/utils/token_estimate.hpp core/utils/token_estimate.cpp
 )
 
-# The QML face of the state holders, the window's snack bars and questions,
-# safe markdown, and the theme.
-list(APPEND APP_SOURCES
+# The window's snack bars and questions, safe markdown, the keyed list model
+# and the theme (the application's module registers those QML uses, see
+# app/qml_types/core_types.hpp).
+list(APPEND LIBRARY_SOURCES
   core/presentation/clipboard.hpp
   core/presentation/dialogs.hpp core/presentation/dialogs.cpp
   core/presentation/external_links.hpp core/presentation/external_links.cpp
-  core/presentation/followed_holder.hpp
   core/presentation/keyed_list_model.hpp core/presentation/keyed_list_model.cpp
   core/presentation/local_only_network_access.hpp core/presentation/local_only_network_access.cpp
   core/presentation/growing_markdown.hpp core/presentation/growing_markdown.cpp
@@ -55,9 +60,7 @@ list(APPEND APP_SOURCES
   core/presentation/software_ripple_layers.hpp core/presentation/software_ripple_layers.cpp
   core/presentation/masked_text_accessibility.hpp core/presentation/masked_text_accessibility.cpp
   core/presentation/snack_bars.hpp core/presentation/snack_bars.cpp
-  core/presentation/state_face.hpp core/presentation/state_face.cpp
   core/theme/system_appearance.hpp core/theme/system_appearance.cpp
-  core/utils/clock_time_text.hpp
 )
 list(APPEND APP_QML
   core/presentation/qml/BubblePath.qml
@@ -80,25 +83,21 @@ list(APPEND APP_QML
 )
 list(APPEND APP_QML_SINGLETONS core/theme/qml/Theme.qml)
 
-# Router synchronisation, the scheduler behind every timer, and small state helpers.
+# Still in the application's module: the state holders and their container,
+# on their way out, and the services that move into the features using them.
 list(APPEND APP_SOURCES
-  core/errors/state_error.hpp
-  core/services/context_router_registry.hpp core/services/context_router_registry.cpp
-  core/services/context_router_sync.hpp core/services/context_router_sync.cpp
-  core/state/next_event_loop_turn.hpp
-  core/state/once_latch.hpp
-  core/store/read_document.hpp core/store/read_document.cpp
-  core/time/scheduler.hpp core/time/scheduler.cpp
-  core/utils/off_thread.hpp
-  core/utils/ordered_map.hpp
-)
-
-# The machine's surroundings (online state, the local Ollama server), the
-# errors of callers' mistakes, and the logging category of the user's own text.
-list(APPEND APP_SOURCES
-  core/errors/argument_error.hpp
-  core/logging/user_text_log.hpp core/logging/user_text_log.cpp
+  core/presentation/followed_holder.hpp
+  core/presentation/state_face.hpp core/presentation/state_face.cpp
+  core/services/api_key_providers.hpp core/services/api_key_providers.cpp
   core/services/connectivity_probe.hpp core/services/connectivity_probe.cpp
   core/services/connectivity_service.hpp core/services/connectivity_service.cpp
+  core/services/context_router_registry.hpp core/services/context_router_registry.cpp
+  core/services/context_router_sync.hpp core/services/context_router_sync.cpp
   core/services/ollama_setup_service.hpp core/services/ollama_setup_service.cpp
+  core/state/async_value_notifier.hpp core/state/async_value_notifier.cpp
+  core/state/next_event_loop_turn.hpp
+  core/state/once_latch.hpp
+  core/state/provider.hpp
+  core/state/provider_container.hpp core/state/provider_container.cpp
+  core/state/state_notifier.hpp
 )

@@ -2,27 +2,16 @@
 
 #include <QDesktopServices>
 #include <QRegularExpression>
-#include <array>
 
-#include "features/models/data/service_endpoints.hpp"
-
-namespace {
-
-std::array<QUrl, 4> allowedPages() {
-    return {QUrl(ServiceEndpoints::apiKeyPage(ProviderType::claude)),
-            QUrl(ServiceEndpoints::apiKeyPage(ProviderType::gpt)),
-            QUrl(ServiceEndpoints::apiKeyPage(ProviderType::gemini)), QUrl(ServiceEndpoints::ollamaDownloadPage())};
-}
-
-}  // namespace
-
-bool ExternalLinks::isAllowed(const QUrl& url) {
+bool ExternalLinks::isAllowed(const QUrl& url) const {
     const QString scheme = url.scheme();
     if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")) ||
         !url.userInfo().isEmpty() || url.port() != -1 || url.hasQuery() || url.hasFragment()) {
         return false;
     }
-    for (const QUrl& page : allowedPages()) {
+    QList<QUrl> allowed = pages_.keyPages;
+    allowed.append(pages_.ollamaDownload);
+    for (const QUrl& page : allowed) {
         if (url.host() == page.host() && url.path(QUrl::FullyEncoded) == page.path(QUrl::FullyEncoded)) {
             return true;
         }
@@ -41,5 +30,3 @@ QString ExternalLinks::firstHttpsLink(const QString& text) const {
                                         QRegularExpression::UseUnicodePropertiesOption);
     return link.match(text).captured();
 }
-
-QString ExternalLinks::ollamaDownloadPage() const { return ServiceEndpoints::ollamaDownloadPage(); }

@@ -1,24 +1,28 @@
 #pragma once
-// Web pages the screens may hand to the system's browser. Only the API-key
-// pages of the three hosted services and the Ollama download page are ever
-// opened, over http(s): a link found in an error text or a server's answer
-// cannot make the application open anything else (a local file, another
-// program's scheme, a look-alike page).
+// Web pages the screens may hand to the system's browser. Only the pages it
+// is made with (the application gives the API-key pages of the three hosted
+// services and the Ollama download page) are ever opened, over http(s): a
+// link found in an error text or a server's answer cannot make the
+// application open anything else (a local file, another program's scheme, a
+// look-alike page).
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
+#include <utility>
+
+struct ExternalPages {
+    QList<QUrl> keyPages;  // where the user gets a key for a hosted service
+    QUrl ollamaDownload;
+};
 
 class ExternalLinks : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 
 public:
-    explicit ExternalLinks(QObject* parent = nullptr) : QObject(parent) {}
-
-    static bool isAllowed(const QUrl& url);
+    explicit ExternalLinks(ExternalPages pages, QObject* parent = nullptr)
+        : QObject(parent), pages_(std::move(pages)) {}
 
     Q_INVOKABLE bool canOpen(const QString& url) const;
     // Opens an allowed page with the system's handler; false when the page
@@ -27,5 +31,10 @@ public:
     // The first "https://" address in a text (up to the next white space),
     // or the empty text.
     Q_INVOKABLE QString firstHttpsLink(const QString& text) const;
-    Q_INVOKABLE QString ollamaDownloadPage() const;
+    Q_INVOKABLE QString ollamaDownloadPage() const { return pages_.ollamaDownload.toString(); }
+
+private:
+    bool isAllowed(const QUrl& url) const;
+
+    ExternalPages pages_;
 };

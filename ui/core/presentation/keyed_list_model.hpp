@@ -13,7 +13,6 @@
 #include <QByteArrayList>
 #include <QString>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 #include <vector>
 
 struct KeyedRow {
@@ -25,7 +24,6 @@ struct KeyedRow {
 
 class KeyedListModel : public QAbstractListModel {
     Q_OBJECT
-    QML_ANONYMOUS
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:

@@ -52,7 +52,7 @@ TEST(ProviderName, NamesAndParsesEachServiceOnly) {
 }
 
 TEST(FirstHttpsLink, TakesTheFirstHttpsRunUpToWhiteSpace) {
-    const ExternalLinks links;
+    const ExternalLinks links(ExternalPages{});
     const std::vector<std::pair<QString, QString>> table{
         {"Claude API key not configured.\n\nGet your API key from:\nhttps://console.anthropic.com/settings/keys\n\nThen "
          "add it in Settings.",

@@ -4,6 +4,7 @@
 
 #include "qt_gtest_printers.hpp"
 
+#include "app/qml_types/core_types.hpp"
 #include "core/presentation/external_links.hpp"
 
 namespace {
@@ -60,7 +61,7 @@ TEST(ExternalLinks, OpensOnlyTheKeyPagesAndTheOllamaDownloadPage) {
     };
     for (const auto& [url, allowed] : table) {
         RecordingUrlHandler browser;
-        const ExternalLinks links;
+        const ExternalLinks links(serviceExternalPages());
         EXPECT_EQ(links.canOpen(url), allowed) << url.toStdString();
         EXPECT_EQ(links.open(url), allowed) << url.toStdString();
         EXPECT_EQ(browser.opened.size(), allowed ? 1 : 0) << url.toStdString();

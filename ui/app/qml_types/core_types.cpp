@@ -1,0 +1,11 @@
+#include "app/qml_types/core_types.hpp"
+
+#include "features/models/data/service_endpoints.hpp"
+
+ExternalPages serviceExternalPages() {
+    return {{QUrl(ServiceEndpoints::apiKeyPage(ProviderType::claude)), QUrl(ServiceEndpoints::apiKeyPage(ProviderType::gpt)),
+             QUrl(ServiceEndpoints::apiKeyPage(ProviderType::gemini))},
+            QUrl(ServiceEndpoints::ollamaDownloadPage())};
+}
+
+ExternalLinks* ExternalLinksForeign::create(QQmlEngine*, QJSEngine*) { return new ExternalLinks(serviceExternalPages()); }
