@@ -1,5 +1,6 @@
 # Start-up, the root view and the application-wide state holders.
 list(APPEND APP_SOURCES
+  app/providers/chat_holders.hpp app/providers/chat_holders.cpp
   app/providers/context_providers.hpp app/providers/context_providers.cpp
   app/providers/service_providers.hpp app/providers/service_providers.cpp
   app/providers/store_providers.hpp app/providers/store_providers.cpp
@@ -9,6 +10,10 @@ list(APPEND APP_SOURCES
 # lower layers' classes registered as its QML types.
 list(APPEND APP_SOURCES app/qml_engine_setup.hpp app/qml_engine_setup.cpp
                         app/qml_types/core_types.hpp app/qml_types/core_types.cpp)
+
+# The chat objects as singletons of the QML module.
+list(APPEND APP_SOURCES app/qml_types/chat_types.hpp app/qml_types/chat_types.cpp)
+
 list(APPEND APP_QML app/qml/AppWindow.qml)
 
 # Start-up, navigation and analytics.

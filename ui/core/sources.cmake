@@ -49,6 +49,7 @@ list(APPEND LIBRARY_SOURCES
   core/presentation/clipboard.hpp
   core/presentation/dialogs.hpp core/presentation/dialogs.cpp
   core/presentation/external_links.hpp core/presentation/external_links.cpp
+  core/presentation/keyed_diff.hpp
   core/presentation/keyed_list_model.hpp core/presentation/keyed_list_model.cpp
   core/presentation/local_only_network_access.hpp core/presentation/local_only_network_access.cpp
   core/presentation/growing_markdown.hpp core/presentation/growing_markdown.cpp

@@ -1,10 +1,6 @@
 #pragma once
-// A list model whose rows are keyed by id. setRows compares the new rows with
-// the shown ones by id and reports only the difference: an appended row is
-// one insertion, a changed row one dataChanged, a removed row one removal, a
-// row that changed its place one move. Views therefore keep every delegate
-// and their scroll position, hover and animations. Only repeated ids fall
-// back to a reset.
+// A list model whose rows are keyed by id, with their values by position;
+// setRows replaces them by key (keyed_diff.hpp).
 //
 // Every row has a "key" role (its id; QML reserves "id") and the roles named
 // at construction, in order.
@@ -46,6 +42,9 @@ signals:
     void countChanged();
 
 private:
+    template <class M, class R>
+    friend void replaceByKey(M&, std::vector<R>&, std::vector<R>);
+
     QByteArrayList roleNames_;
     std::vector<KeyedRow> rows_;
 };

@@ -12,6 +12,12 @@ list(APPEND APP_SOURCES
   features/chat/domain/message_repository.hpp
   features/chat/presentation/chat_send_order.hpp features/chat/presentation/chat_send_order.cpp
 )
+
+# The stored conversations and the sidebar's rows of them.
+list(APPEND APP_SOURCES
+  features/chat/conversation_list_model.hpp features/chat/conversation_list_model.cpp
+  features/chat/conversations.hpp features/chat/conversations.cpp
+)
 list(APPEND APP_QML
   features/chat/qml/ChatEmptyState.qml
   features/chat/qml/ChatErrorBanner.qml
@@ -35,7 +41,7 @@ list(APPEND APP_SOURCES
   features/chat/domain/get_recent_context_use_case.hpp features/chat/domain/get_recent_context_use_case.cpp
   features/chat/presentation/providers/chat_providers.hpp features/chat/presentation/providers/chat_providers.cpp
   features/chat/presentation/providers/chat_state_notifier.hpp features/chat/presentation/providers/chat_state_notifier.cpp
-  features/chat/presentation/providers/conversation_list_notifier.hpp features/chat/presentation/providers/conversation_list_notifier.cpp
+  features/chat/presentation/providers/open_conversation_notifiers.hpp features/chat/presentation/providers/open_conversation_notifiers.cpp
 )
 
 # The home page's faces of the chat and of the connectivity.

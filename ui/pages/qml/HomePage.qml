@@ -11,9 +11,11 @@ Page {
     id: page
     objectName: "homePage"
 
-    // The open conversation, its messages and the chat's progress, and the
-    // conversation list (see ChatSidebar).
+    // The open conversation, its messages and the chat's progress.
     required property var chat
+    // The stored conversations: their rows (see ChatSidebar), whether the
+    // first read is under way or failed, and deletion.
+    required property var conversations
     // The context mode and the mode shortcuts.
     required property var context
     // Whether the computer is online and which service is selected.
@@ -37,7 +39,7 @@ Page {
         Dialogs.ask({title: qsTr("Delete Conversation?"),
                      text: qsTr("Are you sure you want to delete \"%1\"? This action cannot be undone.").arg(title),
                      confirmText: qsTr("Delete"), destructive: true},
-                    answer => { if (answer === true) page.chat.deleteConversation(conversationId) })
+                    answer => { if (answer === true) page.conversations.deleteConversation(conversationId) })
     }
 
     background: Rectangle { color: Theme.background }
@@ -113,9 +115,9 @@ Page {
             Layout.preferredWidth: sidebar.implicitWidth
             Layout.maximumWidth: sidebar.implicitWidth
             open: page.sidebarOpen
-            conversations: page.chat.conversations
-            loading: page.chat.conversationsLoading
-            errorText: page.chat.conversationsError
+            conversations: page.conversations.model
+            loading: page.conversations.loading
+            errorText: page.conversations.errorText
             selectedId: page.chat.currentConversationId
             onSelectRequested: conversationId => page.chat.switchToConversation(conversationId)
             onNewConversationRequested: {

@@ -2,9 +2,10 @@ import QtQuick
 import Brevantis
 
 // The page of "/homescreen": the home page over the application's chat,
-// context state and connectivity.
+// its conversations, context state and connectivity.
 HomePage {
     chat: homeChat
+    conversations: Conversations
     context: ContextSources
     connectivity: connectivityFace
 

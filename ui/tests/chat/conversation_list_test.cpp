@@ -4,61 +4,97 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include "qt_gtest_printers.hpp"
 
 #include "event_wait.hpp"
-#include "features/chat/presentation/providers/chat_providers.hpp"
-#include "state_recorder.hpp"
+#include "features/chat/conversations.hpp"
 #include "store_on_temp_root.hpp"
 #include "wait_for_task.hpp"
 
 namespace {
 
+// The store's repository, counting the reads of the whole list.
+class CountingRepository : public ConversationRepository {
+public:
+    explicit CountingRepository(std::shared_ptr<ConversationRepository> stored) : stored_(std::move(stored)) {}
+
+    int listReads = 0;
+
+    QCoro::Task<Conversation> createConversation(QString title) override { return stored_->createConversation(title); }
+    QCoro::Task<std::optional<Conversation>> getConversationById(QString id) override {
+        return stored_->getConversationById(id);
+    }
+    QCoro::Task<QList<Conversation>> getAllConversations() override {
+        ++listReads;
+        return stored_->getAllConversations();
+    }
+    QCoro::Task<> updateConversation(Conversation conversation) override {
+        return stored_->updateConversation(conversation);
+    }
+    QCoro::Task<> addMessage(QString id, Message message) override { return stored_->addMessage(id, message); }
+    QCoro::Task<QList<Message>> getMessages(QString id) override { return stored_->getMessages(id); }
+    QCoro::Task<std::optional<ConversationWithMessages>> getConversationWithMessages(QString id) override {
+        return stored_->getConversationWithMessages(id);
+    }
+    QCoro::Task<> deleteConversation(QString id) override { return stored_->deleteConversation(id); }
+
+private:
+    std::shared_ptr<ConversationRepository> stored_;
+};
+
 class ConversationList : public ::testing::Test {
 protected:
     ConversationList() {
         useStoreRoot(container, root);
-        repository = container.read(conversationRepositoryProvider);
-        list = container.read(allConversationsProvider);
-        EXPECT_TRUE(processEventsUntil([&] { return !list->state().isLoading(); }));
+        repository = std::make_shared<CountingRepository>(container.read(conversationRepositoryProvider));
+        conversations = std::make_unique<Conversations>(repository, container.read(messageRepositoryProvider),
+                                                        container.read(localStoreProvider)->store());
+        EXPECT_TRUE(processEventsUntil([&] { return !conversations->loading(); }));
     }
 
-    // "id: title" of each listed conversation, newest first.
+    // "id: title" of each row, top first.
     QStringList listed() const {
+        const ConversationListModel& model = *conversations->model();
         QStringList rows;
-        for (const Conversation& conversation : list->state().value.value_or(QList<Conversation>{})) {
-            rows << conversation.id + ": " + conversation.title;
+        for (int row = 0; row < model.count(); ++row) {
+            rows << model.data(model.index(row), ConversationListModel::ConversationIdRole).toString() + ": " +
+                        model.data(model.index(row), ConversationListModel::TitleRole).toString();
         }
         return rows;
     }
 
     TempStoreRoot root;
     ProviderContainer container;
-    std::shared_ptr<ConversationRepository> repository;
-    std::shared_ptr<ConversationsNotifier> list;
+    std::shared_ptr<CountingRepository> repository;
+    std::unique_ptr<Conversations> conversations;
 };
 
 TEST_F(ConversationList, ShowsEveryChangeOfTheStoreAndNeverEmptiesMeanwhile) {
-    StateRecorder recorder(*list);
+    ConversationListModel& model = *conversations->model();
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy loadingChanges(conversations.get(), &Conversations::loadingChanged);
     const Conversation first = waitForTask(repository->createConversation("New Conversation"));
     ASSERT_TRUE(processEventsUntil([&] { return listed() == QStringList{first.id + ": New Conversation"}; }));
+    QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
 
     const Conversation second = waitForTask(repository->createConversation("New Conversation"));
     waitForTask(repository->updateConversation(first.copyWith(second.lastModifiedAt.addSecs(1), QStringLiteral("Launch Date"))));
     ASSERT_TRUE(processEventsUntil([&] {
         return listed() == QStringList{first.id + ": Launch Date", second.id + ": New Conversation"};
     })) << "a generated title shows at once";
+    EXPECT_EQ(removals.count(), 0) << "a reload keeps the rows it had";
 
     waitForTask(repository->deleteConversation(first.id));
     ASSERT_TRUE(processEventsUntil([&] { return listed() == QStringList{second.id + ": New Conversation"}; }));
 
-    for (const auto& state : recorder.states()) {
-        EXPECT_FALSE(state->isLoading()) << "a reload keeps the list it had";
-    }
+    EXPECT_EQ(resets.count(), 0) << "rows are replaced by id, never all at once";
+    EXPECT_EQ(loadingChanges.count(), 0) << "only the first read shows as loading";
 }
 
 TEST_F(ConversationList, ChangesOfOneTurnAreReadOnce) {
-    StateRecorder recorder(*list);
+    const int readsBefore = repository->listReads;
     // Each write is in place when the call returns; no event is handled in between.
     for (int i = 0; i < 5; ++i) {
         (void)(repository->updateConversation(
@@ -66,7 +102,7 @@ TEST_F(ConversationList, ChangesOfOneTurnAreReadOnce) {
                          QDateTime::fromMSecsSinceEpoch(i)}));
     }
     ASSERT_TRUE(processEventsUntil([&] { return listed().size() == 5; }));
-    EXPECT_EQ(recorder.states().size(), 1u);
+    EXPECT_EQ(repository->listReads, readsBefore + 1);
     EXPECT_EQ(listed().first(), "4: T");
 }
 

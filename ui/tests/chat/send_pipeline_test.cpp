@@ -85,8 +85,7 @@ protected:
         container.overrideWith(contextAssemblerProvider, [this](Ref&) { return assembler; });
         container.overrideWith(chatContextProvider, [this](Ref&) { return context; });
         container.overrideWith(chatStateNotifierProvider, [this](Ref& ref) {
-            return std::make_shared<ChatStateNotifier>(ref.container(),
-                                                       [this](std::chrono::milliseconds d) { return gate.pause(d); });
+            return makeChatState(ref, [this](std::chrono::milliseconds d) { return gate.pause(d); });
         });
         context->addSource("s1", "Notes");
     }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "../context/context_fixture.hpp"
+#include "app/providers/store_providers.hpp"
+#include "event_wait.hpp"
+#include "features/chat/conversations.hpp"
 #include "features/chat/presentation/providers/chat_providers.hpp"
 #include "features/settings/presentation/local_data_deletion.hpp"
 #include "message_capture.hpp"
@@ -12,7 +15,8 @@ TEST(LocalDataDeletion, LeavesNothingDeletedInTheHoldersOrTheRouter) {
     ContextFixture fixture;
     fixture.storeSource("s1", "Notes");
     fixture.storeSource("s2", "Specs");
-    fixture.storeDocument("conversations/c1", R"({"id":"c1"})");
+    fixture.storeDocument("conversations/c1",
+                          R"({"id":"c1","title":"Trip","createdAt":1,"lastModifiedAt":1})");
     fixture.storeDocument("context_presets/p1", R"({"id":"p1"})");
     ASSERT_TRUE(fixture.startWithSources(2));
     Conversation open;
@@ -24,16 +28,18 @@ TEST(LocalDataDeletion, LeavesNothingDeletedInTheHoldersOrTheRouter) {
     question.content = "Where to?";
     question.conversationId = "c1";
     fixture.read(conversationMessagesProvider)->addMessage(question);
-    const auto listBefore = fixture.read(allConversationsProvider);
+    Conversations list(fixture.read(conversationRepositoryProvider), fixture.read(messageRepositoryProvider),
+                       fixture.read(localStoreProvider)->store());
+    ASSERT_TRUE(processEventsUntil([&] { return list.model()->count() == 1; }));
     const qsizetype callsBefore = fixture.registry->calls().size();
 
     waitForTask(deleteAllLocalData(fixture.container));
 
     EXPECT_TRUE(fixture.read(contextSourcesProvider)->state().sources.isEmpty());
-    // The chat lets the deleted conversation go; its list is read anew.
+    // The chat lets the deleted conversation go; the list follows the store.
     EXPECT_FALSE(fixture.read(currentConversationProvider)->state().has_value());
     EXPECT_TRUE(fixture.read(conversationMessagesProvider)->state().isEmpty());
-    EXPECT_NE(fixture.read(allConversationsProvider), listBefore);
+    EXPECT_TRUE(processEventsUntil([&] { return list.model()->count() == 0; }));
     ASSERT_EQ(fixture.registry->calls().size(), callsBefore + 1);
     EXPECT_EQ(fixture.registry->calls().last().function, "clear");
     EXPECT_TRUE(fixture.root.read("conversations/c1").isNull());
@@ -48,7 +54,8 @@ TEST(LocalDataDeletion, LeavesNothingDeletedInTheHoldersOrTheRouter) {
 TEST(LocalDataDeletion, ARouterThatCannotBeClearedFailsOnlyOnTheConsole) {
     ContextFixture fixture;
     fixture.storeSource("s1", "Notes");
-    fixture.storeDocument("conversations/c1", R"({"id":"c1"})");
+    fixture.storeDocument("conversations/c1",
+                          R"({"id":"c1","title":"Trip","createdAt":1,"lastModifiedAt":1})");
     ASSERT_TRUE(fixture.startWithSources(1));
     fixture.registry->failEveryCall(true);
     MessageCapture console;

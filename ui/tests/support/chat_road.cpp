@@ -48,8 +48,7 @@ ChatRoad::ChatRoad(std::vector<std::string> answerPieces) {
     });
     container.overrideWith(chatContextProvider, [this](Ref&) { return context; });
     container.overrideWith(chatStateNotifierProvider, [](Ref& ref) {
-        return std::make_shared<ChatStateNotifier>(ref.container(),
-                                                   [](std::chrono::milliseconds) -> QCoro::Task<> { co_return; });
+        return makeChatState(ref, [](std::chrono::milliseconds) -> QCoro::Task<> { co_return; });
     });
 }
 

@@ -41,9 +41,7 @@ HomeChatFace::HomeChatFace(ProviderContainer& container)
     : container_(container),
       chat_(*this, chatStateNotifierProvider, container),
       messages_(*this, conversationMessagesProvider, container),
-      current_(*this, currentConversationProvider, container),
-      conversations_(*this, allConversationsProvider, container),
-      conversationRows_({"conversationId", "title"}) {
+      current_(*this, currentConversationProvider, container) {
     connect(this, &StateFace::stateChanged, this, &HomeChatFace::show);
     connect(this, &StateFace::errorTextChanged, this, &HomeChatFace::progressChanged);
     show();
@@ -75,28 +73,10 @@ void HomeChatFace::show() {
         emit progressChanged();
     }
 
-    showConversations();
-    const QString key = currentConversationId() + u'|' + (conversationsLoading() ? u'l' : u'-') + conversationsError();
-    if (key != shownConversationsKey_) {
-        shownConversationsKey_ = key;
-        emit conversationsChanged();
+    if (currentConversationId() != shownConversationId_) {
+        shownConversationId_ = currentConversationId();
+        emit openConversationChanged();
     }
-}
-
-// A list read anew (after an invalidation) keeps the shown rows until it has
-// its value, replacing them by key. Every streamed chunk shows the face
-// again; the rows are compared only when the list itself changed.
-void HomeChatFace::showConversations() {
-    const ConversationsNotifier* list = conversations_.get();
-    if (list == nullptr || list->state().isLoading() || list->snapshot() == shownConversations_) {
-        return;
-    }
-    shownConversations_ = list->snapshot();
-    std::vector<KeyedRow> rows;
-    for (const Conversation& conversation : shownConversations_->value.value_or(QList<Conversation>{})) {
-        rows.push_back({conversation.id, {conversation.id, conversation.title}});
-    }
-    conversationRows_.setRows(std::move(rows));
 }
 
 int HomeChatFace::messageCount() const { return shownMessageCount_; }
@@ -105,15 +85,6 @@ bool HomeChatFace::streaming() const { return shownProgress_.busy(); }
 
 QString HomeChatFace::chatErrorText() const {
     return shownProgress_.kind == ChatProgress::Kind::error ? shownProgress_.text.toString() : StateFace::errorText();
-}
-
-// Only a first read, with nothing to show yet, is loading.
-bool HomeChatFace::conversationsLoading() const {
-    return conversations_.get() != nullptr && conversations_.get()->state().isLoading() && conversationRows_.count() == 0;
-}
-
-QString HomeChatFace::conversationsError() const {
-    return conversations_.get() != nullptr ? conversations_.get()->state().error : QString();
 }
 
 QString HomeChatFace::currentConversationId() const {
@@ -172,8 +143,4 @@ QCoro::Task<> HomeChatFace::switchTo(QString conversationId) {
     if (co_await openConversation(container_, std::move(conversationId)) && self) {
         emit self->conversationSwitched();
     }
-}
-
-void HomeChatFace::deleteConversation(const QString& conversationId) {
-    ::deleteConversation(container_, conversationId);
 }

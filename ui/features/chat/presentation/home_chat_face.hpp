@@ -1,8 +1,8 @@
 #pragma once
 // The home page's face of the chat: the open conversation's messages and
-// the send's progress, the conversation list, and the page's chat actions
-// (send in the home page's order, stop, retry, regenerate, and the
-// conversation actions of home_conversation_actions.hpp).
+// the send's progress, and the page's chat actions (send in the home page's
+// order, stop, retry, regenerate, and the conversation actions of
+// home_conversation_actions.hpp).
 //   HomePage { chat: HomeChat {} ... }
 // errorText is the chat's error state (shown with Retry), or the failure of
 // one of the chat's holders; nothing else fails into QML: the conversation
@@ -11,7 +11,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "core/presentation/followed_holder.hpp"
-#include "core/presentation/keyed_list_model.hpp"
 #include "core/presentation/state_face.hpp"
 #include "features/chat/presentation/chat_messages_model.hpp"
 #include "features/chat/presentation/providers/chat_providers.hpp"
@@ -23,11 +22,7 @@ class HomeChatFace : public StateFace {
     Q_PROPERTY(int messageCount READ messageCount NOTIFY messagesChanged)
     Q_PROPERTY(bool streaming READ streaming NOTIFY progressChanged)
     Q_PROPERTY(QString errorText READ chatErrorText NOTIFY progressChanged)
-    // Rows keyed by conversation id, with the roles conversationId and title.
-    Q_PROPERTY(KeyedListModel* conversations READ conversations CONSTANT)
-    Q_PROPERTY(bool conversationsLoading READ conversationsLoading NOTIFY conversationsChanged)
-    Q_PROPERTY(QString conversationsError READ conversationsError NOTIFY conversationsChanged)
-    Q_PROPERTY(QString currentConversationId READ currentConversationId NOTIFY conversationsChanged)
+    Q_PROPERTY(QString currentConversationId READ currentConversationId NOTIFY openConversationChanged)
 
 public:
     explicit HomeChatFace(ProviderContainer& container = ProviderContainer::root());
@@ -36,9 +31,6 @@ public:
     int messageCount() const;
     bool streaming() const;
     QString chatErrorText() const;
-    KeyedListModel* conversations() { return &conversationRows_; }
-    bool conversationsLoading() const;
-    QString conversationsError() const;
     QString currentConversationId() const;
 
     Q_INVOKABLE void initialize();
@@ -51,19 +43,17 @@ public:
     Q_INVOKABLE void newConversation();
     // conversationSwitched once it is open; nothing for one that is gone.
     Q_INVOKABLE void switchToConversation(const QString& conversationId);
-    Q_INVOKABLE void deleteConversation(const QString& conversationId);
 
 signals:
     void messagesChanged();
     // Every change of the chat state, each streamed chunk included.
     void progressChanged();
-    void conversationsChanged();
+    void openConversationChanged();
     void messageHandedOver();
     void conversationSwitched();
 
 private:
     void show();
-    void showConversations();
     ChatProgress progress() const;
     QList<Message> shownMessages() const;
     QCoro::Task<> sendInOrder(QString text);
@@ -73,11 +63,8 @@ private:
     FollowedHolder<ChatStateNotifier> chat_;
     FollowedHolder<ConversationMessagesNotifier> messages_;
     FollowedHolder<CurrentConversationNotifier> current_;
-    FollowedHolder<ConversationsNotifier> conversations_;
     ChatMessagesModel messageRows_;
-    KeyedListModel conversationRows_;
     ChatProgress shownProgress_;
     int shownMessageCount_ = 0;
-    QString shownConversationsKey_;
-    std::shared_ptr<const AsyncValue<QList<Conversation>>> shownConversations_;
+    QString shownConversationId_;
 };

@@ -53,19 +53,13 @@ QCoro::Task<bool> openConversation(ProviderContainer& container, QString convers
     co_return false;
 }
 
-QCoro::Task<> deleteConversation(ProviderContainer& container, QString conversationId) {
-    try {
-        co_await container.read(messageRepositoryProvider)->deleteAllMessages(conversationId);
-        co_await container.read(conversationRepositoryProvider)->deleteConversation(conversationId);
-        // An answer still on its way would store itself into the deleted
-        // conversation, whether it is open or not.
-        container.read(chatStateNotifierProvider)->stopAnswerIn(conversationId);
-        const std::optional<Conversation>& open = container.read(currentConversationProvider)->state();
-        if (open && open->id == conversationId) {
-            container.read(currentConversationProvider)->set(std::nullopt);
-            container.read(conversationMessagesProvider)->clear();
-        }
-    } catch (...) {
-        reportFailure(QStringLiteral("❌ Error deleting conversation: "));
+void letGoOfDeletedConversation(ProviderContainer& container, const QString& conversationId) {
+    // An answer still on its way would store itself into the deleted
+    // conversation, whether it is open or not.
+    container.read(chatStateNotifierProvider)->stopAnswerIn(conversationId);
+    const std::optional<Conversation>& open = container.read(currentConversationProvider)->state();
+    if (open && open->id == conversationId) {
+        container.read(currentConversationProvider)->set(std::nullopt);
+        container.read(conversationMessagesProvider)->clear();
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the home page does to the open conversation, on the chat's holders:
 // the first frame's reset, a new conversation, opening a stored one and
-// deleting one. Each failure is reported on the console only, with the line
+// letting go of a deleted one. Each failure is reported on the console only, with the line
 // that names the action; the screen keeps what it showed.
 
 #include <QCoroTask>
@@ -21,7 +21,6 @@ void startNewConversation(ProviderContainer& container);
 // false (and nothing changed) when it no longer exists or reading failed.
 QCoro::Task<bool> openConversation(ProviderContainer& container, QString conversationId);
 
-// Deletes the conversation's messages and document, after stopping an answer
-// still on its way into it; the open conversation is let go when it was that
-// one. The conversation list follows the store by itself.
-QCoro::Task<> deleteConversation(ProviderContainer& container, QString conversationId);
+// After a conversation is deleted: an answer still on its way into it stops,
+// and the open conversation is let go when it was that one.
+void letGoOfDeletedConversation(ProviderContainer& container, const QString& conversationId);

@@ -15,7 +15,6 @@ QCoro::Task<> deleteAllLocalData(ProviderContainer& container) {
     container.read(chatStateNotifierProvider)->cancelStreaming();
     container.read(currentConversationProvider)->set(std::nullopt);
     container.read(conversationMessagesProvider)->clear();
-    container.invalidate(allConversationsProvider);
     co_await container.read(contextSourcesProvider)->loadSources();
     // The data is gone by now, and so it is reported; a router that cannot
     // be cleared (one that never started holds nothing) is the console's.

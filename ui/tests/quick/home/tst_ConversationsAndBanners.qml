@@ -36,6 +36,7 @@ Item {
                 anchors.fill: parent
                 sidebarOpen: true
                 chat: fakeChat
+                conversations: fakeChat.conversations
                 context: QtObject { readonly property string mode: "anonymous" }
                 connectivity: connectivity
             }
@@ -123,8 +124,8 @@ Item {
 
         function test_sidebarStates(data) {
             chat.setConversations(data.rows)
-            chat.conversationsLoading = data.loading
-            chat.conversationsError = data.error
+            chat.conversations.loading = data.loading
+            chat.conversations.errorText = data.error
             for (const name of ["conversationsLoading", "conversationsError", "conversationsEmpty", "conversationList"])
                 compare(findChild(scene.page, name).visible, name === data.shown, name)
             // "New Conversation" works whatever the list shows.

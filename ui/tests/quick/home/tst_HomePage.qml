@@ -29,6 +29,7 @@ Item {
                 id: homePage
                 anchors.fill: parent
                 chat: fakeChat
+                conversations: fakeChat.conversations
                 context: QtObject {
                     readonly property string mode: fakeChat.mode
                     function toggleSource(id) { fakeChat.toggleSource(id) }

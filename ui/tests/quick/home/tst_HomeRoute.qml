@@ -121,7 +121,7 @@ Item {
             // sidebar lists.
             const conversationId = chat.currentConversationId
             verify(conversationId.length > 0)
-            tryCompare(chat.conversations, "count", 1)
+            tryCompare(page.conversations.model, "count", 1)
             tryVerify(() => messageDocuments(conversationId).length === 2)
             // The answer to the first message is followed by a title request.
             tryCompare(model, "requestCount", request + 2)
@@ -138,7 +138,7 @@ Item {
             compare(chat.messageCount, 0)
             const second = exchange("Second question", "Second answer")
             verify(second !== first)
-            tryCompare(chat.conversations, "count", 2)
+            tryCompare(page.conversations.model, "count", 2)
 
             // Opening the first shows its stored messages.
             mouseClick(conversationRow(first))
@@ -150,7 +150,7 @@ Item {
             mouseClick(findChild(conversationRow(second), "deleteConversationButton"))
             tryCompare(dialog, "opened", true)
             mouseClick(findChild(dialog.footer, "confirmButton"))
-            tryCompare(chat.conversations, "count", 1)
+            tryCompare(page.conversations.model, "count", 1)
             compare(chat.currentConversationId, first)
             compare(chat.messageCount, 2)
             compare(services.documentIds("conversations"), [first])
@@ -160,7 +160,7 @@ Item {
             mouseClick(findChild(conversationRow(first), "deleteConversationButton"))
             tryCompare(dialog, "opened", true)
             mouseClick(findChild(dialog.footer, "confirmButton"))
-            tryCompare(chat.conversations, "count", 0)
+            tryCompare(page.conversations.model, "count", 0)
             compare(chat.currentConversationId, "")
             compare(chat.messageCount, 0)
             verify(findChild(page, "chatEmptyState").visible)
@@ -186,7 +186,7 @@ Item {
             compare(chat.streaming, false)
             verify(model.isClosed(request))
             model.finish(request)
-            tryCompare(chat.conversations, "count", 0)
+            tryCompare(page.conversations.model, "count", 0)
             compare(services.documentIds("conversations"), [])
             compare(services.documentIds("messages"), [])
         }
@@ -250,7 +250,7 @@ Item {
                                    createdAt: 1, lastModifiedAt: 1000 + Number(id.slice(1))})
             for (let i = 0; i < 40; ++i)
                 services.writeDocument("conversations", "c" + i, stored("c" + i))
-            tryCompare(chat.conversations, "count", 40)
+            tryCompare(page.conversations.model, "count", 40)
             const list = findChild(page, "conversationList")
             list.forceLayout()
             list.contentY = 500
@@ -266,10 +266,10 @@ Item {
             renamed.title = "Named at last"
             services.writeDocument("conversations", shownFirst, renamed)
             tryCompare(conversationRow(shownFirst), "text", "Named at last")
-            chat.deleteConversation("c1")
-            tryCompare(chat.conversations, "count", 39)
+            page.conversations.deleteConversation("c1")
+            tryCompare(page.conversations.model, "count", 39)
             exchange("A new one", "Its answer")
-            tryCompare(chat.conversations, "count", 40)
+            tryCompare(page.conversations.model, "count", 40)
 
             verify(!emptied, "the list emptied while it was read again")
             verify(!spinner, "the spinner showed while the list was read again")
@@ -290,7 +290,7 @@ Item {
             mouseClick(findChild(conversationRow(asked), "deleteConversationButton"))
             tryCompare(dialog, "opened", true)
             mouseClick(findChild(dialog.footer, "confirmButton"))
-            tryCompare(chat.conversations, "count", 0)
+            tryCompare(page.conversations.model, "count", 0)
             verify(model.isClosed(request))
             model.finish(request)
             compare(services.documentIds("messages"), [])

@@ -11,6 +11,7 @@ Item {
     HomePage {
         anchors.fill: parent
         chat: chat
+        conversations: chat.conversations
         context: QtObject { readonly property string mode: chat.mode }
         connectivity: QtObject {
             readonly property bool online: true

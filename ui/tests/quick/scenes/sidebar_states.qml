@@ -18,9 +18,9 @@ Rectangle {
         // All four fit the narrower window too.
         spacing: Theme.spacingS
 
-        ChatSidebar { open: true; height: parent.height; loading: true; conversations: chat.conversations }
+        ChatSidebar { open: true; height: parent.height; loading: true; conversations: chat.conversations.model }
         ChatSidebar { open: true; height: parent.height; errorText: "disk full" }
         ChatSidebar { open: true; height: parent.height }
-        ChatSidebar { open: true; height: parent.height; conversations: chat.conversations; selectedId: "c1" }
+        ChatSidebar { open: true; height: parent.height; conversations: chat.conversations.model; selectedId: "c1" }
     }
 }

@@ -32,6 +32,7 @@ Item {
             initialItem: HomePage {
                 objectName: "homePage"
                 chat: fakeChat
+                conversations: fakeChat.conversations
                 context: QtObject { readonly property string mode: "anonymous" }
                 connectivity: QtObject {
                     readonly property bool online: true

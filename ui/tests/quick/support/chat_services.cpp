@@ -76,5 +76,4 @@ void ChatServices::resetChat() {
     container.read(chatStateNotifierProvider)->cancelStreaming();
     container.read(currentConversationProvider)->set(std::nullopt);
     container.read(conversationMessagesProvider)->clear();
-    container.invalidate(allConversationsProvider);
 }

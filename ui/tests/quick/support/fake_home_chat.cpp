@@ -8,7 +8,9 @@
 #include "features/chat/presentation/chat_send_order.hpp"
 
 FakeHomeChat::FakeHomeChat(QObject* parent)
-    : QObject(parent), messageRows_(chatListRoleNames()), conversationRows_({"conversationId", "title"}) {}
+    : QObject(parent), messageRows_(chatListRoleNames()), conversations_(log_) {
+    connect(&conversations_, &FakeConversations::conversationDeleted, this, &FakeHomeChat::letGoOf);
+}
 
 void FakeHomeChat::addMessage(const QString& role, const QString& content) {
     Message message;
@@ -36,10 +38,7 @@ void FakeHomeChat::finishAnswer(const QString& text) {
 
 void FakeHomeChat::fail(const QString& errorText) { setProgress(Progress::error, errorText); }
 
-void FakeHomeChat::setConversations(const QVariantList& conversations) {
-    conversationList_ = conversations;
-    showConversations();
-}
+void FakeHomeChat::setConversations(const QVariantList& conversations) { conversations_.show(conversations); }
 
 void FakeHomeChat::releaseResync() { emit resyncReleased(); }
 
@@ -87,31 +86,25 @@ void FakeHomeChat::newConversation() {
     currentId_.clear();
     messages_.clear();
     showMessages();
-    emit conversationsChanged();
+    emit openConversationChanged();
 }
 
 void FakeHomeChat::switchToConversation(const QString& conversationId) {
     log_.record(QStringLiteral("switchToConversation"), {conversationId});
-    for (const QVariant& entry : std::as_const(conversationList_)) {
-        if (entry.toMap().value(QStringLiteral("id")).toString() == conversationId) {
-            currentId_ = conversationId;
-            emit conversationsChanged();
-            emit conversationSwitched();
-            return;
-        }
+    if (conversations_.contains(conversationId)) {
+        currentId_ = conversationId;
+        emit openConversationChanged();
+        emit conversationSwitched();
     }
 }
 
-void FakeHomeChat::deleteConversation(const QString& conversationId) {
-    log_.record(QStringLiteral("deleteConversation"), {conversationId});
-    conversationList_.removeIf(
-        [&](const QVariant& entry) { return entry.toMap().value(QStringLiteral("id")).toString() == conversationId; });
+void FakeHomeChat::letGoOf(const QString& conversationId) {
     if (currentId_ == conversationId) {
         currentId_.clear();
         messages_.clear();
         showMessages();
+        emit openConversationChanged();
     }
-    showConversations();
 }
 
 void FakeHomeChat::toggleSource(const QString& id) {
@@ -140,17 +133,6 @@ void FakeHomeChat::showMessages() {
     }
     messageRows_.setRows(chatListRows(messages_, progress));
     emit messagesChanged();
-}
-
-void FakeHomeChat::showConversations() {
-    std::vector<KeyedRow> rows;
-    for (const QVariant& entry : std::as_const(conversationList_)) {
-        const QVariantMap conversation = entry.toMap();
-        const QString id = conversation.value(QStringLiteral("id")).toString();
-        rows.push_back({id, {id, conversation.value(QStringLiteral("title"))}});
-    }
-    conversationRows_.setRows(std::move(rows));
-    emit conversationsChanged();
 }
 
 QVariantList FakeHomeChat::historyArguments(const QString& text, const QList<Message>& history) const {

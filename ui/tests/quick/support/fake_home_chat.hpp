@@ -15,6 +15,7 @@
 
 #include "call_log.hpp"
 #include "core/presentation/keyed_list_model.hpp"
+#include "fake_conversations.hpp"
 #include "features/chat/domain/message.hpp"
 
 class FakeHomeChat : public QObject {
@@ -25,10 +26,8 @@ class FakeHomeChat : public QObject {
     Q_PROPERTY(int messageCount READ messageCount NOTIFY messagesChanged)
     Q_PROPERTY(bool streaming READ streaming NOTIFY progressChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY progressChanged)
-    Q_PROPERTY(KeyedListModel* conversations READ conversations CONSTANT)
-    Q_PROPERTY(bool conversationsLoading MEMBER conversationsLoading_ NOTIFY conversationsChanged)
-    Q_PROPERTY(QString conversationsError MEMBER conversationsError_ NOTIFY conversationsChanged)
-    Q_PROPERTY(QString currentConversationId READ currentConversationId NOTIFY conversationsChanged)
+    Q_PROPERTY(FakeConversations* conversations READ conversations CONSTANT)
+    Q_PROPERTY(QString currentConversationId READ currentConversationId NOTIFY openConversationChanged)
     Q_PROPERTY(QString mode MEMBER mode_ NOTIFY modeChanged)
     Q_PROPERTY(int includedSources MEMBER includedSources_ NOTIFY modeChanged)
     Q_PROPERTY(bool holdResync MEMBER holdResync_ NOTIFY modeChanged)
@@ -38,7 +37,7 @@ public:
 
     CallLog* log() { return &log_; }
     KeyedListModel* messages() { return &messageRows_; }
-    KeyedListModel* conversations() { return &conversationRows_; }
+    FakeConversations* conversations() { return &conversations_; }
     int messageCount() const { return static_cast<int>(messages_.size()); }
     bool streaming() const { return progress_ == Progress::sending || progress_ == Progress::streaming; }
     QString errorText() const { return progress_ == Progress::error ? error_ : QString(); }
@@ -62,13 +61,12 @@ public:
     Q_INVOKABLE void regenerateLastMessage();
     Q_INVOKABLE void newConversation();
     Q_INVOKABLE void switchToConversation(const QString& conversationId);
-    Q_INVOKABLE void deleteConversation(const QString& conversationId);
     Q_INVOKABLE void toggleSource(const QString& id);
 
 signals:
     void messagesChanged();
     void progressChanged();
-    void conversationsChanged();
+    void openConversationChanged();
     void modeChanged();
     void messageHandedOver();
     void conversationSwitched();
@@ -79,19 +77,16 @@ private:
 
     void setProgress(Progress progress, const QString& text = {});
     void showMessages();
-    void showConversations();
+    void letGoOf(const QString& conversationId);
     QVariantList historyArguments(const QString& text, const QList<Message>& history) const;
 
     CallLog log_;
     KeyedListModel messageRows_;
-    KeyedListModel conversationRows_;
+    FakeConversations conversations_;
     QList<Message> messages_;
-    QVariantList conversationList_;
     Progress progress_ = Progress::idle;
     QString error_;
     QString answer_;
-    bool conversationsLoading_ = false;
-    QString conversationsError_;
     QString currentId_;
     QString mode_ = QStringLiteral("anonymous");
     int includedSources_ = 0;

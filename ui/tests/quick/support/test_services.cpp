@@ -81,12 +81,10 @@ void TestServices::reset() {
     keyStore_->items.clear();
     keyStore_->failWrites = false;
     keyTester_->log.clear();
-    QDir(storeRoot_.path()).removeRecursively();
-    QDir().mkpath(storeRoot_.path());
     ProviderContainer& container = ProviderContainer::root();
-    // The files went behind the store's back: a new store, and with it new
-    // indexes of what it holds.
-    container.invalidate(localStoreProvider);
+    // Through the store, as deleting all data does, so that whatever follows
+    // it (the indexes, the conversation list QML holds) hears of it.
+    (void)container.read(localStoreProvider)->clear();
     for (const auto* holder : {&claudeApiKeyProvider, &geminiApiKeyProvider, &openAiApiKeyProvider}) {
         container.invalidate(*holder);
     }

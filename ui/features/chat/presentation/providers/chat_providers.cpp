@@ -3,29 +3,22 @@
 #include "app/providers/store_providers.hpp"
 #include "features/models/presentation/providers/model_providers.hpp"
 
-void MessagesNotifier::addMessage(const Message& message) {
-    QList<Message> next = state();
-    next.append(message);
-    set(std::move(next));
-}
-
-void ContextBuilderMessagesNotifier::updateMessage(const QString& id, const QString& content) {
-    QList<Message> next = state();
-    for (Message& message : next) {
-        if (message.id == id) {
-            message.content = content;
-        }
-    }
-    set(std::move(next));
-}
-
 const Provider<GetRecentContextUseCase> getRecentContextUseCaseProvider{
     "getRecentContextUseCaseProvider", ProviderLifetime::kept,
     [](Ref& ref) { return std::make_shared<GetRecentContextUseCase>(ref.watch(messageRepositoryProvider)); }};
 
-const Provider<ChatStateNotifier> chatStateNotifierProvider{
-    "chatStateNotifierProvider", ProviderLifetime::kept,
-    [](Ref& ref) { return std::make_shared<ChatStateNotifier>(ref.container()); }};
+std::shared_ptr<ChatStateNotifier> makeChatState(Ref& ref, ChatStateNotifier::Pause pause) {
+    ProviderContainer& container = ref.container();
+    return std::make_shared<ChatStateNotifier>(
+        ref.watch(conversationRepositoryProvider), ref.watch(getRecentContextUseCaseProvider), ref.watch(chatContextProvider),
+        ref.watch(contextAssemblerProvider), ref.watch(currentConversationProvider), ref.watch(conversationMessagesProvider),
+        // Read at each send: a new selection builds a new client.
+        [&container] { return container.read(modelProviderProvider); }, *ref.watch(providerSelectionNotifierProvider),
+        std::move(pause));
+}
+
+const Provider<ChatStateNotifier> chatStateNotifierProvider{"chatStateNotifierProvider", ProviderLifetime::kept,
+                                                            [](Ref& ref) { return makeChatState(ref); }};
 
 const Provider<StateNotifier<bool>> isStreamingProvider{
     "isStreamingProvider", ProviderLifetime::kept, [](Ref& ref) {
@@ -43,12 +36,6 @@ const Provider<ConversationMessagesNotifier> conversationMessagesProvider{
 const Provider<ContextBuilderMessagesNotifier> contextBuilderMessagesProvider{
     "contextBuilderMessagesProvider", ProviderLifetime::kept,
     [](Ref&) { return std::make_shared<ContextBuilderMessagesNotifier>(); }};
-
-const Provider<ConversationsNotifier> allConversationsProvider{
-    "allConversationsProvider", ProviderLifetime::kept, [](Ref& ref) {
-        return std::make_shared<ConversationsNotifier>(ref.watch(conversationRepositoryProvider),
-                                                       ref.watch(localStoreProvider)->store());
-    }};
 
 const Provider<DisableContextConcatenationNotifier> disableContextConcatenationProvider{
     "disableContextConcatenationProvider", ProviderLifetime::kept,

@@ -12,36 +12,7 @@
 #include "features/chat/domain/get_recent_context_use_case.hpp"
 #include "features/chat/domain/message.hpp"
 #include "features/chat/presentation/providers/chat_state_notifier.hpp"
-#include "features/chat/presentation/providers/conversation_list_notifier.hpp"
-
-// A state that the screens may also replace as a whole.
-template <class T>
-class SettableNotifier : public StateNotifier<T> {
-public:
-    explicit SettableNotifier(T initial) : StateNotifier<T>(std::move(initial)) {}
-    void set(T next) { this->setState(std::move(next)); }
-};
-
-class CurrentConversationNotifier : public SettableNotifier<std::optional<Conversation>> {
-public:
-    CurrentConversationNotifier() : SettableNotifier(std::nullopt) {}
-};
-
-// A list of messages in display order.
-class MessagesNotifier : public SettableNotifier<QList<Message>> {
-public:
-    MessagesNotifier() : SettableNotifier(QList<Message>{}) {}
-    void addMessage(const Message& message);
-    void clear() { set({}); }
-};
-
-using ConversationMessagesNotifier = MessagesNotifier;
-
-class ContextBuilderMessagesNotifier : public MessagesNotifier {
-public:
-    // Every message with that id gets the new content, all else unchanged.
-    void updateMessage(const QString& id, const QString& content);
-};
+#include "features/chat/presentation/providers/open_conversation_notifiers.hpp"
 
 using DisableContextConcatenationNotifier = SettableNotifier<bool>;
 
@@ -58,16 +29,16 @@ struct TokenMetrics {
 };
 
 using TokenMetricsNotifier = StateNotifier<TokenMetrics>;
-using ConversationsNotifier = ConversationListNotifier;
 
 extern const Provider<GetRecentContextUseCase> getRecentContextUseCaseProvider;
 extern const Provider<ChatStateNotifier> chatStateNotifierProvider;
+// The send pipeline over this container's holders, with its own pauses.
+std::shared_ptr<ChatStateNotifier> makeChatState(Ref& ref, ChatStateNotifier::Pause pause = ChatStateNotifier::timerPause);
 // Whether an answer is being prepared or streamed.
 extern const Provider<StateNotifier<bool>> isStreamingProvider;
 extern const Provider<CurrentConversationNotifier> currentConversationProvider;
 extern const Provider<ConversationMessagesNotifier> conversationMessagesProvider;
 extern const Provider<ContextBuilderMessagesNotifier> contextBuilderMessagesProvider;
-extern const Provider<ConversationsNotifier> allConversationsProvider;
 // The settings page's MCP-only switch; on by default, as the page shows it.
 extern const Provider<DisableContextConcatenationNotifier> disableContextConcatenationProvider;
 extern const Provider<StateNotifier<MCPStatus>> mcpStatusProvider;

@@ -6,18 +6,14 @@
 #include <QUuid>
 #include <algorithm>
 
-#include "app/providers/store_providers.hpp"
-#include "bridge/context_assembler.hpp"
 #include "core/errors/provider_exception.hpp"
 #include "core/logging/user_text_log.hpp"
 #include "core/state/async_value_notifier.hpp"
 #include "core/utils/real_text.hpp"
 #include "features/chat/domain/chat_prompts.hpp"
-#include "features/chat/presentation/providers/chat_providers.hpp"
 #include "features/models/domain/answer_notes.hpp"
 #include "features/models/domain/collect_response.hpp"
 #include "features/models/domain/stream_handle.hpp"
-#include "features/models/presentation/providers/model_providers.hpp"
 
 namespace {
 
@@ -48,7 +44,8 @@ void printStackTrace() { qWarning().noquote() << "Stack trace: (not recorded)"; 
 
 // Names a new conversation after its first message, asking the client that
 // answered it.
-QCoro::Task<> autoRenameConversationIfNeeded(ProviderContainer& container, std::shared_ptr<ModelProvider> client,
+QCoro::Task<> autoRenameConversationIfNeeded(std::shared_ptr<ConversationRepository> conversations,
+                                             std::shared_ptr<ModelProvider> client,
                                              QString conversationId, QString content, qsizetype historySize) {
     if (historySize != 0) {
         co_return;
@@ -60,7 +57,6 @@ QCoro::Task<> autoRenameConversationIfNeeded(ProviderContainer& container, std::
         if (!title) {
             co_return;
         }
-        const std::shared_ptr<ConversationRepository> conversations = container.read(conversationRepositoryProvider);
         const std::optional<Conversation> conversation = co_await conversations->getConversationById(conversationId);
         if (!conversation) {
             co_return;
@@ -77,8 +73,8 @@ QCoro::Task<> autoRenameConversationIfNeeded(ProviderContainer& container, std::
 // Stores what a send produced with its conversation, unless the conversation
 // was deleted meanwhile (it or all data), so that nothing of it comes back;
 // whether it was stored.
-QCoro::Task<bool> storeInConversation(ProviderContainer& container, QString conversationId, Message message) {
-    const std::shared_ptr<ConversationRepository> conversations = container.read(conversationRepositoryProvider);
+QCoro::Task<bool> storeInConversation(std::shared_ptr<ConversationRepository> conversations, QString conversationId,
+                                      Message message) {
     const std::optional<Conversation> conversation = co_await conversations->getConversationById(conversationId);
     if (!conversation) {
         qWarning().noquote() << "⚠️ Not storing a message of the deleted conversation " + conversationId;
@@ -89,18 +85,19 @@ QCoro::Task<bool> storeInConversation(ProviderContainer& container, QString conv
 }
 
 // Runs after the chat is idle again: the answer into the store, then the title.
-QCoro::Task<> storeAnswer(ProviderContainer& container, std::shared_ptr<ModelProvider> client, QString conversationId,
-                          Message answer, QString content, qsizetype historySize) {
+QCoro::Task<> storeAnswer(std::shared_ptr<ConversationRepository> conversations, std::shared_ptr<ModelProvider> client,
+                          QString conversationId, Message answer, QString content, qsizetype historySize) {
     bool stored = false;
     try {
-        stored = co_await storeInConversation(container, conversationId, answer);
+        stored = co_await storeInConversation(conversations, conversationId, answer);
     } catch (...) {
         // Without the stored answer no title is asked for.
         qWarning().noquote() << "⚠️ Could not save the answer: " + errorText(std::current_exception());
         co_return;
     }
     if (stored) {
-        co_await autoRenameConversationIfNeeded(container, std::move(client), conversationId, content, historySize);
+        co_await autoRenameConversationIfNeeded(std::move(conversations), std::move(client), conversationId, content,
+                                                historySize);
     }
 }
 
@@ -121,17 +118,27 @@ struct ChatStateNotifier::Run {
 
 QCoro::Task<> ChatStateNotifier::timerPause(std::chrono::milliseconds duration) { co_await QCoro::sleepFor(duration); }
 
-ChatStateNotifier::ChatStateNotifier(ProviderContainer& container, Pause pause)
-    : StateNotifier<ChatState>(ChatStateIdle{}), container_(container), pause_(std::move(pause)) {
+ChatStateNotifier::ChatStateNotifier(std::shared_ptr<ConversationRepository> conversations,
+                                     std::shared_ptr<GetRecentContextUseCase> recentContext,
+                                     std::shared_ptr<ChatContext> context, std::shared_ptr<ContextAssembler> assembler,
+                                     std::shared_ptr<CurrentConversationNotifier> openConversation,
+                                     std::shared_ptr<ConversationMessagesNotifier> shownMessages,
+                                     CurrentClient currentClient, const StateNotifierBase& modelSelection, Pause pause)
+    : StateNotifier<ChatState>(ChatStateIdle{}),
+      conversations_(std::move(conversations)),
+      recentContext_(std::move(recentContext)),
+      context_(std::move(context)),
+      assembler_(std::move(assembler)),
+      openConversation_(std::move(openConversation)),
+      shownMessages_(std::move(shownMessages)),
+      currentClient_(std::move(currentClient)),
+      pause_(std::move(pause)) {
     // A new model selection makes a new client: back to idle, and the next
     // send uses it. An answer under way goes on with the client it started with.
-    connect(container.read(providerSelectionNotifierProvider).get(), &StateNotifierBase::stateChanged, this,
-            [this] { setState(ChatStateIdle{}); });
+    connect(&modelSelection, &StateNotifierBase::stateChanged, this, [this] { setState(ChatStateIdle{}); });
 }
 
 ChatStateNotifier::~ChatStateNotifier() = default;
-
-std::shared_ptr<ModelProvider> ChatStateNotifier::currentClient() { return container_.read(modelProviderProvider); }
 
 QCoro::Task<> ChatStateNotifier::sendMessage(QString content, QList<Message> history) {
     if (content.trimmed().isEmpty()) {
@@ -140,7 +147,7 @@ QCoro::Task<> ChatStateNotifier::sendMessage(QString content, QList<Message> his
     auto run = std::make_shared<Run>();
     run->content = std::move(content);
     run->history = std::move(history);
-    if (const std::optional<Conversation>& open = container_.read(currentConversationProvider)->state()) {
+    if (const std::optional<Conversation>& open = openConversation_->state()) {
         run->conversationId = open->id;
     }
     if (run_ && run_->stream && run_->conversationId != run->conversationId) {
@@ -177,9 +184,9 @@ void ChatStateNotifier::stopAnswerIn(const QString& conversationId) {
 // Whatever the send produces belongs to the conversation it was asked in; the
 // open list shows it only while that conversation is the open one.
 void ChatStateNotifier::showInConversation(const QString& conversationId, const Message& message) {
-    const std::optional<Conversation>& open = container_.read(currentConversationProvider)->state();
+    const std::optional<Conversation>& open = openConversation_->state();
     if (open && open->id == conversationId) {
-        container_.read(conversationMessagesProvider)->addMessage(message);
+        shownMessages_->addMessage(message);
     }
 }
 
@@ -193,11 +200,11 @@ QCoro::Task<> ChatStateNotifier::prepare(std::shared_ptr<Run> run) {
         if (!current()) {
             co_return;
         }
-        const std::shared_ptr<ChatContext> context = container_.read(chatContextProvider);
-        const bool usesContext = !context->isAnonymous();
+        const ChatContext& context = *context_;
+        const bool usesContext = !context.isAnonymous();
         std::optional<QString> recent;
         if (usesContext && run->history.size() < 4) {
-            recent = co_await container_.read(getRecentContextUseCaseProvider)->execute();
+            recent = co_await recentContext_->execute();
             if (!current()) {
                 co_return;
             }
@@ -207,18 +214,18 @@ QCoro::Task<> ChatStateNotifier::prepare(std::shared_ptr<Run> run) {
         }
         QStringList includedNames;
         if (usesContext) {
-            for (const ContextSource& source : context->sources()) {
-                if (context->mixOf(source.id).included) {
+            for (const ContextSource& source : context.sources()) {
+                if (context.mixOf(source.id).included) {
                     includedNames.append(source.displayName());
                 }
             }
         }
-        const std::shared_ptr<ModelProvider> client = currentClient();
+        const std::shared_ptr<ModelProvider> client = currentClient_();
         const QString rule(80, QLatin1Char('='));
         qInfo().noquote() << QLatin1Char('\n') + rule;
         qInfo().noquote() << "🎯 CONTEXT ROUTER STATE";
         qInfo().noquote() << rule;
-        qInfo().noquote() << "Context Mode: " + context->modeText();
+        qInfo().noquote() << "Context Mode: " + context.modeText();
         qInfo().noquote() << QStringLiteral("Registered Sources: %1").arg(includedNames.size());
         if (!includedNames.isEmpty()) {
             qInfo().noquote() << "  Sources: " + includedNames.join(QStringLiteral(", "));
@@ -232,7 +239,7 @@ QCoro::Task<> ChatStateNotifier::prepare(std::shared_ptr<Run> run) {
         const Message userMessage{newId(), run->content, MessageRole::user, QDateTime::currentDateTime(),
                                   run->conversationId, std::nullopt, std::nullopt, std::nullopt};
         showInConversation(run->conversationId, userMessage);
-        co_await container_.read(conversationRepositoryProvider)->addMessage(run->conversationId, userMessage);
+        co_await conversations_->addMessage(run->conversationId, userMessage);
         if (!current()) {
             co_return;
         }
@@ -285,21 +292,19 @@ QCoro::Task<> ChatStateNotifier::ensureConversation(std::shared_ptr<Run> run) {
         co_return;
     }
     QPointer<ChatStateNotifier> self(this);
-    const Conversation created =
-        co_await container_.read(conversationRepositoryProvider)->createConversation(QStringLiteral("New Conversation"));
+    const Conversation created = co_await conversations_->createConversation(QStringLiteral("New Conversation"));
     run->conversationId = created.id;
     if (self && self->isCurrent(run)) {
         // Owned before it opens, so that the screen never sees the state without its conversation.
         self->owner_ = created.id;
-        self->container_.read(currentConversationProvider)->set(created);
+        self->openConversation_->set(created);
     }
 }
 
 QList<SourceLock> ChatStateNotifier::buildSourceLocks() const {
-    const std::shared_ptr<ChatContext> context = container_.read(chatContextProvider);
     QList<SourceLock> locks;
-    for (const ContextSource& source : context->sources()) {
-        const SourceMix mix = context->mixOf(source.id);
+    for (const ContextSource& source : context_->sources()) {
+        const SourceMix mix = context_->mixOf(source.id);
         locks.append(SourceLock{source.id, mix.lockedRelevance, mix.muted, mix.soloed});
     }
     return locks;
@@ -307,9 +312,9 @@ QList<SourceLock> ChatStateNotifier::buildSourceLocks() const {
 
 QCoro::Task<> ChatStateNotifier::weightsPass(QString content) {
     try {
-        const std::shared_ptr<ChatContext> context = container_.read(chatContextProvider);
+        const std::shared_ptr<ChatContext> context = context_;
         const ContextAssemblyResult result =
-            co_await container_.read(contextAssemblerProvider)->assembleContextWithLocks(content, buildSourceLocks(), std::nullopt);
+            co_await assembler_->assembleContextWithLocks(content, buildSourceLocks(), std::nullopt);
         qInfo().noquote() << "📦 assembleContextWithLocks returned:";
         qInfo().noquote() << "   hasContext: " + QString::fromLatin1(result.hasContext() ? "true" : "false");
         qInfo().noquote() << QStringLiteral("   formattedContext length: %1").arg(result.formattedContext().size());
@@ -376,9 +381,8 @@ QCoro::Task<> ChatStateNotifier::weightsPass(QString content) {
 
 QCoro::Task<QString> ChatStateNotifier::assemblyPass(QString content, std::optional<int> budget, bool usesContext) {
     try {
-        const std::shared_ptr<ChatContext> context = container_.read(chatContextProvider);
-        const ContextAssemblyResult result = co_await container_.read(contextAssemblerProvider)
-                                                 ->assembleContextWithLocks(content, buildSourceLocks(), budget);
+        const std::shared_ptr<ChatContext> context = context_;
+        const ContextAssemblyResult result = co_await assembler_->assembleContextWithLocks(content, buildSourceLocks(), budget);
         context->updateOverflowed(result.overflowedSources());
         if (!result.hasContext()) {
             qInfo().noquote() << "ℹ️  No context available from router";
@@ -442,7 +446,7 @@ void ChatStateNotifier::onAnswerEnded(const std::shared_ptr<Run>& run) {
         setState(ChatStateIdle{});
     }
     showInConversation(run->conversationId, answer);
-    storeAnswer(container_, run->client, run->conversationId, answer, run->content, run->history.size());
+    storeAnswer(conversations_, run->client, run->conversationId, answer, run->content, run->history.size());
 }
 
 QCoro::Task<> ChatStateNotifier::onAnswerFailed(std::shared_ptr<Run> run, std::exception_ptr error) {
@@ -469,7 +473,7 @@ QCoro::Task<> ChatStateNotifier::reportProviderFailure(std::shared_ptr<Run> run,
             co_return;
         }
         showInConversation(run->conversationId, message);
-        co_await storeInConversation(container_, run->conversationId, message);
+        co_await storeInConversation(conversations_, run->conversationId, message);
     } catch (...) {
         qWarning().noquote() << "⚠️ Could not save error message: " + errorText(std::current_exception());
     }

@@ -10,9 +10,14 @@
 #include <memory>
 #include <vector>
 
+#include "bridge/context_assembler.hpp"
 #include "bridge/records.hpp"
-#include "core/state/provider_container.hpp"
+#include "core/state/state_notifier.hpp"
+#include "features/chat/domain/chat_context.hpp"
 #include "features/chat/domain/chat_state.hpp"
+#include "features/chat/domain/conversation_repository.hpp"
+#include "features/chat/domain/get_recent_context_use_case.hpp"
+#include "features/chat/presentation/providers/open_conversation_notifiers.hpp"
 #include "features/models/domain/model_provider.hpp"
 
 class ChatStateNotifier : public StateNotifier<ChatState> {
@@ -21,7 +26,17 @@ public:
     using Pause = std::function<QCoro::Task<>(std::chrono::milliseconds)>;
     static QCoro::Task<> timerPause(std::chrono::milliseconds duration);
 
-    explicit ChatStateNotifier(ProviderContainer& container, Pause pause = timerPause);
+    // The client that answers the next send.
+    using CurrentClient = std::function<std::shared_ptr<ModelProvider>()>;
+
+    // A change of modelSelection (a new service or model) puts the chat back
+    // to idle.
+    ChatStateNotifier(std::shared_ptr<ConversationRepository> conversations,
+                      std::shared_ptr<GetRecentContextUseCase> recentContext, std::shared_ptr<ChatContext> context,
+                      std::shared_ptr<ContextAssembler> assembler,
+                      std::shared_ptr<CurrentConversationNotifier> openConversation,
+                      std::shared_ptr<ConversationMessagesNotifier> shownMessages, CurrentClient currentClient,
+                      const StateNotifierBase& modelSelection, Pause pause = timerPause);
     ~ChatStateNotifier() override;
 
     // Completes once the answer is under way (or the send has failed). An
@@ -62,9 +77,14 @@ private:
     QCoro::Task<> onAnswerFailed(std::shared_ptr<Run> run, std::exception_ptr error);
     QCoro::Task<> reportProviderFailure(std::shared_ptr<Run> run, QString details);
     void stopRun(const std::shared_ptr<Run>& run);
-    std::shared_ptr<ModelProvider> currentClient();
 
-    ProviderContainer& container_;
+    std::shared_ptr<ConversationRepository> conversations_;
+    std::shared_ptr<GetRecentContextUseCase> recentContext_;
+    std::shared_ptr<ChatContext> context_;
+    std::shared_ptr<ContextAssembler> assembler_;
+    std::shared_ptr<CurrentConversationNotifier> openConversation_;
+    std::shared_ptr<ConversationMessagesNotifier> shownMessages_;
+    CurrentClient currentClient_;
     Pause pause_;
     std::shared_ptr<Run> run_;
     std::vector<std::shared_ptr<Run>> background_;

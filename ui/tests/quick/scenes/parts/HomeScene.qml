@@ -18,6 +18,7 @@ Item {
         anchors.fill: parent
         sidebarOpen: true
         chat: chat
+        conversations: chat.conversations
         context: QtObject { readonly property string mode: chat.mode }
         connectivity: QtObject {
             readonly property var online: scene.online

@@ -1,0 +1,58 @@
+#pragma once
+// The stored conversations, as the sidebar shows them, kept in step with the
+// store: every change of the "conversations" collection (a new conversation,
+// a title, a message that bumps its time, a deletion, all data deleted)
+// reads the list again, once per turn of the event loop however many
+// changes came. While it reads, the rows it has stay; only the first read
+// shows as loading.
+//   ChatSidebar { conversations: Conversations.model; loading: Conversations.loading }
+
+#include <QCoroTask>
+#include <QObject>
+#include <memory>
+
+#include "core/store/document_store.hpp"
+#include "features/chat/conversation_list_model.hpp"
+#include "features/chat/domain/conversation_repository.hpp"
+#include "features/chat/domain/message_repository.hpp"
+
+class Conversations : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(ConversationListModel* model READ model CONSTANT)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    // Why the list could not be read; empty once a read succeeds.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+
+public:
+    Conversations(std::shared_ptr<ConversationRepository> conversations, std::shared_ptr<MessageRepository> messages,
+                  DocumentStore& store);
+
+    ConversationListModel* model() { return &model_; }
+    bool loading() const { return loading_; }
+    QString errorText() const { return errorText_; }
+
+    // Deletes the conversation's messages and document; conversationDeleted
+    // follows. A failure is told on the console only.
+    Q_INVOKABLE void deleteConversation(const QString& conversationId);
+
+signals:
+    void loadingChanged();
+    void errorTextChanged();
+    // Whatever still belongs to the conversation (an answer on its way, the
+    // open chat) lets go of it.
+    void conversationDeleted(const QString& conversationId);
+
+private:
+    void reloadSoon();
+    QCoro::Task<> reload();
+    QCoro::Task<> remove(QString conversationId);
+    void setErrorText(const QString& text);
+
+    std::shared_ptr<ConversationRepository> conversations_;
+    std::shared_ptr<MessageRepository> messages_;
+    ConversationListModel model_;
+    bool loading_ = true;
+    QString errorText_;
+    bool reloadPending_ = false;
+    int reloads_ = 0;  // a read that a later one overtook is dropped
+};

@@ -1,0 +1,17 @@
+#include "features/chat/presentation/providers/open_conversation_notifiers.hpp"
+
+void MessagesNotifier::addMessage(const Message& message) {
+    QList<Message> next = state();
+    next.append(message);
+    set(std::move(next));
+}
+
+void ContextBuilderMessagesNotifier::updateMessage(const QString& id, const QString& content) {
+    QList<Message> next = state();
+    for (Message& message : next) {
+        if (message.id == id) {
+            message.content = content;
+        }
+    }
+    set(std::move(next));
+}
