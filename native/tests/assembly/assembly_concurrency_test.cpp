@@ -148,6 +148,8 @@ TEST_F(AssemblyConcurrency, ABrokenEngineLockMeansNoSimilarityNeverAFailedAssemb
                             locked.weightedEntries.at(0).weight == 0.5f && !similarity.hasContext &&
                             out.find("Embedding engine is None, returning None") != std::string::npos;
             std::fprintf(stderr, ok ? "assemblies went on\n" : "assemblies failed\n");
+            // The child set up a scratch directory of its own; exiting skips the teardown.
+            TearDown();
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "assemblies went on");
