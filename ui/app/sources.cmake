@@ -1,6 +1,8 @@
 # Start-up, the root view and the application-wide state holders.
 list(APPEND APP_SOURCES
+  app/providers/api_key_holders.hpp app/providers/api_key_holders.cpp
   app/providers/context_providers.hpp app/providers/context_providers.cpp
+  app/providers/model_holders.hpp app/providers/model_holders.cpp
   app/providers/service_providers.hpp app/providers/service_providers.cpp
   app/providers/store_providers.hpp app/providers/store_providers.cpp
 )

@@ -13,10 +13,8 @@ list(APPEND APP_SOURCES
   core/platform/platform_services.hpp
   core/platform/private_directory.hpp core/platform/private_directory.cpp
   core/platform/usage_analytics.hpp
-  core/services/api_key_providers.hpp core/services/api_key_providers.cpp
   core/services/secure_key_store.hpp
   core/services/secure_storage_keychain.hpp core/services/secure_storage_keychain.cpp
-  core/services/secure_storage_service.hpp core/services/secure_storage_service.cpp
   core/state/async_value_notifier.hpp core/state/async_value_notifier.cpp
   core/state/provider.hpp
   core/state/provider_container.hpp core/state/provider_container.cpp

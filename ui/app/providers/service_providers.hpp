@@ -24,6 +24,6 @@ extern const Provider<ConnectivityProbe> connectivityProbeProvider;
 extern const Provider<ConnectivityService> connectivityServiceProvider;
 extern const Provider<OnlineStateNotifier> isOnlineProvider;
 
-extern const Provider<OllamaSetupService> ollamaSetupServiceProvider;
+extern const Provider<OllamaSetupService> ollamaSetupServiceHolder;
 // Computed once; invalidate it to check again.
-extern const Provider<OllamaStatusNotifier> ollamaStatusProvider;
+extern const Provider<OllamaStatusNotifier> ollamaStatusHolder;

@@ -11,6 +11,7 @@ list(APPEND APP_SOURCES
   features/models/data/ollama_provider.hpp features/models/data/ollama_provider.cpp
   features/models/data/provider_registry.cpp
   features/models/data/requests_in_flight.hpp features/models/data/requests_in_flight.cpp
+  features/models/data/secure_storage_service.hpp features/models/data/secure_storage_service.cpp
   features/models/data/response_stream.hpp features/models/data/response_stream.cpp
   features/models/data/server_sent_events.hpp features/models/data/server_sent_events.cpp
   features/models/data/service_client.hpp features/models/data/service_client.cpp
@@ -33,7 +34,6 @@ list(APPEND APP_SOURCES
   features/models/domain/stream_handle.hpp
   features/models/domain/system_prompts.hpp features/models/domain/system_prompts.cpp
   features/models/domain/token_counts.hpp features/models/domain/token_counts.cpp
-  features/models/presentation/providers/model_providers.hpp features/models/presentation/providers/model_providers.cpp
   features/models/presentation/providers/provider_selection_notifier.hpp features/models/presentation/providers/provider_selection_notifier.cpp
   features/models/presentation/providers/provider_selection_state.hpp features/models/presentation/providers/provider_selection_state.cpp
   features/models/presentation/providers/service_key_holders.hpp features/models/presentation/providers/service_key_holders.cpp

@@ -3,7 +3,7 @@
 #include "qt_gtest_printers.hpp"
 #include "wait_for_task.hpp"
 
-#include "core/services/api_key_providers.hpp"
+#include "app/providers/api_key_holders.hpp"
 #include "event_wait.hpp"
 #include "fake_secure_key_store.hpp"
 
@@ -56,7 +56,7 @@ TEST_F(SecureStorage, FailedWriteIsRaisedAgainWithoutTheKey) {
 class ApiKeyHolders : public ::testing::Test {
 protected:
     void SetUp() override {
-        container.overrideWith(secureStorageServiceProvider,
+        container.overrideWith(secureStorageServiceHolder,
                                [this](Ref&) { return std::make_shared<SecureStorageService>(store); });
     }
 
@@ -73,51 +73,51 @@ protected:
 
 TEST_F(ApiKeyHolders, ReadOnceAndRefreshOnlyAfterAnAction) {
     store->items.insert("claude_api_key", "old");
-    EXPECT_EQ(settled(claudeApiKeyProvider).value, std::optional<std::optional<QString>>(QString("old")));
-    EXPECT_EQ(settled(hasClaudeApiKeyProvider).value, std::optional<bool>(true));
+    EXPECT_EQ(settled(claudeApiKeyHolder).value, std::optional<std::optional<QString>>(QString("old")));
+    EXPECT_EQ(settled(hasClaudeApiKeyHolder).value, std::optional<bool>(true));
 
     // A write through another service instance leaves the holders as they were.
     waitForTask(SecureStorageService(store).setClaudeApiKey("elsewhere"));
-    EXPECT_EQ(settled(claudeApiKeyProvider).value, std::optional<std::optional<QString>>(QString("old")));
+    EXPECT_EQ(settled(claudeApiKeyHolder).value, std::optional<std::optional<QString>>(QString("old")));
 
-    auto actions = container.read(claudeApiKeyActionsProvider);
+    auto actions = container.read(claudeApiKeyActionsHolder);
     waitForTask(actions->setApiKey("new"));
-    EXPECT_EQ(settled(claudeApiKeyProvider).value, std::optional<std::optional<QString>>(QString("new")));
+    EXPECT_EQ(settled(claudeApiKeyHolder).value, std::optional<std::optional<QString>>(QString("new")));
 
     waitForTask(actions->deleteApiKey());
-    EXPECT_EQ(settled(claudeApiKeyProvider).value, std::make_optional(std::optional<QString>()));
-    EXPECT_EQ(settled(hasClaudeApiKeyProvider).value, std::optional<bool>(false));
+    EXPECT_EQ(settled(claudeApiKeyHolder).value, std::make_optional(std::optional<QString>()));
+    EXPECT_EQ(settled(hasClaudeApiKeyHolder).value, std::optional<bool>(false));
 }
 
 TEST_F(ApiKeyHolders, ActionsTouchOnlyTheirServicesHolders) {
     store->items.insert("openai_api_key", "o");
-    EXPECT_EQ(settled(hasOpenAiApiKeyProvider).value, std::optional<bool>(true));
+    EXPECT_EQ(settled(hasOpenAiApiKeyHolder).value, std::optional<bool>(true));
     store->items.remove("openai_api_key");  // changed behind the holders' back
-    waitForTask(container.read(geminiApiKeyActionsProvider)->setApiKey("g"));
-    EXPECT_EQ(settled(hasOpenAiApiKeyProvider).value, std::optional<bool>(true));
-    EXPECT_EQ(settled(hasGeminiApiKeyProvider).value, std::optional<bool>(true));
+    waitForTask(container.read(geminiApiKeyActionsHolder)->setApiKey("g"));
+    EXPECT_EQ(settled(hasOpenAiApiKeyHolder).value, std::optional<bool>(true));
+    EXPECT_EQ(settled(hasGeminiApiKeyHolder).value, std::optional<bool>(true));
 }
 
 TEST_F(ApiKeyHolders, FailedWriteInvalidatesNothing) {
     store->items.insert("google_api_key", "g");
-    EXPECT_EQ(settled(geminiApiKeyProvider).value, std::optional<std::optional<QString>>(QString("g")));
+    EXPECT_EQ(settled(geminiApiKeyHolder).value, std::optional<std::optional<QString>>(QString("g")));
     const int readsBefore = store->reads;
     store->failWrites = true;
-    EXPECT_THROW(waitForTask(container.read(geminiApiKeyActionsProvider)->setApiKey("x")), SecureStorageException);
-    EXPECT_EQ(settled(geminiApiKeyProvider).value, std::optional<std::optional<QString>>(QString("g")));
+    EXPECT_THROW(waitForTask(container.read(geminiApiKeyActionsHolder)->setApiKey("x")), SecureStorageException);
+    EXPECT_EQ(settled(geminiApiKeyHolder).value, std::optional<std::optional<QString>>(QString("g")));
     EXPECT_EQ(store->reads, readsBefore);
 }
 
 TEST_F(ApiKeyHolders, FailedReadIsHeldAsTheHoldersError) {
     store->failReads = true;
-    const AsyncValue<std::optional<QString>> key = settled(openAiApiKeyProvider);
+    const AsyncValue<std::optional<QString>> key = settled(openAiApiKeyHolder);
     EXPECT_EQ(key.status, AsyncValue<std::optional<QString>>::Status::error);
     EXPECT_EQ(key.error, "Exception: the keyring is not available");
-    EXPECT_EQ(settled(hasOpenAiApiKeyProvider).status, AsyncValue<bool>::Status::error);
+    EXPECT_EQ(settled(hasOpenAiApiKeyHolder).status, AsyncValue<bool>::Status::error);
     store->failReads = false;
     // Once invalidated by an action, the holder reads again.
-    waitForTask(container.read(openAiApiKeyActionsProvider)->setApiKey("o"));
-    EXPECT_EQ(settled(openAiApiKeyProvider).value, std::optional<std::optional<QString>>(QString("o")));
+    waitForTask(container.read(openAiApiKeyActionsHolder)->setApiKey("o"));
+    EXPECT_EQ(settled(openAiApiKeyHolder).value, std::optional<std::optional<QString>>(QString("o")));
 }
 
 }  // namespace

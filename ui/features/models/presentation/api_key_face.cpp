@@ -24,7 +24,7 @@ void ApiKeyFace::setService(const QString& service) {
     service_ = providerTypeNamed(service);
     holder_.reset();
     if (service_ && *service_ != ProviderType::ollama) {
-        holder_.emplace(*this, storedKeyProviderOf(*service_));
+        holder_.emplace(*this, storedKeyHolderOf(*service_));
     }
     emit serviceChanged();
     emit stateChanged();

@@ -30,7 +30,7 @@ QCoro::Task<> reportFailure(QCoro::Task<> task) {
 }
 
 // The select operation of a service, with its default model when none is given.
-QCoro::Task<> selectionTask(ProviderSelectionNotifier& notifier, ProviderType service,
+QCoro::Task<> selectionTask(ModelSelection& notifier, ProviderType service,
                             const std::optional<QString>& model) {
     switch (service) {
         case ProviderType::claude: return model ? notifier.selectClaude(*model) : notifier.selectClaude();
@@ -66,20 +66,20 @@ void ModelSelectionFace::chooseModel(const QString& model) {
     }
     const ProviderType service = holder_.get()->state().providerType;
     reportFailure(select(service, model));
-    ProviderContainer::root().read(analyticsServiceProvider)->logProviderSwitch(providerName(service));
+    ProviderContainer::root().read(analyticsServiceHolder)->logProviderSwitch(providerName(service));
 }
 
 QCoro::Task<> ModelSelectionFace::choose(ProviderType service, QPointer<QObject> asker) {
     QPointer<ModelSelectionFace> self(this);
     if (service == ProviderType::ollama) {
-        const std::shared_ptr<OllamaSetupService> setup = ProviderContainer::root().read(ollamaSetupServiceProvider);
+        const std::shared_ptr<OllamaSetupService> setup = ProviderContainer::root().read(ollamaSetupServiceHolder);
         const OllamaStatus status = co_await setup->getStatus();
         if (!self) {
             co_return;
         }
         if (!status.isReady()) {
             // The wizard shows the status as it is now, not as first read.
-            ProviderContainer::root().invalidate(ollamaStatusProvider);
+            ProviderContainer::root().invalidate(ollamaStatusHolder);
             emit self->ollamaSetupNeeded(asker);
             co_return;
         }
@@ -109,8 +109,8 @@ QCoro::Task<> ModelSelectionFace::storeKeyAndChoose(ProviderType service, QStrin
 }
 
 QCoro::Task<> ModelSelectionFace::select(ProviderType service, std::optional<QString> model) {
-    const std::shared_ptr<ProviderSelectionNotifier> notifier =
-        ProviderContainer::root().read(providerSelectionNotifierProvider);
+    const std::shared_ptr<ModelSelection> notifier =
+        ProviderContainer::root().read(modelSelectionHolder);
     QCoro::Task<> selection = selectionTask(*notifier, service, model);
     co_await std::move(selection);
 }

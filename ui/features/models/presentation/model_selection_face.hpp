@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "core/presentation/followed_holder.hpp"
-#include "features/models/presentation/providers/model_providers.hpp"
+#include "app/providers/model_holders.hpp"
 
 struct ModelSelectionValue {
     Q_GADGET
@@ -60,5 +60,5 @@ private:
     QCoro::Task<> storeKeyAndChoose(ProviderType service, QString apiKey);
     QCoro::Task<> select(ProviderType service, std::optional<QString> model);
 
-    FollowedHolder<ProviderSelectionNotifier> holder_{*this, providerSelectionNotifierProvider};
+    FollowedHolder<ModelSelection> holder_{*this, modelSelectionHolder};
 };

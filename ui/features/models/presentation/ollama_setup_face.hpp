@@ -23,5 +23,5 @@ public:
     Q_INVOKABLE OllamaInstructions instructions(const QString& action) const { return ollamaInstructions(action); }
 
 private:
-    FollowedHolder<OllamaStatusNotifier> holder_{*this, ollamaStatusProvider};
+    FollowedHolder<OllamaStatusNotifier> holder_{*this, ollamaStatusHolder};
 };

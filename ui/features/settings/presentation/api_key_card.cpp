@@ -10,12 +10,13 @@
 
 namespace {
 
-std::shared_ptr<ApiKeyActions> keyActions(ApiKeyItem item) {
+std::shared_ptr<ApiKeyActions> keyActions(ProviderType item) {
     ProviderContainer& container = ProviderContainer::root();
     switch (item) {
-        case ApiKeyItem::claude: return container.read(claudeApiKeyActionsProvider);
-        case ApiKeyItem::gemini: return container.read(geminiApiKeyActionsProvider);
-        case ApiKeyItem::gpt: return container.read(openAiApiKeyActionsProvider);
+        case ProviderType::claude: return container.read(claudeApiKeyActionsHolder);
+        case ProviderType::gemini: return container.read(geminiApiKeyActionsHolder);
+        case ProviderType::gpt: return container.read(openAiApiKeyActionsHolder);
+        case ProviderType::ollama: break;
     }
     return nullptr;
 }
@@ -58,12 +59,13 @@ const ApiKeyService& ApiKeyCard::spec() const {
 }
 
 const Provider<ApiKeyNotifier>& ApiKeyCard::keyHolder() const {
-    switch (spec().item) {
-        case ApiKeyItem::claude: return claudeApiKeyProvider;
-        case ApiKeyItem::gemini: return geminiApiKeyProvider;
-        case ApiKeyItem::gpt: return openAiApiKeyProvider;
+    switch (spec().type) {
+        case ProviderType::claude: return claudeApiKeyHolder;
+        case ProviderType::gemini: return geminiApiKeyHolder;
+        case ProviderType::gpt: return openAiApiKeyHolder;
+        case ProviderType::ollama: break;
     }
-    return claudeApiKeyProvider;
+    return claudeApiKeyHolder;
 }
 
 bool ApiKeyCard::loading() const {
@@ -156,7 +158,7 @@ QCoro::Task<> ApiKeyCard::runTest(QString key) {
     std::optional<bool> result;
     QString error;
     try {
-        result = co_await ProviderContainer::root().read(apiKeyTesterProvider)->test(type, key.trimmed());
+        result = co_await ProviderContainer::root().read(apiKeyTesterHolder)->test(type, key.trimmed());
     } catch (...) {
         error = QStringLiteral("Connection error: ") + withoutSecrets(asyncErrorText(std::current_exception()), {key}) +
                 QStringLiteral(". Check your internet connection and try again.");
@@ -187,7 +189,7 @@ QCoro::Task<> ApiKeyCard::runSave(QString key) {
     QPointer<ApiKeyCard> self(this);
     const ApiKeyService& service = spec();
     try {
-        co_await keyActions(service.item)->setApiKey(key.trimmed());
+        co_await keyActions(service.type)->setApiKey(key.trimmed());
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         const QString details = withoutSecrets(asyncErrorText(failure), {key});
@@ -215,7 +217,7 @@ QCoro::Task<> ApiKeyCard::runDelete() {
     QPointer<ApiKeyCard> self(this);
     const ApiKeyService& service = spec();
     try {
-        co_await keyActions(service.item)->deleteApiKey();
+        co_await keyActions(service.type)->deleteApiKey();
     } catch (...) {
         if (self) {
             emit self->deleteFailed(QStringLiteral("Failed to delete API key: ") +

@@ -12,7 +12,7 @@
 
 #include "core/presentation/followed_holder.hpp"
 #include "core/presentation/state_face.hpp"
-#include "core/services/api_key_providers.hpp"
+#include "app/providers/api_key_holders.hpp"
 #include "features/settings/presentation/api_key_service.hpp"
 
 class ApiKeyCard : public StateFace {

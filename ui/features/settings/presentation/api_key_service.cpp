@@ -16,7 +16,6 @@ const QString keyDeleted = QStringLiteral("API key deleted");
 const ApiKeyService& apiKeyService(ProviderType service) {
     static const ApiKeyService claude{
         ProviderType::claude,
-        ApiKeyItem::claude,
         QStringLiteral("Claude API Key"),
         QStringLiteral("Get your API key from ") + host(ProviderType::claude),
         false,
@@ -33,7 +32,6 @@ const ApiKeyService& apiKeyService(ProviderType service) {
         keyDeleted};
     static const ApiKeyService gemini{
         ProviderType::gemini,
-        ApiKeyItem::gemini,
         QStringLiteral("Gemini API Key"),
         QStringLiteral("Get your API key from ") + ServiceEndpoints::apiKeyPage(ProviderType::gemini),
         true,
@@ -50,7 +48,6 @@ const ApiKeyService& apiKeyService(ProviderType service) {
         keyDeleted};
     static const ApiKeyService gpt{
         ProviderType::gpt,
-        ApiKeyItem::gpt,
         QStringLiteral("OpenAI API Key"),
         QStringLiteral("Get your API key from ") + host(ProviderType::gpt),
         false,

@@ -4,12 +4,11 @@
 
 #include <QString>
 
-#include "core/services/secure_storage_service.hpp"
+#include "features/models/data/secure_storage_service.hpp"
 #include "features/models/domain/provider_type.hpp"
 
 struct ApiKeyService {
     ProviderType type;
-    ApiKeyItem item;
     QString title;            // also the field's accessible name
     QString keyPageLine;      // "Get your API key from ..."
     bool keyPageLineBelow;    // on its own line below the icon and title

@@ -30,5 +30,5 @@ QCoro::Task<bool> ApiKeyTester::test(ProviderType service, QString key) {
     co_return client != nullptr && co_await client->healthCheck();
 }
 
-const Provider<ApiKeyTester> apiKeyTesterProvider{"apiKeyTesterProvider", ProviderLifetime::kept,
+const Provider<ApiKeyTester> apiKeyTesterHolder{"apiKeyTesterHolder", ProviderLifetime::kept,
                                                   [](Ref&) { return std::make_shared<ApiKeyTester>(); }};

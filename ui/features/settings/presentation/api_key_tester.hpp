@@ -16,4 +16,4 @@ public:
     virtual QCoro::Task<bool> test(ProviderType service, QString key);
 };
 
-extern const Provider<ApiKeyTester> apiKeyTesterProvider;
+extern const Provider<ApiKeyTester> apiKeyTesterHolder;

@@ -3,7 +3,7 @@
 #include "app/providers/app_providers.hpp"
 
 SettingsStateFace::SettingsStateFace(ProviderContainer& container)
-    : mcpOnly_(*this, disableContextConcatenationProvider, container), version_(*this, appVersionProvider, container) {}
+    : mcpOnly_(*this, disableContextConcatenationProvider, container), version_(*this, appVersionHolder, container) {}
 
 bool SettingsStateFace::mcpOnly() const { return mcpOnly_.get() == nullptr || mcpOnly_.get()->state(); }
 

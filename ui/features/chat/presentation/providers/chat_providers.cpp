@@ -1,7 +1,7 @@
 #include "features/chat/presentation/providers/chat_providers.hpp"
 
 #include "app/providers/store_providers.hpp"
-#include "features/models/presentation/providers/model_providers.hpp"
+#include "app/providers/model_holders.hpp"
 
 void MessagesNotifier::addMessage(const Message& message) {
     QList<Message> next = state();
@@ -56,7 +56,7 @@ const Provider<DisableContextConcatenationNotifier> disableContextConcatenationP
 
 const Provider<StateNotifier<MCPStatus>> mcpStatusProvider{
     "mcpStatusProvider", ProviderLifetime::disposedWhenUnwatched, [](Ref& ref) {
-        ref.watch(modelProviderProvider);
+        ref.watch(modelClientHolder);
         return std::make_shared<StateNotifier<MCPStatus>>(MCPStatus{});
     }};
 

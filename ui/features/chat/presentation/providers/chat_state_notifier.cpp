@@ -17,7 +17,7 @@
 #include "features/models/domain/answer_notes.hpp"
 #include "features/models/domain/collect_response.hpp"
 #include "features/models/domain/stream_handle.hpp"
-#include "features/models/presentation/providers/model_providers.hpp"
+#include "app/providers/model_holders.hpp"
 
 namespace {
 
@@ -125,13 +125,13 @@ ChatStateNotifier::ChatStateNotifier(ProviderContainer& container, Pause pause)
     : StateNotifier<ChatState>(ChatStateIdle{}), container_(container), pause_(std::move(pause)) {
     // A new model selection makes a new client: back to idle, and the next
     // send uses it. An answer under way goes on with the client it started with.
-    connect(container.read(providerSelectionNotifierProvider).get(), &StateNotifierBase::stateChanged, this,
+    connect(container.read(modelSelectionHolder).get(), &StateNotifierBase::stateChanged, this,
             [this] { setState(ChatStateIdle{}); });
 }
 
 ChatStateNotifier::~ChatStateNotifier() = default;
 
-std::shared_ptr<ModelProvider> ChatStateNotifier::currentClient() { return container_.read(modelProviderProvider); }
+std::shared_ptr<ModelProvider> ChatStateNotifier::currentClient() { return container_.read(modelClientHolder); }
 
 QCoro::Task<> ChatStateNotifier::sendMessage(QString content, QList<Message> history) {
     if (content.trimmed().isEmpty()) {

@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "core/errors/plain_exception.hpp"
-#include "core/services/secure_storage_service.hpp"
+#include "features/models/data/secure_storage_service.hpp"
 #include "features/models/data/service_endpoints.hpp"
 #include "features/models/presentation/providers/service_key_holders.hpp"
 
@@ -23,32 +23,32 @@ QString missingKeyText(ProviderType service) {
 
 }  // namespace
 
-ProviderSelectionNotifier::ProviderSelectionNotifier(std::shared_ptr<SecureKeyStore> keyStore)
+ModelSelection::ModelSelection(std::shared_ptr<SecureKeyStore> keyStore)
     : StateNotifier<ProviderSelectionState>(ollamaSelection(QStringLiteral("llama3.2"))),
       keyStore_(std::move(keyStore)) {}
 
-void ProviderSelectionNotifier::selectOllama(const QString& model) {
+void ModelSelection::selectOllama(const QString& model) {
     ++latestRequest_;
     setState(ollamaSelection(model));
 }
 
-QCoro::Task<> ProviderSelectionNotifier::selectGemini(QString model) {
+QCoro::Task<> ModelSelection::selectGemini(QString model) {
     return selectHosted(ProviderType::gemini, std::move(model));
 }
 
-QCoro::Task<> ProviderSelectionNotifier::selectClaude(QString model) {
+QCoro::Task<> ModelSelection::selectClaude(QString model) {
     return selectHosted(ProviderType::claude, std::move(model));
 }
 
-QCoro::Task<> ProviderSelectionNotifier::selectGPT(QString model) {
+QCoro::Task<> ModelSelection::selectGPT(QString model) {
     return selectHosted(ProviderType::gpt, std::move(model));
 }
 
-QCoro::Task<> ProviderSelectionNotifier::selectHosted(ProviderType service, QString model) {
-    QPointer<ProviderSelectionNotifier> self(this);
+QCoro::Task<> ModelSelection::selectHosted(ProviderType service, QString model) {
+    QPointer<ModelSelection> self(this);
     const quint64 request = ++latestRequest_;
     SecureStorageService storage(keyStore_);
-    const std::optional<QString> key = co_await storage.getApiKey(apiKeyItemOf(service));
+    const std::optional<QString> key = co_await storage.getApiKey(service);
     // A selection made while the keyring answered is the user's latest
     // choice; this older one neither replaces it nor reports anything.
     if (!self || self->latestRequest_ != request) {

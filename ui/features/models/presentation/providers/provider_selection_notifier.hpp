@@ -10,11 +10,11 @@
 #include "core/state/state_notifier.hpp"
 #include "features/models/presentation/providers/provider_selection_state.hpp"
 
-class ProviderSelectionNotifier : public StateNotifier<ProviderSelectionState> {
+class ModelSelection : public StateNotifier<ProviderSelectionState> {
 public:
     // keyStore is where the hosted services' keys are read, through a
     // storage service made for each selection.
-    explicit ProviderSelectionNotifier(std::shared_ptr<SecureKeyStore> keyStore);
+    explicit ModelSelection(std::shared_ptr<SecureKeyStore> keyStore);
 
     void selectOllama(const QString& model = QStringLiteral("llama3.2"));
     // Fail with PlainException (and leave the selection) when no key is

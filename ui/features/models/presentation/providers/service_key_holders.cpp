@@ -1,29 +1,21 @@
 #include "features/models/presentation/providers/service_key_holders.hpp"
 
-ApiKeyItem apiKeyItemOf(ProviderType service) {
+const Provider<ApiKeyNotifier>& storedKeyHolderOf(ProviderType service) {
     switch (service) {
-        case ProviderType::claude: return ApiKeyItem::claude;
-        case ProviderType::gpt: return ApiKeyItem::gpt;
+        case ProviderType::claude: return claudeApiKeyHolder;
+        case ProviderType::gpt: return openAiApiKeyHolder;
         case ProviderType::gemini:
         case ProviderType::ollama: break;
     }
-    return ApiKeyItem::gemini;
-}
-
-const Provider<ApiKeyNotifier>& storedKeyProviderOf(ProviderType service) {
-    switch (apiKeyItemOf(service)) {
-        case ApiKeyItem::claude: return claudeApiKeyProvider;
-        case ApiKeyItem::gpt: return openAiApiKeyProvider;
-        case ApiKeyItem::gemini: break;
-    }
-    return geminiApiKeyProvider;
+    return geminiApiKeyHolder;
 }
 
 std::shared_ptr<ApiKeyActions> keyActionsOf(ProviderType service, ProviderContainer& container) {
-    switch (apiKeyItemOf(service)) {
-        case ApiKeyItem::claude: return container.read(claudeApiKeyActionsProvider);
-        case ApiKeyItem::gpt: return container.read(openAiApiKeyActionsProvider);
-        case ApiKeyItem::gemini: break;
+    switch (service) {
+        case ProviderType::claude: return container.read(claudeApiKeyActionsHolder);
+        case ProviderType::gpt: return container.read(openAiApiKeyActionsHolder);
+        case ProviderType::gemini:
+        case ProviderType::ollama: break;
     }
-    return container.read(geminiApiKeyActionsProvider);
+    return container.read(geminiApiKeyActionsHolder);
 }

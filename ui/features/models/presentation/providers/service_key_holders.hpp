@@ -3,14 +3,11 @@
 
 #include <memory>
 
-#include "core/services/api_key_providers.hpp"
+#include "app/providers/api_key_holders.hpp"
 #include "features/models/domain/provider_type.hpp"
 
-// The stored item of a hosted service (Ollama has none; it maps to Google's
-// only so that the function is total).
-ApiKeyItem apiKeyItemOf(ProviderType service);
-
-const Provider<ApiKeyNotifier>& storedKeyProviderOf(ProviderType service);
+// Ollama has none; it maps to Google's only so that the functions are total.
+const Provider<ApiKeyNotifier>& storedKeyHolderOf(ProviderType service);
 
 std::shared_ptr<ApiKeyActions> keyActionsOf(ProviderType service,
                                             ProviderContainer& container = ProviderContainer::root());

@@ -1,4 +1,4 @@
-#include "features/models/presentation/providers/model_providers.hpp"
+#include "app/providers/model_holders.hpp"
 
 #include "core/platform/platform_registry.hpp"
 #include "features/models/data/model_repository_impl.hpp"
@@ -22,14 +22,14 @@ Provider<ModelListNotifier> fixedModels(const char* name, ProviderType service) 
     });
 }
 
-const Provider<ModelListNotifier> availableGptModels = fixedModels("availableModelsProvider(gpt)", ProviderType::gpt);
+const Provider<ModelListNotifier> availableGptModels = fixedModels("availableModelsHolder(gpt)", ProviderType::gpt);
 const Provider<ModelListNotifier> availableClaudeModels =
-    fixedModels("availableModelsProvider(claude)", ProviderType::claude);
+    fixedModels("availableModelsHolder(claude)", ProviderType::claude);
 const Provider<ModelListNotifier> availableGeminiModels =
-    fixedModels("availableModelsProvider(gemini)", ProviderType::gemini);
+    fixedModels("availableModelsHolder(gemini)", ProviderType::gemini);
 const Provider<ModelListNotifier> availableOllamaModels{
-    "availableModelsProvider(ollama)", ProviderLifetime::kept, [](Ref& ref) {
-        return std::make_shared<ModelListNotifier>(ref.watchState(ollamaModelsProvider)->state());
+    "availableModelsHolder(ollama)", ProviderLifetime::kept, [](Ref& ref) {
+        return std::make_shared<ModelListNotifier>(ref.watchState(installedModelsHolder)->state());
     }};
 
 }  // namespace
@@ -43,25 +43,25 @@ ProviderConfig configForSelection(const ProviderSelectionState& selection) {
                            .contextWindow = AvailableModels::getContextWindow(selection.model, selection.providerType)});
 }
 
-const Provider<ProviderSelectionNotifier> providerSelectionNotifierProvider{
-    "providerSelectionNotifierProvider", ProviderLifetime::kept,
-    [](Ref&) { return std::make_shared<ProviderSelectionNotifier>(PlatformRegistry::instance().get<SecureKeyStore>()); }};
+const Provider<ModelSelection> modelSelectionHolder{
+    "modelSelectionHolder", ProviderLifetime::kept,
+    [](Ref&) { return std::make_shared<ModelSelection>(PlatformRegistry::instance().get<SecureKeyStore>()); }};
 
-const Provider<ModelProvider> modelProviderProvider{
-    "modelProviderProvider", ProviderLifetime::kept, [](Ref& ref) {
-        const ProviderSelectionState& selection = ref.watchState(providerSelectionNotifierProvider)->state();
+const Provider<ModelProvider> modelClientHolder{
+    "modelClientHolder", ProviderLifetime::kept, [](Ref& ref) {
+        const ProviderSelectionState& selection = ref.watchState(modelSelectionHolder)->state();
         return ProviderRegistry::createProvider(configForSelection(selection),
-                                                toRegistryProviderType(selection.providerType));
+                                                selection.providerType);
     }};
 
-const Provider<ModelRepository> modelRepositoryProvider{
-    "modelRepositoryProvider", ProviderLifetime::kept, [](Ref&) { return std::make_shared<ModelRepositoryImpl>(); }};
+const Provider<ModelRepository> modelRepositoryHolder{
+    "modelRepositoryHolder", ProviderLifetime::kept, [](Ref&) { return std::make_shared<ModelRepositoryImpl>(); }};
 
-const Provider<ModelListNotifier> ollamaModelsProvider{
-    "ollamaModelsProvider", ProviderLifetime::kept,
-    [](Ref& ref) { return std::make_shared<ModelListNotifier>(installedModels(ref.watch(modelRepositoryProvider))); }};
+const Provider<ModelListNotifier> installedModelsHolder{
+    "installedModelsHolder", ProviderLifetime::kept,
+    [](Ref& ref) { return std::make_shared<ModelListNotifier>(installedModels(ref.watch(modelRepositoryHolder))); }};
 
-const Provider<ModelListNotifier>& availableModelsProvider(ProviderType service) {
+const Provider<ModelListNotifier>& availableModelsHolder(ProviderType service) {
     switch (service) {
         case ProviderType::gpt: return availableGptModels;
         case ProviderType::claude: return availableClaudeModels;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/services/secure_storage_service.hpp"
+#include "features/models/data/secure_storage_service.hpp"
 #include "core/state/async_value_notifier.hpp"
 #include "core/state/provider_container.hpp"
 
@@ -15,7 +15,7 @@ using HasApiKeyNotifier = AsyncValueNotifier<bool>;
 // its has-key holder, in this order. A failed write invalidates nothing.
 class ApiKeyActions {
 public:
-    ApiKeyActions(std::shared_ptr<SecureStorageService> service, ProviderContainer& container, ApiKeyItem item);
+    ApiKeyActions(std::shared_ptr<SecureStorageService> service, ProviderContainer& container, ProviderType item);
 
     QCoro::Task<> setApiKey(QString apiKey);
     QCoro::Task<> deleteApiKey();
@@ -25,37 +25,37 @@ private:
 
     std::shared_ptr<SecureStorageService> service_;
     ProviderContainer& container_;
-    ApiKeyItem item_;
+    ProviderType item_;
 };
 
 class ClaudeApiKeyActions : public ApiKeyActions {
 public:
     ClaudeApiKeyActions(std::shared_ptr<SecureStorageService> service, ProviderContainer& container)
-        : ApiKeyActions(std::move(service), container, ApiKeyItem::claude) {}
+        : ApiKeyActions(std::move(service), container, ProviderType::claude) {}
 };
 
 class OpenAiApiKeyActions : public ApiKeyActions {
 public:
     OpenAiApiKeyActions(std::shared_ptr<SecureStorageService> service, ProviderContainer& container)
-        : ApiKeyActions(std::move(service), container, ApiKeyItem::gpt) {}
+        : ApiKeyActions(std::move(service), container, ProviderType::gpt) {}
 };
 
 class GeminiApiKeyActions : public ApiKeyActions {
 public:
     GeminiApiKeyActions(std::shared_ptr<SecureStorageService> service, ProviderContainer& container)
-        : ApiKeyActions(std::move(service), container, ApiKeyItem::gemini) {}
+        : ApiKeyActions(std::move(service), container, ProviderType::gemini) {}
 };
 
-extern const Provider<SecureStorageService> secureStorageServiceProvider;
+extern const Provider<SecureStorageService> secureStorageServiceHolder;
 
-extern const Provider<ApiKeyNotifier> claudeApiKeyProvider;
-extern const Provider<ApiKeyNotifier> openAiApiKeyProvider;
-extern const Provider<ApiKeyNotifier> geminiApiKeyProvider;
+extern const Provider<ApiKeyNotifier> claudeApiKeyHolder;
+extern const Provider<ApiKeyNotifier> openAiApiKeyHolder;
+extern const Provider<ApiKeyNotifier> geminiApiKeyHolder;
 
-extern const Provider<HasApiKeyNotifier> hasClaudeApiKeyProvider;
-extern const Provider<HasApiKeyNotifier> hasOpenAiApiKeyProvider;
-extern const Provider<HasApiKeyNotifier> hasGeminiApiKeyProvider;
+extern const Provider<HasApiKeyNotifier> hasClaudeApiKeyHolder;
+extern const Provider<HasApiKeyNotifier> hasOpenAiApiKeyHolder;
+extern const Provider<HasApiKeyNotifier> hasGeminiApiKeyHolder;
 
-extern const Provider<ClaudeApiKeyActions> claudeApiKeyActionsProvider;
-extern const Provider<OpenAiApiKeyActions> openAiApiKeyActionsProvider;
-extern const Provider<GeminiApiKeyActions> geminiApiKeyActionsProvider;
+extern const Provider<ClaudeApiKeyActions> claudeApiKeyActionsHolder;
+extern const Provider<OpenAiApiKeyActions> openAiApiKeyActionsHolder;
+extern const Provider<GeminiApiKeyActions> geminiApiKeyActionsHolder;

@@ -13,20 +13,20 @@
 
 using ModelListNotifier = AsyncValueNotifier<ModelCatalogue>;
 
-extern const Provider<ProviderSelectionNotifier> providerSelectionNotifierProvider;
+extern const Provider<ModelSelection> modelSelectionHolder;
 
 // The client for the current selection, made anew on every selection; fails
 // with the ValidationException of an invalid configuration.
-extern const Provider<ModelProvider> modelProviderProvider;
+extern const Provider<ModelProvider> modelClientHolder;
 
-extern const Provider<ModelRepository> modelRepositoryProvider;
+extern const Provider<ModelRepository> modelRepositoryHolder;
 
 // The models installed on the local Ollama server, fetched once.
-extern const Provider<ModelListNotifier> ollamaModelsProvider;
+extern const Provider<ModelListNotifier> installedModelsHolder;
 
 // The models to offer for a service: the installed ones for Ollama, the
 // fixed list otherwise.
-const Provider<ModelListNotifier>& availableModelsProvider(ProviderType service);
+const Provider<ModelListNotifier>& availableModelsHolder(ProviderType service);
 
 // The configuration the client of a selection gets.
 ProviderConfig configForSelection(const ProviderSelectionState& selection);
