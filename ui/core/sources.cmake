@@ -98,5 +98,4 @@ list(APPEND APP_SOURCES
   core/logging/user_text_log.hpp core/logging/user_text_log.cpp
   core/services/connectivity_probe.hpp core/services/connectivity_probe.cpp
   core/services/connectivity_service.hpp core/services/connectivity_service.cpp
-  core/services/ollama_setup_service.hpp core/services/ollama_setup_service.cpp
 )

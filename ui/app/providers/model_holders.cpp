@@ -1,5 +1,8 @@
 #include "app/providers/model_holders.hpp"
 
+#include "app/providers/api_key_holders.hpp"
+#include "app/providers/app_providers.hpp"
+#include "app/providers/service_providers.hpp"
 #include "core/platform/platform_registry.hpp"
 #include "features/models/data/model_repository_impl.hpp"
 #include "features/models/data/service_endpoints.hpp"
@@ -34,18 +37,22 @@ const Provider<ModelListNotifier> availableOllamaModels{
 
 }  // namespace
 
-ProviderConfig configForSelection(const ProviderSelectionState& selection) {
-    return ProviderConfig(selection.apiKey.value_or(QStringLiteral("not-required")), selection.baseUrl,
-                          selection.model,
-                          {.enableMCP = selection.providerType != ProviderType::gpt,
-                           .maxTokens = 4096,
-                           .temperature = 0.7,
-                           .contextWindow = AvailableModels::getContextWindow(selection.model, selection.providerType)});
-}
-
 const Provider<ModelSelection> modelSelectionHolder{
-    "modelSelectionHolder", ProviderLifetime::kept,
-    [](Ref&) { return std::make_shared<ModelSelection>(PlatformRegistry::instance().get<SecureKeyStore>()); }};
+    "modelSelectionHolder", ProviderLifetime::kept, [](Ref& ref) {
+        ProviderContainer& container = ref.container();
+        auto selection = std::make_shared<ModelSelection>(ref.watch(apiKeysHolder), [&container]() -> QCoro::Task<bool> {
+            const std::shared_ptr<OllamaSetupService> setup = container.read(ollamaSetupServiceHolder);
+            const OllamaStatus status = co_await setup->getStatus();
+            co_return status.isReady();
+        });
+        QObject::connect(selection.get(), &ModelSelection::modelChosen, selection.get(), [&container](const QString& service) {
+            container.read(analyticsServiceHolder)->logProviderSwitch(service);
+        });
+        // The wizard shows the status as it is now, not as first read.
+        QObject::connect(selection.get(), &ModelSelection::ollamaSetupNeeded, selection.get(),
+                         [&container] { container.invalidate(ollamaStatusHolder); });
+        return selection;
+    }};
 
 const Provider<ModelProvider> modelClientHolder{
     "modelClientHolder", ProviderLifetime::kept, [](Ref& ref) {

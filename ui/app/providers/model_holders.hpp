@@ -9,10 +9,13 @@
 #include "features/models/domain/available_models.hpp"
 #include "features/models/domain/model_provider.hpp"
 #include "features/models/domain/model_repository.hpp"
-#include "features/models/presentation/providers/provider_selection_notifier.hpp"
+#include "features/models/model_selection.hpp"
 
 using ModelListNotifier = AsyncValueNotifier<ModelCatalogue>;
 
+// Made over the key holder; tells the analytics service of every model
+// chosen, and the wizard's status holder to read again when the wizard is
+// asked for.
 extern const Provider<ModelSelection> modelSelectionHolder;
 
 // The client for the current selection, made anew on every selection; fails
@@ -27,6 +30,3 @@ extern const Provider<ModelListNotifier> installedModelsHolder;
 // The models to offer for a service: the installed ones for Ollama, the
 // fixed list otherwise.
 const Provider<ModelListNotifier>& availableModelsHolder(ProviderType service);
-
-// The configuration the client of a selection gets.
-ProviderConfig configForSelection(const ProviderSelectionState& selection);

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/services/connectivity_service.hpp"
-#include "core/services/ollama_setup_service.hpp"
+#include "features/models/ollama_setup_service.hpp"
 #include "core/state/async_value_notifier.hpp"
 #include "core/state/provider_container.hpp"
 

@@ -13,7 +13,7 @@
 #include "core/errors/provider_exception.hpp"
 #include "event_wait.hpp"
 #include "fake_chat_context.hpp"
-#include "fake_secure_key_store.hpp"
+#include "keys_in_memory.hpp"
 #include "features/chat/domain/chat_prompts.hpp"
 #include "features/chat/presentation/providers/chat_providers.hpp"
 #include "app/providers/model_holders.hpp"
@@ -76,7 +76,7 @@ protected:
     void SetUp() override {
         useStoreRoot(container, root);
         container.overrideWith(modelSelectionHolder, [](Ref&) {
-            return std::make_shared<ModelSelection>(std::make_shared<FakeSecureKeyStore>());
+            return modelSelectionOver(std::make_shared<FakeSecureKeyStore>());
         });
         container.overrideWith(modelClientHolder, [this](Ref& ref) {
             ref.watchState(modelSelectionHolder);

@@ -7,7 +7,7 @@
 #include "core/errors/validation_exception.hpp"
 #include "event_wait.hpp"
 #include "fake_http_server.hpp"
-#include "fake_secure_key_store.hpp"
+#include "keys_in_memory.hpp"
 #include "features/models/data/claude_provider.hpp"
 #include "features/models/data/gpt_provider.hpp"
 #include "features/models/data/model_repository_impl.hpp"
@@ -20,7 +20,7 @@ class ProviderSelection : public ::testing::Test {
 protected:
     void SetUp() override {
         container.overrideWith(modelSelectionHolder,
-                               [this](Ref&) { return std::make_shared<ModelSelection>(store); });
+                               [this](Ref&) { return modelSelectionOver(store); });
     }
 
     std::shared_ptr<ModelSelection> selection() { return container.read(modelSelectionHolder); }

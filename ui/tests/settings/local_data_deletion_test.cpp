@@ -2,7 +2,7 @@
 
 #include "../context/context_fixture.hpp"
 #include "features/chat/presentation/providers/chat_providers.hpp"
-#include "features/settings/presentation/local_data_deletion.hpp"
+#include "app/providers/settings_holders.hpp"
 #include "message_capture.hpp"
 #include "wait_for_task.hpp"
 
@@ -27,7 +27,7 @@ TEST(LocalDataDeletion, LeavesNothingDeletedInTheHoldersOrTheRouter) {
     const auto listBefore = fixture.read(allConversationsProvider);
     const qsizetype callsBefore = fixture.registry->calls().size();
 
-    waitForTask(deleteAllLocalData(fixture.container));
+    waitForTask(fixture.container.read(localDataDeletionHolder)->run());
 
     EXPECT_TRUE(fixture.read(contextSourcesProvider)->state().sources.isEmpty());
     // The chat lets the deleted conversation go; its list is read anew.
@@ -53,7 +53,7 @@ TEST(LocalDataDeletion, ARouterThatCannotBeClearedFailsOnlyOnTheConsole) {
     fixture.registry->failEveryCall(true);
     MessageCapture console;
 
-    EXPECT_NO_THROW(waitForTask(deleteAllLocalData(fixture.container)));
+    EXPECT_NO_THROW(waitForTask(fixture.container.read(localDataDeletionHolder)->run()));
 
     EXPECT_TRUE(fixture.root.read("conversations/c1").isNull());
     EXPECT_TRUE(fixture.root.read("context_sources/s1").isNull());

@@ -48,7 +48,7 @@ SimpleAIService::SimpleAIService(QString apiKey, ProviderType provider, std::opt
 
 QCoro::Task<QString> SimpleAIService::generateText(QString prompt) {
     if (provider_ != ProviderType::gpt) {
-        throw AIServiceException(QStringLiteral("One-shot requests are not available for ") + name(provider_));
+        throw AIServiceException(QStringLiteral("One-shot requests are not available for ") + vendorName(provider_));
     }
     try {
         co_return co_await askOpenAi(std::move(prompt));

@@ -3,6 +3,7 @@
 
 #include <QtQml/qqmlregistration.h>
 
+#include "app/providers/service_providers.hpp"
 #include "core/presentation/followed_holder.hpp"
 #include "features/models/presentation/ollama_setup_view.hpp"
 

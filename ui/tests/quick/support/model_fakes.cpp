@@ -53,10 +53,7 @@ private:
 };
 
 QString itemKey(const QString& service) {
-    if (service == QLatin1String("claude")) {
-        return SecureStorageService::itemKey(ProviderType::claude);
-    }
-    return SecureStorageService::itemKey(service == QLatin1String("gpt") ? ProviderType::gpt : ProviderType::gemini);
+    return SecureStorageService::itemKey(providerTypeNamed(service).value_or(ProviderType::gemini));
 }
 
 QByteArray modelList(int count) {
@@ -77,7 +74,10 @@ void hold(const Provider<AsyncValueNotifier<T>>& provider, AsyncValue<T> value) 
 
 }  // namespace
 
-ModelFakes::ModelFakes(QObject* parent) : QObject(parent) {
+ModelFakes::ModelFakes(QObject* parent) : QObject(parent), keys_(std::make_shared<FakeSecureKeyStore>()) {
+    ProviderContainer::root().overrideWith(secureStorageServiceHolder,
+                                           [keys = keys_](Ref&) { return std::make_shared<SecureStorageService>(keys); });
+    ProviderContainer::root().invalidate(secureStorageServiceHolder);
     QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openLink");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openLink");
     // In place before any face is made, so that none reaches a real service.
@@ -101,23 +101,22 @@ void ModelFakes::reset() {
     if (previous != &captureConsole) {
         testLogHandler() = previous;
     }
-    keys_ = std::make_shared<FakeSecureKeyStore>();
+    keys_->items.clear();
+    keys_->failWrites = false;
     ProviderContainer& container = ProviderContainer::root();
-    auto keys = keys_;
-    container.overrideWith(secureStorageServiceHolder,
-                           [keys](Ref&) { return std::make_shared<SecureStorageService>(keys); });
-    container.overrideWith(modelSelectionHolder,
-                           [keys](Ref&) { return std::make_shared<ModelSelection>(keys); });
     container.overrideWith(analyticsServiceHolder,
                            [this](Ref&) { return std::make_shared<RecordingAnalytics>(log_); });
     container.overrideWith(ollamaStatusHolder, [](Ref& ref) {
         return std::make_shared<OllamaStatusNotifier>(ref.watch(ollamaSetupServiceHolder)->getStatus());
     });
-    for (const ProviderBase* provider : std::initializer_list<const ProviderBase*>{
-             &secureStorageServiceHolder, &modelSelectionHolder, &analyticsServiceHolder,
-             &ollamaStatusHolder}) {
+    for (const ProviderBase* provider : std::initializer_list<const ProviderBase*>{&analyticsServiceHolder, &ollamaStatusHolder}) {
         container.invalidate(*provider);
     }
+    // The screens hold the one selection the application has: it is set
+    // back, not made anew.
+    const std::shared_ptr<ModelSelection> selection = container.read(modelSelectionHolder);
+    selection->selectOllama();
+    selection->clearError();
     for (ProviderType service : {ProviderType::gpt, ProviderType::claude, ProviderType::gemini}) {
         hold(availableModelsHolder(service), AsyncValue<ModelCatalogue>::data(AvailableModels::forProvider(service)));
     }

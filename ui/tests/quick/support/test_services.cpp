@@ -87,7 +87,4 @@ void TestServices::reset() {
     // The files went behind the store's back: a new store, and with it new
     // indexes of what it holds.
     container.invalidate(localStoreProvider);
-    for (const auto* holder : {&claudeApiKeyHolder, &geminiApiKeyHolder, &openAiApiKeyHolder}) {
-        container.invalidate(*holder);
-    }
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+#include "features/models/domain/provider_config.hpp"
 #include "features/models/domain/provider_type.hpp"
 
 struct ProviderSelectionState {
@@ -16,3 +17,6 @@ struct ProviderSelectionState {
     // Never shows the key.
     QString toString() const;
 };
+
+// The configuration the client of a selection gets.
+ProviderConfig configForSelection(const ProviderSelectionState& selection);

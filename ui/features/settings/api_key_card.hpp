@@ -3,21 +3,24 @@
 // result, saving and deleting the stored key, and which buttons and status
 // the card shows. A key is saved only after a test of exactly that text has
 // passed; editing the text forgets a passed test. The stored key fills an
-// empty field until the user edits it. No error text carries the key.
-//   ApiKeyCard { service: ApiKeyCard.Claude }
+// empty field until the user edits it, and again whenever the key changes
+// (here or elsewhere). No error text carries the key.
+//   ApiKeyCard { keys: ApiKeys; service: ApiKeyCard.Claude }
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-#include "core/presentation/followed_holder.hpp"
+#include <QPointer>
+
 #include "core/presentation/state_face.hpp"
-#include "app/providers/api_key_holders.hpp"
-#include "features/settings/presentation/api_key_service.hpp"
+#include "features/models/api_keys.hpp"
+#include "features/settings/api_key_service.hpp"
 
 class ApiKeyCard : public StateFace {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(ApiKeys* keys READ keys WRITE setKeys NOTIFY keysChanged)
     Q_PROPERTY(Service service READ service WRITE setService NOTIFY serviceChanged)
     Q_PROPERTY(QString title READ title NOTIFY serviceChanged)
     Q_PROPERTY(QString keyPageLine READ keyPageLine NOTIFY serviceChanged)
@@ -46,6 +49,8 @@ public:
 
     explicit ApiKeyCard(QObject* parent = nullptr);
 
+    ApiKeys* keys() const { return keys_; }
+    void setKeys(ApiKeys* keys);
     Service service() const { return service_; }
     void setService(Service service);
     QString title() const { return spec().title; }
@@ -57,9 +62,9 @@ public:
     QString deleteTitle() const { return spec().deleteTitle; }
     QString deleteText() const { return spec().deleteText; }
 
-    bool loading() const;
-    QString loadError() const;
-    bool keyStored() const;
+    bool loading() const { return loading_; }
+    QString loadError() const { return loadError_; }
+    bool keyStored() const { return storedKey_ && !storedKey_->isEmpty(); }
     QString text() const { return text_; }
     bool testing() const { return testing_; }
     bool testPassed() const { return testResult_ == true; }
@@ -76,6 +81,7 @@ public:
     Q_INVOKABLE void deleteKey();
 
 signals:
+    void keysChanged();
     void serviceChanged();
     void cardChanged();
     // What the card reports in a snack bar.
@@ -86,15 +92,19 @@ signals:
 
 private:
     const ApiKeyService& spec() const;
-    const Provider<ApiKeyNotifier>& keyHolder() const;
-    std::optional<QString> storedKey() const;
+    void load();
+    QCoro::Task<> readStoredKey();
     void fillFromStore();
     QCoro::Task<> runTest(QString key);
     QCoro::Task<> runSave(QString key);
     QCoro::Task<> runDelete();
 
+    QPointer<ApiKeys> keys_;
     Service service_ = Claude;
-    std::optional<FollowedHolder<ApiKeyNotifier>> stored_;
+    bool loading_ = true;
+    int loadRun_ = 0;
+    QString loadError_;
+    std::optional<QString> storedKey_;
     QString text_;
     bool editing_ = false;
     bool testing_ = false;

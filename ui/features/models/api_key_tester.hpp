@@ -7,7 +7,6 @@
 #include <QCoroTask>
 #include <QString>
 
-#include "core/state/provider.hpp"
 #include "features/models/domain/provider_type.hpp"
 
 class ApiKeyTester {
@@ -15,5 +14,3 @@ public:
     virtual ~ApiKeyTester() = default;
     virtual QCoro::Task<bool> test(ProviderType service, QString key);
 };
-
-extern const Provider<ApiKeyTester> apiKeyTesterHolder;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_http_server.hpp"
-#include "features/settings/presentation/api_key_tester.hpp"
+#include "features/models/api_key_tester.hpp"
 #include "wait_for_task.hpp"
 
 namespace {

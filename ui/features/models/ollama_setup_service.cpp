@@ -1,4 +1,4 @@
-#include "core/services/ollama_setup_service.hpp"
+#include "features/models/ollama_setup_service.hpp"
 
 #include <QCoroNetworkReply>
 #include <QCoroProcess>

@@ -1,4 +1,4 @@
-#include "features/settings/presentation/api_key_tester.hpp"
+#include "features/models/api_key_tester.hpp"
 
 #include <memory>
 
@@ -29,6 +29,3 @@ QCoro::Task<bool> ApiKeyTester::test(ProviderType service, QString key) {
     const std::unique_ptr<HostedProvider> client = testClient(service, key.trimmed());
     co_return client != nullptr && co_await client->healthCheck();
 }
-
-const Provider<ApiKeyTester> apiKeyTesterHolder{"apiKeyTesterHolder", ProviderLifetime::kept,
-                                                  [](Ref&) { return std::make_shared<ApiKeyTester>(); }};

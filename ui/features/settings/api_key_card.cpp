@@ -1,25 +1,15 @@
-#include "features/settings/presentation/api_key_card.hpp"
+#include "features/settings/api_key_card.hpp"
 
 #include <QDebug>
 #include <QPointer>
 #include <typeinfo>
 
 #include "core/errors/secret_free_text.hpp"
+#include "core/state/async_value_notifier.hpp"
 #include "features/models/data/service_endpoints.hpp"
-#include "features/settings/presentation/api_key_tester.hpp"
+#include "features/models/api_key_tester.hpp"
 
 namespace {
-
-std::shared_ptr<ApiKeyActions> keyActions(ProviderType item) {
-    ProviderContainer& container = ProviderContainer::root();
-    switch (item) {
-        case ProviderType::claude: return container.read(claudeApiKeyActionsHolder);
-        case ProviderType::gemini: return container.read(geminiApiKeyActionsHolder);
-        case ProviderType::gpt: return container.read(openAiApiKeyActionsHolder);
-        case ProviderType::ollama: break;
-    }
-    return nullptr;
-}
 
 QString errorTypeName(std::exception_ptr error) {
     try {
@@ -33,20 +23,63 @@ QString errorTypeName(std::exception_ptr error) {
 
 }  // namespace
 
-ApiKeyCard::ApiKeyCard(QObject* parent) : StateFace(parent) {
-    connect(this, &StateFace::stateChanged, this, &ApiKeyCard::fillFromStore);
-    setService(Claude);
+ApiKeyCard::ApiKeyCard(QObject* parent) : StateFace(parent) {}
+
+void ApiKeyCard::setKeys(ApiKeys* keys) {
+    if (keys == keys_) {
+        return;
+    }
+    if (keys_) {
+        disconnect(keys_, nullptr, this, nullptr);
+    }
+    keys_ = keys;
+    if (keys_) {
+        connect(keys_, &ApiKeys::keyChanged, this, [this](ProviderType changed) {
+            if (changed == spec().type) {
+                load();
+            }
+        });
+    }
+    emit keysChanged();
+    load();
 }
 
 void ApiKeyCard::setService(Service service) {
-    if (service == service_ && stored_) {
+    if (service == service_) {
         return;
     }
     service_ = service;
-    stored_.reset();
-    stored_.emplace(*this, keyHolder());
+    loading_ = true;
+    storedKey_.reset();
     emit serviceChanged();
-    fillFromStore();
+    emit cardChanged();
+    load();
+}
+
+void ApiKeyCard::load() {
+    if (keys_) {
+        runTask(readStoredKey());
+    }
+}
+
+QCoro::Task<> ApiKeyCard::readStoredKey() {
+    QPointer<ApiKeyCard> self(this);
+    const int run = ++loadRun_;
+    std::optional<QString> key;
+    QString failure;
+    try {
+        key = co_await keys_->read(spec().type);
+    } catch (...) {
+        failure = asyncErrorText(std::current_exception());
+    }
+    // Only the latest read speaks: the service may have changed meanwhile.
+    if (!self || run != self->loadRun_) {
+        co_return;
+    }
+    self->loading_ = false;
+    self->loadError_ = withoutSecrets(failure);
+    self->storedKey_ = failure.isEmpty() ? key : std::nullopt;
+    self->fillFromStore();
 }
 
 const ApiKeyService& ApiKeyCard::spec() const {
@@ -56,44 +89,6 @@ const ApiKeyService& ApiKeyCard::spec() const {
         case GPT: return apiKeyService(ProviderType::gpt);
     }
     return apiKeyService(ProviderType::claude);
-}
-
-const Provider<ApiKeyNotifier>& ApiKeyCard::keyHolder() const {
-    switch (spec().type) {
-        case ProviderType::claude: return claudeApiKeyHolder;
-        case ProviderType::gemini: return geminiApiKeyHolder;
-        case ProviderType::gpt: return openAiApiKeyHolder;
-        case ProviderType::ollama: break;
-    }
-    return claudeApiKeyHolder;
-}
-
-bool ApiKeyCard::loading() const {
-    const ApiKeyNotifier* holder = stored_ ? stored_->get() : nullptr;
-    return holder != nullptr && holder->state().isLoading();
-}
-
-QString ApiKeyCard::loadError() const {
-    const ApiKeyNotifier* holder = stored_ ? stored_->get() : nullptr;
-    if (holder == nullptr) {
-        return withoutSecrets(errorText());
-    }
-    return holder->state().status == AsyncValue<std::optional<QString>>::Status::error
-               ? withoutSecrets(holder->state().error)
-               : QString();
-}
-
-std::optional<QString> ApiKeyCard::storedKey() const {
-    const ApiKeyNotifier* holder = stored_ ? stored_->get() : nullptr;
-    if (holder == nullptr || !holder->state().value) {
-        return std::nullopt;
-    }
-    return *holder->state().value;
-}
-
-bool ApiKeyCard::keyStored() const {
-    const std::optional<QString> key = storedKey();
-    return key && !key->isEmpty();
 }
 
 ApiKeyCard::Status ApiKeyCard::status() const {
@@ -120,9 +115,8 @@ QString ApiKeyCard::statusText() const {
 }
 
 void ApiKeyCard::fillFromStore() {
-    const std::optional<QString> key = storedKey();
-    if (!editing_ && text_.isEmpty() && key) {
-        text_ = *key;
+    if (!editing_ && text_.isEmpty() && storedKey_) {
+        text_ = *storedKey_;
     }
     emit cardChanged();
 }
@@ -141,7 +135,7 @@ void ApiKeyCard::edit(const QString& text) {
 }
 
 void ApiKeyCard::testConnection() {
-    if (!canTest()) {
+    if (!keys_ || !canTest()) {
         return;
     }
     runTask(runTest(text_));
@@ -158,7 +152,7 @@ QCoro::Task<> ApiKeyCard::runTest(QString key) {
     std::optional<bool> result;
     QString error;
     try {
-        result = co_await ProviderContainer::root().read(apiKeyTesterHolder)->test(type, key.trimmed());
+        result = co_await self->keys_->test(type, key.trimmed());
     } catch (...) {
         error = QStringLiteral("Connection error: ") + withoutSecrets(asyncErrorText(std::current_exception()), {key}) +
                 QStringLiteral(". Check your internet connection and try again.");
@@ -179,7 +173,7 @@ QCoro::Task<> ApiKeyCard::runTest(QString key) {
 }
 
 void ApiKeyCard::saveKey() {
-    if (!canSave()) {
+    if (!keys_ || !canSave()) {
         return;
     }
     runTask(runSave(text_));
@@ -189,7 +183,7 @@ QCoro::Task<> ApiKeyCard::runSave(QString key) {
     QPointer<ApiKeyCard> self(this);
     const ApiKeyService& service = spec();
     try {
-        co_await keyActions(service.type)->setApiKey(key.trimmed());
+        co_await self->keys_->store(service.type, key.trimmed());
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         const QString details = withoutSecrets(asyncErrorText(failure), {key});
@@ -211,13 +205,17 @@ QCoro::Task<> ApiKeyCard::runSave(QString key) {
     }
 }
 
-void ApiKeyCard::deleteKey() { runTask(runDelete()); }
+void ApiKeyCard::deleteKey() {
+    if (keys_) {
+        runTask(runDelete());
+    }
+}
 
 QCoro::Task<> ApiKeyCard::runDelete() {
     QPointer<ApiKeyCard> self(this);
     const ApiKeyService& service = spec();
     try {
-        co_await keyActions(service.type)->deleteApiKey();
+        co_await self->keys_->remove(service.type);
     } catch (...) {
         if (self) {
             emit self->deleteFailed(QStringLiteral("Failed to delete API key: ") +

@@ -1,4 +1,4 @@
-#include "features/settings/presentation/api_key_service.hpp"
+#include "features/settings/api_key_service.hpp"
 
 #include <QUrl>
 
