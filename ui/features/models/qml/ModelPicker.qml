@@ -61,7 +61,7 @@ Item {
         onClicked: modelDialog.open()
     }
     Connections {
-        target: ModelSelection
+        target: picker.selection
         // Only the picker the choice was made in answers it.
         function onOllamaSetupNeeded(asker) {
             if (asker === picker)
