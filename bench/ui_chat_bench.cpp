@@ -287,7 +287,7 @@ void showHugeError(Scene& scene) {
     const QByteArray page = "<!DOCTYPE html><html><body><pre>" + QByteArray(2 * 1024 * 1024, 'e') + "</pre></body></html>";
     FailingServer server(page);
     auto client = ProviderRegistry::createProvider(ProviderConfig("not-required", server.baseUrl(), "llama3.2"),
-                                                   RegistryProviderType::ollama);
+                                                   ProviderType::ollama);
     auto stream = client->generateResponse({}, "prompt");
     QString details;
     bool ended = false;

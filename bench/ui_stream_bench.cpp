@@ -23,7 +23,7 @@ constexpr int kRuns = 7;
 
 struct Format {
     const char* name;
-    RegistryProviderType type;
+    ProviderType type;
     QByteArray path;
     QByteArray (*line)(int index);
 };
@@ -42,7 +42,7 @@ QByteArray body(const Format& format) {
     for (int i = 0; i < kEvents; ++i) {
         bytes += format.line(i);
     }
-    if (format.type == RegistryProviderType::ollama) {
+    if (format.type == ProviderType::ollama) {
         bytes += "{\"response\":\"\",\"done\":true}\n";
     }
     return bytes;
@@ -124,8 +124,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     qputenv("QT_LOGGING_RULES", "*.info=false");
     const Format formats[] = {
-        {"claude-sse", RegistryProviderType::anthropic, "/v1/messages", &claudeLine},
-        {"ollama-ndjson", RegistryProviderType::ollama, "/api/generate", &ollamaLine},
+        {"claude-sse", ProviderType::claude, "/v1/messages", &claudeLine},
+        {"ollama-ndjson", ProviderType::ollama, "/api/generate", &ollamaLine},
     };
     std::printf("ui_stream_bench: %d events per answer, median of %d runs\n", kEvents, kRuns);
     for (const Format& format : formats) {

@@ -1,7 +1,10 @@
 # Start-up, the root view and the application-wide state holders.
 list(APPEND APP_SOURCES
   app/providers/chat_holders.hpp app/providers/chat_holders.cpp
+  app/providers/api_key_holders.hpp app/providers/api_key_holders.cpp
   app/providers/context_providers.hpp app/providers/context_providers.cpp
+  app/providers/model_holders.hpp app/providers/model_holders.cpp
+  app/providers/settings_holders.hpp app/providers/settings_holders.cpp
   app/providers/service_providers.hpp app/providers/service_providers.cpp
   app/providers/store_providers.hpp app/providers/store_providers.cpp
 )
@@ -27,4 +30,11 @@ list(APPEND APP_SOURCES
   app/startup/embedding_model.hpp app/startup/embedding_model.cpp
   app/startup/framework_message_filter.hpp app/startup/framework_message_filter.cpp
   app/startup/startup.hpp app/startup/startup.cpp
+)
+
+# The feature objects as singletons of the QML module.
+list(APPEND APP_SOURCES
+  app/qml_types/kept_for_qml.hpp
+  app/qml_types/models_types.hpp app/qml_types/models_types.cpp
+  app/qml_types/settings_types.hpp app/qml_types/settings_types.cpp
 )

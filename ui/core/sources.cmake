@@ -20,7 +20,6 @@ list(APPEND LIBRARY_SOURCES
   core/platform/usage_analytics.hpp
   core/services/secure_key_store.hpp
   core/services/secure_storage_keychain.hpp core/services/secure_storage_keychain.cpp
-  core/services/secure_storage_service.hpp core/services/secure_storage_service.cpp
   core/store/collection_index.hpp
   core/store/damaged_documents.hpp core/store/damaged_documents.cpp
   core/store/document_store.hpp core/store/document_store.cpp
@@ -89,12 +88,10 @@ list(APPEND APP_QML_SINGLETONS core/theme/qml/Theme.qml)
 list(APPEND APP_SOURCES
   core/presentation/followed_holder.hpp
   core/presentation/state_face.hpp core/presentation/state_face.cpp
-  core/services/api_key_providers.hpp core/services/api_key_providers.cpp
   core/services/connectivity_probe.hpp core/services/connectivity_probe.cpp
   core/services/connectivity_service.hpp core/services/connectivity_service.cpp
   core/services/context_router_registry.hpp core/services/context_router_registry.cpp
   core/services/context_router_sync.hpp core/services/context_router_sync.cpp
-  core/services/ollama_setup_service.hpp core/services/ollama_setup_service.cpp
   core/state/async_value_notifier.hpp core/state/async_value_notifier.cpp
   core/state/next_event_loop_turn.hpp
   core/state/once_latch.hpp

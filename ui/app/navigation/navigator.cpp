@@ -22,7 +22,7 @@ std::optional<QString> Navigator::top() const {
 }
 
 void Navigator::reportScreen(const QString& route) const {
-    ProviderContainer::root().read(analyticsServiceProvider)->logScreenView(route);
+    ProviderContainer::root().read(analyticsServiceHolder)->logScreenView(route);
 }
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include "core/platform/platform_services.hpp"
 
-const Provider<AnalyticsService> analyticsServiceProvider{
-    "analyticsServiceProvider", ProviderLifetime::kept,
+const Provider<AnalyticsService> analyticsServiceHolder{
+    "analyticsServiceHolder", ProviderLifetime::kept,
     [](Ref&) { return std::make_shared<AnalyticsService>(PlatformRegistry::instance().get<UsageAnalytics>()); }};
 
-const Provider<AsyncValueNotifier<QString>> appVersionProvider{
-    "appVersionProvider", ProviderLifetime::kept, [](Ref&) {
+const Provider<AsyncValueNotifier<QString>> appVersionHolder{
+    "appVersionHolder", ProviderLifetime::kept, [](Ref&) {
         try {
             const auto package = PlatformRegistry::instance().get<PackageInfo>();
             return std::make_shared<AsyncValueNotifier<QString>>(

@@ -10,8 +10,8 @@
 #include "core/state/async_value_notifier.hpp"
 #include "core/state/provider_container.hpp"
 
-extern const Provider<AnalyticsService> analyticsServiceProvider;
-extern const Provider<AsyncValueNotifier<QString>> appVersionProvider;
+extern const Provider<AnalyticsService> analyticsServiceHolder;
+extern const Provider<AsyncValueNotifier<QString>> appVersionHolder;
 
 // "Version " + version + " (build " + build number + ")".
 QString appVersionText(const QString& version, const QString& buildNumber);

@@ -22,9 +22,9 @@ const Provider<OnlineStateNotifier> isOnlineProvider{
     "isOnlineProvider", ProviderLifetime::disposedWhenUnwatched,
     [](Ref& ref) { return std::make_shared<OnlineStateNotifier>(ref.watch(connectivityServiceProvider)); }};
 
-const Provider<OllamaSetupService> ollamaSetupServiceProvider{
-    "ollamaSetupServiceProvider", ProviderLifetime::kept, [](Ref&) { return std::make_shared<OllamaSetupService>(); }};
+const Provider<OllamaSetupService> ollamaSetupServiceHolder{
+    "ollamaSetupServiceHolder", ProviderLifetime::kept, [](Ref&) { return std::make_shared<OllamaSetupService>(); }};
 
-const Provider<OllamaStatusNotifier> ollamaStatusProvider{
-    "ollamaStatusProvider", ProviderLifetime::kept,
-    [](Ref& ref) { return std::make_shared<OllamaStatusNotifier>(ref.watch(ollamaSetupServiceProvider)->getStatus()); }};
+const Provider<OllamaStatusNotifier> ollamaStatusHolder{
+    "ollamaStatusHolder", ProviderLifetime::kept,
+    [](Ref& ref) { return std::make_shared<OllamaStatusNotifier>(ref.watch(ollamaSetupServiceHolder)->getStatus()); }};

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/services/connectivity_service.hpp"
-#include "core/services/ollama_setup_service.hpp"
+#include "features/models/ollama_setup_service.hpp"
 #include "core/state/async_value_notifier.hpp"
 #include "core/state/provider_container.hpp"
 
@@ -24,6 +24,6 @@ extern const Provider<ConnectivityProbe> connectivityProbeProvider;
 extern const Provider<ConnectivityService> connectivityServiceProvider;
 extern const Provider<OnlineStateNotifier> isOnlineProvider;
 
-extern const Provider<OllamaSetupService> ollamaSetupServiceProvider;
+extern const Provider<OllamaSetupService> ollamaSetupServiceHolder;
 // Computed once; invalidate it to check again.
-extern const Provider<OllamaStatusNotifier> ollamaStatusProvider;
+extern const Provider<OllamaStatusNotifier> ollamaStatusHolder;

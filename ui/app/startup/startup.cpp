@@ -64,7 +64,7 @@ QCoro::Task<> Startup::showRootView() {
     maskHiddenTextForAssistiveTechnology();
     // The router synchronisation exists from the root view's first build on.
     ProviderContainer::root().read(contextRouterSyncProvider);
-    ProviderContainer::root().read(analyticsServiceProvider)->logAppOpen();
+    ProviderContainer::root().read(analyticsServiceHolder)->logAppOpen();
 }
 
 void Startup::shutDown() {

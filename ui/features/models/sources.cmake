@@ -1,5 +1,9 @@
 # Model services, keys, selection and the catalogue.
 list(APPEND APP_SOURCES
+  features/models/api_keys.hpp features/models/api_keys.cpp
+  features/models/api_key_tester.hpp features/models/api_key_tester.cpp
+  features/models/model_selection.hpp features/models/model_selection.cpp
+  features/models/ollama_setup_service.hpp features/models/ollama_setup_service.cpp
   features/models/data/claude_provider.hpp features/models/data/claude_provider.cpp
   features/models/data/gemini_provider.hpp features/models/data/gemini_provider.cpp
   features/models/data/gpt_provider.hpp features/models/data/gpt_provider.cpp
@@ -11,6 +15,7 @@ list(APPEND APP_SOURCES
   features/models/data/ollama_provider.hpp features/models/data/ollama_provider.cpp
   features/models/data/provider_registry.cpp
   features/models/data/requests_in_flight.hpp features/models/data/requests_in_flight.cpp
+  features/models/data/secure_storage_service.hpp features/models/data/secure_storage_service.cpp
   features/models/data/response_stream.hpp features/models/data/response_stream.cpp
   features/models/data/server_sent_events.hpp features/models/data/server_sent_events.cpp
   features/models/data/service_client.hpp features/models/data/service_client.cpp
@@ -29,23 +34,18 @@ list(APPEND APP_SOURCES
   features/models/domain/model_switch.hpp features/models/domain/model_switch.cpp
   features/models/domain/provider_config.hpp features/models/domain/provider_config.cpp
   features/models/domain/provider_registry.hpp
+  features/models/domain/provider_selection_state.hpp features/models/domain/provider_selection_state.cpp
   features/models/domain/provider_type.hpp features/models/domain/provider_type.cpp
   features/models/domain/stream_handle.hpp
   features/models/domain/system_prompts.hpp features/models/domain/system_prompts.cpp
   features/models/domain/token_counts.hpp features/models/domain/token_counts.cpp
-  features/models/presentation/providers/model_providers.hpp features/models/presentation/providers/model_providers.cpp
-  features/models/presentation/providers/provider_selection_notifier.hpp features/models/presentation/providers/provider_selection_notifier.cpp
-  features/models/presentation/providers/provider_selection_state.hpp features/models/presentation/providers/provider_selection_state.cpp
-  features/models/presentation/providers/service_key_holders.hpp features/models/presentation/providers/service_key_holders.cpp
 )
 
-# The faces of model selection and Ollama set-up, and the picker, the model
-# dialog, the API-key dialog and the set-up wizard.
+# The model lists and the Ollama set-up status as QML sees them, and the
+# picker, the model dialog, the API-key dialog and the set-up wizard.
 list(APPEND APP_SOURCES
   features/models/domain/short_model_name.hpp features/models/domain/short_model_name.cpp
-  features/models/presentation/api_key_face.hpp features/models/presentation/api_key_face.cpp
   features/models/presentation/available_models_face.hpp features/models/presentation/available_models_face.cpp
-  features/models/presentation/model_selection_face.hpp features/models/presentation/model_selection_face.cpp
   features/models/presentation/ollama_setup_face.hpp features/models/presentation/ollama_setup_face.cpp
   features/models/presentation/ollama_setup_view.hpp features/models/presentation/ollama_setup_view.cpp
 )

@@ -1,11 +1,10 @@
-# The settings page: the API-key cards, and deleting all local data.
+# The settings page: the API-key cards, the MCP-only switch, the version, and
+# deleting all local data.
 list(APPEND APP_SOURCES
-  features/settings/presentation/api_key_card.hpp features/settings/presentation/api_key_card.cpp
-  features/settings/presentation/api_key_service.hpp features/settings/presentation/api_key_service.cpp
-  features/settings/presentation/api_key_tester.hpp features/settings/presentation/api_key_tester.cpp
-  features/settings/presentation/local_data_deletion.hpp features/settings/presentation/local_data_deletion.cpp
-  features/settings/presentation/service_links.hpp features/settings/presentation/service_links.cpp
-  features/settings/presentation/settings_state_face.hpp features/settings/presentation/settings_state_face.cpp
+  features/settings/api_key_card.hpp features/settings/api_key_card.cpp
+  features/settings/api_key_service.hpp features/settings/api_key_service.cpp
+  features/settings/local_data_deletion.hpp features/settings/local_data_deletion.cpp
+  features/settings/settings.hpp features/settings/settings.cpp
 )
 list(APPEND APP_QML
   features/settings/qml/ApiKeyCardHeader.qml

@@ -28,7 +28,7 @@ Page {
     }
 
     Connections {
-        target: LocalData
+        target: Settings
         function onAllDataDeleted() {
             page.close()
             SnackBars.show(qsTr("All data deleted successfully"), SnackBars.Success, 2000)
@@ -110,7 +110,7 @@ Page {
                 Layout.fillWidth: true
                 onConfirmed: {
                     SnackBars.show(qsTr("Deleting all data..."), SnackBars.Info, 1000)
-                    LocalData.deleteAllData()
+                    Settings.deleteAllData()
                 }
             }
 

@@ -4,10 +4,7 @@ import Brevantis
 // The page of "/settings": the settings page over the application's
 // MCP-only switch and version text.
 SettingsPage {
-    mcpOnly: settingsState.mcpOnly
-    versionText: settingsState.versionText
-    versionLoading: settingsState.versionLoading
-    onMcpOnlyToggled: checked => settingsState.setMcpOnly(checked)
-
-    SettingsState { id: settingsState }
+    mcpOnly: Settings.mcpOnly
+    versionText: Settings.versionText
+    onMcpOnlyToggled: checked => Settings.setMcpOnly(checked)
 }

@@ -13,10 +13,10 @@
 #include "core/errors/provider_exception.hpp"
 #include "event_wait.hpp"
 #include "fake_chat_context.hpp"
-#include "fake_secure_key_store.hpp"
+#include "keys_in_memory.hpp"
 #include "features/chat/domain/chat_prompts.hpp"
 #include "features/chat/presentation/providers/chat_providers.hpp"
-#include "features/models/presentation/providers/model_providers.hpp"
+#include "app/providers/model_holders.hpp"
 #include "message_capture.hpp"
 #include "recording_context_assembler.hpp"
 #include "scripted_model_provider.hpp"
@@ -75,11 +75,11 @@ class SendPipeline : public ::testing::Test {
 protected:
     void SetUp() override {
         useStoreRoot(container, root);
-        container.overrideWith(providerSelectionNotifierProvider, [](Ref&) {
-            return std::make_shared<ProviderSelectionNotifier>(std::make_shared<FakeSecureKeyStore>());
+        container.overrideWith(modelSelectionHolder, [](Ref&) {
+            return modelSelectionOver(std::make_shared<FakeSecureKeyStore>());
         });
-        container.overrideWith(modelProviderProvider, [this](Ref& ref) {
-            ref.watchState(providerSelectionNotifierProvider);
+        container.overrideWith(modelClientHolder, [this](Ref& ref) {
+            ref.watchState(modelSelectionHolder);
             return client;
         });
         container.overrideWith(contextAssemblerProvider, [this](Ref&) { return assembler; });
@@ -106,7 +106,7 @@ protected:
     // Selects another model: a new client for the next send.
     void selectModel(std::shared_ptr<ScriptedModelProvider> next) {
         client = std::move(next);
-        container.read(providerSelectionNotifierProvider)->selectOllama(client->config().model());
+        container.read(modelSelectionHolder)->selectOllama(client->config().model());
     }
 
     TempStoreRoot root;

@@ -10,14 +10,14 @@
 #include "features/chat/presentation/providers/chat_providers.hpp"
 #include "features/context_building/presentation/chat_road_context_builder.hpp"
 #include "features/context_building/presentation/providers/context_manager_notifier.hpp"
-#include "features/models/presentation/providers/model_providers.hpp"
+#include "app/providers/model_holders.hpp"
 #include "scripted_model_provider.hpp"
 
 namespace {
 
 struct BuilderHolders : ::testing::Test {
     BuilderHolders() {
-        container.overrideWith(modelProviderProvider, [this](Ref&) { return model; });
+        container.overrideWith(modelClientHolder, [this](Ref&) { return model; });
     }
 
     std::shared_ptr<ScriptedModelProvider> model = std::make_shared<ScriptedModelProvider>();

@@ -9,7 +9,7 @@
 
 #include <QCoreApplication>
 
-#include "core/services/api_key_providers.hpp"
+#include "app/providers/api_key_holders.hpp"
 #include "event_wait.hpp"
 #include "fake_http_server.hpp"
 #include "fake_secure_key_store.hpp"
@@ -17,7 +17,7 @@
 #include "features/context_building/presentation/providers/context_manager_notifier.hpp"
 #include "features/context_building/presentation/providers/simple_context_notifier.hpp"
 #include "features/models/domain/provider_registry.hpp"
-#include "features/models/presentation/providers/model_providers.hpp"
+#include "app/providers/model_holders.hpp"
 #include "message_capture.hpp"
 #include "scripted_model_provider.hpp"
 #include "state_recorder.hpp"
@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         qputenv("BREVANTIS_OPENAI_BASE_URL", server.baseUrl().toUtf8());
         keys->items.insert("openai_api_key", "sk-test-123");
-        container.overrideWith(secureStorageServiceProvider,
+        container.overrideWith(secureStorageServiceHolder,
                                [this](Ref&) { return std::make_shared<SecureStorageService>(keys); });
         // Each summary answers with its role's name, found by its prompt.
         server.route("/v1/chat/completions", [this](const RecordedRequest& request) {
@@ -142,7 +142,7 @@ protected:
     }
 
     FakeHttpServer server;
-    SimpleAIService service{"sk-test-123", AIProvider::openai, std::nullopt};
+    SimpleAIService service{"sk-test-123", ProviderType::gpt, std::nullopt};
 };
 
 // "Generating summaries..." must not stay up for ever.
@@ -180,7 +180,7 @@ class SavingSources : public ::testing::Test {
 protected:
     void SetUp() override {
         useStoreRoot(container, root);
-        container.overrideWith(modelProviderProvider, [this](Ref&) { return client; });
+        container.overrideWith(modelClientHolder, [this](Ref&) { return client; });
     }
 
     std::shared_ptr<SimpleContextNotifier> sources() { return container.read(simpleContextNotifierProvider); }
@@ -286,9 +286,9 @@ class SavingSourcesThroughAService : public ::testing::TestWithParam<const char*
 protected:
     void SetUp() override {
         useStoreRoot(container, root);
-        container.overrideWith(modelProviderProvider, [this](Ref&) {
+        container.overrideWith(modelClientHolder, [this](Ref&) {
             return ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "m"),
-                                                    RegistryProviderType::openai);
+                                                    ProviderType::gpt);
         });
         server.route("/v1/chat/completions", [cutShort = std::string(GetParam())](const RecordedRequest& request) {
             const bool detailed = promptOf(request).startsWith("Analyze this document");

@@ -12,7 +12,7 @@
 namespace {
 
 // The chunks of one answer whose events carry these payloads.
-QStringList chunksOf(RegistryProviderType type, const QByteArray& path, const QList<QByteArray>& payloads) {
+QStringList chunksOf(ProviderType type, const QByteArray& path, const QList<QByteArray>& payloads) {
     FakeHttpServer server;
     QList<QByteArray> pieces;
     for (const QByteArray& payload : payloads) {
@@ -28,7 +28,7 @@ QStringList chunksOf(RegistryProviderType type, const QByteArray& path, const QL
 }
 
 TEST(HostedPayloads, ClaudeTakesOnlyContentBlockDeltasWithText) {
-    EXPECT_EQ(chunksOf(RegistryProviderType::anthropic, "/v1/messages",
+    EXPECT_EQ(chunksOf(ProviderType::claude, "/v1/messages",
                        {R"({"type":"message_start","message":{"content":[{"text":"no"}]}})",
                         R"({"type":"content_block_delta"})", R"({"type":"content_block_delta","delta":{"text":""}})",
                         R"({"type":"content_block_delta","delta":"text"})",
@@ -38,7 +38,7 @@ TEST(HostedPayloads, ClaudeTakesOnlyContentBlockDeltasWithText) {
 }
 
 TEST(HostedPayloads, GptTakesTheFirstChoicesDeltaContent) {
-    EXPECT_EQ(chunksOf(RegistryProviderType::openai, "/v1/chat/completions",
+    EXPECT_EQ(chunksOf(ProviderType::gpt, "/v1/chat/completions",
                        {R"({"choices":[{"delta":{"role":"assistant"}}]})", R"({"choices":[{"delta":{"content":""}}]})",
                         R"({"choices":[{"delta":{"content":"one"}},{"delta":{"content":"two"}}]})",
                         R"({"choices":"x"})"}),
@@ -46,7 +46,7 @@ TEST(HostedPayloads, GptTakesTheFirstChoicesDeltaContent) {
 }
 
 TEST(HostedPayloads, GeminiTakesTheFirstPartOfTheFirstCandidate) {
-    EXPECT_EQ(chunksOf(RegistryProviderType::google, "/v1beta/models/m:streamGenerateContent",
+    EXPECT_EQ(chunksOf(ProviderType::gemini, "/v1beta/models/m:streamGenerateContent",
                        {R"({"candidates":[{"finishReason":"STOP"}]})",
                         R"({"candidates":[{"content":{"parts":[{"text":"first"},{"text":"second"}]}},)"
                         R"({"content":{"parts":[{"text":"other"}]}}]})",
@@ -62,7 +62,7 @@ TEST(HostedPayloads, AStreamOutlivesTheClientThatMadeIt) {
     }
     server.route("/v1/chat/completions", ScriptedResponse{200, {}, pieces});
     auto client =
-        ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "m"), RegistryProviderType::openai);
+        ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "m"), ProviderType::gpt);
     auto answer = client->generateResponse({}, "p");
     StreamRecorder recorder(*answer);
     ASSERT_TRUE(processEventsUntil([&recorder] { return !recorder.chunks.isEmpty(); }));
@@ -74,7 +74,7 @@ TEST(HostedPayloads, AStreamOutlivesTheClientThatMadeIt) {
 
 TEST(HostedPayloads, AStreamListenedToAfterItsClientIsGoneFails) {
     auto client = ProviderRegistry::createProvider(ProviderConfig("k", "http://127.0.0.1:9", "m"),
-                                                   RegistryProviderType::anthropic);
+                                                   ProviderType::claude);
     auto answer = client->generateResponse({}, "p");
     client.reset();
     StreamRecorder recorder(*answer);
@@ -92,7 +92,7 @@ TEST(HostedPayloads, CancelGenerationEndsOnlyTheRequestItIsGiven) {
     FakeHttpServer server;
     server.route("/v1/messages", ScriptedResponse{200, {}, {}, false});
     auto client =
-        ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "m"), RegistryProviderType::anthropic);
+        ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "m"), ProviderType::claude);
     auto chat = client->generateResponse({}, "one");
     auto summary = client->generateResponse({}, "two");
     StreamRecorder chatRecorder(*chat);

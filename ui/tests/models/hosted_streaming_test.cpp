@@ -17,7 +17,7 @@ namespace {
 
 struct Service {
     const char* name;
-    RegistryProviderType type;
+    ProviderType type;
     QByteArray path;
     QString errorPrefix;
     bool endsOnDone;
@@ -39,14 +39,14 @@ QByteArray geminiText(const QByteArray& text) {
     return R"({"candidates":[{"content":{"parts":[{"text":")" + text + R"("}],"role":"model"}}]})";
 }
 
-const Service kClaude{"claude",      RegistryProviderType::anthropic, "/v1/messages",
+const Service kClaude{"claude",      ProviderType::claude, "/v1/messages",
                       "Claude API error: ", true, &claudeText,
                       R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})",
                       R"({"type":"message_delta","delta":{"stop_reason":"end_turn","stop_sequence":null},"usage":{"output_tokens":9}})",
                       R"({"type":"message_delta","delta":{"stop_reason":"max_tokens","stop_sequence":null},"usage":{"output_tokens":4096}})",
                       R"({"type":"message_delta","delta":{"stop_reason":"refusal","stop_sequence":null},"usage":{"output_tokens":3}})",
                       "Exception: Claude blocked the answer (reason: refusal). Rephrase your message and send it again."};
-const Service kGpt{"gpt",      RegistryProviderType::openai, "/v1/chat/completions",
+const Service kGpt{"gpt",      ProviderType::gpt, "/v1/chat/completions",
                    "OpenAI API error: ", true, &gptText,
                    R"({"error":{"message":"The server had an error","type":"server_error"}})",
                    R"({"choices":[{"index":0,"delta":{},"finish_reason":"stop"}]})",
@@ -54,7 +54,7 @@ const Service kGpt{"gpt",      RegistryProviderType::openai, "/v1/chat/completio
                    R"({"choices":[{"index":0,"delta":{},"finish_reason":"content_filter"}]})",
                    "Exception: OpenAI blocked the answer (reason: content_filter). Rephrase your message and send it "
                    "again."};
-const Service kGemini{"gemini",      RegistryProviderType::google, "/v1beta/models/test-model:streamGenerateContent",
+const Service kGemini{"gemini",      ProviderType::gemini, "/v1beta/models/test-model:streamGenerateContent",
                       "Gemini API error: ", false, &geminiText,
                       R"({"error":{"code":500,"message":"Internal error","status":"INTERNAL"}})",
                       R"({"candidates":[{"content":{"parts":[{"text":""}],"role":"model"},"finishReason":"STOP"}]})",

@@ -7,23 +7,23 @@
 #include "core/errors/validation_exception.hpp"
 #include "event_wait.hpp"
 #include "fake_http_server.hpp"
-#include "fake_secure_key_store.hpp"
+#include "keys_in_memory.hpp"
 #include "features/models/data/claude_provider.hpp"
 #include "features/models/data/gpt_provider.hpp"
 #include "features/models/data/model_repository_impl.hpp"
 #include "features/models/data/ollama_provider.hpp"
-#include "features/models/presentation/providers/model_providers.hpp"
+#include "app/providers/model_holders.hpp"
 
 namespace {
 
 class ProviderSelection : public ::testing::Test {
 protected:
     void SetUp() override {
-        container.overrideWith(providerSelectionNotifierProvider,
-                               [this](Ref&) { return std::make_shared<ProviderSelectionNotifier>(store); });
+        container.overrideWith(modelSelectionHolder,
+                               [this](Ref&) { return modelSelectionOver(store); });
     }
 
-    std::shared_ptr<ProviderSelectionNotifier> selection() { return container.read(providerSelectionNotifierProvider); }
+    std::shared_ptr<ModelSelection> selection() { return container.read(modelSelectionHolder); }
 
     std::shared_ptr<FakeSecureKeyStore> store = std::make_shared<FakeSecureKeyStore>();
     ProviderContainer container;
@@ -36,7 +36,7 @@ TEST_F(ProviderSelection, StartsWithOllamaAndLlama) {
     EXPECT_EQ(state.apiKey, std::nullopt);
     EXPECT_EQ(state.baseUrl, "http://127.0.0.1:11434");
 
-    auto client = container.read(modelProviderProvider);
+    auto client = container.read(modelClientHolder);
     ASSERT_NE(dynamic_cast<OllamaProvider*>(client.get()), nullptr);
     EXPECT_EQ(client->config().toString(),
               "ProviderConfig(apiKey: [REDACTED], baseUrl: http://127.0.0.1:11434, model: llama3.2, maxTokens: 4096, "
@@ -47,16 +47,16 @@ TEST_F(ProviderSelection, StartsWithOllamaAndLlama) {
 TEST_F(ProviderSelection, MissingOrEmptyKeyRefusesTheSwitch) {
     store->items.insert("openai_api_key", "");
     struct Case {
-        QCoro::Task<> (ProviderSelectionNotifier::*select)(QString);
+        QCoro::Task<> (ModelSelection::*select)(QString);
         QString text;
     };
-    for (const Case& c : {Case{&ProviderSelectionNotifier::selectGPT,
+    for (const Case& c : {Case{&ModelSelection::selectGPT,
                                "OpenAI API key not configured.\n\nGet your API key from:\n"
                                "https://platform.openai.com/api-keys\n\nThen add it in Settings."},
-                          Case{&ProviderSelectionNotifier::selectClaude,
+                          Case{&ModelSelection::selectClaude,
                                "Claude API key not configured.\n\nGet your API key from:\n"
                                "https://console.anthropic.com/settings/keys\n\nThen add it in Settings."},
-                          Case{&ProviderSelectionNotifier::selectGemini,
+                          Case{&ModelSelection::selectGemini,
                                "Google API key not configured.\n\nGet your API key from:\n"
                                "https://aistudio.google.com/app/apikey\n\nThen add it in Settings."}}) {
         try {
@@ -79,7 +79,7 @@ TEST_F(ProviderSelection, HostedSelectionBuildsAConfiguredClientWithoutShowingTh
     EXPECT_EQ(state.baseUrl, "http://127.0.0.1:9");
     EXPECT_FALSE(state.toString().contains("sk-openai-secret"));
 
-    auto client = container.read(modelProviderProvider);
+    auto client = container.read(modelClientHolder);
     ASSERT_NE(dynamic_cast<GPTProvider*>(client.get()), nullptr);
     EXPECT_EQ(client->config().apiKey(), "sk-openai-secret");
     EXPECT_EQ(client->config().contextWindow(), 128000);
@@ -89,15 +89,15 @@ TEST_F(ProviderSelection, HostedSelectionBuildsAConfiguredClientWithoutShowingTh
 
 TEST_F(ProviderSelection, EverySelectionMakesANewClient) {
     store->items.insert("claude_api_key", "k");
-    auto first = container.read(modelProviderProvider);
+    auto first = container.read(modelClientHolder);
     waitForTask(selection()->selectClaude(QStringLiteral("not-in-the-catalogue")));
-    auto second = container.read(modelProviderProvider);
+    auto second = container.read(modelClientHolder);
     EXPECT_NE(first, second);
     ASSERT_NE(dynamic_cast<ClaudeProvider*>(second.get()), nullptr);
     EXPECT_EQ(second->config().contextWindow(), 200000);
     EXPECT_EQ(second->config().baseUrl(), "https://api.anthropic.com");
     selection()->selectOllama(QStringLiteral("qwen2.5"));
-    EXPECT_EQ(container.read(modelProviderProvider)->config().model(), "qwen2.5");
+    EXPECT_EQ(container.read(modelClientHolder)->config().model(), "qwen2.5");
 }
 
 TEST_F(ProviderSelection, OnlyTheLatestOfOverlappingSelectionsTakesEffect) {
@@ -127,7 +127,7 @@ TEST_F(ProviderSelection, OnlyTheLatestOfOverlappingSelectionsTakesEffect) {
 
 TEST_F(ProviderSelection, InvalidConfigurationFailsTheClientHolder) {
     selection()->selectOllama(QStringLiteral("  "));
-    EXPECT_THROW(container.read(modelProviderProvider), ValidationException);
+    EXPECT_THROW(container.read(modelClientHolder), ValidationException);
 }
 
 TEST(ModelLists, InstalledOllamaModelsAndFixedLists) {
@@ -141,18 +141,18 @@ TEST(ModelLists, InstalledOllamaModelsAndFixedLists) {
         ModelRepositoryImpl real;
         QCoro::Task<InstalledModels> fetchOllamaModels(QString) override { return real.fetchOllamaModels(baseUrl); }
     };
-    container.overrideWith(modelRepositoryProvider, [&server](Ref&) {
+    container.overrideWith(modelRepositoryHolder, [&server](Ref&) {
         auto repository = std::make_shared<Repository>();
         repository->baseUrl = server.baseUrl();
         return repository;
     });
-    auto ollama = container.read(availableModelsProvider(ProviderType::ollama));
-    auto installed = container.read(ollamaModelsProvider);
+    auto ollama = container.read(availableModelsHolder(ProviderType::ollama));
+    auto installed = container.read(installedModelsHolder);
     ASSERT_TRUE(processEventsUntil([&installed] { return !installed->state().isLoading(); }));
     const ModelCatalogue expected{{"llama3.2", ModelInfo{"llama3.2 (1.9 GB)", std::nullopt, std::nullopt}}};
     EXPECT_EQ(installed->state().value, expected);
-    EXPECT_EQ(container.read(availableModelsProvider(ProviderType::ollama))->state().value, expected);
-    EXPECT_EQ(container.read(availableModelsProvider(ProviderType::gemini))->state().value->size(), 3u);
+    EXPECT_EQ(container.read(availableModelsHolder(ProviderType::ollama))->state().value, expected);
+    EXPECT_EQ(container.read(availableModelsHolder(ProviderType::gemini))->state().value->size(), 3u);
 }
 
 TEST(ModelLists, NoServerGivesAnEmptyList) {

@@ -3,9 +3,9 @@
 #include "qt_gtest_printers.hpp"
 #include "wait_for_task.hpp"
 
-#include "core/services/api_key_providers.hpp"
-#include "event_wait.hpp"
-#include "fake_secure_key_store.hpp"
+#include <QSignalSpy>
+
+#include "keys_in_memory.hpp"
 
 namespace {
 
@@ -53,71 +53,55 @@ TEST_F(SecureStorage, FailedWriteIsRaisedAgainWithoutTheKey) {
     }
 }
 
-class ApiKeyHolders : public ::testing::Test {
+class ApiKeysTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        container.overrideWith(secureStorageServiceProvider,
-                               [this](Ref&) { return std::make_shared<SecureStorageService>(store); });
-    }
-
-    template <class T>
-    AsyncValue<T> settled(const Provider<AsyncValueNotifier<T>>& holder) {
-        auto notifier = container.read(holder);
-        EXPECT_TRUE(processEventsUntil([&notifier] { return !notifier->state().isLoading(); }));
-        return notifier->state();
+    // The services whose change was announced, in order.
+    std::vector<ProviderType> announced() {
+        std::vector<ProviderType> services;
+        for (const QList<QVariant>& call : changes) {
+            services.push_back(call.at(0).value<ProviderType>());
+        }
+        return services;
     }
 
     std::shared_ptr<FakeSecureKeyStore> store = std::make_shared<FakeSecureKeyStore>();
-    ProviderContainer container;
+    std::shared_ptr<ApiKeys> keys = apiKeysOver(store);
+    QSignalSpy changes{keys.get(), &ApiKeys::keyChanged};
 };
 
-TEST_F(ApiKeyHolders, ReadOnceAndRefreshOnlyAfterAnAction) {
+TEST_F(ApiKeysTest, StoreAndRemoveAnnounceTheirServiceOnly) {
     store->items.insert("claude_api_key", "old");
-    EXPECT_EQ(settled(claudeApiKeyProvider).value, std::optional<std::optional<QString>>(QString("old")));
-    EXPECT_EQ(settled(hasClaudeApiKeyProvider).value, std::optional<bool>(true));
+    EXPECT_EQ(waitForTask(keys->read(ProviderType::claude)), std::optional<QString>("old"));
+    EXPECT_TRUE(announced().empty());
 
-    // A write through another service instance leaves the holders as they were.
-    waitForTask(SecureStorageService(store).setClaudeApiKey("elsewhere"));
-    EXPECT_EQ(settled(claudeApiKeyProvider).value, std::optional<std::optional<QString>>(QString("old")));
-
-    auto actions = container.read(claudeApiKeyActionsProvider);
-    waitForTask(actions->setApiKey("new"));
-    EXPECT_EQ(settled(claudeApiKeyProvider).value, std::optional<std::optional<QString>>(QString("new")));
-
-    waitForTask(actions->deleteApiKey());
-    EXPECT_EQ(settled(claudeApiKeyProvider).value, std::make_optional(std::optional<QString>()));
-    EXPECT_EQ(settled(hasClaudeApiKeyProvider).value, std::optional<bool>(false));
+    waitForTask(keys->store(ProviderType::claude, "new"));
+    EXPECT_EQ(waitForTask(keys->read(ProviderType::claude)), std::optional<QString>("new"));
+    waitForTask(keys->store(ProviderType::gemini, "g"));
+    waitForTask(keys->remove(ProviderType::claude));
+    EXPECT_EQ(waitForTask(keys->read(ProviderType::claude)), std::nullopt);
+    EXPECT_EQ(announced(), (std::vector<ProviderType>{ProviderType::claude, ProviderType::gemini, ProviderType::claude}));
+    EXPECT_EQ(store->items, (QHash<QString, QString>{{"google_api_key", "g"}}));
 }
 
-TEST_F(ApiKeyHolders, ActionsTouchOnlyTheirServicesHolders) {
-    store->items.insert("openai_api_key", "o");
-    EXPECT_EQ(settled(hasOpenAiApiKeyProvider).value, std::optional<bool>(true));
-    store->items.remove("openai_api_key");  // changed behind the holders' back
-    waitForTask(container.read(geminiApiKeyActionsProvider)->setApiKey("g"));
-    EXPECT_EQ(settled(hasOpenAiApiKeyProvider).value, std::optional<bool>(true));
-    EXPECT_EQ(settled(hasGeminiApiKeyProvider).value, std::optional<bool>(true));
-}
-
-TEST_F(ApiKeyHolders, FailedWriteInvalidatesNothing) {
+TEST_F(ApiKeysTest, FailedWriteAnnouncesNothing) {
     store->items.insert("google_api_key", "g");
-    EXPECT_EQ(settled(geminiApiKeyProvider).value, std::optional<std::optional<QString>>(QString("g")));
-    const int readsBefore = store->reads;
     store->failWrites = true;
-    EXPECT_THROW(waitForTask(container.read(geminiApiKeyActionsProvider)->setApiKey("x")), SecureStorageException);
-    EXPECT_EQ(settled(geminiApiKeyProvider).value, std::optional<std::optional<QString>>(QString("g")));
-    EXPECT_EQ(store->reads, readsBefore);
+    EXPECT_THROW(waitForTask(keys->store(ProviderType::gemini, "x")), SecureStorageException);
+    EXPECT_TRUE(announced().empty());
+    EXPECT_EQ(store->items.value("google_api_key"), "g");
 }
 
-TEST_F(ApiKeyHolders, FailedReadIsHeldAsTheHoldersError) {
+TEST_F(ApiKeysTest, FailedReadRaisesAndALaterReadSucceeds) {
     store->failReads = true;
-    const AsyncValue<std::optional<QString>> key = settled(openAiApiKeyProvider);
-    EXPECT_EQ(key.status, AsyncValue<std::optional<QString>>::Status::error);
-    EXPECT_EQ(key.error, "Exception: the keyring is not available");
-    EXPECT_EQ(settled(hasOpenAiApiKeyProvider).status, AsyncValue<bool>::Status::error);
+    try {
+        waitForTask(keys->read(ProviderType::gpt));
+        FAIL() << "the read did not fail";
+    } catch (const SecureStorageException& error) {
+        EXPECT_EQ(error.message(), "the keyring is not available");
+    }
     store->failReads = false;
-    // Once invalidated by an action, the holder reads again.
-    waitForTask(container.read(openAiApiKeyActionsProvider)->setApiKey("o"));
-    EXPECT_EQ(settled(openAiApiKeyProvider).value, std::optional<std::optional<QString>>(QString("o")));
+    waitForTask(keys->store(ProviderType::gpt, "o"));
+    EXPECT_EQ(waitForTask(keys->read(ProviderType::gpt)), std::optional<QString>("o"));
 }
 
 }  // namespace

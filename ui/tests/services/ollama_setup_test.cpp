@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "core/services/ollama_setup_service.hpp"
+#include "features/models/ollama_setup_service.hpp"
 #include "fake_ollama_server.hpp"
 #include "wait_for_task.hpp"
 

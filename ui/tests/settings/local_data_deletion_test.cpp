@@ -5,7 +5,7 @@
 #include "event_wait.hpp"
 #include "features/chat/conversations.hpp"
 #include "features/chat/presentation/providers/chat_providers.hpp"
-#include "features/settings/presentation/local_data_deletion.hpp"
+#include "app/providers/settings_holders.hpp"
 #include "message_capture.hpp"
 #include "wait_for_task.hpp"
 
@@ -33,7 +33,7 @@ TEST(LocalDataDeletion, LeavesNothingDeletedInTheHoldersOrTheRouter) {
     ASSERT_TRUE(processEventsUntil([&] { return list.model()->count() == 1; }));
     const qsizetype callsBefore = fixture.registry->calls().size();
 
-    waitForTask(deleteAllLocalData(fixture.container));
+    waitForTask(fixture.container.read(localDataDeletionHolder)->run());
 
     EXPECT_TRUE(fixture.read(contextSourcesProvider)->state().sources.isEmpty());
     // The chat lets the deleted conversation go; the list follows the store.
@@ -60,7 +60,7 @@ TEST(LocalDataDeletion, ARouterThatCannotBeClearedFailsOnlyOnTheConsole) {
     fixture.registry->failEveryCall(true);
     MessageCapture console;
 
-    EXPECT_NO_THROW(waitForTask(deleteAllLocalData(fixture.container)));
+    EXPECT_NO_THROW(waitForTask(fixture.container.read(localDataDeletionHolder)->run()));
 
     EXPECT_TRUE(fixture.root.read("conversations/c1").isNull());
     EXPECT_TRUE(fixture.root.read("context_sources/s1").isNull());

@@ -76,11 +76,11 @@ TEST(Navigator, HandsOverPagePropertiesAndFollowsPagesThatCloseThemselves) {
 
 TEST(AppVersion, ComesFromThePlatformsPackageInformation) {
     ProviderContainer& container = ProviderContainer::root();
-    const AsyncValue<QString> missing = container.read(appVersionProvider)->state();
+    const AsyncValue<QString> missing = container.read(appVersionHolder)->state();
     EXPECT_EQ(missing.status, AsyncValue<QString>::Status::error);
     EXPECT_TRUE(missing.error.contains(QStringLiteral("brevantis.package_info"))) << missing.error.toStdString();
 
     PlatformRegistry::instance().add<PackageInfo>(std::make_shared<FixedPackageInfo>());
-    container.invalidate(appVersionProvider);
-    EXPECT_EQ(container.read(appVersionProvider)->state().value, QStringLiteral("Version 0.1.0 (build 7)"));
+    container.invalidate(appVersionHolder);
+    EXPECT_EQ(container.read(appVersionHolder)->state().value, QStringLiteral("Version 0.1.0 (build 7)"));
 }

@@ -6,7 +6,7 @@
 #include "bridge/native_core_api.hpp"
 #include "features/chat/presentation/providers/chat_providers.hpp"
 #include "features/models/domain/provider_registry.hpp"
-#include "features/models/presentation/providers/model_providers.hpp"
+#include "app/providers/model_holders.hpp"
 #include "real_native_core.hpp"
 #include "store_on_temp_root.hpp"
 #include "wait_for_task.hpp"
@@ -40,11 +40,11 @@ ChatRoad::ChatRoad(std::vector<std::string> answerPieces) {
     server.on("GET", "/api/tags", quillfen::testing::FakeReply::body(200, R"({"models":[{"name":"llama3.2:latest"}]})"));
     server.on("POST", "/api/generate", quillfen::testing::FakeReply::stream(std::move(answerPieces)));
     const QString baseUrl = QString::fromStdString(server.base_url());
-    container.overrideWith(modelProviderProvider, [baseUrl](Ref&) {
+    container.overrideWith(modelClientHolder, [baseUrl](Ref&) {
         return ProviderRegistry::createProvider(
             ProviderConfig("not-required", baseUrl, "llama3.2",
                            {.enableMCP = true, .maxTokens = 4096, .temperature = 0.7, .contextWindow = 8192}),
-            RegistryProviderType::ollama);
+            ProviderType::ollama);
     });
     container.overrideWith(chatContextProvider, [this](Ref&) { return context; });
     container.overrideWith(chatStateNotifierProvider, [](Ref& ref) {

@@ -44,7 +44,7 @@ Json messageToJson(const Message& message, const QString& conversationId) {
     document["role"] = toStd(name(message.role));
     document["timestamp"] = message.timestamp.toMSecsSinceEpoch();
     document["modelProvider"] =
-        message.modelProvider ? Json(toStd(name(*message.modelProvider))) : Json(nullptr);
+        message.modelProvider ? Json(toStd(providerName(*message.modelProvider))) : Json(nullptr);
     document["modelName"] = nullable(message.modelName);
     document["tokenCount"] = nullable(message.tokenCount);
     return document;
@@ -74,7 +74,7 @@ Message messageFromJson(const Json& document) {
     message.timestamp = dateTimeFromJson(document, "timestamp");
     message.conversationId = optionalText(document, "conversationId");
     if (const auto providerName = optionalText(document, "modelProvider")) {
-        message.modelProvider = messageModelProviderNamed(*providerName);
+        message.modelProvider = providerTypeNamed(*providerName);
         if (!message.modelProvider) {
             throw DocumentDecodeError("Unknown model provider \"" + providerName->toStdString() + "\"");
         }

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr std::array<const char*, 3> roleNames = {"user", "assistant", "system"};
-constexpr std::array<const char*, 4> providerNames = {"gpt", "claude", "gemini", "ollama"};
 
 template <class Enum, std::size_t N>
 std::optional<Enum> named(const std::array<const char*, N>& names, const QString& wanted) {
@@ -24,15 +23,8 @@ std::optional<Enum> named(const std::array<const char*, N>& names, const QString
 }  // namespace
 
 QString name(MessageRole role) { return QLatin1String(roleNames[static_cast<std::size_t>(role)]); }
-QString name(MessageModelProvider provider) {
-    return QLatin1String(providerNames[static_cast<std::size_t>(provider)]);
-}
 std::optional<MessageRole> messageRoleNamed(const QString& wanted) { return named<MessageRole>(roleNames, wanted); }
-std::optional<MessageModelProvider> messageModelProviderNamed(const QString& wanted) {
-    return named<MessageModelProvider>(providerNames, wanted);
-}
 QString toString(MessageRole role) { return QStringLiteral("MessageRole.") + name(role); }
-QString toString(MessageModelProvider provider) { return QStringLiteral("ModelProvider.") + name(provider); }
 
 bool Message::operator==(const Message& other) const {
     return id == other.id && content == other.content && role == other.role && timestamp == other.timestamp &&
@@ -45,7 +37,7 @@ QString Message::toString() const {
            ::toString(role) + QStringLiteral(", timestamp: ") + dateTimeToText(timestamp) +
            QStringLiteral(", conversationId: ") + optionalText(conversationId) +
            QStringLiteral(", modelProvider: ") +
-           optionalText(modelProvider, [](MessageModelProvider p) { return ::toString(p); }) +
+           optionalText(modelProvider, [](ProviderType p) { return QStringLiteral("ModelProvider.") + providerName(p); }) +
            QStringLiteral(", modelName: ") + optionalText(modelName) + QStringLiteral(", tokenCount: ") +
            optionalText(tokenCount, [](qint64 n) { return QString::number(n); }) + QLatin1Char(')');
 }

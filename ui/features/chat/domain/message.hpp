@@ -5,17 +5,13 @@
 #include <QString>
 #include <optional>
 
+#include "features/models/domain/provider_type.hpp"
+
 enum class MessageRole { user, assistant, system };
 
-// The service that produced an assistant message.
-enum class MessageModelProvider { gpt, claude, gemini, ollama };
-
 QString name(MessageRole role);
-QString name(MessageModelProvider provider);
 std::optional<MessageRole> messageRoleNamed(const QString& name);
-std::optional<MessageModelProvider> messageModelProviderNamed(const QString& name);
 QString toString(MessageRole role);              // "MessageRole.user"
-QString toString(MessageModelProvider provider);  // "ModelProvider.gpt"
 
 struct Message {
     QString id;
@@ -23,7 +19,7 @@ struct Message {
     MessageRole role = MessageRole::user;
     QDateTime timestamp;
     std::optional<QString> conversationId;
-    std::optional<MessageModelProvider> modelProvider;
+    std::optional<ProviderType> modelProvider;  // the service of an assistant message
     std::optional<QString> modelName;
     std::optional<qint64> tokenCount;
 

@@ -1,7 +1,7 @@
 #include "features/chat/presentation/connectivity_face.hpp"
 
 ConnectivityFace::ConnectivityFace(ProviderContainer& container)
-    : online_(*this, isOnlineProvider, container), selection_(*this, providerSelectionNotifierProvider, container) {}
+    : online_(*this, isOnlineProvider, container), selection_(*this, modelSelectionHolder, container) {}
 
 QVariant ConnectivityFace::online() const {
     if (online_.get() == nullptr || !online_.get()->state()) {
@@ -15,7 +15,7 @@ bool ConnectivityFace::ollamaSelected() const {
 }
 
 void ConnectivityFace::selectOllama() {
-    if (ProviderSelectionNotifier* selection = selection_.get()) {
+    if (ModelSelection* selection = selection_.get()) {
         run([selection] { selection->selectOllama(); });
     }
 }

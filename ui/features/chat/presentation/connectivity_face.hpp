@@ -9,7 +9,7 @@
 
 #include "app/providers/service_providers.hpp"
 #include "core/presentation/followed_holder.hpp"
-#include "features/models/presentation/providers/model_providers.hpp"
+#include "app/providers/model_holders.hpp"
 
 class ConnectivityFace : public StateFace {
     Q_OBJECT
@@ -28,5 +28,5 @@ public:
 
 private:
     FollowedHolder<OnlineStateNotifier> online_;
-    FollowedHolder<ProviderSelectionNotifier> selection_;
+    FollowedHolder<ModelSelection> selection_;
 };

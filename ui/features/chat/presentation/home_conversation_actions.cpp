@@ -30,7 +30,7 @@ void startNewConversation(ProviderContainer& container) {
         container.read(currentConversationProvider)->set(std::nullopt);
         container.read(conversationMessagesProvider)->clear();
         container.read(contextModeProvider)->setMode(ContextMode::anonymous);
-        container.read(analyticsServiceProvider)->logNewChat();
+        container.read(analyticsServiceHolder)->logNewChat();
     } catch (...) {
         reportFailure(QStringLiteral("❌ Error creating new conversation: "));
     }

@@ -37,19 +37,7 @@ QString completionText(const QByteArray& answer) {
 
 }  // namespace
 
-QString name(AIProvider provider) {
-    switch (provider) {
-        case AIProvider::openai: return QStringLiteral("openai");
-        case AIProvider::anthropic: return QStringLiteral("anthropic");
-        case AIProvider::google: return QStringLiteral("google");
-        case AIProvider::ollama: return QStringLiteral("ollama");
-    }
-    return {};
-}
-
-QString toString(AIProvider provider) { return QStringLiteral("AIProvider.") + name(provider); }
-
-SimpleAIService::SimpleAIService(QString apiKey, AIProvider provider, std::optional<QString> model)
+SimpleAIService::SimpleAIService(QString apiKey, ProviderType provider, std::optional<QString> model)
     : apiKey_(std::move(apiKey)),
       provider_(provider),
       model_(std::move(model)),
@@ -59,8 +47,8 @@ SimpleAIService::SimpleAIService(QString apiKey, AIProvider provider, std::optio
 }
 
 QCoro::Task<QString> SimpleAIService::generateText(QString prompt) {
-    if (provider_ != AIProvider::openai) {
-        throw AIServiceException(QStringLiteral("One-shot requests are not available for ") + name(provider_));
+    if (provider_ != ProviderType::gpt) {
+        throw AIServiceException(QStringLiteral("One-shot requests are not available for ") + vendorName(provider_));
     }
     try {
         co_return co_await askOpenAi(std::move(prompt));

@@ -10,10 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
-enum class AIProvider { openai, anthropic, google, ollama };
-
-QString name(AIProvider provider);
-QString toString(AIProvider provider);  // "AIProvider.openai"
+#include "features/models/domain/provider_type.hpp"
 
 class AIServiceException : public std::runtime_error {
 public:
@@ -34,12 +31,12 @@ public:
     // sends nothing until the whole answer is written.
     static constexpr std::chrono::milliseconds defaultTimeout = std::chrono::minutes(2);
 
-    SimpleAIService(QString apiKey, AIProvider provider, std::optional<QString> model);
+    SimpleAIService(QString apiKey, ProviderType provider, std::optional<QString> model);
 
     // Tests shorten it.
     void setTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
 
-    AIProvider provider() const { return provider_; }
+    ProviderType provider() const { return provider_; }
     const std::optional<QString>& model() const { return model_; }
 
     // The answer to prompt as the only user message. Every failure is an
@@ -51,7 +48,7 @@ private:
     QCoro::Task<QString> askOpenAi(QString prompt);
 
     QString apiKey_;
-    AIProvider provider_;
+    ProviderType provider_;
     std::optional<QString> model_;
     std::chrono::milliseconds timeout_ = defaultTimeout;
     std::shared_ptr<QNetworkAccessManager> client_;

@@ -7,7 +7,7 @@
 #include "features/context_building/domain/update_context_document_with_provider_use_case.hpp"
 #include "features/context_building/presentation/providers/context_manager_notifier.hpp"
 #include "features/context_building/presentation/providers/simple_context_notifier.hpp"
-#include "features/models/presentation/providers/model_providers.hpp"
+#include "app/providers/model_holders.hpp"
 
 ChatRoadContextBuilder::ChatRoadContextBuilder(ProviderContainer& container)
     : container_(container),
@@ -43,7 +43,7 @@ void ChatRoadContextBuilder::setProcessing(bool processing, std::optional<QStrin
 std::unique_ptr<BuilderAnswerStream> ChatRoadContextBuilder::streamTurn(const QList<Message>& history,
                                                                         const QString& input,
                                                                         const ContextDocument& document) {
-    UpdateContextDocumentWithProviderUseCase useCase(container_.read(modelProviderProvider));
+    UpdateContextDocumentWithProviderUseCase useCase(container_.read(modelClientHolder));
     ContextDocumentStream* documents = useCase.executeStream(history, input, document).release();
     auto answer = std::make_unique<BuilderAnswerStream>([documents] { documents->listen(); },
                                                         [documents] { documents->cancel(); });

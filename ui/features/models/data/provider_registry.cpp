@@ -7,12 +7,12 @@
 
 namespace ProviderRegistry {
 
-std::shared_ptr<ModelProvider> createProvider(const ProviderConfig& config, RegistryProviderType type) {
+std::shared_ptr<ModelProvider> createProvider(const ProviderConfig& config, ProviderType type) {
     switch (type) {
-        case RegistryProviderType::ollama: return std::make_shared<OllamaProvider>(config);
-        case RegistryProviderType::openai: return std::make_shared<GPTProvider>(config);
-        case RegistryProviderType::anthropic: return std::make_shared<ClaudeProvider>(config);
-        case RegistryProviderType::google: return std::make_shared<GeminiProvider>(config);
+        case ProviderType::ollama: return std::make_shared<OllamaProvider>(config);
+        case ProviderType::gpt: return std::make_shared<GPTProvider>(config);
+        case ProviderType::claude: return std::make_shared<ClaudeProvider>(config);
+        case ProviderType::gemini: return std::make_shared<GeminiProvider>(config);
     }
     return nullptr;
 }

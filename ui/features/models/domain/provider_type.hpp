@@ -1,20 +1,23 @@
 #pragma once
-// The selectable model services, and the registry's names for them.
+// The four model services, and every name they go by: the bare name the
+// screens, the stored messages and the analytics events use, and the
+// vendor's name the one-shot text service reports.
 
 #include <QString>
+#include <array>
 #include <optional>
 
 enum class ProviderType { gpt, claude, gemini, ollama };
 
-enum class RegistryProviderType { ollama, openai, anthropic, google };
+inline constexpr std::array<ProviderType, 4> allProviderTypes{ProviderType::gpt, ProviderType::claude,
+                                                              ProviderType::gemini, ProviderType::ollama};
 
-// "ProviderType." followed by the name, for both enumerations.
-QString toString(ProviderType type);
-QString toString(RegistryProviderType type);
-
-RegistryProviderType toRegistryProviderType(ProviderType type);
-
-// The bare name ("gpt", "claude", "gemini", "ollama"), as the screens and the
-// analytics events name a service, and back; none for any other text.
+// "gpt", "claude", "gemini", "ollama", and back; none for any other text.
 QString providerName(ProviderType type);
 std::optional<ProviderType> providerTypeNamed(const QString& name);
+
+// "openai", "anthropic", "google", "ollama".
+QString vendorName(ProviderType type);
+
+// "ProviderType." followed by the bare name.
+QString toString(ProviderType type);

@@ -22,7 +22,7 @@ void AvailableModelsFace::setService(const QString& service) {
     service_ = service;
     holder_.reset();
     if (const std::optional<ProviderType> type = providerTypeNamed(service)) {
-        holder_.emplace(*this, availableModelsProvider(*type));
+        holder_.emplace(*this, availableModelsHolder(*type));
     }
     emit serviceChanged();
     emit stateChanged();

@@ -8,7 +8,7 @@
 
 #include "core/presentation/followed_holder.hpp"
 #include "core/presentation/keyed_list_model.hpp"
-#include "features/models/presentation/providers/model_providers.hpp"
+#include "app/providers/model_holders.hpp"
 
 class AvailableModelsFace : public StateFace {
     Q_OBJECT

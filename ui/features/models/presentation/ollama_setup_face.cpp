@@ -4,4 +4,4 @@ OllamaSetupView OllamaSetupFace::state() const {
     return holder_.get() == nullptr ? OllamaSetupView{} : describeOllamaSetup(holder_.get()->state());
 }
 
-void OllamaSetupFace::checkAgain() { ProviderContainer::root().invalidate(ollamaStatusProvider); }
+void OllamaSetupFace::checkAgain() { ProviderContainer::root().invalidate(ollamaStatusHolder); }

@@ -3,6 +3,7 @@
 
 #include <QtQml/qqmlregistration.h>
 
+#include "app/providers/service_providers.hpp"
 #include "core/presentation/followed_holder.hpp"
 #include "features/models/presentation/ollama_setup_view.hpp"
 
@@ -23,5 +24,5 @@ public:
     Q_INVOKABLE OllamaInstructions instructions(const QString& action) const { return ollamaInstructions(action); }
 
 private:
-    FollowedHolder<OllamaStatusNotifier> holder_{*this, ollamaStatusProvider};
+    FollowedHolder<OllamaStatusNotifier> holder_{*this, ollamaStatusHolder};
 };

@@ -8,7 +8,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include "app/providers/service_providers.hpp"
+#include "core/state/async_value_notifier.hpp"
+#include "features/models/ollama_setup_service.hpp"
 
 struct OllamaSetupView {
     Q_GADGET

@@ -14,7 +14,7 @@ Item {
     id: picker
     objectName: "modelPicker"
 
-    readonly property var selection: ModelSelectionFace.state
+    readonly property var selection: ModelSelection
     readonly property var look: ModelServiceLooks.picker[selection.service] || ModelServiceLooks.picker.ollama
     // The hosted service the key dialog is asking for.
     property string keyService
@@ -48,7 +48,7 @@ Item {
             objectName: "providerMenu"
             y: trigger.height + Theme.spacingXs
             currentService: picker.selection.service
-            onChosen: service => ModelSelectionFace.chooseService(service, picker)
+            onChosen: service => ModelSelection.chooseService(service, picker)
         }
     }
     ModelChip {
@@ -61,7 +61,7 @@ Item {
         onClicked: modelDialog.open()
     }
     Connections {
-        target: ModelSelectionFace
+        target: picker.selection
         // Only the picker the choice was made in answers it.
         function onOllamaSetupNeeded(asker) {
             if (asker === picker)
@@ -86,6 +86,6 @@ Item {
     ApiKeyDialog {
         id: keyDialog
         parent: Overlay.overlay
-        onKeyEntered: apiKey => ModelSelectionFace.storeKeyAndChoose(picker.keyService, apiKey)
+        onKeyEntered: apiKey => ModelSelection.storeKeyAndChoose(picker.keyService, apiKey)
     }
 }

@@ -10,7 +10,7 @@ Dialog {
     id: dialog
     objectName: "modelSelectionDialog"
 
-    readonly property string service: ModelSelectionFace.state.service
+    readonly property string service: ModelSelection.service
     readonly property var look: ModelServiceLooks.dialog[service] || ModelServiceLooks.dialog.ollama
     readonly property bool forOllama: service === "ollama"
 
@@ -94,9 +94,9 @@ Dialog {
                 width: ListView.view.width
                 name: model.displayName
                 detail: model.secondLine
-                current: model.key === ModelSelectionFace.state.model
+                current: model.key === ModelSelection.model
                 onClicked: {
-                    ModelSelectionFace.chooseModel(model.key)
+                    ModelSelection.chooseModel(model.key)
                     dialog.close()
                 }
             }

@@ -19,6 +19,7 @@ Rectangle {
 
     ApiKeyCard {
         id: card
+        keys: ApiKeys
         onSaved: message => SnackBars.show(message, SnackBars.Success, 4000)
         onSaveFailed: message => SnackBars.show(message, SnackBars.Error, 4000)
         onDeleted: message => SnackBars.show(message, SnackBars.Info, 4000)

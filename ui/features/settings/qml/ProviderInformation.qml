@@ -21,7 +21,7 @@ Column {
         badge: qsTr("CLOUD")
         tint: Theme.cloudService
         description: qsTr("Anthropic's Claude models. Requires an API key from %1. Supports streaming responses "
-                          + "and advanced reasoning.").arg(ServiceLinks.claudeKeyPage)
+                          + "and advanced reasoning.").arg(Settings.claudeKeyPage)
     }
     InfoCard {
         width: parent.width
@@ -30,7 +30,7 @@ Column {
         badge: qsTr("CLOUD")
         tint: Theme.cloudService
         description: qsTr("Google's Gemini models. Requires an API key from %1. Fast inference with multimodal "
-                          + "capabilities and competitive pricing.").arg(ServiceLinks.geminiHost)
+                          + "capabilities and competitive pricing.").arg(Settings.geminiHost)
     }
     InfoCard {
         width: parent.width
@@ -39,6 +39,6 @@ Column {
         badge: qsTr("CLOUD")
         tint: Theme.cloudService
         description: qsTr("OpenAI's GPT models including GPT-4. Requires an API key from %1. Industry-leading "
-                          + "models with broad capabilities.").arg(ServiceLinks.openAiKeyPage)
+                          + "models with broad capabilities.").arg(Settings.openAiKeyPage)
     }
 }

@@ -314,7 +314,7 @@ Item {
             const deleted = services.documentIds("conversations")
             compare(deleted.length, 1)
 
-            LocalData.deleteAllData()
+            Settings.deleteAllData()
             tryCompare(chat, "streaming", false)
             // The answer was stopped: what the model still sends goes nowhere.
             verify(model.isClosed(request))

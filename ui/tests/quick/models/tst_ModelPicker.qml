@@ -56,7 +56,7 @@ Item {
         }
 
         function selected(field, value) {
-            tryVerify(() => ModelSelectionFace.state[field] === value, 5000, field + " becomes " + value)
+            tryVerify(() => ModelSelection[field] === value, 5000, field + " becomes " + value)
         }
 
         function choose(service, inPicker) {
@@ -96,7 +96,7 @@ Item {
             fakes.storeKey(data.tag, "sk-stored")
             choose(data.tag)
             selected("model", data.model)
-            compare(ModelSelectionFace.state.service, data.tag)
+            compare(ModelSelection.service, data.tag)
             compare(findChild(trigger, "triggerName").text, data.trigger)
             compare(findChild(picker, "shortModelName").text, data.short)
             verify(!keyDialog.visible)
@@ -109,14 +109,14 @@ Item {
             const field = findChild(keyDialog, "apiKeyField")
             compare(field.echoMode, TextInput.Password)
             tryCompare(field, "activeFocus", true)
-            compare(ModelSelectionFace.state.service, "ollama")
+            compare(ModelSelection.service, "ollama")
             keyClick(Qt.Key_Space)
             for (const c of "sk-secret-42")
                 keyClick(c)
             mouseClick(findChild(keyDialog, "saveKeyButton"))
             selected("service", "claude")
             compare(fakes.storedKey("claude"), "sk-secret-42")
-            compare(ModelSelectionFace.state.model, "claude-haiku-4-5-20251001")
+            compare(ModelSelection.model, "claude-haiku-4-5-20251001")
             verify(!fakes.consoleLines().some(line => line.includes("sk-secret-42")))
         }
 
@@ -146,7 +146,7 @@ Item {
                 mouseClick(picker.parent, 5, picker.parent.height - 5)
             tryCompare(keyDialog, "visible", false)
             compare(fakes.storedKey("gpt"), "")
-            compare(ModelSelectionFace.state.service, "ollama")
+            compare(ModelSelection.service, "ollama")
             compare(findChild(keyDialog, "apiKeyField").text, "")
         }
 
@@ -169,12 +169,12 @@ Item {
             for (const c of "sk-leak")
                 keyClick(c)
             keyClick(Qt.Key_Return)
-            tryVerify(() => ModelSelectionFace.errorText.length > 0)
-            verify(!ModelSelectionFace.errorText.includes("sk-leak"))
+            tryVerify(() => ModelSelection.errorText.length > 0)
+            verify(!ModelSelection.errorText.includes("sk-leak"))
             verify(fakes.consoleLines().includes("ERROR: SecureStorageService.setClaudeApiKey failed"))
             verify(!fakes.consoleLines().some(line => line.includes("sk-leak")))
-            compare(ModelSelectionFace.state.service, "ollama")
-            ModelSelectionFace.clearError()
+            compare(ModelSelection.service, "ollama")
+            ModelSelection.clearError()
         }
 
         function test_ollamaNotReadyOpensTheWizardAndKeepsTheSelection_data() {
@@ -188,10 +188,10 @@ Item {
             fakes.setOllama(data.tag, data.models)
             choose("ollama")
             tryCompare(wizard, "opened", true)
-            compare(ModelSelectionFace.state.service, "claude")
+            compare(ModelSelection.service, "claude")
             keyClick(Qt.Key_Escape)
             tryCompare(wizard, "visible", false)
-            compare(ModelSelectionFace.state.service, "claude")
+            compare(ModelSelection.service, "claude")
         }
 
         // Each choice opens one dialog, in the picker it was made in.
@@ -216,7 +216,7 @@ Item {
             selected("service", "gemini")
             choose("ollama")
             selected("service", "ollama")
-            compare(ModelSelectionFace.state.model, "llama3.2")
+            compare(ModelSelection.model, "llama3.2")
             verify(!wizard.visible)
         }
 
@@ -231,7 +231,7 @@ Item {
         }
 
         function test_narrowWidthIsKeptAndTheNameCut(data) {
-            ModelSelectionFace.chooseModel(data.model)
+            ModelSelection.chooseModel(data.model)
             selected("model", data.model)
             const narrow = createTemporaryObject(givenWidth, picker.parent)
             if (data.width > 0)
@@ -251,7 +251,7 @@ Item {
             verify(findChild(trigger, "serviceIcon").visible)
             verify(findChild(trigger, "menuArrow").visible)
             compare(name.truncated, data.cut)
-            compare(name.text, ModelSelectionFace.state.shortModelName)
+            compare(name.text, ModelSelection.shortModelName)
         }
 
         function test_chipOpensTheModelDialog() {

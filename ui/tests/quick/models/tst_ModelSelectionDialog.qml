@@ -22,7 +22,7 @@ Item {
 
         function init() {
             fakes.reset()
-            tryVerify(() => ModelSelectionFace.state.service === "ollama")
+            tryVerify(() => ModelSelection.service === "ollama")
         }
 
         function cleanup() {
@@ -32,8 +32,8 @@ Item {
 
         function selectService(service) {
             fakes.storeKey(service, "sk-stored")
-            ModelSelectionFace.chooseService(service)
-            tryVerify(() => ModelSelectionFace.state.service === service)
+            ModelSelection.chooseService(service)
+            tryVerify(() => ModelSelection.service === service)
         }
 
         function openDialog() {
@@ -78,7 +78,7 @@ Item {
             tryVerify(() => row(data.model) !== null)
             mouseClick(row(data.model))
             tryCompare(dialog, "visible", false)
-            tryVerify(() => ModelSelectionFace.state.model === data.model)
+            tryVerify(() => ModelSelection.model === data.model)
             compare(fakes.log.count("logProviderSwitch"), 1)
             compare(fakes.log.argumentsOf("logProviderSwitch", 0), ["claude"])
         }
@@ -91,8 +91,8 @@ Item {
             mouseClick(row("gemini-2.5-pro"))
             tryCompare(dialog, "visible", false)
             compare(fakes.log.argumentsOf("logProviderSwitch", 0), ["gemini"])
-            compare(ModelSelectionFace.state.model, "gemini-2.5-flash")
-            compare(ModelSelectionFace.errorText, "")
+            compare(ModelSelection.model, "gemini-2.5-flash")
+            compare(ModelSelection.errorText, "")
         }
 
         function test_closeChangesNothing() {
@@ -100,7 +100,7 @@ Item {
             mouseClick(findChild(dialog, "closeModelsButton"))
             tryCompare(dialog, "visible", false)
             compare(fakes.log.count("logProviderSwitch"), 0)
-            compare(ModelSelectionFace.state.model, "llama3.2")
+            compare(ModelSelection.model, "llama3.2")
         }
 
         function test_listStatesShowTheirTexts_data() {

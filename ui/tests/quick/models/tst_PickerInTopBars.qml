@@ -32,12 +32,12 @@ Item {
 
         function init() {
             fakes.reset()
-            tryVerify(() => ModelSelectionFace.state.service === "ollama")
+            tryVerify(() => ModelSelection.service === "ollama")
         }
 
         function useModel(model) {
-            ModelSelectionFace.chooseModel(model)
-            tryVerify(() => ModelSelectionFace.state.model === model, 5000, "model becomes " + model)
+            ModelSelection.chooseModel(model)
+            tryVerify(() => ModelSelection.model === model, 5000, "model becomes " + model)
         }
 
         // Each visible item starts after the one before it ends (in the

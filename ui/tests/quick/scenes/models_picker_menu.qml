@@ -22,7 +22,7 @@ Page {
 
     Component.onCompleted: {
         fakes.storeKey("claude", "sk-scene")
-        ModelSelectionFace.chooseService("claude")
+        ModelSelection.chooseService("claude")
     }
     Timer {
         interval: 100

@@ -30,7 +30,7 @@ Page {
         }
     }
 
-    Component.onCompleted: ModelSelectionFace.chooseModel("mistral-nemo-instruct-2407")
+    Component.onCompleted: ModelSelection.chooseModel("mistral-nemo-instruct-2407")
     Timer {
         interval: 100
         running: true

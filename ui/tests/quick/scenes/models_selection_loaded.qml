@@ -17,7 +17,7 @@ Page {
 
     Component.onCompleted: {
         fakes.storeKey("claude", "sk-scene")
-        ModelSelectionFace.chooseService("claude")
+        ModelSelection.chooseService("claude")
         fakes.holdModels("claude", "loaded" === "loaded" ? "list" : "loaded")
         dialog.open()
     }

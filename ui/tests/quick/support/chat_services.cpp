@@ -2,7 +2,7 @@
 
 #include "app/providers/service_providers.hpp"
 #include "features/chat/presentation/providers/chat_providers.hpp"
-#include "features/models/presentation/providers/model_providers.hpp"
+#include "app/providers/model_holders.hpp"
 #include "recording_context_assembler.hpp"
 #include "scripted_model_provider.hpp"
 
@@ -39,8 +39,8 @@ ChatServices::ChatServices(QObject* parent)
       assembler_(std::make_shared<RecordingContextAssembler>()),
       probe_(std::make_shared<SettableProbe>()) {
     ProviderContainer& container = ProviderContainer::root();
-    container.overrideWith(modelProviderProvider, [client = client_](Ref& ref) {
-        ref.watchState(providerSelectionNotifierProvider);
+    container.overrideWith(modelClientHolder, [client = client_](Ref& ref) {
+        ref.watchState(modelSelectionHolder);
         return std::static_pointer_cast<ModelProvider>(client);
     });
     container.overrideWith(contextAssemblerProvider, [assembler = assembler_](Ref&) { return assembler; });

@@ -7,7 +7,7 @@
 #include <deque>
 
 #include "call_log.hpp"
-#include "features/settings/presentation/api_key_tester.hpp"
+#include "features/models/api_key_tester.hpp"
 
 // One running test, waiting for its answer.
 class PendingKeyTest : public QObject {

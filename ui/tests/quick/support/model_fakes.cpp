@@ -8,10 +8,10 @@
 #include "app/analytics/local_analytics_recorder.hpp"
 #include "app/providers/service_providers.hpp"
 #include "app/providers/app_providers.hpp"
-#include "core/services/api_key_providers.hpp"
+#include "app/providers/api_key_holders.hpp"
 #include "fake_http_server.hpp"
 #include "fake_secure_key_store.hpp"
-#include "features/models/presentation/providers/model_providers.hpp"
+#include "app/providers/model_holders.hpp"
 
 namespace {
 
@@ -53,10 +53,7 @@ private:
 };
 
 QString itemKey(const QString& service) {
-    if (service == QLatin1String("claude")) {
-        return SecureStorageService::itemKey(ApiKeyItem::claude);
-    }
-    return SecureStorageService::itemKey(service == QLatin1String("gpt") ? ApiKeyItem::gpt : ApiKeyItem::gemini);
+    return SecureStorageService::itemKey(providerTypeNamed(service).value_or(ProviderType::gemini));
 }
 
 QByteArray modelList(int count) {
@@ -77,7 +74,10 @@ void hold(const Provider<AsyncValueNotifier<T>>& provider, AsyncValue<T> value) 
 
 }  // namespace
 
-ModelFakes::ModelFakes(QObject* parent) : QObject(parent) {
+ModelFakes::ModelFakes(QObject* parent) : QObject(parent), keys_(std::make_shared<FakeSecureKeyStore>()) {
+    ProviderContainer::root().overrideWith(secureStorageServiceHolder,
+                                           [keys = keys_](Ref&) { return std::make_shared<SecureStorageService>(keys); });
+    ProviderContainer::root().invalidate(secureStorageServiceHolder);
     QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openLink");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openLink");
     // In place before any face is made, so that none reaches a real service.
@@ -101,25 +101,24 @@ void ModelFakes::reset() {
     if (previous != &captureConsole) {
         testLogHandler() = previous;
     }
-    keys_ = std::make_shared<FakeSecureKeyStore>();
+    keys_->items.clear();
+    keys_->failWrites = false;
     ProviderContainer& container = ProviderContainer::root();
-    auto keys = keys_;
-    container.overrideWith(secureStorageServiceProvider,
-                           [keys](Ref&) { return std::make_shared<SecureStorageService>(keys); });
-    container.overrideWith(providerSelectionNotifierProvider,
-                           [keys](Ref&) { return std::make_shared<ProviderSelectionNotifier>(keys); });
-    container.overrideWith(analyticsServiceProvider,
+    container.overrideWith(analyticsServiceHolder,
                            [this](Ref&) { return std::make_shared<RecordingAnalytics>(log_); });
-    container.overrideWith(ollamaStatusProvider, [](Ref& ref) {
-        return std::make_shared<OllamaStatusNotifier>(ref.watch(ollamaSetupServiceProvider)->getStatus());
+    container.overrideWith(ollamaStatusHolder, [](Ref& ref) {
+        return std::make_shared<OllamaStatusNotifier>(ref.watch(ollamaSetupServiceHolder)->getStatus());
     });
-    for (const ProviderBase* provider : std::initializer_list<const ProviderBase*>{
-             &secureStorageServiceProvider, &providerSelectionNotifierProvider, &analyticsServiceProvider,
-             &ollamaStatusProvider}) {
+    for (const ProviderBase* provider : std::initializer_list<const ProviderBase*>{&analyticsServiceHolder, &ollamaStatusHolder}) {
         container.invalidate(*provider);
     }
+    // The screens hold the one selection the application has: it is set
+    // back, not made anew.
+    const std::shared_ptr<ModelSelection> selection = container.read(modelSelectionHolder);
+    selection->selectOllama();
+    selection->clearError();
     for (ProviderType service : {ProviderType::gpt, ProviderType::claude, ProviderType::gemini}) {
-        hold(availableModelsProvider(service), AsyncValue<ModelCatalogue>::data(AvailableModels::forProvider(service)));
+        hold(availableModelsHolder(service), AsyncValue<ModelCatalogue>::data(AvailableModels::forProvider(service)));
     }
     holdModels(QStringLiteral("ollama"), QStringLiteral("list"));
     setOllama(QStringLiteral("running"), 2);
@@ -140,13 +139,13 @@ void ModelFakes::setOllama(const QString& state, int models) {
         state == QLatin1String("missing") ? QStringList{} : QStringList{QCoreApplication::applicationFilePath()},
         QStringLiteral("false")};
     ProviderContainer& container = ProviderContainer::root();
-    container.overrideWith(ollamaSetupServiceProvider,
+    container.overrideWith(ollamaSetupServiceHolder,
                            [settings](Ref&) { return std::make_shared<OllamaSetupService>(settings); });
-    container.invalidate(ollamaSetupServiceProvider);
+    container.invalidate(ollamaSetupServiceHolder);
 }
 
 void ModelFakes::holdOllamaStatus(const QString& state, const QString& errorText) {
-    hold(ollamaStatusProvider, state == QLatin1String("error") ? AsyncValue<OllamaStatus>::failure(errorText)
+    hold(ollamaStatusHolder, state == QLatin1String("error") ? AsyncValue<OllamaStatus>::failure(errorText)
                                                                 : AsyncValue<OllamaStatus>::loading());
 }
 
@@ -162,7 +161,7 @@ void ModelFakes::holdModels(const QString& service, const QString& state) {
                                            ? AsyncValue<ModelCatalogue>::failure(QStringLiteral("Exception: no answer"))
                                        : state == QLatin1String("empty") ? AsyncValue<ModelCatalogue>::data({})
                                                                          : AsyncValue<ModelCatalogue>::data(models);
-    hold(type == ProviderType::ollama ? ollamaModelsProvider : availableModelsProvider(type), value);
+    hold(type == ProviderType::ollama ? installedModelsHolder : availableModelsHolder(type), value);
 }
 
 QStringList ModelFakes::consoleLines() const {

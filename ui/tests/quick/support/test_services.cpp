@@ -6,18 +6,18 @@
 
 #include "app/providers/context_providers.hpp"
 #include "app/providers/store_providers.hpp"
-#include "core/services/api_key_providers.hpp"
+#include "app/providers/api_key_holders.hpp"
 #include "fake_key_tester.hpp"
 #include "fake_secure_key_store.hpp"
 #include "recording_router_registry.hpp"
 
 namespace {
 
-ApiKeyItem itemOf(const QString& service) {
+ProviderType itemOf(const QString& service) {
     if (service == QStringLiteral("gemini")) {
-        return ApiKeyItem::gemini;
+        return ProviderType::gemini;
     }
-    return service == QStringLiteral("openai") ? ApiKeyItem::gpt : ApiKeyItem::claude;
+    return service == QStringLiteral("openai") ? ProviderType::gpt : ProviderType::claude;
 }
 
 }  // namespace
@@ -31,9 +31,9 @@ TestServices::TestServices(QObject* parent)
     const QString root = storeRoot_.path();
     container.overrideWith(localStoreProvider, [root](Ref&) { return std::make_shared<LocalStore>([root] { return root; }); });
     container.overrideWith(contextRouterRegistryProvider, [router = router_](Ref&) { return router; });
-    container.overrideWith(secureStorageServiceProvider,
+    container.overrideWith(secureStorageServiceHolder,
                            [store = keyStore_](Ref&) { return std::make_shared<SecureStorageService>(store); });
-    container.overrideWith(apiKeyTesterProvider, [tester = keyTester_](Ref&) { return tester; });
+    container.overrideWith(apiKeyTesterHolder, [tester = keyTester_](Ref&) { return tester; });
 }
 
 TestServices::~TestServices() = default;
@@ -85,7 +85,4 @@ void TestServices::reset() {
     // Through the store, as deleting all data does, so that whatever follows
     // it (the indexes, the conversation list QML holds) hears of it.
     (void)container.read(localStoreProvider)->clear();
-    for (const auto* holder : {&claudeApiKeyProvider, &geminiApiKeyProvider, &openAiApiKeyProvider}) {
-        container.invalidate(*holder);
-    }
 }

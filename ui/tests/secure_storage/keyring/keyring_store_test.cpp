@@ -10,7 +10,7 @@
 #include <QUuid>
 
 #include "core/services/secure_storage_keychain.hpp"
-#include "core/services/secure_storage_service.hpp"
+#include "features/models/data/secure_storage_service.hpp"
 
 namespace {
 

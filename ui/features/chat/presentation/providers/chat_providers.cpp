@@ -1,7 +1,7 @@
 #include "features/chat/presentation/providers/chat_providers.hpp"
 
 #include "app/providers/store_providers.hpp"
-#include "features/models/presentation/providers/model_providers.hpp"
+#include "app/providers/model_holders.hpp"
 
 const Provider<GetRecentContextUseCase> getRecentContextUseCaseProvider{
     "getRecentContextUseCaseProvider", ProviderLifetime::kept,
@@ -13,7 +13,7 @@ std::shared_ptr<ChatStateNotifier> makeChatState(Ref& ref, ChatStateNotifier::Pa
         ref.watch(conversationRepositoryProvider), ref.watch(getRecentContextUseCaseProvider), ref.watch(chatContextProvider),
         ref.watch(contextAssemblerProvider), ref.watch(currentConversationProvider), ref.watch(conversationMessagesProvider),
         // Read at each send: a new selection builds a new client.
-        [&container] { return container.read(modelProviderProvider); }, *ref.watch(providerSelectionNotifierProvider),
+        [&container] { return container.read(modelClientHolder); }, *ref.watch(modelSelectionHolder),
         std::move(pause));
 }
 
@@ -43,7 +43,7 @@ const Provider<DisableContextConcatenationNotifier> disableContextConcatenationP
 
 const Provider<StateNotifier<MCPStatus>> mcpStatusProvider{
     "mcpStatusProvider", ProviderLifetime::disposedWhenUnwatched, [](Ref& ref) {
-        ref.watch(modelProviderProvider);
+        ref.watch(modelClientHolder);
         return std::make_shared<StateNotifier<MCPStatus>>(MCPStatus{});
     }};
 

@@ -1,36 +1,25 @@
 #include "features/context_building/presentation/providers/context_manager_notifier.hpp"
 
 #include "core/errors/state_error.hpp"
-#include "core/services/api_key_providers.hpp"
+#include "app/providers/api_key_holders.hpp"
 #include "features/context_building/domain/generate_document_summaries_use_case.hpp"
 
 namespace {
 
-std::optional<ApiKeyItem> keyItemOf(AIProvider provider) {
-    switch (provider) {
-        case AIProvider::openai: return ApiKeyItem::gpt;
-        case AIProvider::anthropic: return ApiKeyItem::claude;
-        case AIProvider::google: return ApiKeyItem::gemini;
-        case AIProvider::ollama: return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 QCoro::Task<std::shared_ptr<SimpleAIService>> makeService(std::shared_ptr<SecureStorageService> keys,
-                                                          AIProvider provider, std::optional<QString> model) {
-    const std::optional<ApiKeyItem> item = keyItemOf(provider);
+                                                          ProviderType provider, std::optional<QString> model) {
     std::optional<QString> key = QString();  // the local server needs none
-    if (item) {
-        key = co_await keys->getApiKey(*item);
+    if (provider != ProviderType::ollama) {
+        key = co_await keys->getApiKey(provider);
     }
     if (!key || key->isEmpty()) {
-        throw StateError(("No API key configured for " + name(provider)).toStdString());
+        throw StateError(("No API key configured for " + vendorName(provider)).toStdString());
     }
     co_return std::make_shared<SimpleAIService>(*key, provider, std::move(model));
 }
 
 QCoro::Task<std::shared_ptr<SimpleAIService>> serviceFor(ProviderContainer& container) {
-    return makeService(container.read(secureStorageServiceProvider), container.read(aiProviderSelectionProvider)->state(),
+    return makeService(container.read(secureStorageServiceHolder), container.read(aiProviderSelectionProvider)->state(),
                        container.read(aiModelSelectionProvider)->state());
 }
 
@@ -55,12 +44,12 @@ void ContextManagerNotifier::setProcessing(bool processing, std::optional<QStrin
 
 void ContextManagerNotifier::setError(const QString& message) { setState(state().copyWith({}, false, {}, message)); }
 
-QString defaultAIModel(AIProvider provider) {
+QString defaultAIModel(ProviderType provider) {
     switch (provider) {
-        case AIProvider::openai: return QStringLiteral("gpt-4");
-        case AIProvider::anthropic: return QStringLiteral("claude-3-5-sonnet-20241022");
-        case AIProvider::google: return QStringLiteral("gemini-pro");
-        case AIProvider::ollama: return QStringLiteral("llama3.2");
+        case ProviderType::gpt: return QStringLiteral("gpt-4");
+        case ProviderType::claude: return QStringLiteral("claude-3-5-sonnet-20241022");
+        case ProviderType::gemini: return QStringLiteral("gemini-pro");
+        case ProviderType::ollama: return QStringLiteral("llama3.2");
     }
     return {};
 }
@@ -70,7 +59,7 @@ const Provider<ContextManagerNotifier> contextManagerProvider{
 
 const Provider<AIProviderNotifier> aiProviderSelectionProvider{
     "aiProviderSelectionProvider", ProviderLifetime::kept,
-    [](Ref&) { return std::make_shared<AIProviderNotifier>(AIProvider::openai); }};
+    [](Ref&) { return std::make_shared<AIProviderNotifier>(ProviderType::gpt); }};
 
 const Provider<AIModelNotifier> aiModelSelectionProvider{
     "aiModelSelectionProvider", ProviderLifetime::kept, [](Ref& ref) {
@@ -79,7 +68,7 @@ const Provider<AIModelNotifier> aiModelSelectionProvider{
 
 const Provider<SimpleAIServiceNotifier> simpleAIServiceAsyncProvider{
     "simpleAIServiceAsyncProvider", ProviderLifetime::kept, [](Ref& ref) {
-        return std::make_shared<SimpleAIServiceNotifier>(makeService(ref.watch(secureStorageServiceProvider),
+        return std::make_shared<SimpleAIServiceNotifier>(makeService(ref.watch(secureStorageServiceHolder),
                                                                      ref.watchState(aiProviderSelectionProvider)->state(),
                                                                      ref.watchState(aiModelSelectionProvider)->state()));
     }};

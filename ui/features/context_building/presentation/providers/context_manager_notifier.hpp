@@ -36,7 +36,7 @@ public:
     void replace(ContextManagerState next) { setState(std::move(next)); }
 };
 
-using AIProviderNotifier = StateNotifier<AIProvider>;
+using AIProviderNotifier = StateNotifier<ProviderType>;
 using AIModelNotifier = StateNotifier<std::optional<QString>>;
 using SimpleAIServiceNotifier = AsyncValueNotifier<std::shared_ptr<SimpleAIService>>;
 
@@ -49,7 +49,7 @@ extern const Provider<AIModelNotifier> aiModelSelectionProvider;
 extern const Provider<SimpleAIServiceNotifier> simpleAIServiceAsyncProvider;
 
 // The model a service's one-shot requests use unless one is chosen.
-QString defaultAIModel(AIProvider provider);
+QString defaultAIModel(ProviderType provider);
 
 // The document panel's summaries of the builder's current document, shown as
 // processing while they run. A failure becomes the state's error and is

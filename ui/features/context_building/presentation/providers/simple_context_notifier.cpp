@@ -8,7 +8,7 @@
 #include "app/providers/store_providers.hpp"
 #include "core/state/async_value_notifier.hpp"
 #include "core/utils/token_estimate.hpp"
-#include "features/models/presentation/providers/model_providers.hpp"
+#include "app/providers/model_holders.hpp"
 
 namespace {
 
@@ -145,7 +145,7 @@ QCoro::Task<> SimpleContextNotifier::remove(QString id) {
 
 const Provider<GenerateContextSummariesUseCase> generateContextSummariesUseCaseProvider{
     "generateContextSummariesUseCaseProvider", ProviderLifetime::kept, [](Ref& ref) {
-        return std::make_shared<GenerateContextSummariesUseCase>(ref.watch(modelProviderProvider));
+        return std::make_shared<GenerateContextSummariesUseCase>(ref.watch(modelClientHolder));
     }};
 
 const Provider<SimpleContextNotifier> simpleContextNotifierProvider{

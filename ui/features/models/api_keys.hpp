@@ -1,0 +1,36 @@
+#pragma once
+// The hosted services' API keys in the platform's keyring, for every screen
+// that reads, changes or tries one. Every change goes through here, so that
+// whoever shows a key hears keyChanged and reads it again; a failed write
+// changes nothing and announces nothing. Ollama has no key.
+
+#include <QCoroTask>
+#include <QObject>
+#include <memory>
+#include <optional>
+
+#include "features/models/api_key_tester.hpp"
+#include "features/models/data/secure_storage_service.hpp"
+
+class ApiKeys : public QObject {
+    Q_OBJECT
+
+public:
+    ApiKeys(std::shared_ptr<SecureStorageService> storage, std::shared_ptr<ApiKeyTester> tester,
+            QObject* parent = nullptr);
+
+    // The stored text, or none; a keyring failure raises.
+    QCoro::Task<std::optional<QString>> read(ProviderType service);
+    // Stores the text unchanged; a failure is printed and raised again.
+    QCoro::Task<> store(ProviderType service, QString apiKey);
+    QCoro::Task<> remove(ProviderType service);
+    // Whether the service accepts the key (see ApiKeyTester).
+    QCoro::Task<bool> test(ProviderType service, QString apiKey);
+
+signals:
+    void keyChanged(ProviderType service);
+
+private:
+    std::shared_ptr<SecureStorageService> storage_;
+    std::shared_ptr<ApiKeyTester> tester_;
+};

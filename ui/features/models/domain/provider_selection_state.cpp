@@ -1,0 +1,19 @@
+#include "features/models/domain/provider_selection_state.hpp"
+
+#include "features/models/domain/available_models.hpp"
+
+QString ProviderSelectionState::toString() const {
+    return QStringLiteral("ProviderSelectionState(providerType: ") + ::toString(providerType) +
+           QStringLiteral(", model: ") + model + QStringLiteral(", apiKey: ") +
+           (apiKey ? QStringLiteral("[REDACTED]") : QStringLiteral("null")) + QStringLiteral(", baseUrl: ") + baseUrl +
+           QLatin1Char(')');
+}
+
+ProviderConfig configForSelection(const ProviderSelectionState& selection) {
+    return ProviderConfig(selection.apiKey.value_or(QStringLiteral("not-required")), selection.baseUrl,
+                          selection.model,
+                          {.enableMCP = selection.providerType != ProviderType::gpt,
+                           .maxTokens = 4096,
+                           .temperature = 0.7,
+                           .contextWindow = AvailableModels::getContextWindow(selection.model, selection.providerType)});
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The model service and model the user has chosen. Every selection is a new
+// state; there is no value equality.
+
+#include <QString>
+#include <optional>
+
+#include "features/models/domain/provider_config.hpp"
+#include "features/models/domain/provider_type.hpp"
+
+struct ProviderSelectionState {
+    ProviderType providerType;
+    QString model;
+    std::optional<QString> apiKey;  // none for Ollama
+    QString baseUrl;
+
+    // Never shows the key.
+    QString toString() const;
+};
+
+// The configuration the client of a selection gets.
+ProviderConfig configForSelection(const ProviderSelectionState& selection);

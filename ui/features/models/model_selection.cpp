@@ -1,0 +1,175 @@
+#include "features/models/model_selection.hpp"
+
+#include <QDebug>
+
+#include "core/errors/plain_exception.hpp"
+#include "core/state/async_value_notifier.hpp"
+#include "features/models/data/service_endpoints.hpp"
+#include "features/models/domain/short_model_name.hpp"
+
+namespace {
+
+ProviderSelectionState ollamaSelection(const QString& model) {
+    return ProviderSelectionState{ProviderType::ollama, model, std::nullopt, ServiceEndpoints::ollamaBaseUrl()};
+}
+
+QString missingKeyText(ProviderType service) {
+    const QString name = service == ProviderType::gemini  ? QStringLiteral("Google")
+                         : service == ProviderType::claude ? QStringLiteral("Claude")
+                                                           : QStringLiteral("OpenAI");
+    return name + QStringLiteral(" API key not configured.\n\nGet your API key from:\n") +
+           ServiceEndpoints::apiKeyPage(service) + QStringLiteral("\n\nThen add it in Settings.");
+}
+
+QCoro::Task<> done() { co_return; }
+
+}  // namespace
+
+ModelSelection::ModelSelection(std::shared_ptr<ApiKeys> keys, OllamaReadiness ollamaReady, QObject* parent)
+    : StateNotifier<ProviderSelectionState>(ollamaSelection(QStringLiteral("llama3.2")), parent),
+      keys_(std::move(keys)),
+      ollamaReady_(std::move(ollamaReady)) {}
+
+QString ModelSelection::service() const { return providerName(state().providerType); }
+
+QString ModelSelection::shortModelName() const { return ::shortModelName(state().model); }
+
+void ModelSelection::select(ProviderSelectionState next) {
+    setState(std::move(next));
+    emit selectionChanged();
+}
+
+void ModelSelection::selectOllama(const QString& model) {
+    ++latestRequest_;
+    select(ollamaSelection(model));
+}
+
+QCoro::Task<> ModelSelection::selectGemini(QString model) { return selectHosted(ProviderType::gemini, std::move(model)); }
+
+QCoro::Task<> ModelSelection::selectClaude(QString model) { return selectHosted(ProviderType::claude, std::move(model)); }
+
+QCoro::Task<> ModelSelection::selectGPT(QString model) { return selectHosted(ProviderType::gpt, std::move(model)); }
+
+QCoro::Task<> ModelSelection::selectHosted(ProviderType service, QString model) {
+    QPointer<ModelSelection> self(this);
+    const quint64 request = ++latestRequest_;
+    auto keys = keys_;
+    const std::optional<QString> key = co_await keys->read(service);
+    // A selection made while the keyring answered is the user's latest
+    // choice; this older one neither replaces it nor reports anything.
+    if (!self || self->latestRequest_ != request) {
+        co_return;
+    }
+    if (!key || key->isEmpty()) {
+        throw PlainException(missingKeyText(service));
+    }
+    self->select(ProviderSelectionState{service, model, key, ServiceEndpoints::hostedBaseUrl(service)});
+}
+
+// Not a coroutine: the select operation of a service, started now, with
+// its default model when none is given.
+QCoro::Task<> ModelSelection::selectDefault(ProviderType service, std::optional<QString> model) {
+    switch (service) {
+        case ProviderType::claude: return model ? selectClaude(*model) : selectClaude();
+        case ProviderType::gemini: return model ? selectGemini(*model) : selectGemini();
+        case ProviderType::gpt: return model ? selectGPT(*model) : selectGPT();
+        case ProviderType::ollama: break;
+    }
+    model ? selectOllama(*model) : selectOllama();
+    return done();
+}
+
+void ModelSelection::chooseService(const QString& service, QObject* asker) {
+    if (const std::optional<ProviderType> type = providerTypeNamed(service)) {
+        reportFailure(choose(*type, asker));
+    } else {
+        fail(QStringLiteral("Unknown model service: ") + service);
+    }
+}
+
+void ModelSelection::storeKeyAndChoose(const QString& service, const QString& apiKey) {
+    if (const std::optional<ProviderType> type = providerTypeNamed(service)) {
+        reportFailure(storeKeyAndChoose(*type, apiKey.trimmed()));
+    } else {
+        fail(QStringLiteral("Unknown model service: ") + service);
+    }
+}
+
+void ModelSelection::chooseModel(const QString& model) {
+    const ProviderType service = state().providerType;
+    QCoro::Task<> selection = selectDefault(service, model);
+    [](QCoro::Task<> task) -> QCoro::Task<> {
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            qWarning().noquote() << QStringLiteral("⚠️  Model selection failed: ") +
+                                        asyncErrorText(std::current_exception());
+        }
+    }(std::move(selection));
+    emit modelChosen(providerName(service));
+}
+
+void ModelSelection::clearError() {
+    if (!errorText_.isEmpty()) {
+        errorText_.clear();
+        emit errorTextChanged();
+    }
+}
+
+void ModelSelection::fail(const QString& message) {
+    errorText_ = message;
+    emit errorTextChanged();
+}
+
+QCoro::Task<> ModelSelection::reportFailure(QCoro::Task<> action) {
+    QPointer<ModelSelection> self(this);
+    QString failure;
+    try {
+        co_await std::move(action);
+    } catch (...) {
+        failure = asyncErrorText(std::current_exception());
+    }
+    if (self && !failure.isEmpty()) {
+        self->fail(failure);
+    }
+}
+
+QCoro::Task<> ModelSelection::choose(ProviderType service, QPointer<QObject> asker) {
+    QPointer<ModelSelection> self(this);
+    if (service == ProviderType::ollama) {
+        const bool ready = co_await ollamaReady_();
+        if (!self) {
+            co_return;
+        }
+        if (!ready) {
+            emit self->ollamaSetupNeeded(asker);
+            co_return;
+        }
+        self->selectOllama();
+        co_return;
+    }
+    std::optional<QString> refusal;
+    try {
+        QCoro::Task<> selection = selectDefault(service, std::nullopt);
+        co_await std::move(selection);
+    } catch (const PlainException& failure) {
+        refusal = failure.message();
+    }
+    if (refusal && self) {
+        emit self->apiKeyNeeded(asker, providerName(service), *refusal);
+    }
+}
+
+QCoro::Task<> ModelSelection::storeKeyAndChoose(ProviderType service, QString apiKey) {
+    QPointer<ModelSelection> self(this);
+    if (service == ProviderType::ollama || apiKey.isEmpty()) {
+        co_return;
+    }
+    auto keys = keys_;
+    QCoro::Task<> storing = keys->store(service, std::move(apiKey));
+    co_await std::move(storing);
+    if (self) {
+        QCoro::Task<> selection = self->selectDefault(service, std::nullopt);
+        co_await std::move(selection);
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+// Which model service and model answer the chat, and the ways to change
+// them. Every run starts with the local Ollama server and "llama3.2"; the
+// choice is never persisted. A hosted service is selected only when its key
+// is stored; only the latest selection takes effect.
+//
+// Choosing a service from a picker goes through its readiness: a local
+// server that is not ready asks for the set-up wizard (ollamaSetupNeeded),
+// a hosted service without a stored key asks for one (apiKeyNeeded); the
+// selection is left as it was. Every picker on screen hears these; each
+// names the one the choice was made in, which alone answers.
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/state/state_notifier.hpp"
+#include "features/models/api_keys.hpp"
+#include "features/models/domain/provider_selection_state.hpp"
+
+class ModelSelection : public StateNotifier<ProviderSelectionState> {
+    Q_OBJECT
+    // "gpt", "claude", "gemini" or "ollama".
+    Q_PROPERTY(QString service READ service NOTIFY selectionChanged)
+    Q_PROPERTY(QString model READ model NOTIFY selectionChanged)
+    Q_PROPERTY(QString shortModelName READ shortModelName NOTIFY selectionChanged)
+    // The last failure of an action, never carrying a key.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+
+public:
+    // Whether the local Ollama server is installed, running and has a model.
+    using OllamaReadiness = std::function<QCoro::Task<bool>()>;
+
+    ModelSelection(std::shared_ptr<ApiKeys> keys, OllamaReadiness ollamaReady, QObject* parent = nullptr);
+
+    QString service() const;
+    QString model() const { return state().model; }
+    QString shortModelName() const;
+    QString errorText() const { return errorText_; }
+
+    void selectOllama(const QString& model = QStringLiteral("llama3.2"));
+    // Fail with PlainException (and leave the selection) when no key is
+    // stored. One overtaken while it reads its key changes nothing and
+    // reports nothing.
+    QCoro::Task<> selectGemini(QString model = QStringLiteral("gemini-2.5-flash"));
+    QCoro::Task<> selectClaude(QString model = QStringLiteral("claude-haiku-4-5-20251001"));
+    QCoro::Task<> selectGPT(QString model = QStringLiteral("gpt-5-mini"));
+
+    // Selects the service with its default model when it is ready; asker
+    // is the picker the choice was made in.
+    Q_INVOKABLE void chooseService(const QString& service, QObject* asker = nullptr);
+    // Stores the key typed for a hosted service (trimmed), then selects the
+    // service again.
+    Q_INVOKABLE void storeKeyAndChoose(const QString& service, const QString& apiKey);
+    // Selects a model of the current service without waiting for it and
+    // announces the switch; a failure leaves the selection as it was.
+    Q_INVOKABLE void chooseModel(const QString& model);
+    // Forgets the last failure.
+    Q_INVOKABLE void clearError();
+
+signals:
+    void selectionChanged();
+    void errorTextChanged();
+    // A model was chosen in the model dialog: the service's bare name.
+    void modelChosen(const QString& service);
+    void ollamaSetupNeeded(QObject* asker);
+    // message: the refusal's text, which names the service's key page.
+    void apiKeyNeeded(QObject* asker, const QString& service, const QString& message);
+
+private:
+    void select(ProviderSelectionState next);
+    void fail(const QString& message);
+    QCoro::Task<> reportFailure(QCoro::Task<> action);
+    QCoro::Task<> selectHosted(ProviderType service, QString model);
+    QCoro::Task<> selectDefault(ProviderType service, std::optional<QString> model);
+    QCoro::Task<> choose(ProviderType service, QPointer<QObject> asker);
+    QCoro::Task<> storeKeyAndChoose(ProviderType service, QString apiKey);
+
+    std::shared_ptr<ApiKeys> keys_;
+    OllamaReadiness ollamaReady_;
+    quint64 latestRequest_ = 0;  // counts the select calls
+    QString errorText_;
+};

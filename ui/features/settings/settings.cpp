@@ -1,0 +1,39 @@
+#include "features/settings/settings.hpp"
+
+#include <QPointer>
+#include <QUrl>
+
+#include "features/models/data/service_endpoints.hpp"
+
+namespace {
+
+QString withoutScheme(ProviderType service) {
+    return QUrl(ServiceEndpoints::apiKeyPage(service)).toString(QUrl::RemoveScheme).mid(2);
+}
+
+}  // namespace
+
+Settings::Settings(QString versionText, std::shared_ptr<LocalDataDeletion> deletion, QObject* parent)
+    : StateFace(parent), versionText_(std::move(versionText)), deletion_(std::move(deletion)) {}
+
+void Settings::setMcpOnly(bool on) {
+    if (on != mcpOnly_) {
+        mcpOnly_ = on;
+        emit mcpOnlyChanged();
+    }
+}
+
+QString Settings::claudeKeyPage() { return withoutScheme(ProviderType::claude); }
+QString Settings::geminiHost() { return QUrl(ServiceEndpoints::apiKeyPage(ProviderType::gemini)).host(); }
+QString Settings::openAiKeyPage() { return withoutScheme(ProviderType::gpt); }
+
+void Settings::deleteAllData() { runTask(deleteAndTell()); }
+
+QCoro::Task<> Settings::deleteAndTell() {
+    QPointer<Settings> self(this);
+    const std::shared_ptr<LocalDataDeletion> deletion = deletion_;
+    co_await deletion->run();
+    if (self) {
+        emit self->allDataDeleted();
+    }
+}

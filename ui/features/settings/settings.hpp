@@ -1,0 +1,46 @@
+#pragma once
+// What the settings page holds beyond the key cards: the MCP-only switch
+// (kept for the run only; nothing else reads it), the version text (empty
+// when the platform could not tell it), the services' key pages as the page
+// writes them (without a scheme: the whole address or only the host), and
+// deleting all local data.
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include "core/presentation/state_face.hpp"
+#include "features/settings/local_data_deletion.hpp"
+
+class Settings : public StateFace {
+    Q_OBJECT
+    Q_PROPERTY(bool mcpOnly READ mcpOnly WRITE setMcpOnly NOTIFY mcpOnlyChanged)
+    Q_PROPERTY(QString versionText READ versionText CONSTANT)
+    Q_PROPERTY(QString claudeKeyPage READ claudeKeyPage CONSTANT)
+    Q_PROPERTY(QString geminiHost READ geminiHost CONSTANT)
+    Q_PROPERTY(QString openAiKeyPage READ openAiKeyPage CONSTANT)
+
+public:
+    Settings(QString versionText, std::shared_ptr<LocalDataDeletion> deletion, QObject* parent = nullptr);
+
+    bool mcpOnly() const { return mcpOnly_; }
+    Q_INVOKABLE void setMcpOnly(bool on);
+    QString versionText() const { return versionText_; }
+    static QString claudeKeyPage();
+    static QString geminiHost();
+    static QString openAiKeyPage();
+
+    // allDataDeleted() once done, else the failure as errorText.
+    Q_INVOKABLE void deleteAllData();
+
+signals:
+    void mcpOnlyChanged();
+    void allDataDeleted();
+
+private:
+    QCoro::Task<> deleteAndTell();
+
+    bool mcpOnly_ = true;
+    QString versionText_;
+    std::shared_ptr<LocalDataDeletion> deletion_;
+};
