@@ -80,11 +80,9 @@ list(APPEND APP_QML
 )
 list(APPEND APP_QML_SINGLETONS core/theme/qml/Theme.qml)
 
-# Router synchronisation, the scheduler behind every timer, and small state helpers.
+# The scheduler behind every timer, and small state helpers.
 list(APPEND APP_SOURCES
   core/errors/state_error.hpp
-  core/services/context_router_registry.hpp core/services/context_router_registry.cpp
-  core/services/context_router_sync.hpp core/services/context_router_sync.cpp
   core/state/next_event_loop_turn.hpp
   core/state/once_latch.hpp
   core/store/read_document.hpp core/store/read_document.cpp

@@ -44,7 +44,7 @@ const Provider<ContextModeNotifier> contextModeProvider{
 const Provider<ContextSourcesNotifier> contextSourcesProvider{
     "contextSourcesProvider", ProviderLifetime::kept, [](Ref& ref) {
         return std::make_shared<ContextSourcesNotifier>(
-            ref.watch(simpleContextRepositoryProvider), ref.watch(contextSourceSelectionProvider),
+            ref.watch(contextSourceRepositoryProvider), ref.watch(contextSourceSelectionProvider),
             ref.watch(contextPresetsProvider), ref.watch(contextModeProvider));
     }};
 

@@ -3,8 +3,8 @@
 // feedback, the presets, the mode, the source list and the router
 // synchronisation. All are kept for the whole run.
 
-#include "core/services/context_router_registry.hpp"
-#include "core/services/context_router_sync.hpp"
+#include "features/context_building/context_router_registry.hpp"
+#include "features/context_building/context_router_sync.hpp"
 #include "core/state/provider_container.hpp"
 #include "core/time/scheduler.hpp"
 #include "features/context_building/domain/context_preset_repository.hpp"

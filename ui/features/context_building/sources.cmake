@@ -1,10 +1,8 @@
 # Context sources and their documents.
 list(APPEND APP_SOURCES
   features/context_building/data/context_source_documents.hpp features/context_building/data/context_source_documents.cpp
-  features/context_building/data/context_source_repository_impl.hpp features/context_building/data/context_source_repository_impl.cpp
-  features/context_building/data/simple_context_repository.hpp features/context_building/data/simple_context_repository.cpp
+  features/context_building/data/context_source_repository.hpp features/context_building/data/context_source_repository.cpp
   features/context_building/domain/context_source.hpp features/context_building/domain/context_source.cpp
-  features/context_building/domain/context_source_repository.hpp
 )
 
 # Selection and mixer, presets, context modes and the source list.
@@ -90,4 +88,15 @@ list(APPEND APP_QML
   features/context_building/qml/DocumentStatusStrip.qml
   features/context_building/qml/DocumentSummaryTab.qml
   features/context_building/qml/EmptyStateStep.qml
+)
+
+# Keeping the native router's registry equal to the included sources.
+list(APPEND APP_SOURCES
+  features/context_building/context_router_registry.hpp features/context_building/context_router_registry.cpp
+  features/context_building/context_router_sync.hpp features/context_building/context_router_sync.cpp
+)
+
+# The context panel's list of sources.
+list(APPEND APP_SOURCES
+  features/context_building/context_source_list_model.hpp features/context_building/context_source_list_model.cpp
 )

@@ -67,11 +67,11 @@ QCoro::Task<> ChatRoadContextBuilder::deleteSource(QString id) {
 
 QCoro::Task<std::optional<ContextSource>> ChatRoadContextBuilder::loadSource(QString id) {
     const std::shared_ptr<ContextSourceRepository> repository = container_.read(contextSourceRepositoryProvider);
-    const std::optional<ContextSource> source = co_await repository->getContextSource(id);
+    const std::optional<ContextSource> source = co_await repository->get(id, ContextSourceRepository::Decoding::strict);
     if (!source) {
         co_return std::nullopt;
     }
-    co_return co_await repository->loadContextSourceContent(*source);
+    co_return co_await repository->loadContent(*source);
 }
 
 QCoro::Task<> ChatRoadContextBuilder::reloadUserSources() {
