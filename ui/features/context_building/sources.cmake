@@ -36,7 +36,7 @@ list(APPEND APP_SOURCES
   features/context_building/domain/summary_requests.hpp features/context_building/domain/summary_requests.cpp
   features/context_building/domain/update_context_document_with_provider_use_case.hpp features/context_building/domain/update_context_document_with_provider_use_case.cpp
   features/context_building/presentation/providers/context_manager_notifier.hpp features/context_building/presentation/providers/context_manager_notifier.cpp
-  features/context_building/presentation/providers/simple_context_notifier.hpp features/context_building/presentation/providers/simple_context_notifier.cpp
+  features/context_building/presentation/built_source_saver.hpp features/context_building/presentation/built_source_saver.cpp
 )
 
 # The context panel: the faces of the context holders, the panel's rows and

@@ -16,7 +16,7 @@
 #include "fake_secure_key_store.hpp"
 #include "features/context_building/data/simple_ai_service.hpp"
 #include "features/context_building/presentation/providers/context_manager_notifier.hpp"
-#include "features/context_building/presentation/providers/simple_context_notifier.hpp"
+#include "features/context_building/presentation/built_source_saver.hpp"
 #include "features/models/domain/provider_registry.hpp"
 #include "features/models/presentation/providers/model_providers.hpp"
 #include "message_capture.hpp"
@@ -185,7 +185,7 @@ protected:
         container.overrideWith(modelProviderProvider, [this](Ref&) { return client; });
     }
 
-    std::shared_ptr<SimpleContextNotifier> sources() { return container.read(simpleContextNotifierProvider); }
+    std::shared_ptr<BuiltSourceSaver> sources() { return container.read(builtSourceSaverProvider); }
     // The context panel's list of the sources, which follows the store.
     std::shared_ptr<ContextSourcesNotifier> list() { return container.read(contextSourcesProvider); }
     // Whether the list comes to hold count sources with no load running.
@@ -325,7 +325,7 @@ protected:
 
 TEST_P(SavingSourcesThroughAService, ACutOrBlockedSummaryIsNotStored) {
     MessageCapture capture;
-    waitForTask(container.read(simpleContextNotifierProvider)->save("# Plan\nShip it.", QString("s1"), "Plan"));
+    waitForTask(container.read(builtSourceSaverProvider)->save("# Plan\nShip it.", QString("s1"), "Plan"));
     EXPECT_EQ(server.requests().size(), 3);
     const ContextSource source =
         waitForTask(container.read(contextSourceRepositoryProvider)->getAll(Decoding::lenient)).value(0);

@@ -1,14 +1,11 @@
-#include "features/context_building/presentation/providers/simple_context_notifier.hpp"
+#include "features/context_building/presentation/built_source_saver.hpp"
 
 #include <QDebug>
 #include <QPointer>
 #include <QUuid>
-#include <algorithm>
 
-#include "app/providers/store_providers.hpp"
 #include "core/state/async_value_notifier.hpp"
 #include "core/utils/token_estimate.hpp"
-#include "features/models/presentation/providers/model_providers.hpp"
 
 namespace {
 
@@ -35,14 +32,14 @@ ContextSource builtSource(const QString& id, const QString& name, const QString&
 
 }  // namespace
 
-SimpleContextNotifier::SimpleContextNotifier(std::shared_ptr<ContextSourceRepository> repository,
+BuiltSourceSaver::BuiltSourceSaver(std::shared_ptr<ContextSourceRepository> repository,
                                              SummariesUseCase summaries)
-    : StateNotifier<SimpleContextState>(SimpleContextState{}),
+    : StateNotifier<BuiltSourceSaving>(BuiltSourceSaving{}),
       repository_(std::move(repository)),
       summaries_(std::move(summaries)) {}
 
-QCoro::Task<QString> SimpleContextNotifier::save(QString content, std::optional<QString> id, QString name) {
-    QPointer<SimpleContextNotifier> self(this);
+QCoro::Task<QString> BuiltSourceSaver::save(QString content, std::optional<QString> id, QString name) {
+    QPointer<BuiltSourceSaver> self(this);
     const std::shared_ptr<ContextSourceRepository> repository = repository_;
     try {
         const QString sourceId = id.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
@@ -70,8 +67,8 @@ QCoro::Task<QString> SimpleContextNotifier::save(QString content, std::optional<
     }
 }
 
-QCoro::Task<> SimpleContextNotifier::remove(QString id) {
-    QPointer<SimpleContextNotifier> self(this);
+QCoro::Task<> BuiltSourceSaver::remove(QString id) {
+    QPointer<BuiltSourceSaver> self(this);
     const std::shared_ptr<ContextSourceRepository> repository = repository_;
     qInfo().noquote() << "🗑️  [Notifier] delete() called for id: " + id;
     qInfo().noquote() << "    Calling repository.delete(" + id + ")...";
@@ -92,17 +89,3 @@ QCoro::Task<> SimpleContextNotifier::remove(QString id) {
         throw;
     }
 }
-
-const Provider<GenerateContextSummariesUseCase> generateContextSummariesUseCaseProvider{
-    "generateContextSummariesUseCaseProvider", ProviderLifetime::kept, [](Ref& ref) {
-        return std::make_shared<GenerateContextSummariesUseCase>(ref.watch(modelProviderProvider));
-    }};
-
-const Provider<SimpleContextNotifier> simpleContextNotifierProvider{
-    "simpleContextNotifierProvider", ProviderLifetime::kept, [](Ref& ref) {
-        ProviderContainer* container = &ref.container();
-        auto notifier = std::make_shared<SimpleContextNotifier>(
-            ref.watch(contextSourceRepositoryProvider),
-            [container] { return container->read(generateContextSummariesUseCaseProvider); });
-        return notifier;
-    }};

@@ -6,22 +6,22 @@
 #include <QCoroTask>
 #include <optional>
 
-#include "core/state/provider_container.hpp"
+#include "core/state/state_notifier.hpp"
 #include "features/context_building/data/context_source_repository.hpp"
 #include "features/context_building/domain/generate_context_summaries_use_case.hpp"
 
-struct SimpleContextState {
+struct BuiltSourceSaving {
     std::optional<QString> error;
     // What a save is doing while its summaries are written, for the screens.
     std::optional<QString> currentOperation;
 };
 
-class SimpleContextNotifier : public StateNotifier<SimpleContextState> {
+class BuiltSourceSaver : public StateNotifier<BuiltSourceSaving> {
 public:
     using SummariesUseCase = std::function<std::shared_ptr<GenerateContextSummariesUseCase>()>;
 
     // summaries gives the use case over the model client of the moment.
-    SimpleContextNotifier(std::shared_ptr<ContextSourceRepository> repository, SummariesUseCase summaries);
+    BuiltSourceSaver(std::shared_ptr<ContextSourceRepository> repository, SummariesUseCase summaries);
 
     // Saves content as a snippet source named name under id (a new id when
     // none is given) and gives that id. Summaries are best effort.
@@ -33,6 +33,3 @@ private:
     std::shared_ptr<ContextSourceRepository> repository_;
     SummariesUseCase summaries_;
 };
-
-extern const Provider<GenerateContextSummariesUseCase> generateContextSummariesUseCaseProvider;
-extern const Provider<SimpleContextNotifier> simpleContextNotifierProvider;
