@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     container.overrideWith(contextRouterRegistryProvider, [registry](Ref&) { return registry; });
     root.write("context_mode_preference/mode", R"({"value":"none"})");
     QList<QString> ids;
-    auto repository = container.read(simpleContextRepositoryProvider);
+    auto repository = container.read(contextSourceRepositoryProvider);
     for (int i = 0; i < sourceCount; ++i) {
         ContextSource source;
         source.id = QStringLiteral("source-%1").arg(i);

@@ -90,8 +90,6 @@ list(APPEND APP_SOURCES
   core/presentation/state_face.hpp core/presentation/state_face.cpp
   core/services/connectivity_probe.hpp core/services/connectivity_probe.cpp
   core/services/connectivity_service.hpp core/services/connectivity_service.cpp
-  core/services/context_router_registry.hpp core/services/context_router_registry.cpp
-  core/services/context_router_sync.hpp core/services/context_router_sync.cpp
   core/state/async_value_notifier.hpp core/state/async_value_notifier.cpp
   core/state/next_event_loop_turn.hpp
   core/state/once_latch.hpp

@@ -2,7 +2,6 @@
 
 #include "features/chat/data/conversation_repository_impl.hpp"
 #include "features/chat/data/message_repository_impl.hpp"
-#include "features/context_building/data/context_source_repository_impl.hpp"
 
 const Provider<LocalStore> localStoreProvider{"localStoreProvider", ProviderLifetime::kept,
                                               [](Ref&) { return std::make_shared<LocalStore>(); }};
@@ -29,8 +28,4 @@ const Provider<MessageRepository> messageRepositoryProvider{
 
 const Provider<ContextSourceRepository> contextSourceRepositoryProvider{
     "contextSourceRepositoryProvider", ProviderLifetime::kept,
-    [](Ref& ref) { return std::make_shared<ContextSourceRepositoryImpl>(ref.watch(localStoreProvider)); }};
-
-const Provider<SimpleContextRepository> simpleContextRepositoryProvider{
-    "simpleContextRepositoryProvider", ProviderLifetime::kept,
-    [](Ref& ref) { return std::make_shared<SimpleContextRepository>(ref.watch(localStoreProvider)); }};
+    [](Ref& ref) { return std::make_shared<ContextSourceRepository>(ref.watch(localStoreProvider)); }};

@@ -8,8 +8,7 @@
 #include "features/chat/data/message_index.hpp"
 #include "features/chat/domain/conversation_repository.hpp"
 #include "features/chat/domain/message_repository.hpp"
-#include "features/context_building/data/simple_context_repository.hpp"
-#include "features/context_building/domain/context_source_repository.hpp"
+#include "features/context_building/data/context_source_repository.hpp"
 
 extern const Provider<LocalStore> localStoreProvider;
 // Both built off the UI thread as soon as they are created.
@@ -18,4 +17,3 @@ extern const Provider<ConversationIndex> conversationIndexProvider;
 extern const Provider<ConversationRepository> conversationRepositoryProvider;
 extern const Provider<MessageRepository> messageRepositoryProvider;
 extern const Provider<ContextSourceRepository> contextSourceRepositoryProvider;
-extern const Provider<SimpleContextRepository> simpleContextRepositoryProvider;

@@ -1,10 +1,8 @@
 # Context sources and their documents.
 list(APPEND APP_SOURCES
   features/context_building/data/context_source_documents.hpp features/context_building/data/context_source_documents.cpp
-  features/context_building/data/context_source_repository_impl.hpp features/context_building/data/context_source_repository_impl.cpp
-  features/context_building/data/simple_context_repository.hpp features/context_building/data/simple_context_repository.cpp
+  features/context_building/data/context_source_repository.hpp features/context_building/data/context_source_repository.cpp
   features/context_building/domain/context_source.hpp features/context_building/domain/context_source.cpp
-  features/context_building/domain/context_source_repository.hpp
 )
 
 # Selection and mixer, presets, context modes and the source list.
@@ -38,7 +36,7 @@ list(APPEND APP_SOURCES
   features/context_building/domain/summary_requests.hpp features/context_building/domain/summary_requests.cpp
   features/context_building/domain/update_context_document_with_provider_use_case.hpp features/context_building/domain/update_context_document_with_provider_use_case.cpp
   features/context_building/presentation/providers/context_manager_notifier.hpp features/context_building/presentation/providers/context_manager_notifier.cpp
-  features/context_building/presentation/providers/simple_context_notifier.hpp features/context_building/presentation/providers/simple_context_notifier.cpp
+  features/context_building/presentation/built_source_saver.hpp features/context_building/presentation/built_source_saver.cpp
 )
 
 # The context panel: the faces of the context holders, the panel's rows and
@@ -90,4 +88,15 @@ list(APPEND APP_QML
   features/context_building/qml/DocumentStatusStrip.qml
   features/context_building/qml/DocumentSummaryTab.qml
   features/context_building/qml/EmptyStateStep.qml
+)
+
+# Keeping the native router's registry equal to the included sources.
+list(APPEND APP_SOURCES
+  features/context_building/context_router_registry.hpp features/context_building/context_router_registry.cpp
+  features/context_building/context_router_sync.hpp features/context_building/context_router_sync.cpp
+)
+
+# The context panel's list of sources.
+list(APPEND APP_SOURCES
+  features/context_building/context_source_list_model.hpp features/context_building/context_source_list_model.cpp
 )

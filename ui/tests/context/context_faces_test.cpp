@@ -94,6 +94,34 @@ TEST_F(ContextFacesTest, MuteAndSoloWorkOnAMutedSource) {
     EXPECT_TRUE(settle([&] { return !selection->state().isMuted("a"); }));
 }
 
+// The sources section reads by role; a solo is a change of one row, so the
+// other tiles keep their delegates.
+TEST_F(ContextFacesTest, ASoloShowsAsAChangeOfItsSourcesRowAlone) {
+    ContextSourcesFace sources(fixture.container);
+    ContextMixerFace mixer(fixture.container);
+    ContextSourceListModel& rows = *sources.sources();
+    ASSERT_TRUE(settle([&] { return rows.count() == 2; }));
+    const QModelIndex b = rows.index(rows.indexOf("b"));
+    EXPECT_EQ(rows.roleNames().value(ContextSourceListModel::SoloedRole), "soloed");
+    EXPECT_EQ(rows.data(b, ContextSourceListModel::DisplayNameRole).toString(), "Spec");
+    EXPECT_EQ(rows.data(b, ContextSourceListModel::TokenCountRole).toLongLong(), 250);
+    EXPECT_TRUE(rows.data(b, ContextSourceListModel::IncludedRole).toBool());
+    EXPECT_FALSE(rows.data(b, ContextSourceListModel::SoloedRole).toBool());
+
+    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+    mixer.toggleSolo("b");
+    ASSERT_TRUE(settle([&] { return rows.data(b, ContextSourceListModel::SoloedRole).toBool(); }));
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(removed.count(), 0);
+    for (const QList<QVariant>& change : changed) {
+        EXPECT_EQ(change[0].toModelIndex().row(), b.row());
+        EXPECT_EQ(change[1].toModelIndex().row(), b.row());
+    }
+    EXPECT_FALSE(rows.data(rows.index(rows.indexOf("a")), ContextSourceListModel::SoloedRole).toBool());
+}
+
 TEST_F(ContextFacesTest, SourcesFaceSplitsTheListAndSumsTheIncludedTokens) {
     ContextSourcesFace sources(fixture.container);
     ASSERT_TRUE(settle([&] { return sources.state().sourceCount == 2; }));

@@ -101,6 +101,24 @@ TEST_F(SourceListTest, TheNextLoadDropsAPresetIdThatHasNoSourceAndKeepsSelection
     EXPECT_EQ(selection->state().includedSourceIds(), QList<QString>({"s2"}));
 }
 
+// Whoever saves or deletes a source through the store, the list follows
+// without anyone asking it to load again.
+TEST_F(SourceListTest, TheListFollowsSourcesSavedAndDeletedThroughTheStore) {
+    auto repository = fixture.read(contextSourceRepositoryProvider);
+    ContextSource added;
+    added.id = "s3";
+    added.path = "Ideas";
+    added.content = "Text of Ideas";
+    waitForTask(repository->save(added));
+    ASSERT_TRUE(processEventsUntil([&] { return sources->state().sources.size() == 3; }));
+    EXPECT_EQ(sources->state().sources.back().path, "Ideas");
+    EXPECT_TRUE(processEventsUntil([&] { return selection->state().isIncluded("s3"); })) << "a new source is included";
+
+    waitForTask(repository->remove("s1"));
+    ASSERT_TRUE(processEventsUntil([&] { return sources->state().sources.size() == 2; }));
+    EXPECT_EQ(sources->state().sources.front().id, "s2");
+}
+
 TEST_F(SourceListTest, ADamagedDocumentIsSkippedAndTheOthersLoad) {
     fixture.storeDocument("context_sources/bad", R"({"id":"bad"})");  // no path
     waitForTask(sources->loadSources());

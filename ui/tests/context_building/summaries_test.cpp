@@ -10,12 +10,13 @@
 #include <QCoreApplication>
 
 #include "app/providers/api_key_holders.hpp"
+#include "app/providers/context_providers.hpp"
 #include "event_wait.hpp"
 #include "fake_http_server.hpp"
 #include "fake_secure_key_store.hpp"
 #include "features/context_building/data/simple_ai_service.hpp"
 #include "features/context_building/presentation/providers/context_manager_notifier.hpp"
-#include "features/context_building/presentation/providers/simple_context_notifier.hpp"
+#include "features/context_building/presentation/built_source_saver.hpp"
 #include "features/models/domain/provider_registry.hpp"
 #include "app/providers/model_holders.hpp"
 #include "message_capture.hpp"
@@ -27,6 +28,7 @@
 namespace {
 
 using Json = nlohmann::json;
+using Decoding = ContextSourceRepository::Decoding;
 
 QString promptOf(const RecordedRequest& request) {
     return QString::fromStdString(Json::parse(request.body.toStdString())["messages"][0]["content"].get<std::string>());
@@ -183,15 +185,21 @@ protected:
         container.overrideWith(modelClientHolder, [this](Ref&) { return client; });
     }
 
-    std::shared_ptr<SimpleContextNotifier> sources() { return container.read(simpleContextNotifierProvider); }
-    // The holder once its first load, a task of its own, has ended.
-    std::shared_ptr<SimpleContextNotifier> loadedSources() {
-        auto notifier = sources();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(processEventsUntil([&] { return !notifier->state().isLoading; }));
-        return notifier;
+    std::shared_ptr<BuiltSourceSaver> sources() { return container.read(builtSourceSaverProvider); }
+    // The context panel's list of the sources, which follows the store.
+    std::shared_ptr<ContextSourcesNotifier> list() { return container.read(contextSourcesProvider); }
+    // Whether the list comes to hold count sources with no load running.
+    bool listSettlesAt(qsizetype count) {
+        auto sources = list();
+        return processEventsUntil(
+            [&] { return !sources->state().isLoading && sources->state().sources.size() == count; });
     }
-    QList<ContextSource> stored() { return waitForTask(container.read(simpleContextRepositoryProvider)->getAll()); }
+    QList<ContextSource> stored() {
+        return waitForTask(container.read(contextSourceRepositoryProvider)->getAll(Decoding::lenient));
+    }
+    std::optional<ContextSource> storedStrictly(const QString& id) {
+        return waitForTask(container.read(contextSourceRepositoryProvider)->get(id, Decoding::strict));
+    }
 
     TempStoreRoot root;
     ProviderContainer container;
@@ -199,7 +207,7 @@ protected:
 };
 
 TEST_F(SavingSources, SummariesAnsweredInAnyOrderLandInTheirFields) {
-    auto notifier = loadedSources();
+    auto notifier = sources();
     auto save = notifier->save("# Plan\nShip it.", QString("s1"), "Plan");
     ASSERT_TRUE(processEventsUntil([&] { return client->requests.size() == 3; }));
     EXPECT_EQ(notifier->state().currentOperation, QString("Generating summaries..."));
@@ -218,7 +226,7 @@ TEST_F(SavingSources, SummariesAnsweredInAnyOrderLandInTheirFields) {
     EXPECT_EQ(source.summaryHeadline, QString("answer 2"));
     EXPECT_EQ(source.type, ContextSourceType::snippet);
     EXPECT_EQ(source.path, "Plan");
-    EXPECT_EQ(notifier->state().sources.value(0).summaryHeadlineTokenCount, 3);
+    EXPECT_EQ(storedStrictly("s1")->summaryHeadlineTokenCount, 3);
     EXPECT_EQ(notifier->state().currentOperation, std::nullopt);
 }
 
@@ -245,39 +253,40 @@ TEST_F(SavingSources, AFailingModelOnlyCostsTheSummaries) {
 }
 
 TEST_F(SavingSources, SavingTwiceUnderOneIdReplacesTheEntry) {
-    auto notifier = loadedSources();
+    ASSERT_TRUE(listSettlesAt(0));
+    auto notifier = sources();
     waitForTask(notifier->save("", QString("s1"), "First"));
     waitForTask(notifier->save("", QString("s2"), "Other"));
     waitForTask(notifier->save("", QString("s1"), "Second"));
-    ASSERT_EQ(notifier->state().sources.size(), 2);
-    EXPECT_EQ(notifier->state().sources[0].path, "Second");
+    ASSERT_TRUE(listSettlesAt(2));
+    EXPECT_EQ(list()->state().sources[0].path, "Second");
     EXPECT_EQ(stored().size(), 2);
 }
 
 TEST_F(SavingSources, ASaveDuringTheFirstLoadStaysInTheList) {
-    auto notifier = sources();
+    auto shown = list();
     QCoreApplication::processEvents();  // the first load starts reading
-    waitForTask(notifier->save("", QString("early"), "Early"));
-    ASSERT_TRUE(processEventsUntil([&] { return !notifier->state().isLoading; }));
-    ASSERT_EQ(notifier->state().sources.size(), 1);
-    EXPECT_EQ(notifier->state().sources[0].id, "early");
+    waitForTask(sources()->save("", QString("early"), "Early"));
+    ASSERT_TRUE(listSettlesAt(1));
+    EXPECT_EQ(shown->state().sources[0].id, "early");
 }
 
 TEST_F(SavingSources, DeletingASourceTheListDoesNotHoldRemovesItFromTheStore) {
-    auto notifier = loadedSources();
+    ASSERT_TRUE(listSettlesAt(0));
+    auto notifier = sources();
     waitForTask(notifier->save("", QString("listed"), "Listed"));
     ContextSource source;
     source.id = "elsewhere";
     source.path = "Elsewhere";
-    waitForTask(container.read(simpleContextRepositoryProvider)->save(source));
+    waitForTask(container.read(contextSourceRepositoryProvider)->save(source));
 
     waitForTask(notifier->remove("elsewhere"));
     EXPECT_EQ(stored().size(), 1);
-    EXPECT_EQ(notifier->state().sources.size(), 1);
+    EXPECT_TRUE(listSettlesAt(1));
     EXPECT_NO_THROW(waitForTask(notifier->remove("never-stored")));
     EXPECT_EQ(notifier->state().error, std::nullopt);
     waitForTask(notifier->remove("listed"));
-    EXPECT_TRUE(notifier->state().sources.isEmpty());
+    EXPECT_TRUE(listSettlesAt(0));
 }
 
 // The chat's model writes the summaries through the real client: one that the
@@ -316,9 +325,10 @@ protected:
 
 TEST_P(SavingSourcesThroughAService, ACutOrBlockedSummaryIsNotStored) {
     MessageCapture capture;
-    waitForTask(container.read(simpleContextNotifierProvider)->save("# Plan\nShip it.", QString("s1"), "Plan"));
+    waitForTask(container.read(builtSourceSaverProvider)->save("# Plan\nShip it.", QString("s1"), "Plan"));
     EXPECT_EQ(server.requests().size(), 3);
-    const ContextSource source = waitForTask(container.read(simpleContextRepositoryProvider)->getAll()).value(0);
+    const ContextSource source =
+        waitForTask(container.read(contextSourceRepositoryProvider)->getAll(Decoding::lenient)).value(0);
     EXPECT_EQ(source.content, QString("# Plan\nShip it."));
     EXPECT_EQ(source.summaryDetailed, std::nullopt);
     EXPECT_TRUE(capture.anyContains("⚠️  Failed to generate summaries: "));

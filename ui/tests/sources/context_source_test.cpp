@@ -1,11 +1,11 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include "app/providers/store_providers.hpp"
 #include "core/errors/document_decode_error.hpp"
 #include "core/utils/token_estimate.hpp"
 #include "message_capture.hpp"
-#include "store_on_temp_root.hpp"
+#include "features/context_building/data/context_source_repository.hpp"
+#include "temp_store_root.hpp"
 #include "wait_for_task.hpp"
 
 namespace {
@@ -20,33 +20,27 @@ ContextSource snippet(const QString& id, const QString& name, const QString& con
     return source;
 }
 
+using Decoding = ContextSourceRepository::Decoding;
+
 class ContextSourceTest : public ::testing::Test {
 protected:
-    ContextSourceTest() {
-        useStoreRoot(container, root);
-        simple = container.read(simpleContextRepositoryProvider);
-        strict = container.read(contextSourceRepositoryProvider);
-    }
-
     QStringList allIds() {
         QStringList ids;
-        for (const auto& source : waitForTask(simple->getAll())) {
+        for (const auto& source : waitForTask(sources.getAll(Decoding::lenient))) {
             ids << source.id;
         }
         return ids;
     }
 
     TempStoreRoot root;
-    ProviderContainer container;
-    std::shared_ptr<SimpleContextRepository> simple;
-    std::shared_ptr<ContextSourceRepository> strict;
+    ContextSourceRepository sources{std::make_shared<LocalStore>([path = root.path()] { return path; })};
 };
 
 TEST_F(ContextSourceTest, SavedDocumentHoldsEveryKeyInOrderWithALocalSaveTime) {
     ContextSource source = snippet("s1", "Notes", "a b c");
     source.summaryBrief = "short";
     source.summaryBriefTokenCount = 1;
-    waitForTask(simple->save(source));
+    waitForTask(sources.save(source));
 
     const QByteArray bytes = root.read("context_sources/s1");
     const QRegularExpression layout(
@@ -55,13 +49,13 @@ TEST_F(ContextSourceTest, SavedDocumentHoldsEveryKeyInOrderWithALocalSaveTime) {
         R"("summaryHeadlineTokenCount":null,"updatedAt":"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}"\}$)");
     EXPECT_TRUE(layout.match(QString::fromUtf8(bytes)).hasMatch()) << bytes.toStdString();
 
-    EXPECT_EQ(waitForTask(strict->getContextSource("s1")), source);
+    EXPECT_EQ(waitForTask(sources.get("s1", Decoding::strict)), source);
     ContextSource lenient = source;
     lenient.summaryBriefTokenCount.reset();
-    EXPECT_EQ(waitForTask(simple->getAll()), QList<ContextSource>{lenient}) << "the lenient reading skips the counts";
+    EXPECT_EQ(waitForTask(sources.getAll(Decoding::lenient)), QList<ContextSource>{lenient}) << "the lenient reading skips the counts";
 
-    waitForTask(simple->save(snippet("s1", "Renamed", "x")));
-    EXPECT_EQ(waitForTask(simple->getAll()).front().path, "Renamed");
+    waitForTask(sources.save(snippet("s1", "Renamed", "x")));
+    EXPECT_EQ(waitForTask(sources.getAll(Decoding::lenient)).front().path, "Renamed");
     EXPECT_EQ(allIds(), QStringList{"s1"});
 }
 
@@ -70,22 +64,24 @@ TEST_F(ContextSourceTest, LenientAndStrictReadingsDifferOnTheType) {
     root.write("context_sources/b", R"({"id":"b","type":"hologram","path":"p","content":null})");
     root.write("context_sources/a", R"({"id":"a","path":"older","content":"text","tokenCount":2})");
 
-    const auto all = waitForTask(simple->getAll());
+    const auto all = waitForTask(sources.getAll(Decoding::lenient));
     ASSERT_EQ(all.size(), 2);
     EXPECT_EQ(all[0].id, "a");
     EXPECT_EQ(all[0].type, ContextSourceType::snippet) << "a missing type reads as a snippet";
     EXPECT_FALSE(all[0].summaryDetailed || all[0].summaryBrief || all[0].summaryHeadline);
     EXPECT_EQ(all[1].type, ContextSourceType::snippet);
 
-    EXPECT_THROW(waitForTask(strict->getContextSource("b")), DocumentDecodeError);
-    EXPECT_THROW(waitForTask(strict->getContextSource("a")), DocumentDecodeError);
-    EXPECT_EQ(waitForTask(strict->getContextSource("missing")), std::nullopt);
+    EXPECT_THROW(waitForTask(sources.get("b", Decoding::strict)), DocumentDecodeError);
+    EXPECT_THROW(waitForTask(sources.get("a", Decoding::strict)), DocumentDecodeError);
+    EXPECT_EQ(waitForTask(sources.get("missing", Decoding::strict)), std::nullopt);
+    EXPECT_EQ(waitForTask(sources.get("b", Decoding::lenient))->type, ContextSourceType::snippet);
+    EXPECT_TRUE(waitForTask(sources.getAll(Decoding::strict)).isEmpty()) << "a strict list skips both";
 
 }
 
 // The source list shows what it can read; damaged documents stay on disk.
 TEST_F(ContextSourceTest, ListSkipsDamagedDocumentsAndSourcesWhoseIdIsNotTheirFileName) {
-    waitForTask(simple->save(snippet("good", "n", "c")));
+    waitForTask(sources.save(snippet("good", "n", "c")));
     const std::vector<std::pair<QString, QByteArray>> skipped = {
         {"real count", R"({"id":"real count","type":"snippet","path":"p","tokenCount":3.0})"},
         {"no path", R"({"id":"no path","type":"snippet","content":"c"})"},
@@ -108,11 +104,11 @@ TEST_F(ContextSourceTest, ListSkipsDamagedDocumentsAndSourcesWhoseIdIsNotTheirFi
 }
 
 TEST_F(ContextSourceTest, RemoveAnswersWhatTheSecondReadShows) {
-    EXPECT_FALSE(waitForTask(simple->remove("nothing")));
-    waitForTask(simple->save(snippet("s1", "n", "c")));
-    EXPECT_TRUE(waitForTask(simple->remove("s1")));
+    EXPECT_FALSE(waitForTask(sources.remove("nothing")));
+    waitForTask(sources.save(snippet("s1", "n", "c")));
+    EXPECT_TRUE(waitForTask(sources.remove("s1")));
     EXPECT_TRUE(root.read("context_sources/s1").isNull());
-    EXPECT_FALSE(waitForTask(simple->remove("s1")));
+    EXPECT_FALSE(waitForTask(sources.remove("s1")));
 }
 
 TEST_F(ContextSourceTest, FileSourcesLoadTheirTextWhenTheFileExists) {
@@ -121,19 +117,19 @@ TEST_F(ContextSourceTest, FileSourcesLoadTheirTextWhenTheFileExists) {
     file.id = "f";
     file.type = ContextSourceType::file;
     file.path = root.filePath("notes.md");
-    const auto loaded = waitForTask(strict->loadContextSourceContent(file));
+    const auto loaded = waitForTask(sources.loadContent(file));
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(loaded->content, QString("one two  three"));
     EXPECT_EQ(loaded->tokenCount, 4);
 
     file.path = root.filePath("missing.md");
-    EXPECT_EQ(waitForTask(strict->loadContextSourceContent(file)), file);
+    EXPECT_EQ(waitForTask(sources.loadContent(file)), file);
     const ContextSource text = snippet("s", "n", "c");
-    EXPECT_EQ(waitForTask(strict->loadContextSourceContent(text)), text);
+    EXPECT_EQ(waitForTask(sources.loadContent(text)), text);
 
     root.write("latin1.txt", "caf\xE9");
     file.path = root.filePath("latin1.txt");
-    EXPECT_THROW(waitForTask(strict->loadContextSourceContent(file)), std::runtime_error);
+    EXPECT_THROW(waitForTask(sources.loadContent(file)), std::runtime_error);
 }
 
 TEST(ContextSourceValueTest, DisplayNamesEstimatesAndTextForm) {

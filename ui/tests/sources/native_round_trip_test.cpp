@@ -16,7 +16,7 @@ TEST(NativeRoundTripTest, TheCoreRegistersAStoredSourceAndAssemblesOverIt) {
     TempStoreRoot root;
     ProviderContainer container;
     useStoreRoot(container, root);
-    auto sources = container.read(simpleContextRepositoryProvider);
+    auto sources = container.read(contextSourceRepositoryProvider);
 
     NativeCoreLib lib;
     lib.init(realNativeCoreSearch());

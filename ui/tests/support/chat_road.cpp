@@ -57,7 +57,7 @@ void ChatRoad::addSource(const QString& id, const QString& name, const QString& 
     source.id = id;
     source.path = name;
     source.content = content;
-    waitForTask(container.read(simpleContextRepositoryProvider)->save(source));
+    waitForTask(container.read(contextSourceRepositoryProvider)->save(source));
     waitForTask(pushContextUpdate(id, source.displayName(), root.filePath(QStringLiteral("context_sources"))));
     context->addSource(id, name);
 }

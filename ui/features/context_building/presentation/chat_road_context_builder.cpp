@@ -6,7 +6,7 @@
 #include "features/chat/presentation/providers/chat_providers.hpp"
 #include "features/context_building/domain/update_context_document_with_provider_use_case.hpp"
 #include "features/context_building/presentation/providers/context_manager_notifier.hpp"
-#include "features/context_building/presentation/providers/simple_context_notifier.hpp"
+#include "features/context_building/presentation/built_source_saver.hpp"
 #include "app/providers/model_holders.hpp"
 
 ChatRoadContextBuilder::ChatRoadContextBuilder(ProviderContainer& container)
@@ -58,20 +58,20 @@ std::unique_ptr<BuilderAnswerStream> ChatRoadContextBuilder::streamTurn(const QL
 }
 
 QCoro::Task<QString> ChatRoadContextBuilder::saveSource(QString content, std::optional<QString> id, QString name) {
-    co_return co_await container_.read(simpleContextNotifierProvider)->save(content, id, name);
+    co_return co_await container_.read(builtSourceSaverProvider)->save(content, id, name);
 }
 
 QCoro::Task<> ChatRoadContextBuilder::deleteSource(QString id) {
-    co_await container_.read(simpleContextNotifierProvider)->remove(id);
+    co_await container_.read(builtSourceSaverProvider)->remove(id);
 }
 
 QCoro::Task<std::optional<ContextSource>> ChatRoadContextBuilder::loadSource(QString id) {
     const std::shared_ptr<ContextSourceRepository> repository = container_.read(contextSourceRepositoryProvider);
-    const std::optional<ContextSource> source = co_await repository->getContextSource(id);
+    const std::optional<ContextSource> source = co_await repository->get(id, ContextSourceRepository::Decoding::strict);
     if (!source) {
         co_return std::nullopt;
     }
-    co_return co_await repository->loadContextSourceContent(*source);
+    co_return co_await repository->loadContent(*source);
 }
 
 QCoro::Task<> ChatRoadContextBuilder::reloadUserSources() {

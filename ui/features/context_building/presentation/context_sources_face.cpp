@@ -11,8 +11,7 @@ ContextSourcesFace::ContextSourcesFace(ProviderContainer& container)
       overflowed_(*this, overflowedSourcesProvider, container),
       notifier_(*this, contextSourcesProvider, container),
       mode_(*this, contextModeProvider, container),
-      presetEntries_(presetEntryRoleNames()),
-      sources_(sourceRoleNames()) {
+      presetEntries_(presetEntryRoleNames()) {
     connect(this, &StateFace::stateChanged, this, &ContextSourcesFace::show);
     show();
 }
@@ -24,7 +23,7 @@ void ContextSourcesFace::show() {
     }
     const QSet<QString> overflowed = overflowed_.get() != nullptr ? overflowed_.get()->state() : QSet<QString>{};
     presetEntries_.setRows(presetEntryRows(*list));
-    sources_.setRows(sourceRows(*list, overflowed));
+    sources_.show(*list, overflowed);
 }
 
 ContextSourcesValue ContextSourcesFace::state() const {

@@ -1,15 +1,16 @@
 #pragma once
 // The context panel's face of the source list: the merged list of modes,
 // presets and sources with the mixer state and the weights and overflow of
-// the last assembly, as two keyed models (see context_panel_rows.hpp) and a
-// summary; the context mode's name ("global", "anonymous" or "none"); and
-// the list's one tap action.
+// the last assembly, as two keyed models (the presets section's rows, see
+// context_panel_rows.hpp, and the sources) and a summary; the context
+// mode's name ("global", "anonymous" or "none"); and the list's one tap action.
 
 #include <QtQml/qqmlregistration.h>
 
 #include "core/presentation/followed_holder.hpp"
 #include "core/presentation/keyed_list_model.hpp"
 #include "core/presentation/state_face.hpp"
+#include "features/context_building/context_source_list_model.hpp"
 #include "features/context_building/presentation/providers/context_mode_notifier.hpp"
 #include "features/context_building/presentation/providers/context_sources_notifier.hpp"
 #include "features/context_building/presentation/providers/overflowed_sources_notifier.hpp"
@@ -37,7 +38,7 @@ class ContextSourcesFace : public StateFace {
     QML_SINGLETON
     Q_PROPERTY(ContextSourcesValue state READ state NOTIFY stateChanged)
     Q_PROPERTY(KeyedListModel* presetEntries READ presetEntries CONSTANT)
-    Q_PROPERTY(KeyedListModel* sources READ sources CONSTANT)
+    Q_PROPERTY(ContextSourceListModel* sources READ sources CONSTANT)
     Q_PROPERTY(QString mode READ mode NOTIFY stateChanged)
 
 public:
@@ -47,7 +48,7 @@ public:
     // of the face could bring a stored copy up to date.
     ContextSourcesValue state() const;
     KeyedListModel* presetEntries() { return &presetEntries_; }
-    KeyedListModel* sources() { return &sources_; }
+    ContextSourceListModel* sources() { return &sources_; }
     QString mode() const;
 
     // A tap on any entry: a mode, a preset or a source.
@@ -62,5 +63,5 @@ private:
     FollowedHolder<ContextSourcesNotifier> notifier_;
     FollowedHolder<ContextModeNotifier> mode_;
     KeyedListModel presetEntries_;
-    KeyedListModel sources_;
+    ContextSourceListModel sources_;
 };

@@ -9,7 +9,7 @@
 #include "core/state/async_value_notifier.hpp"
 #include "core/state/next_event_loop_turn.hpp"
 
-ContextSourcesNotifier::ContextSourcesNotifier(std::shared_ptr<SimpleContextRepository> repository,
+ContextSourcesNotifier::ContextSourcesNotifier(std::shared_ptr<ContextSourceRepository> repository,
                                                std::shared_ptr<ContextSourceSelectionNotifier> selection,
                                                std::shared_ptr<ContextPresetsNotifier> presets,
                                                std::shared_ptr<ContextModeNotifier> mode)
@@ -19,7 +19,27 @@ ContextSourcesNotifier::ContextSourcesNotifier(std::shared_ptr<SimpleContextRepo
       presets_(std::move(presets)),
       mode_(std::move(mode)) {
     qInfo().noquote() << "🔄 Initializing context sources (global)";
+    repository_->observe([self = QPointer<ContextSourcesNotifier>(this)] {
+        if (self) {
+            ++self->storeChanges_;
+            self->reloadAfterStoreChange();
+        }
+    });
     loadFirstTime();
+}
+
+void ContextSourcesNotifier::reloadAfterStoreChange() {
+    if (reloadQueued_) {
+        return;
+    }
+    reloadQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            reloadQueued_ = false;
+            loadSources();
+        },
+        Qt::QueuedConnection);
 }
 
 QCoro::Task<> ContextSourcesNotifier::loadFirstTime() {
@@ -37,10 +57,17 @@ QCoro::Task<> ContextSourcesNotifier::loadSources(std::optional<QString> project
                                     : QStringLiteral("📥 loadSources called (loading all sources)"));
     setState(state().copyWith(true));
     try {
-        SimpleContextRepository::Listing listing = co_await repository_->list();
-        if (!self) {
-            co_return;
-        }
+        // A change that lands while the store is read may be missing from
+        // what was read: read again until none did.
+        ContextSourceRepository::Listing listing;
+        std::uint64_t seen = 0;
+        do {
+            seen = storeChanges_;
+            listing = co_await repository_->list(ContextSourceRepository::Decoding::lenient);
+            if (!self) {
+                co_return;
+            }
+        } while (storeChanges_ != seen);
         const QList<ContextSource>& sources = listing.sources;
         qInfo().noquote() << QStringLiteral("✅ Loaded %1 sources from flat structure").arg(sources.size());
         setState(state().copyWith(false, sources));

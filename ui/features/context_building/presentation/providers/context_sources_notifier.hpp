@@ -1,13 +1,15 @@
 #pragma once
 // The loaded context sources, and the one tap action of the source list.
-// The first load starts as a separate task after the holder is made.
+// The first load starts as a separate task after the holder is made; after
+// that, every change of the stored sources, whoever made it, loads them again.
 
 #include <QCoro/QCoroTask>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "core/state/state_notifier.hpp"
-#include "features/context_building/data/simple_context_repository.hpp"
+#include "features/context_building/data/context_source_repository.hpp"
 #include "features/context_building/presentation/providers/context_mode_notifier.hpp"
 #include "features/context_building/presentation/providers/context_presets_notifier.hpp"
 #include "features/context_building/presentation/providers/context_source_selection_notifier.hpp"
@@ -15,7 +17,7 @@
 
 class ContextSourcesNotifier : public StateNotifier<ContextSourcesState> {
 public:
-    ContextSourcesNotifier(std::shared_ptr<SimpleContextRepository> repository,
+    ContextSourcesNotifier(std::shared_ptr<ContextSourceRepository> repository,
                            std::shared_ptr<ContextSourceSelectionNotifier> selection,
                            std::shared_ptr<ContextPresetsNotifier> presets, std::shared_ptr<ContextModeNotifier> mode);
 
@@ -33,11 +35,15 @@ public:
 
 private:
     QCoro::Task<> loadFirstTime();
+    // One load for all the changes of the stored sources made before it starts.
+    void reloadAfterStoreChange();
     // The ids of the sources other than mode entries, and when asked, other
     // than preset entries too.
     QList<QString> realSourceIds(bool alsoExceptPresetEntries) const;
 
-    std::shared_ptr<SimpleContextRepository> repository_;
+    std::shared_ptr<ContextSourceRepository> repository_;
+    std::uint64_t storeChanges_ = 0;
+    bool reloadQueued_ = false;
     std::shared_ptr<ContextSourceSelectionNotifier> selection_;
     std::shared_ptr<ContextPresetsNotifier> presets_;
     std::shared_ptr<ContextModeNotifier> mode_;

@@ -25,7 +25,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include "core/services/context_router_registry.hpp"
+#include "features/context_building/context_router_registry.hpp"
 #include "core/state/once_latch.hpp"
 #include "core/time/scheduler.hpp"
 #include "features/context_building/presentation/providers/context_mode_notifier.hpp"

@@ -1,4 +1,4 @@
-#include "core/services/context_router_registry.hpp"
+#include "features/context_building/context_router_registry.hpp"
 
 #include "bridge/native_core_api.hpp"
 

@@ -1,4 +1,4 @@
-#include "core/services/context_router_sync.hpp"
+#include "features/context_building/context_router_sync.hpp"
 
 #include <QDebug>
 #include <QDir>

@@ -1,0 +1,28 @@
+#include "features/context_building/context_source_list_model.hpp"
+
+#include "features/context_building/presentation/context_panel_rows.hpp"
+
+ContextSourceListModel::ContextSourceListModel(QObject* parent)
+    : KeyedListModel({"displayName", "icon", "tokenCount", "included", "weight", "locked", "lockedRelevance", "muted",
+                      "soloed", "overflowed"},
+                     parent) {}
+
+void ContextSourceListModel::show(const ContextSourcesWithSelectionState& list, const QSet<QString>& overflowed) {
+    std::vector<KeyedRow> rows;
+    const ContextSourceSelectionState& selection = list.selection;
+    for (const ContextSource& source : list.sources) {
+        if (isPresetSectionEntry(source)) {
+            continue;
+        }
+        const double* locked = selection.lockedRelevance.find(source.id);
+        // Only files get the document icon; every other source is a note.
+        const QString icon =
+            source.type == ContextSourceType::file ? QStringLiteral("description") : QStringLiteral("sticky_note_2");
+        // One value per role after the key, in the order of Role.
+        rows.push_back({source.id,
+                        {source.displayName(), icon, source.tokenCount.value_or(-1), list.isSourceIncluded(source.id),
+                         list.getWeight(source.id).value_or(0.0), locked != nullptr, locked != nullptr ? *locked : 0.0,
+                         selection.isMuted(source.id), selection.isSoloed(source.id), overflowed.contains(source.id)}});
+    }
+    setRows(std::move(rows));
+}

@@ -1,0 +1,91 @@
+#include "features/context_building/presentation/built_source_saver.hpp"
+
+#include <QDebug>
+#include <QPointer>
+#include <QUuid>
+
+#include "core/state/async_value_notifier.hpp"
+#include "core/utils/token_estimate.hpp"
+
+namespace {
+
+QString errorText() { return asyncErrorText(std::current_exception()); }
+
+ContextSource builtSource(const QString& id, const QString& name, const QString& content,
+                          const std::optional<DocumentSummaries>& summaries) {
+    ContextSource source;
+    source.id = id;
+    source.type = ContextSourceType::snippet;
+    source.path = name;
+    source.content = content;
+    source.tokenCount = estimateTokens(content);
+    if (summaries) {
+        source.summaryDetailed = summaries->detailed;
+        source.summaryDetailedTokenCount = summaries->detailedTokens;
+        source.summaryBrief = summaries->brief;
+        source.summaryBriefTokenCount = summaries->briefTokens;
+        source.summaryHeadline = summaries->headline;
+        source.summaryHeadlineTokenCount = summaries->headlineTokens;
+    }
+    return source;
+}
+
+}  // namespace
+
+BuiltSourceSaver::BuiltSourceSaver(std::shared_ptr<ContextSourceRepository> repository,
+                                             SummariesUseCase summaries)
+    : StateNotifier<BuiltSourceSaving>(BuiltSourceSaving{}),
+      repository_(std::move(repository)),
+      summaries_(std::move(summaries)) {}
+
+QCoro::Task<QString> BuiltSourceSaver::save(QString content, std::optional<QString> id, QString name) {
+    QPointer<BuiltSourceSaver> self(this);
+    const std::shared_ptr<ContextSourceRepository> repository = repository_;
+    try {
+        const QString sourceId = id.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        std::optional<DocumentSummaries> summaries;
+        if (!content.trimmed().isEmpty()) {
+            qInfo().noquote() << QStringLiteral("🔄 Generating summaries for \"%1\"...").arg(name);
+            setState({state().error, QStringLiteral("Generating summaries...")});
+            try {
+                summaries = co_await summaries_()->execute(content);
+            } catch (...) {
+                qWarning().noquote() << QStringLiteral("⚠️  Failed to generate summaries: ") + errorText();
+            }
+            if (self) {
+                self->setState({self->state().error, std::nullopt});
+            }
+        }
+        const ContextSource source = builtSource(sourceId, name, content, summaries);
+        co_await repository->save(source);
+        co_return sourceId;
+    } catch (...) {
+        if (self) {
+            self->setState({QStringLiteral("Failed to save context source: ") + errorText(), std::nullopt});
+        }
+        throw;
+    }
+}
+
+QCoro::Task<> BuiltSourceSaver::remove(QString id) {
+    QPointer<BuiltSourceSaver> self(this);
+    const std::shared_ptr<ContextSourceRepository> repository = repository_;
+    qInfo().noquote() << "🗑️  [Notifier] delete() called for id: " + id;
+    qInfo().noquote() << "    Calling repository.delete(" + id + ")...";
+    try {
+        const bool removed = co_await repository->remove(id);
+        qInfo().noquote() << QStringLiteral("    Repository returned: %1").arg(removed ? "true" : "false");
+        if (!removed) {
+            qWarning().noquote() << "    ⚠️  Repository returned false, not updating state";
+            co_return;
+        }
+        qInfo().noquote() << "    State updated successfully";
+    } catch (...) {
+        const QString error = errorText();
+        qWarning().noquote() << "    ❌ Exception in notifier: " + error;
+        if (self) {
+            self->setState({QStringLiteral("Failed to delete context source: ") + error, std::nullopt});
+        }
+        throw;
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The context builder's sources: saving a built document as a snippet source
+// with summaries written by the chat's model, deleting one. The list of the
+// sources is the source list's, which sees these changes in the store.
+
+#include <QCoroTask>
+#include <optional>
+
+#include "core/state/state_notifier.hpp"
+#include "features/context_building/data/context_source_repository.hpp"
+#include "features/context_building/domain/generate_context_summaries_use_case.hpp"
+
+struct BuiltSourceSaving {
+    std::optional<QString> error;
+    // What a save is doing while its summaries are written, for the screens.
+    std::optional<QString> currentOperation;
+};
+
+class BuiltSourceSaver : public StateNotifier<BuiltSourceSaving> {
+public:
+    using SummariesUseCase = std::function<std::shared_ptr<GenerateContextSummariesUseCase>()>;
+
+    // summaries gives the use case over the model client of the moment.
+    BuiltSourceSaver(std::shared_ptr<ContextSourceRepository> repository, SummariesUseCase summaries);
+
+    // Saves content as a snippet source named name under id (a new id when
+    // none is given) and gives that id. Summaries are best effort.
+    QCoro::Task<QString> save(QString content, std::optional<QString> id, QString name);
+    // Named remove: delete is a keyword.
+    QCoro::Task<> remove(QString id);
+
+private:
+    std::shared_ptr<ContextSourceRepository> repository_;
+    SummariesUseCase summaries_;
+};
