@@ -2,7 +2,8 @@
 #
 # A static library that is one QML module. Its plugin target <target>plugin
 # registers the types; an executable links it and names it once with
-# Q_IMPORT_QML_PLUGIN(<Uri>Plugin). The type registration of Qt 6.4 includes
+# Q_IMPORT_QML_PLUGIN(<Uri>Plugin). It compiles against the shared precompiled
+# Qt headers (QtPrecompiledHeaders.cmake). The type registration of Qt 6.4 includes
 # each registered header by its bare file name, so every folder holding
 # headers is on the library's private include path.
 function(add_brevantis_qml_module target)
@@ -23,4 +24,5 @@ function(add_brevantis_qml_module target)
   endforeach()
   list(REMOVE_DUPLICATES header_dirs)
   target_include_directories(${target} PRIVATE ${header_dirs})
+  use_qt_precompiled_headers(${target})
 endfunction()

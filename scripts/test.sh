@@ -7,7 +7,9 @@
 #   3. [sanitizers] the native core again under ThreadSanitizer (build-tsan/), with
 #      its tests;
 #   4. the fuzz smoke: every fuzz target built with clang and run briefly.
-# The sanitizer trees build only what their tests need: no benchmarks, no fuzz targets.
+# The sanitizer trees build only what their tests need: no benchmarks, no fuzz
+# targets, no screenshot tool; and with line tables in place of full debug
+# information (see CMakeLists.txt).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${JOBS:-$(nproc)}"
