@@ -45,6 +45,10 @@ function(brevantis_ui_library folder)
   add_library(${target} STATIC ${LIBRARY_SOURCES})
   target_include_directories(${target} PUBLIC ${root})
   target_link_libraries(${target} PUBLIC ${LIBRARY_PUBLIC} PRIVATE ${LIBRARY_PRIVATE})
+  # The Qt modules the shared precompiled header was made with, so that their
+  # macros match and the library compiles with it.
+  target_link_libraries(${target} PRIVATE ${qt_precompiled_headers_libraries})
+  use_qt_precompiled_headers(${target})
   qt_extract_metatypes(${target})
   foreach(list APP_SOURCES APP_QML APP_QML_SINGLETONS)
     set(${list} ${${list}} PARENT_SCOPE)
