@@ -19,7 +19,7 @@
 #include "core/platform/platform_registry.hpp"
 #include "event_wait.hpp"
 #include "fake_secure_key_store.hpp"
-#include "features/chat/presentation/providers/chat_providers.hpp"
+#include "app/providers/chat_holders.hpp"
 #include "wait_for_task.hpp"
 
 namespace {
@@ -53,7 +53,8 @@ void measureSend() {
         road.addSource(QStringLiteral("source-%1").arg(source), QStringLiteral("Document %1").arg(source),
                        document(source, 16 * 1024));
     }
-    auto chat = road.container.read(chatStateNotifierProvider);
+    auto session = road.container.read(chatSessionHolder);
+    ChatStateNotifier* chat = &session->pipeline();
     std::vector<double> millis;
     for (int run = 0; run < 12; ++run) {
         const size_t expected = road.server.requests().size() + 2;  // the model check and the answer request
@@ -87,9 +88,10 @@ void measureStream() {
     }
     pieces.push_back(ollamaLine("", true));
     ChatRoad road(std::move(pieces));
-    auto chat = road.container.read(chatStateNotifierProvider);
+    auto session = road.container.read(chatSessionHolder);
+    ChatStateNotifier* chat = &session->pipeline();
     int streamingStates = 0;
-    QObject::connect(chat.get(), &StateNotifierBase::stateChanged, [&] {
+    QObject::connect(chat, &StateNotifierBase::stateChanged, [&] {
         streamingStates += std::holds_alternative<ChatStateStreaming>(chat->state()) ? 1 : 0;
     });
 

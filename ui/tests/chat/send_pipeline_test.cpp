@@ -15,7 +15,7 @@
 #include "fake_chat_context.hpp"
 #include "fake_secure_key_store.hpp"
 #include "features/chat/domain/chat_prompts.hpp"
-#include "features/chat/presentation/providers/chat_providers.hpp"
+#include "app/providers/chat_holders.hpp"
 #include "features/models/presentation/providers/model_providers.hpp"
 #include "message_capture.hpp"
 #include "recording_context_assembler.hpp"
@@ -84,15 +84,16 @@ protected:
         });
         container.overrideWith(contextAssemblerProvider, [this](Ref&) { return assembler; });
         container.overrideWith(chatContextProvider, [this](Ref&) { return context; });
-        container.overrideWith(chatStateNotifierProvider, [this](Ref& ref) {
-            return makeChatState(ref, [this](std::chrono::milliseconds d) { return gate.pause(d); });
+        container.overrideWith(chatSessionHolder, [this](Ref& ref) {
+            return makeChatSession(ref, [this](std::chrono::milliseconds d) { return gate.pause(d); });
         });
         context->addSource("s1", "Notes");
     }
 
-    std::shared_ptr<ChatStateNotifier> chat() { return container.read(chatStateNotifierProvider); }
-    QList<Message> shown() { return container.read(conversationMessagesProvider)->state(); }
-    QString openConversation() { return container.read(currentConversationProvider)->state()->id; }
+    std::shared_ptr<ChatSession> session() { return container.read(chatSessionHolder); }
+    ChatStateNotifier* chat() { return &session()->pipeline(); }
+    QList<Message> shown() { return session()->messageList(); }
+    QString openConversation() { return session()->openConversation()->id; }
     QList<Message> stored() {
         return waitForTask(container.read(conversationRepositoryProvider)->getMessages(openConversation()));
     }
@@ -165,7 +166,7 @@ TEST_F(SendPipeline, BlankTextDoesNothing) {
     waitForTask(chat()->sendMessage("  \n ", {}));
     EXPECT_TRUE(recorder.states().empty());
     EXPECT_TRUE(capture.lines().isEmpty());
-    EXPECT_FALSE(container.read(currentConversationProvider)->state().has_value());
+    EXPECT_FALSE(session()->openConversation().has_value());
     EXPECT_TRUE(assembler->calls.isEmpty());
 }
 
@@ -356,8 +357,7 @@ TEST_F(SendPipeline, WhatASendProducesGoesToTheConversationItWasAskedIn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        container.read(currentConversationProvider)->set(std::nullopt);
-        container.read(conversationMessagesProvider)->clear();
+        session()->show(std::nullopt, {});
         client = std::make_shared<ScriptedModelProvider>();
         selectModel(client);
         const std::shared_ptr<ConversationRepository> repository = container.read(conversationRepositoryProvider);
@@ -369,11 +369,9 @@ TEST_F(SendPipeline, WhatASendProducesGoesToTheConversationItWasAskedIn) {
         const QString asked = openConversation();
         client->sendChunk(0, "Half an answer");
         if (c.intoAnotherConversation) {
-            container.read(currentConversationProvider)->set(other);
-            container.read(conversationMessagesProvider)->set({otherMessage});
+            session()->show(other, {otherMessage});
         } else {
-            container.read(currentConversationProvider)->set(std::nullopt);
-            container.read(conversationMessagesProvider)->clear();
+            session()->show(std::nullopt, {});
         }
         switch (c.ending) {
         case Ending::finished: client->finish(0); break;
@@ -397,13 +395,11 @@ TEST_F(SendPipeline, WhatASendProducesGoesToTheConversationItWasAskedIn) {
 
 TEST_F(SendPipeline, BackInItsConversationTheAnswerShowsAsItEnds) {
     waitForTask(chat()->sendMessage("Where?", {userMessage("earlier")}));
-    const std::optional<Conversation> asked = container.read(currentConversationProvider)->state();
+    const std::optional<Conversation> asked = session()->openConversation();
     const QList<Message> askedShown = shown();
     client->sendChunk(0, "There");
-    container.read(currentConversationProvider)->set(std::nullopt);
-    container.read(conversationMessagesProvider)->clear();
-    container.read(currentConversationProvider)->set(asked);
-    container.read(conversationMessagesProvider)->set(askedShown);
+    session()->show(std::nullopt, {});
+    session()->show(asked, askedShown);
     client->finish(0);
     ASSERT_TRUE(processEventsUntil([&] { return shown().size() == 2; }));
     EXPECT_EQ(shown().last().content, "There");
@@ -415,8 +411,7 @@ TEST_F(SendPipeline, ASendInAnotherConversationLeavesTheEarlierAnswerStreamingIn
     const QString first = openConversation();
     client->sendChunk(0, "first ");
 
-    container.read(currentConversationProvider)->set(std::nullopt);
-    container.read(conversationMessagesProvider)->clear();
+    session()->show(std::nullopt, {});
     StateRecorder recorder(*chat());
     waitForTask(chat()->sendMessage("Second?", {}));
     const QString second = openConversation();
@@ -442,7 +437,7 @@ TEST_F(SendPipeline, StoppingTheAnswerOfAConversationInTheBackgroundStoresNothin
     const std::shared_ptr<ConversationRepository> repository = container.read(conversationRepositoryProvider);
     waitForTask(chat()->sendMessage("First?", {userMessage("earlier")}));
     const QString first = openConversation();
-    container.read(currentConversationProvider)->set(std::nullopt);
+    session()->show(std::nullopt, session()->messageList());
     waitForTask(chat()->sendMessage("Second?", {userMessage("earlier")}));
     client->sendChunk(1, "still here");
 

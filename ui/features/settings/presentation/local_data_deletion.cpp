@@ -6,15 +6,13 @@
 #include "app/providers/context_providers.hpp"
 #include "app/providers/store_providers.hpp"
 #include "core/state/async_value_notifier.hpp"
-#include "features/chat/presentation/providers/chat_providers.hpp"
+#include "app/providers/chat_holders.hpp"
 
 QCoro::Task<> deleteAllLocalData(ProviderContainer& container) {
     co_await container.read(localStoreProvider)->clear();
     // An answer still on its way would store itself into the deleted
     // conversation: stop it before the conversation is let go.
-    container.read(chatStateNotifierProvider)->cancelStreaming();
-    container.read(currentConversationProvider)->set(std::nullopt);
-    container.read(conversationMessagesProvider)->clear();
+    container.read(chatSessionHolder)->stopAndClose();
     co_await container.read(contextSourcesProvider)->loadSources();
     // The data is gone by now, and so it is reported; a router that cannot
     // be cleared (one that never started holds nothing) is the console's.

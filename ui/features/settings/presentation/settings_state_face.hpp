@@ -7,7 +7,7 @@
 
 #include "core/presentation/followed_holder.hpp"
 #include "core/state/async_value_notifier.hpp"
-#include "features/chat/presentation/providers/chat_providers.hpp"
+#include "app/providers/chat_holders.hpp"
 
 class SettingsStateFace : public StateFace {
     Q_OBJECT

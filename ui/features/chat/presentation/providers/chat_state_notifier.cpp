@@ -10,6 +10,7 @@
 #include "core/logging/user_text_log.hpp"
 #include "core/state/async_value_notifier.hpp"
 #include "core/utils/real_text.hpp"
+#include "features/chat/chat_session.hpp"
 #include "features/chat/domain/chat_prompts.hpp"
 #include "features/models/domain/answer_notes.hpp"
 #include "features/models/domain/collect_response.hpp"
@@ -118,24 +119,19 @@ struct ChatStateNotifier::Run {
 
 QCoro::Task<> ChatStateNotifier::timerPause(std::chrono::milliseconds duration) { co_await QCoro::sleepFor(duration); }
 
-ChatStateNotifier::ChatStateNotifier(std::shared_ptr<ConversationRepository> conversations,
-                                     std::shared_ptr<GetRecentContextUseCase> recentContext,
-                                     std::shared_ptr<ChatContext> context, std::shared_ptr<ContextAssembler> assembler,
-                                     std::shared_ptr<CurrentConversationNotifier> openConversation,
-                                     std::shared_ptr<ConversationMessagesNotifier> shownMessages,
-                                     CurrentClient currentClient, const StateNotifierBase& modelSelection, Pause pause)
+ChatStateNotifier::ChatStateNotifier(ChatSession& session, Services services)
     : StateNotifier<ChatState>(ChatStateIdle{}),
-      conversations_(std::move(conversations)),
-      recentContext_(std::move(recentContext)),
-      context_(std::move(context)),
-      assembler_(std::move(assembler)),
-      openConversation_(std::move(openConversation)),
-      shownMessages_(std::move(shownMessages)),
-      currentClient_(std::move(currentClient)),
-      pause_(std::move(pause)) {
+      conversations_(std::move(services.conversations)),
+      recentContext_(std::move(services.recentContext)),
+      context_(std::move(services.context)),
+      assembler_(std::move(services.assembler)),
+      session_(session),
+      modelSelection_(std::move(services.modelSelection)),
+      currentClient_(std::move(services.currentClient)),
+      pause_(std::move(services.pause)) {
     // A new model selection makes a new client: back to idle, and the next
     // send uses it. An answer under way goes on with the client it started with.
-    connect(&modelSelection, &StateNotifierBase::stateChanged, this, [this] { setState(ChatStateIdle{}); });
+    connect(modelSelection_.get(), &StateNotifierBase::stateChanged, this, [this] { setState(ChatStateIdle{}); });
 }
 
 ChatStateNotifier::~ChatStateNotifier() = default;
@@ -147,7 +143,7 @@ QCoro::Task<> ChatStateNotifier::sendMessage(QString content, QList<Message> his
     auto run = std::make_shared<Run>();
     run->content = std::move(content);
     run->history = std::move(history);
-    if (const std::optional<Conversation>& open = openConversation_->state()) {
+    if (const std::optional<Conversation>& open = session_.openConversation()) {
         run->conversationId = open->id;
     }
     if (run_ && run_->stream && run_->conversationId != run->conversationId) {
@@ -184,10 +180,7 @@ void ChatStateNotifier::stopAnswerIn(const QString& conversationId) {
 // Whatever the send produces belongs to the conversation it was asked in; the
 // open list shows it only while that conversation is the open one.
 void ChatStateNotifier::showInConversation(const QString& conversationId, const Message& message) {
-    const std::optional<Conversation>& open = openConversation_->state();
-    if (open && open->id == conversationId) {
-        shownMessages_->addMessage(message);
-    }
+    session_.showInConversation(conversationId, message);
 }
 
 QCoro::Task<> ChatStateNotifier::prepare(std::shared_ptr<Run> run) {
@@ -297,7 +290,7 @@ QCoro::Task<> ChatStateNotifier::ensureConversation(std::shared_ptr<Run> run) {
     if (self && self->isCurrent(run)) {
         // Owned before it opens, so that the screen never sees the state without its conversation.
         self->owner_ = created.id;
-        self->openConversation_->set(created);
+        self->session_.openCreated(created);
     }
 }
 

@@ -17,8 +17,9 @@
 #include "features/chat/domain/chat_state.hpp"
 #include "features/chat/domain/conversation_repository.hpp"
 #include "features/chat/domain/get_recent_context_use_case.hpp"
-#include "features/chat/presentation/providers/open_conversation_notifiers.hpp"
 #include "features/models/domain/model_provider.hpp"
+
+class ChatSession;
 
 class ChatStateNotifier : public StateNotifier<ChatState> {
 public:
@@ -29,14 +30,21 @@ public:
     // The client that answers the next send.
     using CurrentClient = std::function<std::shared_ptr<ModelProvider>()>;
 
-    // A change of modelSelection (a new service or model) puts the chat back
-    // to idle.
-    ChatStateNotifier(std::shared_ptr<ConversationRepository> conversations,
-                      std::shared_ptr<GetRecentContextUseCase> recentContext, std::shared_ptr<ChatContext> context,
-                      std::shared_ptr<ContextAssembler> assembler,
-                      std::shared_ptr<CurrentConversationNotifier> openConversation,
-                      std::shared_ptr<ConversationMessagesNotifier> shownMessages, CurrentClient currentClient,
-                      const StateNotifierBase& modelSelection, Pause pause = timerPause);
+    // What a send uses. A change of modelSelection (a new service or model)
+    // puts the chat back to idle.
+    struct Services {
+        std::shared_ptr<ConversationRepository> conversations;
+        std::shared_ptr<GetRecentContextUseCase> recentContext;
+        std::shared_ptr<ChatContext> context;
+        std::shared_ptr<ContextAssembler> assembler;
+        CurrentClient currentClient;
+        std::shared_ptr<const StateNotifierBase> modelSelection;
+        Pause pause = timerPause;
+    };
+
+    // Sends in the session's open conversation and shows what the send
+    // produces there.
+    ChatStateNotifier(ChatSession& session, Services services);
     ~ChatStateNotifier() override;
 
     // Completes once the answer is under way (or the send has failed). An
@@ -82,8 +90,8 @@ private:
     std::shared_ptr<GetRecentContextUseCase> recentContext_;
     std::shared_ptr<ChatContext> context_;
     std::shared_ptr<ContextAssembler> assembler_;
-    std::shared_ptr<CurrentConversationNotifier> openConversation_;
-    std::shared_ptr<ConversationMessagesNotifier> shownMessages_;
+    ChatSession& session_;
+    std::shared_ptr<const StateNotifierBase> modelSelection_;
     CurrentClient currentClient_;
     Pause pause_;
     std::shared_ptr<Run> run_;
