@@ -6,8 +6,11 @@ list(APPEND APP_SOURCES
   app/providers/store_providers.hpp app/providers/store_providers.cpp
 )
 
-# The chat objects as singletons of the QML module.
+# The chat objects as types of the QML module.
 list(APPEND APP_SOURCES app/qml_types/chat_types.hpp app/qml_types/chat_types.cpp)
+
+# The offline banner's face of the connectivity, over the application's holders.
+list(APPEND APP_SOURCES app/connectivity/connectivity_face.hpp app/connectivity/connectivity_face.cpp)
 
 # How every QML engine of the application is set up, and its window.
 list(APPEND APP_SOURCES app/qml_engine_setup.hpp app/qml_engine_setup.cpp)

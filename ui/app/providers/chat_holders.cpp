@@ -9,9 +9,9 @@ const Provider<GetRecentContextUseCase> getRecentContextUseCaseProvider{
     "getRecentContextUseCaseProvider", ProviderLifetime::kept,
     [](Ref& ref) { return std::make_shared<GetRecentContextUseCase>(ref.watch(messageRepositoryProvider)); }};
 
-std::shared_ptr<ChatSession> makeChatSession(Ref& ref, ChatStateNotifier::Pause pause) {
+std::shared_ptr<ChatSession> makeChatSession(Ref& ref, ChatSendPipeline::Pause pause) {
     ProviderContainer& container = ref.container();
-    ChatStateNotifier::Services services{
+    ChatSendPipeline::Services services{
         ref.watch(conversationRepositoryProvider), ref.watch(getRecentContextUseCaseProvider), ref.watch(chatContextProvider),
         ref.watch(contextAssemblerProvider),
         // Read at each send: a new selection builds a new client.

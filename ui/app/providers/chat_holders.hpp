@@ -36,7 +36,7 @@ extern const Provider<GetRecentContextUseCase> getRecentContextUseCaseProvider;
 // The open conversation and its send pipeline over this container's
 // holders, with the pipeline's own pauses.
 extern const Provider<ChatSession> chatSessionHolder;
-std::shared_ptr<ChatSession> makeChatSession(Ref& ref, ChatStateNotifier::Pause pause = ChatStateNotifier::timerPause);
+std::shared_ptr<ChatSession> makeChatSession(Ref& ref, ChatSendPipeline::Pause pause = ChatSendPipeline::timerPause);
 extern const Provider<ContextBuilderMessagesNotifier> contextBuilderMessagesProvider;
 // The settings page's MCP-only switch; on by default, as the page shows it.
 extern const Provider<DisableContextConcatenationNotifier> disableContextConcatenationProvider;

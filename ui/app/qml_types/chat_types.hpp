@@ -1,12 +1,14 @@
 #pragma once
 // The chat objects as types of the application's QML module: the
 // application's own Conversations and ChatSession as singletons, owned by
-// C++, and the list models they hand out.
+// C++, the list models they hand out, and the chat input's rules (one per
+// QML engine).
 
 #include <QtQml/qqml.h>
 
 #include "features/chat/chat_session.hpp"
 #include "features/chat/conversations.hpp"
+#include "features/chat/presentation/chat_input_rules.hpp"
 
 class QJSEngine;
 class QQmlEngine;
@@ -43,4 +45,11 @@ struct ConversationListModelForeign {
     QML_FOREIGN(ConversationListModel)
     QML_NAMED_ELEMENT(ConversationListModel)
     QML_UNCREATABLE("given by the conversations")
+};
+
+struct ChatInputRulesForeign {
+    Q_GADGET
+    QML_FOREIGN(ChatInputRules)
+    QML_NAMED_ELEMENT(ChatInputRules)
+    QML_SINGLETON
 };

@@ -41,10 +41,9 @@ void reportFailure(const QString& line) {
 
 }  // namespace
 
-ChatSession::ChatSession(ChatStateNotifier::Services services, ChatSessionHooks hooks)
+ChatSession::ChatSession(ChatSendPipeline::Services services, ChatSessionHooks hooks)
     : conversations_(services.conversations), context_(services.context), hooks_(std::move(hooks)) {
-    pipeline_ = std::make_unique<ChatStateNotifier>(*this, std::move(services));
-    connect(pipeline_.get(), &StateNotifierBase::stateChanged, this, &ChatSession::showState);
+    pipeline_ = std::make_unique<ChatSendPipeline>(*this, std::move(services));
     showState();
 }
 
@@ -52,11 +51,19 @@ ChatSession::~ChatSession() = default;
 
 // A send's progress shows only in the conversation it was asked in.
 ChatProgress ChatSession::progress() const {
-    if (pipeline_->stateConversationId() != currentConversationId()) {
+    if (streamConversationId_ != currentConversationId()) {
         return {};
     }
-    return progressOf(pipeline_->state());
+    return progressOf(stream_);
 }
+
+void ChatSession::showStream(ChatState state) {
+    stream_ = std::move(state);
+    showState();
+    emit streamChanged();
+}
+
+void ChatSession::setStreamConversation(const QString& conversationId) { streamConversationId_ = conversationId; }
 
 void ChatSession::showState() {
     const ChatProgress next = progress();

@@ -18,7 +18,7 @@
 #include "features/chat/domain/conversation.hpp"
 #include "features/chat/domain/message.hpp"
 #include "features/chat/presentation/chat_messages_model.hpp"
-#include "features/chat/presentation/providers/chat_state_notifier.hpp"
+#include "features/chat/chat_send_pipeline.hpp"
 
 // What the chat asks of the context panel and of the analytics, without
 // depending on them.
@@ -40,7 +40,7 @@ class ChatSession : public QObject {
     Q_PROPERTY(QString currentConversationId READ currentConversationId NOTIFY openConversationChanged)
 
 public:
-    ChatSession(ChatStateNotifier::Services services, ChatSessionHooks hooks);
+    ChatSession(ChatSendPipeline::Services services, ChatSessionHooks hooks);
     ~ChatSession() override;
 
     ChatMessagesModel* messages() { return &messageRows_; }
@@ -49,8 +49,16 @@ public:
     QString errorText() const;
     QString currentConversationId() const;
 
-    // The send pipeline, which writes the stream's state.
-    ChatStateNotifier& pipeline() { return *pipeline_; }
+    // The send pipeline, which writes the stream state.
+    ChatSendPipeline& pipeline() { return *pipeline_; }
+    // Where the last send stands, whichever conversation is open.
+    const ChatState& stream() const { return stream_; }
+    // The conversation the stream state belongs to: the one the last send
+    // was asked in, empty while that send has no conversation yet. Its
+    // progress shows only while that conversation is open.
+    const QString& streamConversationId() const { return streamConversationId_; }
+    void showStream(ChatState state);
+    void setStreamConversation(const QString& conversationId);
     const std::optional<Conversation>& openConversation() const { return open_; }
     const QList<Message>& messageList() const { return messages_; }
     // Opens the conversation with the messages shown of it; none shows the
@@ -89,6 +97,8 @@ signals:
     void openConversationChanged();
     void messageHandedOver();
     void conversationSwitched();
+    // Every state the send pipeline writes, shown or not.
+    void streamChanged();
 
 private:
     void showState();
@@ -101,10 +111,12 @@ private:
     ChatSessionHooks hooks_;
     std::optional<Conversation> open_;
     QList<Message> messages_;
+    ChatState stream_ = ChatStateIdle{};
+    QString streamConversationId_;
     ChatMessagesModel messageRows_;
     ChatProgress shownProgress_;
     int shownMessageCount_ = 0;
     QString shownConversationId_;
     // Last: it goes first, while what it writes into is still there.
-    std::unique_ptr<ChatStateNotifier> pipeline_;
+    std::unique_ptr<ChatSendPipeline> pipeline_;
 };

@@ -39,14 +39,10 @@ list(APPEND APP_SOURCES
   features/chat/domain/chat_prompts.hpp features/chat/domain/chat_prompts.cpp
   features/chat/domain/chat_state.hpp
   features/chat/domain/get_recent_context_use_case.hpp features/chat/domain/get_recent_context_use_case.cpp
-  features/chat/presentation/providers/chat_state_notifier.hpp features/chat/presentation/providers/chat_state_notifier.cpp
+  features/chat/chat_send_pipeline.hpp features/chat/chat_send_pipeline.cpp
   features/chat/presentation/providers/settable_notifiers.hpp features/chat/presentation/providers/settable_notifiers.cpp
 )
 
-# The offline banner's face of the connectivity.
-list(APPEND APP_SOURCES
-  features/chat/presentation/connectivity_face.hpp features/chat/presentation/connectivity_face.cpp
-)
 
 # The chat input's rules and the message list's model.
 list(APPEND APP_SOURCES

@@ -18,7 +18,7 @@ TEST(ChatRoad, TheServerReceivesTheAssembledBlockExceptInAnonymousMode) {
     ChatRoad road({ollamaLine("Mid-"), ollamaLine("March."), ollamaLine("", true)});
     road.addSource("launch", "Launch Plan", "The product launch is planned for the 14th of March in Lisbon.");
     auto session = road.container.read(chatSessionHolder);
-    ChatStateNotifier* chat = &session->pipeline();
+    ChatSendPipeline* chat = &session->pipeline();
     const auto shown = [&] { return session->messageList(); };
 
     waitForTask(chat->sendMessage("When is the product launch?", {}));
@@ -45,7 +45,7 @@ TEST(ChatRoad, TheServerReceivesTheAssembledBlockExceptInAnonymousMode) {
 TEST(ChatRoad, AnAnswerCutAtTheLengthLimitIsShownAndStoredWithItsNote) {
     ChatRoad road({ollamaLine("The plan has three st"), ollamaLine("", true, "length")});
     auto session = road.container.read(chatSessionHolder);
-    ChatStateNotifier* chat = &session->pipeline();
+    ChatSendPipeline* chat = &session->pipeline();
     const auto shown = [&] { return session->messageList(); };
 
     waitForTask(chat->sendMessage("Describe the plan", {}));

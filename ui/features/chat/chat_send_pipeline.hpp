@@ -1,10 +1,11 @@
 #pragma once
 // The chat's send pipeline: stores the user's message, asks the native core
 // for the weights the context panel shows and for the budgeted context
-// block, streams the selected model's answer into the chat state, stores it
-// and names a new conversation.
+// block, streams the selected model's answer into the chat session's stream
+// state, stores it and names a new conversation.
 
 #include <QCoroTask>
+#include <QObject>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -21,7 +22,7 @@
 
 class ChatSession;
 
-class ChatStateNotifier : public StateNotifier<ChatState> {
+class ChatSendPipeline : public QObject {
 public:
     // The short waits that let the screens update between steps.
     using Pause = std::function<QCoro::Task<>(std::chrono::milliseconds)>;
@@ -43,32 +44,30 @@ public:
     };
 
     // Sends in the session's open conversation and shows what the send
-    // produces there.
-    ChatStateNotifier(ChatSession& session, Services services);
-    ~ChatStateNotifier() override;
+    // produces there, and how it goes in the session's stream state.
+    ChatSendPipeline(ChatSession& session, Services services);
+    ~ChatSendPipeline() override;
 
     // Completes once the answer is under way (or the send has failed). An
     // earlier answer still preparing, or streaming into the same
     // conversation, is stopped first, as by cancelStreaming; one streaming
     // into another conversation goes on there in the background, without
-    // the chat state, which only one answer writes.
+    // the stream state, which only one answer writes.
     QCoro::Task<> sendMessage(QString content, QList<Message> history);
 
     // Stops the answer (or the send still preparing it); a partial answer is
     // shown in its own conversation, not stored.
     void cancelStreaming();
 
-    // The conversation the state belongs to: the one the last send was asked
-    // in, empty while that send has no conversation yet. Screens show the
-    // state only while that conversation is open.
-    const QString& stateConversationId() const { return owner_; }
-    // Stops the answer on its way into that conversation, whether the chat
-    // state shows it or it runs in the background.
+    // Stops the answer on its way into that conversation, whether the
+    // stream state shows it or it runs in the background.
     void stopAnswerIn(const QString& conversationId);
 
 private:
     struct Run;
 
+    // Into the session's stream state.
+    void setState(ChatState state);
     bool isCurrent(const std::shared_ptr<Run>& run) const { return run_ == run; }
     // Current or answering in the background.
     bool isLive(const std::shared_ptr<Run>& run) const;
@@ -96,5 +95,4 @@ private:
     Pause pause_;
     std::shared_ptr<Run> run_;
     std::vector<std::shared_ptr<Run>> background_;
-    QString owner_;
 };
