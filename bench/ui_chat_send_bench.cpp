@@ -3,7 +3,7 @@
 //  - the time from sendMessage to the answer request reaching the server with
 //    5 included sources of 16 KB (the pipeline's two fixed pauses left out);
 //  - the longest block of the UI event loop while an answer of 2,000 chunks
-//    streams into the chat state.
+//    streams into the chat session.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,7 +19,7 @@
 #include "core/platform/platform_registry.hpp"
 #include "event_wait.hpp"
 #include "fake_secure_key_store.hpp"
-#include "features/chat/presentation/providers/chat_providers.hpp"
+#include "app/providers/chat_holders.hpp"
 #include "wait_for_task.hpp"
 
 namespace {
@@ -53,7 +53,8 @@ void measureSend() {
         road.addSource(QStringLiteral("source-%1").arg(source), QStringLiteral("Document %1").arg(source),
                        document(source, 16 * 1024));
     }
-    auto chat = road.container.read(chatStateNotifierProvider);
+    auto session = road.container.read(chatSessionHolder);
+    ChatSendPipeline* chat = &session->pipeline();
     std::vector<double> millis;
     for (int run = 0; run < 12; ++run) {
         const size_t expected = road.server.requests().size() + 2;  // the model check and the answer request
@@ -66,7 +67,7 @@ void measureSend() {
         const Clock::time_point start = Clock::now();
         auto send = chat->sendMessage(QStringLiteral("What is the schedule of the March launch and its budget?"),
                                       {earlier()});
-        processEventsUntil([&] { return reachedNs != 0 && isIdle(chat->state()); }, 30000);
+        processEventsUntil([&] { return reachedNs != 0 && isIdle(session->stream()); }, 30000);
         watcher.join();
         waitForTask(std::move(send));
         if (run >= 2) {  // the first runs warm the caches
@@ -87,10 +88,11 @@ void measureStream() {
     }
     pieces.push_back(ollamaLine("", true));
     ChatRoad road(std::move(pieces));
-    auto chat = road.container.read(chatStateNotifierProvider);
+    auto session = road.container.read(chatSessionHolder);
+    ChatSendPipeline* chat = &session->pipeline();
     int streamingStates = 0;
-    QObject::connect(chat.get(), &StateNotifierBase::stateChanged, [&] {
-        streamingStates += std::holds_alternative<ChatStateStreaming>(chat->state()) ? 1 : 0;
+    QObject::connect(session.get(), &ChatSession::streamChanged, [&] {
+        streamingStates += std::holds_alternative<ChatStateStreaming>(session->stream()) ? 1 : 0;
     });
 
     // A timer that fires on every turn of the loop: the longest gap between
@@ -113,7 +115,7 @@ void measureStream() {
     tick.start();
     const qint64 begin = clock.nsecsElapsed();
     auto send = chat->sendMessage(QStringLiteral("Tell me a long story."), {earlier()});
-    processEventsUntil([&] { return streamingStates > 0 && isIdle(chat->state()); }, 60000);
+    processEventsUntil([&] { return streamingStates > 0 && isIdle(session->stream()); }, 60000);
     const qint64 total = clock.nsecsElapsed() - begin;
     tick.stop();
     waitForTask(std::move(send));

@@ -17,6 +17,9 @@ list(APPEND APP_SOURCES app/qml_engine_setup.hpp app/qml_engine_setup.cpp
 # The chat objects as singletons of the QML module.
 list(APPEND APP_SOURCES app/qml_types/chat_types.hpp app/qml_types/chat_types.cpp)
 
+# The offline banner's face of the connectivity, over the application's holders.
+list(APPEND APP_SOURCES app/connectivity/connectivity_face.hpp app/connectivity/connectivity_face.cpp)
+
 list(APPEND APP_QML app/qml/AppWindow.qml)
 
 # Start-up, navigation and analytics.

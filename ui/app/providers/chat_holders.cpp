@@ -1,7 +1,31 @@
 #include "app/providers/chat_holders.hpp"
 
+#include "app/providers/app_providers.hpp"
+#include "app/providers/context_providers.hpp"
 #include "app/providers/store_providers.hpp"
-#include "features/chat/presentation/home_conversation_actions.hpp"
+#include "app/providers/model_holders.hpp"
+
+const Provider<GetRecentContextUseCase> getRecentContextUseCaseProvider{
+    "getRecentContextUseCaseProvider", ProviderLifetime::kept,
+    [](Ref& ref) { return std::make_shared<GetRecentContextUseCase>(ref.watch(messageRepositoryProvider)); }};
+
+std::shared_ptr<ChatSession> makeChatSession(Ref& ref, ChatSendPipeline::Pause pause) {
+    ProviderContainer& container = ref.container();
+    ChatSendPipeline::Services services{
+        ref.watch(conversationRepositoryProvider), ref.watch(getRecentContextUseCaseProvider), ref.watch(chatContextProvider),
+        ref.watch(contextAssemblerProvider),
+        // Read at each send: a new selection builds a new client.
+        [&container] { return container.read(modelClientHolder); }, ref.watch(modelSelectionHolder),
+        std::move(pause)};
+    ChatSessionHooks hooks{[&container] { return container.read(contextRouterSyncProvider)->forceResync(); },
+                           [&container] { return container.read(contextSourcesProvider)->loadSources(); },
+                           [&container] { container.read(contextModeProvider)->setMode(ContextMode::anonymous); },
+                           [&container] { container.read(analyticsServiceProvider)->logNewChat(); }};
+    return std::make_shared<ChatSession>(std::move(services), std::move(hooks));
+}
+
+const Provider<ChatSession> chatSessionHolder{"chatSessionHolder", ProviderLifetime::kept,
+                                              [](Ref& ref) { return makeChatSession(ref); }};
 
 const Provider<Conversations> conversationsHolder{
     "conversationsHolder", ProviderLifetime::kept, [](Ref& ref) {
@@ -10,7 +34,66 @@ const Provider<Conversations> conversationsHolder{
                                                              ref.watch(localStoreProvider)->store());
         QObject::connect(conversations.get(), &Conversations::conversationDeleted, conversations.get(),
                          [&container = ref.container()](const QString& conversationId) {
-                             letGoOfDeletedConversation(container, conversationId);
+                             container.read(chatSessionHolder)->letGoOf(conversationId);
                          });
         return conversations;
     }};
+
+const Provider<ContextBuilderMessagesNotifier> contextBuilderMessagesProvider{
+    "contextBuilderMessagesProvider", ProviderLifetime::kept,
+    [](Ref&) { return std::make_shared<ContextBuilderMessagesNotifier>(); }};
+
+const Provider<StateNotifier<MCPStatus>> mcpStatusProvider{
+    "mcpStatusProvider", ProviderLifetime::disposedWhenUnwatched, [](Ref& ref) {
+        ref.watch(modelClientHolder);
+        return std::make_shared<StateNotifier<MCPStatus>>(MCPStatus{});
+    }};
+
+const Provider<TokenMetricsNotifier> conversationTokenMetricsProvider{
+    "conversationTokenMetricsProvider", ProviderLifetime::disposedWhenUnwatched,
+    [](Ref&) { return std::make_shared<TokenMetricsNotifier>(TokenMetrics{}); }};
+
+const Provider<ContextAssembler> contextAssemblerProvider{
+    "contextAssemblerProvider", ProviderLifetime::kept, [](Ref&) { return std::make_shared<NativeContextAssembler>(); }};
+
+namespace {
+
+// The context panel's holders as the send pipeline sees them.
+class HolderChatContext : public ChatContext {
+public:
+    explicit HolderChatContext(ProviderContainer& container) : container_(container) {}
+
+    QString modeText() const override { return toString(mode()); }
+    bool isAnonymous() const override { return mode() == ContextMode::anonymous; }
+    QList<ContextSource> sources() const override { return container_.read(contextSourcesProvider)->state().sources; }
+
+    SourceMix mixOf(const QString& sourceId) const override {
+        const ContextSourceSelectionState& selection = container_.read(contextSourceSelectionProvider)->state();
+        const double* locked = selection.lockedRelevance.find(sourceId);
+        return SourceMix{selection.isIncluded(sourceId), locked ? std::optional<double>(*locked) : std::nullopt,
+                         selection.isMuted(sourceId), selection.isSoloed(sourceId)};
+    }
+
+    void updateWeights(const QList<QPair<QString, double>>& weights) override {
+        ContextWeights map;
+        for (const auto& [id, weight] : weights) {
+            map.set(id, weight);
+        }
+        container_.read(contextWeightsProvider)->updateWeights(std::move(map));
+    }
+
+    void updateOverflowed(const QStringList& sourceIds) override {
+        container_.read(overflowedSourcesProvider)->updateOverflowed(sourceIds);
+    }
+
+private:
+    ContextMode mode() const { return container_.read(contextModeProvider)->state(); }
+
+    ProviderContainer& container_;
+};
+
+}  // namespace
+
+const Provider<ChatContext> chatContextProvider{
+    "chatContextProvider", ProviderLifetime::kept,
+    [](Ref& ref) { return std::make_shared<HolderChatContext>(ref.container()); }};

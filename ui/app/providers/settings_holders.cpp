@@ -3,7 +3,7 @@
 #include "app/providers/app_providers.hpp"
 #include "app/providers/context_providers.hpp"
 #include "app/providers/store_providers.hpp"
-#include "features/chat/presentation/providers/chat_providers.hpp"
+#include "app/providers/chat_holders.hpp"
 
 namespace {
 
@@ -20,9 +20,7 @@ QCoro::Task<> clearRouter(ProviderContainer& container) {
 QCoro::Task<> forgetLoadedData(ProviderContainer& container) {
     // An answer still on its way would store itself into the deleted
     // conversation: stop it before the conversation is let go.
-    container.read(chatStateNotifierProvider)->cancelStreaming();
-    container.read(currentConversationProvider)->set(std::nullopt);
-    container.read(conversationMessagesProvider)->clear();
+    container.read(chatSessionHolder)->stopAndClose();
     co_await container.read(contextSourcesProvider)->loadSources();
 }
 

@@ -4,8 +4,17 @@
 
 #include "app/providers/chat_holders.hpp"
 
-Conversations* ConversationsForeign::create(QQmlEngine*, QJSEngine*) {
-    Conversations* conversations = ProviderContainer::root().read(conversationsHolder).get();
-    QJSEngine::setObjectOwnership(conversations, QJSEngine::CppOwnership);
-    return conversations;
+namespace {
+
+template <class T>
+T* applicationOwned(const Provider<T>& holder) {
+    T* object = ProviderContainer::root().read(holder).get();
+    QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+    return object;
 }
+
+}  // namespace
+
+Conversations* ConversationsForeign::create(QQmlEngine*, QJSEngine*) { return applicationOwned(conversationsHolder); }
+
+ChatSession* ChatSessionForeign::create(QQmlEngine*, QJSEngine*) { return applicationOwned(chatSessionHolder); }

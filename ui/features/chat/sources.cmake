@@ -32,24 +32,17 @@ list(APPEND APP_QML
   features/chat/qml/TopBarButton.qml
 )
 
-# The send pipeline and the chat's state holders.
+# The open conversation, its send pipeline and the chat's remaining state.
 list(APPEND APP_SOURCES
-  features/chat/data/chat_context_holders.cpp
+  features/chat/chat_session.hpp features/chat/chat_session.cpp
   features/chat/domain/chat_context.hpp
   features/chat/domain/chat_prompts.hpp features/chat/domain/chat_prompts.cpp
   features/chat/domain/chat_state.hpp
   features/chat/domain/get_recent_context_use_case.hpp features/chat/domain/get_recent_context_use_case.cpp
-  features/chat/presentation/providers/chat_providers.hpp features/chat/presentation/providers/chat_providers.cpp
-  features/chat/presentation/providers/chat_state_notifier.hpp features/chat/presentation/providers/chat_state_notifier.cpp
-  features/chat/presentation/providers/open_conversation_notifiers.hpp features/chat/presentation/providers/open_conversation_notifiers.cpp
+  features/chat/chat_send_pipeline.hpp features/chat/chat_send_pipeline.cpp
+  features/chat/presentation/providers/settable_notifiers.hpp features/chat/presentation/providers/settable_notifiers.cpp
 )
 
-# The home page's faces of the chat and of the connectivity.
-list(APPEND APP_SOURCES
-  features/chat/presentation/connectivity_face.hpp features/chat/presentation/connectivity_face.cpp
-  features/chat/presentation/home_chat_face.hpp features/chat/presentation/home_chat_face.cpp
-  features/chat/presentation/home_conversation_actions.hpp features/chat/presentation/home_conversation_actions.cpp
-)
 
 # The chat input's rules and the message list's model.
 list(APPEND APP_SOURCES

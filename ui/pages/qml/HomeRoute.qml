@@ -4,11 +4,10 @@ import Brevantis
 // The page of "/homescreen": the home page over the application's chat,
 // its conversations, context state and connectivity.
 HomePage {
-    chat: homeChat
+    chat: ChatSession
     conversations: Conversations
     context: ContextSources
     connectivity: connectivityFace
 
-    HomeChat { id: homeChat }
     Connectivity { id: connectivityFace }
 }

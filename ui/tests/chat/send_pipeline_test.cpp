@@ -15,12 +15,11 @@
 #include "fake_chat_context.hpp"
 #include "keys_in_memory.hpp"
 #include "features/chat/domain/chat_prompts.hpp"
-#include "features/chat/presentation/providers/chat_providers.hpp"
+#include "app/providers/chat_holders.hpp"
 #include "app/providers/model_holders.hpp"
 #include "message_capture.hpp"
 #include "recording_context_assembler.hpp"
 #include "scripted_model_provider.hpp"
-#include "state_recorder.hpp"
 #include "store_on_temp_root.hpp"
 #include "wait_for_task.hpp"
 
@@ -63,6 +62,24 @@ QString kind(const ChatState& state) {
         state);
 }
 
+// Every state the pipeline writes into the session, by kind.
+class StreamRecorder {
+public:
+    explicit StreamRecorder(ChatSession& session) {
+        connection_ = QObject::connect(&session, &ChatSession::streamChanged,
+                                       [this, &session] { kinds_.append(kind(session.stream())); });
+    }
+    ~StreamRecorder() { QObject::disconnect(connection_); }
+    StreamRecorder(const StreamRecorder&) = delete;
+    StreamRecorder& operator=(const StreamRecorder&) = delete;
+
+    const QStringList& kinds() const { return kinds_; }
+
+private:
+    QMetaObject::Connection connection_;
+    QStringList kinds_;
+};
+
 Message userMessage(QString content, int chars = 0) {
     Message message;
     message.id = "h" + QString::number(chars);
@@ -84,24 +101,18 @@ protected:
         });
         container.overrideWith(contextAssemblerProvider, [this](Ref&) { return assembler; });
         container.overrideWith(chatContextProvider, [this](Ref&) { return context; });
-        container.overrideWith(chatStateNotifierProvider, [this](Ref& ref) {
-            return makeChatState(ref, [this](std::chrono::milliseconds d) { return gate.pause(d); });
+        container.overrideWith(chatSessionHolder, [this](Ref& ref) {
+            return makeChatSession(ref, [this](std::chrono::milliseconds d) { return gate.pause(d); });
         });
         context->addSource("s1", "Notes");
     }
 
-    std::shared_ptr<ChatStateNotifier> chat() { return container.read(chatStateNotifierProvider); }
-    QList<Message> shown() { return container.read(conversationMessagesProvider)->state(); }
-    QString openConversation() { return container.read(currentConversationProvider)->state()->id; }
+    std::shared_ptr<ChatSession> session() { return container.read(chatSessionHolder); }
+    ChatSendPipeline* chat() { return &session()->pipeline(); }
+    QList<Message> shown() { return session()->messageList(); }
+    QString openConversation() { return session()->openConversation()->id; }
     QList<Message> stored() {
         return waitForTask(container.read(conversationRepositoryProvider)->getMessages(openConversation()));
-    }
-    QStringList recordedKinds(const StateRecorder<ChatStateNotifier>& recorder) {
-        QStringList kinds;
-        for (const auto& state : recorder.states()) {
-            kinds.append(kind(*state));
-        }
-        return kinds;
     }
     // Selects another model: a new client for the next send.
     void selectModel(std::shared_ptr<ScriptedModelProvider> next) {
@@ -128,7 +139,7 @@ TEST_F(SendPipeline, AFirstMessageIsStoredAnsweredWithContextAndNamed) {
             storedBeforeNativeCall = QDir(root.filePath("messages")).entryList(QDir::Files).size() == 1;
         }
     };
-    StateRecorder recorder(*chat());
+    StreamRecorder recorder(*session());
 
     waitForTask(chat()->sendMessage("When is the launch?", {}));
     ASSERT_TRUE(processEventsUntil([&] { return client->requests.size() == 2 && client->isClosed(1); }));
@@ -138,7 +149,7 @@ TEST_F(SendPipeline, AFirstMessageIsStoredAnsweredWithContextAndNamed) {
     }));
 
     EXPECT_TRUE(storedBeforeNativeCall);
-    EXPECT_EQ(recordedKinds(recorder),
+    EXPECT_EQ(recorder.kinds(),
               (QStringList{"sending", "sending", "sending", "sending", "streaming:In ", "streaming:In March.", "idle"}));
     EXPECT_EQ(gate.pauses, (QList<int>{50, 100}));
     ASSERT_EQ(assembler->calls.size(), 2);
@@ -160,12 +171,12 @@ TEST_F(SendPipeline, AFirstMessageIsStoredAnsweredWithContextAndNamed) {
 }
 
 TEST_F(SendPipeline, BlankTextDoesNothing) {
-    StateRecorder recorder(*chat());
+    StreamRecorder recorder(*session());
     MessageCapture capture;
     waitForTask(chat()->sendMessage("  \n ", {}));
-    EXPECT_TRUE(recorder.states().empty());
+    EXPECT_TRUE(recorder.kinds().isEmpty());
     EXPECT_TRUE(capture.lines().isEmpty());
-    EXPECT_FALSE(container.read(currentConversationProvider)->state().has_value());
+    EXPECT_FALSE(session()->openConversation().has_value());
     EXPECT_TRUE(assembler->calls.isEmpty());
 }
 
@@ -173,7 +184,7 @@ TEST_F(SendPipeline, AnEmptyAnswerReturnsToIdleWithoutAMessage) {
     client->scriptAnswer({});
     waitForTask(chat()->sendMessage("Hi", {userMessage("earlier")}));
     ASSERT_TRUE(processEventsUntil([&] { return client->isClosed(0); }));
-    EXPECT_EQ(kind(chat()->state()), "idle");
+    EXPECT_EQ(kind(session()->stream()), "idle");
     EXPECT_EQ(shown().size(), 1);
     EXPECT_EQ(stored().size(), 1);
     EXPECT_EQ(client->requests.size(), 1) << "no title for a conversation that had history";
@@ -182,7 +193,7 @@ TEST_F(SendPipeline, AnEmptyAnswerReturnsToIdleWithoutAMessage) {
 TEST_F(SendPipeline, AServiceFailureBecomesAStoredErrorMessage) {
     client->scriptFailure(std::make_exception_ptr(ProviderException::networkError("Ollama is gone.")), {"partial"});
     waitForTask(chat()->sendMessage("Hi", {}));
-    ASSERT_TRUE(processEventsUntil([&] { return shown().size() == 2 && kind(chat()->state()) == "idle"; }));
+    ASSERT_TRUE(processEventsUntil([&] { return shown().size() == 2 && kind(session()->stream()) == "idle"; }));
     EXPECT_EQ(shown()[1].content, "❌ **Error**: Ollama is gone.");
     EXPECT_EQ(shown()[1].modelName, std::nullopt);
     EXPECT_EQ(stored().value(1).content, "❌ **Error**: Ollama is gone.");
@@ -191,8 +202,8 @@ TEST_F(SendPipeline, AServiceFailureBecomesAStoredErrorMessage) {
 TEST_F(SendPipeline, AnyOtherFailureIsTheErrorState) {
     client->scriptFailure(std::make_exception_ptr(PlainException("OpenAI API error: 500 - down")));
     waitForTask(chat()->sendMessage("Hi", {}));
-    ASSERT_TRUE(processEventsUntil([&] { return kind(chat()->state()) != "sending"; }));
-    EXPECT_EQ(kind(chat()->state()), "error:Exception: OpenAI API error: 500 - down");
+    ASSERT_TRUE(processEventsUntil([&] { return kind(session()->stream()) != "sending"; }));
+    EXPECT_EQ(kind(session()->stream()), "error:Exception: OpenAI API error: 500 - down");
     EXPECT_EQ(shown().size(), 1);
     EXPECT_EQ(stored().size(), 1);
 }
@@ -204,7 +215,7 @@ TEST_F(SendPipeline, FailuresOfTheNativeCoreLeaveTheBareText) {
     waitForTask(chat()->sendMessage("Hi", {userMessage("earlier")}));
     ASSERT_TRUE(processEventsUntil([&] { return client->isClosed(0); }));
     EXPECT_EQ(client->requests[0].prompt, "Hi");
-    EXPECT_EQ(kind(chat()->state()), "idle");
+    EXPECT_EQ(kind(session()->stream()), "idle");
 }
 
 TEST_F(SendPipeline, CancellingWhilePreparingAsksNoModel) {
@@ -214,7 +225,7 @@ TEST_F(SendPipeline, CancellingWhilePreparingAsksNoModel) {
     chat()->cancelStreaming();
     gate.open();
     waitForTask(std::move(send));
-    EXPECT_EQ(kind(chat()->state()), "idle");
+    EXPECT_EQ(kind(session()->stream()), "idle");
     EXPECT_TRUE(client->requests.isEmpty());
     EXPECT_EQ(shown().size(), 1) << "only the user's message";
     EXPECT_EQ(stored().size(), 1);
@@ -223,11 +234,11 @@ TEST_F(SendPipeline, CancellingWhilePreparingAsksNoModel) {
 TEST_F(SendPipeline, CancellingWhileStreamingShowsThePartialAnswerWithoutStoringIt) {
     waitForTask(chat()->sendMessage("Hi", {}));
     client->sendChunk(0, "Half an ");
-    ASSERT_EQ(kind(chat()->state()), "streaming:Half an ");
+    ASSERT_EQ(kind(session()->stream()), "streaming:Half an ");
     chat()->cancelStreaming();
 
     EXPECT_TRUE(client->isClosed(0)) << "the client's request ended";
-    EXPECT_EQ(kind(chat()->state()), "idle");
+    EXPECT_EQ(kind(session()->stream()), "idle");
     ASSERT_EQ(shown().size(), 2);
     EXPECT_EQ(shown()[1].content, "Half an ");
     EXPECT_EQ(shown()[1].conversationId, std::nullopt);
@@ -267,7 +278,7 @@ TEST_F(SendPipeline, AModelChangeWhileStreamingKeepsTheOldAnswerApartFromTheNext
     first->sendChunk(0, "old ");
 
     selectModel(std::make_shared<ScriptedModelProvider>(8192, "second-model"));
-    EXPECT_EQ(kind(chat()->state()), "idle");
+    EXPECT_EQ(kind(session()->stream()), "idle");
     {
         MessageCapture capture;
         chat()->cancelStreaming();
@@ -281,7 +292,7 @@ TEST_F(SendPipeline, AModelChangeWhileStreamingKeepsTheOldAnswerApartFromTheNext
     first->sendChunk(0, "late");
     first->finish(0);
     client->sendChunk(0, "new");
-    EXPECT_EQ(kind(chat()->state()), "streaming:new");
+    EXPECT_EQ(kind(session()->stream()), "streaming:new");
     client->finish(0);
     ASSERT_TRUE(processEventsUntil([&] { return shown().last().content == "new"; }));
     EXPECT_EQ(shown().last().modelName, QString("second-model"));
@@ -293,7 +304,7 @@ TEST_F(SendPipeline, ASendWhileAnAnswerStreamsStopsTheEarlierAnswer) {
     waitForTask(chat()->sendMessage("Next", {userMessage("earlier")}));
     EXPECT_TRUE(client->isClosed(0));
     client->sendChunk(1, "second");
-    EXPECT_EQ(kind(chat()->state()), "streaming:second");
+    EXPECT_EQ(kind(session()->stream()), "streaming:second");
 }
 
 TEST_F(SendPipeline, TheBudgetFollowsTheModelsWindowAndTheHistory) {
@@ -356,8 +367,7 @@ TEST_F(SendPipeline, WhatASendProducesGoesToTheConversationItWasAskedIn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        container.read(currentConversationProvider)->set(std::nullopt);
-        container.read(conversationMessagesProvider)->clear();
+        session()->show(std::nullopt, {});
         client = std::make_shared<ScriptedModelProvider>();
         selectModel(client);
         const std::shared_ptr<ConversationRepository> repository = container.read(conversationRepositoryProvider);
@@ -369,11 +379,9 @@ TEST_F(SendPipeline, WhatASendProducesGoesToTheConversationItWasAskedIn) {
         const QString asked = openConversation();
         client->sendChunk(0, "Half an answer");
         if (c.intoAnotherConversation) {
-            container.read(currentConversationProvider)->set(other);
-            container.read(conversationMessagesProvider)->set({otherMessage});
+            session()->show(other, {otherMessage});
         } else {
-            container.read(currentConversationProvider)->set(std::nullopt);
-            container.read(conversationMessagesProvider)->clear();
+            session()->show(std::nullopt, {});
         }
         switch (c.ending) {
         case Ending::finished: client->finish(0); break;
@@ -382,11 +390,11 @@ TEST_F(SendPipeline, WhatASendProducesGoesToTheConversationItWasAskedIn) {
             break;
         case Ending::stopped: chat()->cancelStreaming(); break;
         }
-        ASSERT_TRUE(processEventsUntil([&] { return kind(chat()->state()) == "idle"; }));
+        ASSERT_TRUE(processEventsUntil([&] { return kind(session()->stream()) == "idle"; }));
         ASSERT_TRUE(processEventsUntil(
             [&] { return waitForTask(repository->getMessages(asked)).last().content == c.stored; }));
 
-        EXPECT_EQ(chat()->stateConversationId(), asked);
+        EXPECT_EQ(session()->streamConversationId(), asked);
         EXPECT_EQ(shown(), c.intoAnotherConversation ? QList<Message>{otherMessage} : QList<Message>{})
             << "nothing of the asked conversation shows in the open one";
         EXPECT_TRUE(waitForTask(repository->getMessages(other.id)).isEmpty());
@@ -397,13 +405,11 @@ TEST_F(SendPipeline, WhatASendProducesGoesToTheConversationItWasAskedIn) {
 
 TEST_F(SendPipeline, BackInItsConversationTheAnswerShowsAsItEnds) {
     waitForTask(chat()->sendMessage("Where?", {userMessage("earlier")}));
-    const std::optional<Conversation> asked = container.read(currentConversationProvider)->state();
+    const std::optional<Conversation> asked = session()->openConversation();
     const QList<Message> askedShown = shown();
     client->sendChunk(0, "There");
-    container.read(currentConversationProvider)->set(std::nullopt);
-    container.read(conversationMessagesProvider)->clear();
-    container.read(currentConversationProvider)->set(asked);
-    container.read(conversationMessagesProvider)->set(askedShown);
+    session()->show(std::nullopt, {});
+    session()->show(asked, askedShown);
     client->finish(0);
     ASSERT_TRUE(processEventsUntil([&] { return shown().size() == 2; }));
     EXPECT_EQ(shown().last().content, "There");
@@ -415,9 +421,8 @@ TEST_F(SendPipeline, ASendInAnotherConversationLeavesTheEarlierAnswerStreamingIn
     const QString first = openConversation();
     client->sendChunk(0, "first ");
 
-    container.read(currentConversationProvider)->set(std::nullopt);
-    container.read(conversationMessagesProvider)->clear();
-    StateRecorder recorder(*chat());
+    session()->show(std::nullopt, {});
+    StreamRecorder recorder(*session());
     waitForTask(chat()->sendMessage("Second?", {}));
     const QString second = openConversation();
     client->sendChunk(0, "answer");
@@ -429,8 +434,8 @@ TEST_F(SendPipeline, ASendInAnotherConversationLeavesTheEarlierAnswerStreamingIn
     ASSERT_TRUE(processEventsUntil([&] { return waitForTask(repository->getMessages(second)).size() == 2; }));
 
     EXPECT_TRUE(client->requests[1].history.isEmpty());
-    EXPECT_EQ(chat()->stateConversationId(), second);
-    EXPECT_EQ(recordedKinds(recorder),
+    EXPECT_EQ(session()->streamConversationId(), second);
+    EXPECT_EQ(recorder.kinds(),
               (QStringList{"sending", "sending", "sending", "sending", "streaming:second answer", "idle"}))
         << "the earlier answer no longer writes the chat state";
     ASSERT_EQ(shown().size(), 2);
@@ -442,16 +447,16 @@ TEST_F(SendPipeline, StoppingTheAnswerOfAConversationInTheBackgroundStoresNothin
     const std::shared_ptr<ConversationRepository> repository = container.read(conversationRepositoryProvider);
     waitForTask(chat()->sendMessage("First?", {userMessage("earlier")}));
     const QString first = openConversation();
-    container.read(currentConversationProvider)->set(std::nullopt);
+    session()->show(std::nullopt, session()->messageList());
     waitForTask(chat()->sendMessage("Second?", {userMessage("earlier")}));
     client->sendChunk(1, "still here");
 
     chat()->stopAnswerIn(first);
     EXPECT_TRUE(client->isClosed(0));
     EXPECT_FALSE(client->isClosed(1)) << "the shown answer goes on";
-    EXPECT_EQ(kind(chat()->state()), "streaming:still here");
+    EXPECT_EQ(kind(session()->stream()), "streaming:still here");
     client->finish(1);
-    ASSERT_TRUE(processEventsUntil([&] { return kind(chat()->state()) == "idle"; }));
+    ASSERT_TRUE(processEventsUntil([&] { return kind(session()->stream()) == "idle"; }));
     EXPECT_EQ(waitForTask(repository->getMessages(first)).size(), 1) << "only the question";
 }
 

@@ -9,7 +9,7 @@
 #include "chat_road.hpp"
 #include "event_wait.hpp"
 #include "app/providers/store_providers.hpp"
-#include "features/chat/presentation/providers/chat_providers.hpp"
+#include "app/providers/chat_holders.hpp"
 #include "wait_for_task.hpp"
 
 namespace {
@@ -17,12 +17,13 @@ namespace {
 TEST(ChatRoad, TheServerReceivesTheAssembledBlockExceptInAnonymousMode) {
     ChatRoad road({ollamaLine("Mid-"), ollamaLine("March."), ollamaLine("", true)});
     road.addSource("launch", "Launch Plan", "The product launch is planned for the 14th of March in Lisbon.");
-    auto chat = road.container.read(chatStateNotifierProvider);
-    auto shown = road.container.read(conversationMessagesProvider);
+    auto session = road.container.read(chatSessionHolder);
+    ChatSendPipeline* chat = &session->pipeline();
+    const auto shown = [&] { return session->messageList(); };
 
     waitForTask(chat->sendMessage("When is the product launch?", {}));
-    ASSERT_TRUE(processEventsUntil([&] { return shown->state().size() == 2; }));
-    EXPECT_EQ(shown->state()[1].content, "Mid-March.");
+    ASSERT_TRUE(processEventsUntil([&] { return shown().size() == 2; }));
+    EXPECT_EQ(shown()[1].content, "Mid-March.");
     const QString withContext = road.generatedPrompts().value(0);
     EXPECT_TRUE(withContext.contains("CONTEXT:\n")) << withContext.toStdString();
     EXPECT_TRUE(withContext.contains("14th of March in Lisbon"));
@@ -32,8 +33,8 @@ TEST(ChatRoad, TheServerReceivesTheAssembledBlockExceptInAnonymousMode) {
     ASSERT_TRUE(processEventsUntil([&] { return road.generatedPrompts().size() == 2; }));
     road.context->anonymous = true;
     const int before = 2;
-    waitForTask(chat->sendMessage("Where is it?", shown->state()));
-    ASSERT_TRUE(processEventsUntil([&] { return shown->state().size() == 4; }));
+    waitForTask(chat->sendMessage("Where is it?", shown()));
+    ASSERT_TRUE(processEventsUntil([&] { return shown().size() == 4; }));
     const QString anonymous = road.generatedPrompts().value(before);
     EXPECT_TRUE(anonymous.endsWith("User: Where is it?")) << anonymous.toStdString();
     EXPECT_FALSE(anonymous.contains("Lisbon"));
@@ -43,15 +44,16 @@ TEST(ChatRoad, TheServerReceivesTheAssembledBlockExceptInAnonymousMode) {
 // it came, with the note that says it is incomplete.
 TEST(ChatRoad, AnAnswerCutAtTheLengthLimitIsShownAndStoredWithItsNote) {
     ChatRoad road({ollamaLine("The plan has three st"), ollamaLine("", true, "length")});
-    auto chat = road.container.read(chatStateNotifierProvider);
-    auto shown = road.container.read(conversationMessagesProvider);
+    auto session = road.container.read(chatSessionHolder);
+    ChatSendPipeline* chat = &session->pipeline();
+    const auto shown = [&] { return session->messageList(); };
 
     waitForTask(chat->sendMessage("Describe the plan", {}));
-    ASSERT_TRUE(processEventsUntil([&] { return shown->state().size() == 2; }));
+    ASSERT_TRUE(processEventsUntil([&] { return shown().size() == 2; }));
     const QString expected =
         "The plan has three st\n\n⚠️ *This answer was cut off at the length limit, so it is incomplete.*";
-    EXPECT_EQ(shown->state()[1].content, expected);
-    const QString conversation = shown->state()[1].conversationId.value_or(QString());
+    EXPECT_EQ(shown()[1].content, expected);
+    const QString conversation = shown()[1].conversationId.value_or(QString());
     const auto repository = road.container.read(conversationRepositoryProvider);
     ASSERT_TRUE(processEventsUntil([&] { return waitForTask(repository->getMessages(conversation)).size() == 2; }));
     EXPECT_EQ(waitForTask(repository->getMessages(conversation))[1].content, expected);

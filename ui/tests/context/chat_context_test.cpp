@@ -5,7 +5,7 @@
 #include "qt_gtest_printers.hpp"
 
 #include "context_fixture.hpp"
-#include "features/chat/presentation/providers/chat_providers.hpp"
+#include "app/providers/chat_holders.hpp"
 #include "wait_for_task.hpp"
 
 namespace {

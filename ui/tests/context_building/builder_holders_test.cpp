@@ -7,7 +7,7 @@
 #include "qt_gtest_printers.hpp"
 
 #include "event_wait.hpp"
-#include "features/chat/presentation/providers/chat_providers.hpp"
+#include "app/providers/chat_holders.hpp"
 #include "features/context_building/presentation/chat_road_context_builder.hpp"
 #include "features/context_building/presentation/providers/context_manager_notifier.hpp"
 #include "app/providers/model_holders.hpp"

@@ -4,7 +4,7 @@
 #include "app/providers/store_providers.hpp"
 #include "event_wait.hpp"
 #include "features/chat/conversations.hpp"
-#include "features/chat/presentation/providers/chat_providers.hpp"
+#include "app/providers/chat_holders.hpp"
 #include "app/providers/settings_holders.hpp"
 #include "message_capture.hpp"
 #include "wait_for_task.hpp"
@@ -22,12 +22,11 @@ TEST(LocalDataDeletion, LeavesNothingDeletedInTheHoldersOrTheRouter) {
     Conversation open;
     open.id = "c1";
     open.title = "Trip";
-    fixture.read(currentConversationProvider)->set(open);
     Message question;
     question.id = "m1";
     question.content = "Where to?";
     question.conversationId = "c1";
-    fixture.read(conversationMessagesProvider)->addMessage(question);
+    fixture.read(chatSessionHolder)->show(open, {question});
     Conversations list(fixture.read(conversationRepositoryProvider), fixture.read(messageRepositoryProvider),
                        fixture.read(localStoreProvider)->store());
     ASSERT_TRUE(processEventsUntil([&] { return list.model()->count() == 1; }));
@@ -37,8 +36,8 @@ TEST(LocalDataDeletion, LeavesNothingDeletedInTheHoldersOrTheRouter) {
 
     EXPECT_TRUE(fixture.read(contextSourcesProvider)->state().sources.isEmpty());
     // The chat lets the deleted conversation go; the list follows the store.
-    EXPECT_FALSE(fixture.read(currentConversationProvider)->state().has_value());
-    EXPECT_TRUE(fixture.read(conversationMessagesProvider)->state().isEmpty());
+    EXPECT_FALSE(fixture.read(chatSessionHolder)->openConversation().has_value());
+    EXPECT_TRUE(fixture.read(chatSessionHolder)->messageList().isEmpty());
     EXPECT_TRUE(processEventsUntil([&] { return list.model()->count() == 0; }));
     ASSERT_EQ(fixture.registry->calls().size(), callsBefore + 1);
     EXPECT_EQ(fixture.registry->calls().last().function, "clear");

@@ -4,7 +4,7 @@
 
 #include "app/providers/store_providers.hpp"
 #include "bridge/native_core_api.hpp"
-#include "features/chat/presentation/providers/chat_providers.hpp"
+#include "app/providers/chat_holders.hpp"
 #include "features/models/domain/provider_registry.hpp"
 #include "app/providers/model_holders.hpp"
 #include "real_native_core.hpp"
@@ -47,8 +47,8 @@ ChatRoad::ChatRoad(std::vector<std::string> answerPieces) {
             ProviderType::ollama);
     });
     container.overrideWith(chatContextProvider, [this](Ref&) { return context; });
-    container.overrideWith(chatStateNotifierProvider, [](Ref& ref) {
-        return makeChatState(ref, [](std::chrono::milliseconds) -> QCoro::Task<> { co_return; });
+    container.overrideWith(chatSessionHolder, [](Ref& ref) {
+        return makeChatSession(ref, [](std::chrono::milliseconds) -> QCoro::Task<> { co_return; });
     });
 }
 

@@ -18,7 +18,3 @@ struct ChatStateError {
 };
 
 using ChatState = std::variant<ChatStateIdle, ChatStateSending, ChatStateStreaming, ChatStateError>;
-
-inline bool isBusy(const ChatState& state) {
-    return std::holds_alternative<ChatStateSending>(state) || std::holds_alternative<ChatStateStreaming>(state);
-}

@@ -7,7 +7,6 @@
 
 #include <QList>
 #include <QTimer>
-#include <QtQml/qqmlregistration.h>
 
 #include "core/presentation/keyed_list_model.hpp"
 #include "features/chat/domain/message.hpp"
@@ -15,8 +14,6 @@
 
 class ChatMessagesModel : public KeyedListModel {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("given by the chat")
 
 public:
     explicit ChatMessagesModel(QObject* parent = nullptr);

@@ -1,7 +1,7 @@
 #include "chat_services.hpp"
 
 #include "app/providers/service_providers.hpp"
-#include "features/chat/presentation/providers/chat_providers.hpp"
+#include "app/providers/chat_holders.hpp"
 #include "app/providers/model_holders.hpp"
 #include "recording_context_assembler.hpp"
 #include "scripted_model_provider.hpp"
@@ -72,8 +72,5 @@ void ChatServices::sendChunk(int request, const QString& text) { client_->sendCh
 void ChatServices::finish(int request) { client_->finish(request); }
 
 void ChatServices::resetChat() {
-    ProviderContainer& container = ProviderContainer::root();
-    container.read(chatStateNotifierProvider)->cancelStreaming();
-    container.read(currentConversationProvider)->set(std::nullopt);
-    container.read(conversationMessagesProvider)->clear();
+    ProviderContainer::root().read(chatSessionHolder)->stopAndClose();
 }

@@ -1,4 +1,4 @@
-#include "features/chat/presentation/providers/chat_state_notifier.hpp"
+#include "features/chat/chat_send_pipeline.hpp"
 
 #include <QCoroTimer>
 #include <QDebug>
@@ -10,6 +10,7 @@
 #include "core/logging/user_text_log.hpp"
 #include "core/state/async_value_notifier.hpp"
 #include "core/utils/real_text.hpp"
+#include "features/chat/chat_session.hpp"
 #include "features/chat/domain/chat_prompts.hpp"
 #include "features/models/domain/answer_notes.hpp"
 #include "features/models/domain/collect_response.hpp"
@@ -105,7 +106,7 @@ QCoro::Task<> storeAnswer(std::shared_ptr<ConversationRepository> conversations,
 
 // One send: its message, the conversation it belongs to, and once the answer
 // is under way the client that answers and its stream.
-struct ChatStateNotifier::Run {
+struct ChatSendPipeline::Run {
     QString content;
     QList<Message> history;
     QString conversationId;
@@ -116,38 +117,34 @@ struct ChatStateNotifier::Run {
     GrowingText buffer;
 };
 
-QCoro::Task<> ChatStateNotifier::timerPause(std::chrono::milliseconds duration) { co_await QCoro::sleepFor(duration); }
+QCoro::Task<> ChatSendPipeline::timerPause(std::chrono::milliseconds duration) { co_await QCoro::sleepFor(duration); }
 
-ChatStateNotifier::ChatStateNotifier(std::shared_ptr<ConversationRepository> conversations,
-                                     std::shared_ptr<GetRecentContextUseCase> recentContext,
-                                     std::shared_ptr<ChatContext> context, std::shared_ptr<ContextAssembler> assembler,
-                                     std::shared_ptr<CurrentConversationNotifier> openConversation,
-                                     std::shared_ptr<ConversationMessagesNotifier> shownMessages,
-                                     CurrentClient currentClient, const StateNotifierBase& modelSelection, Pause pause)
-    : StateNotifier<ChatState>(ChatStateIdle{}),
-      conversations_(std::move(conversations)),
-      recentContext_(std::move(recentContext)),
-      context_(std::move(context)),
-      assembler_(std::move(assembler)),
-      openConversation_(std::move(openConversation)),
-      shownMessages_(std::move(shownMessages)),
-      currentClient_(std::move(currentClient)),
-      pause_(std::move(pause)) {
+ChatSendPipeline::ChatSendPipeline(ChatSession& session, Services services)
+    : conversations_(std::move(services.conversations)),
+      recentContext_(std::move(services.recentContext)),
+      context_(std::move(services.context)),
+      assembler_(std::move(services.assembler)),
+      session_(session),
+      modelSelection_(std::move(services.modelSelection)),
+      currentClient_(std::move(services.currentClient)),
+      pause_(std::move(services.pause)) {
     // A new model selection makes a new client: back to idle, and the next
     // send uses it. An answer under way goes on with the client it started with.
-    connect(&modelSelection, &StateNotifierBase::stateChanged, this, [this] { setState(ChatStateIdle{}); });
+    connect(modelSelection_.get(), &StateNotifierBase::stateChanged, this, [this] { setState(ChatStateIdle{}); });
 }
 
-ChatStateNotifier::~ChatStateNotifier() = default;
+ChatSendPipeline::~ChatSendPipeline() = default;
 
-QCoro::Task<> ChatStateNotifier::sendMessage(QString content, QList<Message> history) {
+void ChatSendPipeline::setState(ChatState state) { session_.showStream(std::move(state)); }
+
+QCoro::Task<> ChatSendPipeline::sendMessage(QString content, QList<Message> history) {
     if (content.trimmed().isEmpty()) {
         co_return;
     }
     auto run = std::make_shared<Run>();
     run->content = std::move(content);
     run->history = std::move(history);
-    if (const std::optional<Conversation>& open = openConversation_->state()) {
+    if (const std::optional<Conversation>& open = session_.openConversation()) {
         run->conversationId = open->id;
     }
     if (run_ && run_->stream && run_->conversationId != run->conversationId) {
@@ -156,15 +153,15 @@ QCoro::Task<> ChatStateNotifier::sendMessage(QString content, QList<Message> his
         cancelStreaming();
     }
     run_ = run;
-    owner_ = run->conversationId;
+    session_.setStreamConversation(run->conversationId);
     co_await prepare(run);
 }
 
-bool ChatStateNotifier::isLive(const std::shared_ptr<Run>& run) const {
+bool ChatSendPipeline::isLive(const std::shared_ptr<Run>& run) const {
     return run_ == run || std::find(background_.begin(), background_.end(), run) != background_.end();
 }
 
-bool ChatStateNotifier::release(const std::shared_ptr<Run>& run) {
+bool ChatSendPipeline::release(const std::shared_ptr<Run>& run) {
     if (run_ == run) {
         run_.reset();
         return true;
@@ -173,7 +170,7 @@ bool ChatStateNotifier::release(const std::shared_ptr<Run>& run) {
     return false;
 }
 
-void ChatStateNotifier::stopAnswerIn(const QString& conversationId) {
+void ChatSendPipeline::stopAnswerIn(const QString& conversationId) {
     if (run_ && run_->conversationId == conversationId) {
         cancelStreaming();
     }
@@ -183,15 +180,12 @@ void ChatStateNotifier::stopAnswerIn(const QString& conversationId) {
 
 // Whatever the send produces belongs to the conversation it was asked in; the
 // open list shows it only while that conversation is the open one.
-void ChatStateNotifier::showInConversation(const QString& conversationId, const Message& message) {
-    const std::optional<Conversation>& open = openConversation_->state();
-    if (open && open->id == conversationId) {
-        shownMessages_->addMessage(message);
-    }
+void ChatSendPipeline::showInConversation(const QString& conversationId, const Message& message) {
+    session_.showInConversation(conversationId, message);
 }
 
-QCoro::Task<> ChatStateNotifier::prepare(std::shared_ptr<Run> run) {
-    QPointer<ChatStateNotifier> self(this);
+QCoro::Task<> ChatSendPipeline::prepare(std::shared_ptr<Run> run) {
+    QPointer<ChatSendPipeline> self(this);
     const auto current = [&] { return self && self->isCurrent(run); };
     setState(ChatStateSending{});
     std::exception_ptr failure;
@@ -287,21 +281,21 @@ QCoro::Task<> ChatStateNotifier::prepare(std::shared_ptr<Run> run) {
 
 // A send without a conversation makes one and opens it; the conversation list
 // follows the store and shows it by itself.
-QCoro::Task<> ChatStateNotifier::ensureConversation(std::shared_ptr<Run> run) {
+QCoro::Task<> ChatSendPipeline::ensureConversation(std::shared_ptr<Run> run) {
     if (!run->conversationId.isEmpty()) {
         co_return;
     }
-    QPointer<ChatStateNotifier> self(this);
+    QPointer<ChatSendPipeline> self(this);
     const Conversation created = co_await conversations_->createConversation(QStringLiteral("New Conversation"));
     run->conversationId = created.id;
     if (self && self->isCurrent(run)) {
         // Owned before it opens, so that the screen never sees the state without its conversation.
-        self->owner_ = created.id;
-        self->openConversation_->set(created);
+        self->session_.setStreamConversation(created.id);
+        self->session_.openCreated(created);
     }
 }
 
-QList<SourceLock> ChatStateNotifier::buildSourceLocks() const {
+QList<SourceLock> ChatSendPipeline::buildSourceLocks() const {
     QList<SourceLock> locks;
     for (const ContextSource& source : context_->sources()) {
         const SourceMix mix = context_->mixOf(source.id);
@@ -310,7 +304,7 @@ QList<SourceLock> ChatStateNotifier::buildSourceLocks() const {
     return locks;
 }
 
-QCoro::Task<> ChatStateNotifier::weightsPass(QString content) {
+QCoro::Task<> ChatSendPipeline::weightsPass(QString content) {
     try {
         const std::shared_ptr<ChatContext> context = context_;
         const ContextAssemblyResult result =
@@ -379,7 +373,7 @@ QCoro::Task<> ChatStateNotifier::weightsPass(QString content) {
     }
 }
 
-QCoro::Task<QString> ChatStateNotifier::assemblyPass(QString content, std::optional<int> budget, bool usesContext) {
+QCoro::Task<QString> ChatSendPipeline::assemblyPass(QString content, std::optional<int> budget, bool usesContext) {
     try {
         const std::shared_ptr<ChatContext> context = context_;
         const ContextAssemblyResult result = co_await assembler_->assembleContextWithLocks(content, buildSourceLocks(), budget);
@@ -404,7 +398,7 @@ QCoro::Task<QString> ChatStateNotifier::assemblyPass(QString content, std::optio
     }
 }
 
-void ChatStateNotifier::startAnswer(const std::shared_ptr<Run>& run, const QString& prompt) {
+void ChatSendPipeline::startAnswer(const std::shared_ptr<Run>& run, const QString& prompt) {
     run->stream = takeStream(run->client->generateResponse(run->history, prompt));
     const std::weak_ptr<Run> weak = run;
     connect(run->stream.get(), &ResponseStream::chunkReceived, this, [this, weak](const QString& chunk) {
@@ -430,7 +424,7 @@ void ChatStateNotifier::startAnswer(const std::shared_ptr<Run>& run, const QStri
     run->stream->listen();
 }
 
-void ChatStateNotifier::onAnswerEnded(const std::shared_ptr<Run>& run) {
+void ChatSendPipeline::onAnswerEnded(const std::shared_ptr<Run>& run) {
     const bool shown = release(run);
     if (run->buffer.isEmpty()) {
         if (shown) {
@@ -449,7 +443,7 @@ void ChatStateNotifier::onAnswerEnded(const std::shared_ptr<Run>& run) {
     storeAnswer(conversations_, run->client, run->conversationId, answer, run->content, run->history.size());
 }
 
-QCoro::Task<> ChatStateNotifier::onAnswerFailed(std::shared_ptr<Run> run, std::exception_ptr error) {
+QCoro::Task<> ChatSendPipeline::onAnswerFailed(std::shared_ptr<Run> run, std::exception_ptr error) {
     qWarning().noquote() << "❌ Stream Error: " + errorText(error);
     if (const std::optional<QString> details = providerDetails(error)) {
         co_await reportProviderFailure(run, *details);
@@ -461,8 +455,8 @@ QCoro::Task<> ChatStateNotifier::onAnswerFailed(std::shared_ptr<Run> run, std::e
     }
 }
 
-QCoro::Task<> ChatStateNotifier::reportProviderFailure(std::shared_ptr<Run> run, QString details) {
-    QPointer<ChatStateNotifier> self(this);
+QCoro::Task<> ChatSendPipeline::reportProviderFailure(std::shared_ptr<Run> run, QString details) {
+    QPointer<ChatSendPipeline> self(this);
     try {
         // Stored in the conversation the question was sent in; one is made
         // only when the send failed before it had one.
@@ -482,7 +476,7 @@ QCoro::Task<> ChatStateNotifier::reportProviderFailure(std::shared_ptr<Run> run,
     }
 }
 
-void ChatStateNotifier::cancelStreaming() {
+void ChatSendPipeline::cancelStreaming() {
     qInfo().noquote() << "⏹️ Cancelling stream...";
     // Detached first: whatever the client reports while it aborts belongs to
     // no send any more.

@@ -1,4 +1,4 @@
-#include "features/chat/presentation/providers/open_conversation_notifiers.hpp"
+#include "features/chat/presentation/providers/settable_notifiers.hpp"
 
 void MessagesNotifier::addMessage(const Message& message) {
     QList<Message> next = state();

@@ -1,4 +1,4 @@
-#include "features/chat/presentation/connectivity_face.hpp"
+#include "app/connectivity/connectivity_face.hpp"
 
 ConnectivityFace::ConnectivityFace(ProviderContainer& container)
     : online_(*this, isOnlineProvider, container), selection_(*this, modelSelectionHolder, container) {}

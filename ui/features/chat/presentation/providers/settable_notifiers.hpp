@@ -1,24 +1,17 @@
 #pragma once
-// The open conversation and the messages the screens show of it.
+// States that the screens may also replace as a whole: the context
+// builder's conversation and the settings page's MCP-only switch.
 
 #include <QList>
-#include <optional>
 
 #include "core/state/state_notifier.hpp"
-#include "features/chat/domain/conversation.hpp"
 #include "features/chat/domain/message.hpp"
 
-// A state that the screens may also replace as a whole.
 template <class T>
 class SettableNotifier : public StateNotifier<T> {
 public:
     explicit SettableNotifier(T initial) : StateNotifier<T>(std::move(initial)) {}
     void set(T next) { this->setState(std::move(next)); }
-};
-
-class CurrentConversationNotifier : public SettableNotifier<std::optional<Conversation>> {
-public:
-    CurrentConversationNotifier() : SettableNotifier(std::nullopt) {}
 };
 
 // A list of messages in display order.
@@ -28,8 +21,6 @@ public:
     void addMessage(const Message& message);
     void clear() { set({}); }
 };
-
-using ConversationMessagesNotifier = MessagesNotifier;
 
 class ContextBuilderMessagesNotifier : public MessagesNotifier {
 public:

@@ -1,10 +1,11 @@
 #pragma once
 // The chat's send pipeline: stores the user's message, asks the native core
 // for the weights the context panel shows and for the budgeted context
-// block, streams the selected model's answer into the chat state, stores it
-// and names a new conversation.
+// block, streams the selected model's answer into the chat session's stream
+// state, stores it and names a new conversation.
 
 #include <QCoroTask>
+#include <QObject>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -17,10 +18,11 @@
 #include "features/chat/domain/chat_state.hpp"
 #include "features/chat/domain/conversation_repository.hpp"
 #include "features/chat/domain/get_recent_context_use_case.hpp"
-#include "features/chat/presentation/providers/open_conversation_notifiers.hpp"
 #include "features/models/domain/model_provider.hpp"
 
-class ChatStateNotifier : public StateNotifier<ChatState> {
+class ChatSession;
+
+class ChatSendPipeline : public QObject {
 public:
     // The short waits that let the screens update between steps.
     using Pause = std::function<QCoro::Task<>(std::chrono::milliseconds)>;
@@ -29,38 +31,43 @@ public:
     // The client that answers the next send.
     using CurrentClient = std::function<std::shared_ptr<ModelProvider>()>;
 
-    // A change of modelSelection (a new service or model) puts the chat back
-    // to idle.
-    ChatStateNotifier(std::shared_ptr<ConversationRepository> conversations,
-                      std::shared_ptr<GetRecentContextUseCase> recentContext, std::shared_ptr<ChatContext> context,
-                      std::shared_ptr<ContextAssembler> assembler,
-                      std::shared_ptr<CurrentConversationNotifier> openConversation,
-                      std::shared_ptr<ConversationMessagesNotifier> shownMessages, CurrentClient currentClient,
-                      const StateNotifierBase& modelSelection, Pause pause = timerPause);
-    ~ChatStateNotifier() override;
+    // What a send uses. A change of modelSelection (a new service or model)
+    // puts the chat back to idle.
+    struct Services {
+        std::shared_ptr<ConversationRepository> conversations;
+        std::shared_ptr<GetRecentContextUseCase> recentContext;
+        std::shared_ptr<ChatContext> context;
+        std::shared_ptr<ContextAssembler> assembler;
+        CurrentClient currentClient;
+        std::shared_ptr<const StateNotifierBase> modelSelection;
+        Pause pause = timerPause;
+    };
+
+    // Sends in the session's open conversation and shows what the send
+    // produces there, and how it goes in the session's stream state.
+    ChatSendPipeline(ChatSession& session, Services services);
+    ~ChatSendPipeline() override;
 
     // Completes once the answer is under way (or the send has failed). An
     // earlier answer still preparing, or streaming into the same
     // conversation, is stopped first, as by cancelStreaming; one streaming
     // into another conversation goes on there in the background, without
-    // the chat state, which only one answer writes.
+    // the stream state, which only one answer writes.
     QCoro::Task<> sendMessage(QString content, QList<Message> history);
 
     // Stops the answer (or the send still preparing it); a partial answer is
     // shown in its own conversation, not stored.
     void cancelStreaming();
 
-    // The conversation the state belongs to: the one the last send was asked
-    // in, empty while that send has no conversation yet. Screens show the
-    // state only while that conversation is open.
-    const QString& stateConversationId() const { return owner_; }
-    // Stops the answer on its way into that conversation, whether the chat
-    // state shows it or it runs in the background.
+    // Stops the answer on its way into that conversation, whether the
+    // stream state shows it or it runs in the background.
     void stopAnswerIn(const QString& conversationId);
 
 private:
     struct Run;
 
+    // Into the session's stream state.
+    void setState(ChatState state);
     bool isCurrent(const std::shared_ptr<Run>& run) const { return run_ == run; }
     // Current or answering in the background.
     bool isLive(const std::shared_ptr<Run>& run) const;
@@ -82,11 +89,10 @@ private:
     std::shared_ptr<GetRecentContextUseCase> recentContext_;
     std::shared_ptr<ChatContext> context_;
     std::shared_ptr<ContextAssembler> assembler_;
-    std::shared_ptr<CurrentConversationNotifier> openConversation_;
-    std::shared_ptr<ConversationMessagesNotifier> shownMessages_;
+    ChatSession& session_;
+    std::shared_ptr<const StateNotifierBase> modelSelection_;
     CurrentClient currentClient_;
     Pause pause_;
     std::shared_ptr<Run> run_;
     std::vector<std::shared_ptr<Run>> background_;
-    QString owner_;
 };
