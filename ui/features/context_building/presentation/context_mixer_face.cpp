@@ -2,48 +2,39 @@
 
 #include "app/providers/context_providers.hpp"
 
-ContextMixerFace::ContextMixerFace(ProviderContainer& container)
-    : selection_(*this, contextSourceSelectionProvider, container) {}
+ContextMixerFace::ContextMixerFace(ProviderContainer& container) : session_(*this, contextSessionProvider, container) {}
 
 void ContextMixerFace::tapBar(const QString& id, double shownWeight) {
-    ContextSourceSelectionNotifier* selection = selection_.get();
-    if (selection == nullptr || selection->state().isMuted(id) || selection->state().lockedRelevance.contains(id)) {
-        return;
+    if (ContextSession* session = session_.get()) {
+        session->tapBar(id, shownWeight);
     }
-    runTask(selection->setLockedRelevance(id, shownWeight));
 }
 
 void ContextMixerFace::doubleTapBar(const QString& id) {
-    ContextSourceSelectionNotifier* selection = selection_.get();
-    if (selection == nullptr || selection->state().isMuted(id) || !selection->state().lockedRelevance.contains(id)) {
-        return;
+    if (ContextSession* session = session_.get()) {
+        session->doubleTapBar(id);
     }
-    runTask(selection->unlockRelevance(id));
 }
 
 double ContextMixerFace::dragStartValue(const QString& id, double shownWeight) const {
-    ContextSourceSelectionNotifier* selection = selection_.get();
-    if (selection == nullptr || selection->state().isMuted(id)) {
-        return -1;
-    }
-    const double* locked = selection->state().lockedRelevance.find(id);
-    return locked != nullptr ? *locked : shownWeight;
+    ContextSession* session = session_.get();
+    return session != nullptr ? session->dragStartValue(id, shownWeight) : -1;
 }
 
 void ContextMixerFace::endDrag(const QString& id, double value) {
-    if (ContextSourceSelectionNotifier* selection = selection_.get()) {
-        runTask(selection->setLockedRelevance(id, value));
+    if (ContextSession* session = session_.get()) {
+        session->endDrag(id, value);
     }
 }
 
 void ContextMixerFace::toggleMute(const QString& id) {
-    if (ContextSourceSelectionNotifier* selection = selection_.get()) {
-        runTask(selection->toggleMute(id));
+    if (ContextSession* session = session_.get()) {
+        session->toggleMute(id);
     }
 }
 
 void ContextMixerFace::toggleSolo(const QString& id) {
-    if (ContextSourceSelectionNotifier* selection = selection_.get()) {
-        runTask(selection->toggleSolo(id));
+    if (ContextSession* session = session_.get()) {
+        session->toggleSolo(id);
     }
 }

@@ -1,58 +1,68 @@
 #include "features/context_building/presentation/context_sources_face.hpp"
 
-#include <algorithm>
+#include <stdexcept>
 
 #include "app/providers/context_providers.hpp"
-#include "features/context_building/presentation/context_panel_rows.hpp"
-#include "features/context_building/presentation/context_panel_rules.hpp"
 
-ContextSourcesFace::ContextSourcesFace(ProviderContainer& container)
-    : list_(*this, contextSourcesWithRecentProvider, container),
-      overflowed_(*this, overflowedSourcesProvider, container),
-      notifier_(*this, contextSourcesProvider, container),
-      mode_(*this, contextModeProvider, container),
-      presetEntries_(presetEntryRoleNames()) {
-    connect(this, &StateFace::stateChanged, this, &ContextSourcesFace::show);
-    show();
+ContextSourcesFace::ContextSourcesFace(ProviderContainer& container) : session_(*this, contextSessionProvider, container) {
+    connect(this, &StateFace::stateChanged, this, &ContextSourcesFace::followSession);
+    followSession();
 }
 
-void ContextSourcesFace::show() {
-    const ContextSourcesWithSelectionState* list = list_.get();
-    if (list == nullptr) {
+void ContextSourcesFace::followSession() {
+    ContextSession* session = session_.get();
+    if (session == followed_) {
         return;
     }
-    const QSet<QString> overflowed = overflowed_.get() != nullptr ? overflowed_.get()->state() : QSet<QString>{};
-    presetEntries_.setRows(presetEntryRows(*list));
-    sources_.show(*list, overflowed);
+    for (const QMetaObject::Connection& relay : std::as_const(relays_)) {
+        disconnect(relay);
+    }
+    relays_.clear();
+    followed_ = session;
+    if (session == nullptr) {
+        return;
+    }
+    relays_ << connect(session, &ContextSession::listChanged, this, &StateFace::stateChanged)
+            << connect(session, &ContextSession::modeChanged, this, &StateFace::stateChanged)
+            << connect(session, &ContextSession::failed, this, [this](const QString& message) {
+                   fail(std::make_exception_ptr(std::runtime_error(message.toStdString())));
+               });
 }
 
 ContextSourcesValue ContextSourcesFace::state() const {
     ContextSourcesValue value;
-    const ContextSourcesWithSelectionState* list = list_.get();
-    if (list == nullptr) {
-        return value;
+    if (const ContextSession* session = session_.get()) {
+        value.includedTokensText = session->includedTokensText();
+        value.totalTokensText = session->totalTokensText();
+        value.hasIncluded = session->hasIncluded();
+        value.sourceCount = session->sourceCount();
     }
-    value.includedTokensText = formatTokenCount(list->totalIncludedTokens());
-    value.totalTokensText = formatTokenCount(list->totalTokens());
-    value.hasIncluded = !list->selection.includedSourceIds().isEmpty();
-    value.sourceCount = static_cast<int>(
-        std::count_if(list->sources.begin(), list->sources.end(),
-                      [](const ContextSource& entry) { return !isPresetSectionEntry(entry); }));
     return value;
 }
 
+KeyedListModel* ContextSourcesFace::presetEntries() const {
+    ContextSession* session = session_.get();
+    return session != nullptr ? session->presetEntries() : nullptr;
+}
+
+ContextSourceListModel* ContextSourcesFace::sources() const {
+    ContextSession* session = session_.get();
+    return session != nullptr ? session->sources() : nullptr;
+}
+
 QString ContextSourcesFace::mode() const {
-    return mode_.get() != nullptr ? name(mode_.get()->state()) : QString();
+    const ContextSession* session = session_.get();
+    return session != nullptr ? session->modeName() : QString();
 }
 
 void ContextSourcesFace::toggleSource(const QString& id) {
-    if (ContextSourcesNotifier* notifier = notifier_.get()) {
-        runTask(notifier->toggleSource(id));
+    if (ContextSession* session = session_.get()) {
+        session->toggleSource(id);
     }
 }
 
 void ContextSourcesFace::loadSources() {
-    if (ContextSourcesNotifier* notifier = notifier_.get()) {
-        runTask(notifier->loadSources());
+    if (ContextSession* session = session_.get()) {
+        session->loadSources();
     }
 }

@@ -1,19 +1,15 @@
 #pragma once
-// The context panel's face of the source list: the merged list of modes,
-// presets and sources with the mixer state and the weights and overflow of
-// the last assembly, as two keyed models (the presets section's rows, see
-// context_panel_rows.hpp, and the sources) and a summary; the context
-// mode's name ("global", "anonymous" or "none"); and the list's one tap action.
+// The context panel's face of the context session: its two row models, its
+// summary and mode, and the list's one tap action. The session may be made
+// anew (a test starting over), so the face follows it.
 
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include "core/presentation/followed_holder.hpp"
 #include "core/presentation/keyed_list_model.hpp"
 #include "core/presentation/state_face.hpp"
-#include "features/context_building/context_source_list_model.hpp"
-#include "features/context_building/presentation/providers/context_mode_notifier.hpp"
-#include "features/context_building/presentation/providers/context_sources_notifier.hpp"
-#include "features/context_building/presentation/providers/overflowed_sources_notifier.hpp"
+#include "features/context_building/context_session.hpp"
 
 class ContextSourcesValue {
     Q_GADGET
@@ -37,18 +33,16 @@ class ContextSourcesFace : public StateFace {
     QML_NAMED_ELEMENT(ContextSources)
     QML_SINGLETON
     Q_PROPERTY(ContextSourcesValue state READ state NOTIFY stateChanged)
-    Q_PROPERTY(KeyedListModel* presetEntries READ presetEntries CONSTANT)
-    Q_PROPERTY(ContextSourceListModel* sources READ sources CONSTANT)
+    Q_PROPERTY(KeyedListModel* presetEntries READ presetEntries NOTIFY stateChanged)
+    Q_PROPERTY(ContextSourceListModel* sources READ sources NOTIFY stateChanged)
     Q_PROPERTY(QString mode READ mode NOTIFY stateChanged)
 
 public:
     explicit ContextSourcesFace(ProviderContainer& container = ProviderContainer::root());
 
-    // Worked out on each read: QML hears stateChanged before any other slot
-    // of the face could bring a stored copy up to date.
     ContextSourcesValue state() const;
-    KeyedListModel* presetEntries() { return &presetEntries_; }
-    ContextSourceListModel* sources() { return &sources_; }
+    KeyedListModel* presetEntries() const;
+    ContextSourceListModel* sources() const;
     QString mode() const;
 
     // A tap on any entry: a mode, a preset or a source.
@@ -56,12 +50,11 @@ public:
     Q_INVOKABLE void loadSources();
 
 private:
-    void show();
+    // Relays the signals of the session now held, once per session.
+    void followSession();
 
-    FollowedHolder<ContextSourcesWithSelectionState> list_;
-    FollowedHolder<OverflowedSourcesNotifier> overflowed_;
-    FollowedHolder<ContextSourcesNotifier> notifier_;
-    FollowedHolder<ContextModeNotifier> mode_;
-    KeyedListModel presetEntries_;
-    ContextSourceListModel sources_;
+    FollowedHolder<ContextSession> session_;
+    // Guarded: a session made anew may take the address of the one it replaces.
+    QPointer<ContextSession> followed_;
+    QList<QMetaObject::Connection> relays_;
 };
