@@ -20,7 +20,7 @@ std::shared_ptr<ChatSession> makeChatSession(Ref& ref, ChatSendPipeline::Pause p
     ChatSessionHooks hooks{[&container] { return container.read(contextRouterSyncProvider)->forceResync(); },
                            [&container] { return container.read(contextSourcesProvider)->loadSources(); },
                            [&container] { container.read(contextModeProvider)->setMode(ContextMode::anonymous); },
-                           [&container] { container.read(analyticsServiceProvider)->logNewChat(); }};
+                           [&container] { container.read(analyticsServiceHolder)->logNewChat(); }};
     return std::make_shared<ChatSession>(std::move(services), std::move(hooks));
 }
 
