@@ -132,6 +132,16 @@ TEST_F(ContextSourceTest, FileSourcesLoadTheirTextWhenTheFileExists) {
     EXPECT_THROW(waitForTask(sources.loadContent(file)), std::runtime_error);
 }
 
+TEST(ContextSourceListing, OutlivesTheRepositoryThatStartedIt) {
+    TempStoreRoot root;
+    auto sources = std::make_unique<ContextSourceRepository>(
+        std::make_shared<LocalStore>([path = root.path()] { return path; }));
+    waitForTask(sources->save(snippet("s1", "Notes", "a b c")));
+    auto listing = sources->list(Decoding::lenient);
+    sources.reset();
+    EXPECT_EQ(waitForTask(std::move(listing)).sources.size(), 1);
+}
+
 TEST(ContextSourceValueTest, DisplayNamesEstimatesAndTextForm) {
     const std::vector<std::tuple<ContextSourceType, QString, QString>> names = {
         {ContextSourceType::snippet, "My notes", "My notes"},

@@ -60,8 +60,11 @@ QCoro::Task<std::optional<ContextSource>> ContextSourceRepository::get(QString i
 QCoro::Task<ContextSourceRepository::Listing> ContextSourceRepository::list(Decoding decoding) {
     // Listed before the files are read: a file made in between is read all
     // the same, and one deleted in between reads as nothing.
-    QStringList ids = co_await store_->store().getDocumentIds(collection);
-    auto documents = co_await store_->store().getCollection(collection);
+    // The repository may go while the listing waits (its holder made anew):
+    // the listing keeps the store it reads and touches nothing of it after.
+    const std::shared_ptr<LocalStore> store = store_;
+    QStringList ids = co_await store->store().getDocumentIds(collection);
+    auto documents = co_await store->store().getCollection(collection);
     // Decoded off the UI thread too: sources may be long documents.
     auto work = offThread([ids = std::move(ids), documents = std::move(documents), decoding] {
         return decodeListing(ids, documents, decoding);
