@@ -3,6 +3,7 @@
 #include "app/providers/store_providers.hpp"
 #include "features/context_building/data/context_preset_repository_impl.hpp"
 #include "features/context_building/data/context_source_documents.hpp"
+#include "features/context_building/presentation/providers/context_source_list.hpp"
 #include "app/providers/model_holders.hpp"
 
 const Provider<Scheduler> schedulerProvider{"schedulerProvider", ProviderLifetime::kept,
@@ -48,16 +49,12 @@ const Provider<ContextSourcesNotifier> contextSourcesProvider{
             ref.watch(contextPresetsProvider), ref.watch(contextModeProvider));
     }};
 
-const Provider<ContextSession> contextSessionProvider{
-    "contextSessionProvider", ProviderLifetime::kept, [](Ref& ref) {
-        return std::make_shared<ContextSession>(ContextSession::Parts{
-            .selection = ref.watch(contextSourceSelectionProvider),
-            .sources = ref.watch(contextSourcesProvider),
-            .mode = ref.watch(contextModeProvider),
-            .presets = ref.watch(contextPresetsProvider),
-            .weights = ref.watch(contextWeightsProvider),
-            .overflowed = ref.watch(overflowedSourcesProvider),
-        });
+const Provider<ContextSourcesWithSelectionState> contextSourcesWithRecentProvider{
+    "contextSourcesWithRecentProvider", ProviderLifetime::kept, [](Ref& ref) {
+        return std::make_shared<ContextSourcesWithSelectionState>(contextSourceList(
+            ref.watchState(contextSourcesProvider)->state(), ref.watchState(contextModeProvider)->state(),
+            ref.watchState(contextSourceSelectionProvider)->state(), ref.watchState(contextPresetsProvider)->state(),
+            ref.watchState(contextWeightsProvider)->state()));
     }};
 
 const Provider<ContextRouterSync> contextRouterSyncProvider{

@@ -7,7 +7,6 @@
 #include "features/context_building/context_router_sync.hpp"
 #include "core/state/provider_container.hpp"
 #include "core/time/scheduler.hpp"
-#include "features/context_building/context_session.hpp"
 #include "features/context_building/domain/context_preset_repository.hpp"
 #include "features/context_building/presentation/built_source_saver.hpp"
 #include "features/context_building/presentation/providers/context_mode_notifier.hpp"
@@ -29,8 +28,9 @@ extern const Provider<ContextPresetRepository> contextPresetRepositoryProvider;
 extern const Provider<ContextPresetsNotifier> contextPresetsProvider;
 extern const Provider<ContextModeNotifier> contextModeProvider;
 extern const Provider<ContextSourcesNotifier> contextSourcesProvider;
-// The context panel's state over the holders above.
-extern const Provider<ContextSession> contextSessionProvider;
+// The list the context panel draws; made anew whenever one of its five
+// inputs changes.
+extern const Provider<ContextSourcesWithSelectionState> contextSourcesWithRecentProvider;
 extern const Provider<ContextRouterSync> contextRouterSyncProvider;
 
 extern const Provider<GenerateContextSummariesUseCase> generateContextSummariesUseCaseProvider;

@@ -42,7 +42,6 @@ list(APPEND APP_SOURCES
 # The context panel: the faces of the context holders, the panel's rows and
 # rules, and its QML.
 list(APPEND APP_SOURCES
-  features/context_building/context_session.hpp features/context_building/context_session.cpp
   features/context_building/presentation/context_mixer_face.hpp features/context_building/presentation/context_mixer_face.cpp
   features/context_building/presentation/context_panel_rows.hpp features/context_building/presentation/context_panel_rows.cpp
   features/context_building/presentation/context_panel_rules.hpp features/context_building/presentation/context_panel_rules.cpp

@@ -1,11 +1,12 @@
-// The context session and the panel's faces over the real holders: what the
-// mixer bar's gestures do in each state of a source, and the new-preset tile's save and
+// The context panel's faces over the real holders: what the mixer bar's
+// gestures do in each state of a source, and the new-preset tile's save and
 // update flows with the texts they report.
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include "context_fixture.hpp"
+#include "features/context_building/presentation/context_mixer_face.hpp"
 #include "features/context_building/presentation/context_presets_face.hpp"
 #include "features/context_building/presentation/context_sources_face.hpp"
 #include "qt_gtest_printers.hpp"
@@ -32,7 +33,7 @@ enum class SourceState { unlocked, locked, muted };
 enum class Gesture { tap, doubleTap, drag };
 
 TEST_F(ContextFacesTest, BarGesturesLockOnlyWhenUnlockedUnlockOnlyWhenLockedAndDoNothingWhenMuted) {
-    ContextSession session(fixture.sessionParts());
+    ContextMixerFace mixer(fixture.container);
     const struct {
         SourceState state;
         Gesture gesture;
@@ -57,19 +58,19 @@ TEST_F(ContextFacesTest, BarGesturesLockOnlyWhenUnlockedUnlockOnlyWhenLockedAndD
         }
         switch (c.gesture) {
         case Gesture::tap:
-            session.tapBar("a", 0.42);
+            mixer.tapBar("a", 0.42);
             break;
         case Gesture::doubleTap:
-            session.doubleTapBar("a");
+            mixer.doubleTapBar("a");
             break;
         case Gesture::drag:
             // A drag that a muted source refuses never ends in a lock.
-            if (session.dragStartValue("a", 0.42) >= 0) {
-                session.endDrag("a", 0.9);
+            if (mixer.dragStartValue("a", 0.42) >= 0) {
+                mixer.endDrag("a", 0.9);
             }
             break;
         }
-        ASSERT_TRUE(settle([&] { return !session.busy(); }));
+        ASSERT_TRUE(settle([&] { return !mixer.busy(); }));
         const double* locked = selection->state().lockedRelevance.find("a");
         EXPECT_EQ(locked != nullptr ? std::optional<double>(*locked) : std::nullopt, c.lockAfter)
             << "state " << int(c.state) << " gesture " << int(c.gesture);
@@ -77,27 +78,28 @@ TEST_F(ContextFacesTest, BarGesturesLockOnlyWhenUnlockedUnlockOnlyWhenLockedAndD
 }
 
 TEST_F(ContextFacesTest, ADragStartsAtTheLockElseAtTheShownWeight) {
-    ContextSession session(fixture.sessionParts());
-    EXPECT_DOUBLE_EQ(session.dragStartValue("a", 0.3), 0.3);
+    ContextMixerFace mixer(fixture.container);
+    EXPECT_DOUBLE_EQ(mixer.dragStartValue("a", 0.3), 0.3);
     waitForTask(selection->setLockedRelevance("a", 0.7));
-    EXPECT_DOUBLE_EQ(session.dragStartValue("a", 0.3), 0.7);
+    EXPECT_DOUBLE_EQ(mixer.dragStartValue("a", 0.3), 0.7);
 }
 
 TEST_F(ContextFacesTest, MuteAndSoloWorkOnAMutedSource) {
-    ContextSession session(fixture.sessionParts());
-    session.toggleMute("a");
+    ContextMixerFace mixer(fixture.container);
+    mixer.toggleMute("a");
     ASSERT_TRUE(settle([&] { return selection->state().isMuted("a"); }));
-    session.toggleSolo("a");
+    mixer.toggleSolo("a");
     ASSERT_TRUE(settle([&] { return selection->state().isSoloed("a"); }));
-    session.toggleMute("a");
+    mixer.toggleMute("a");
     EXPECT_TRUE(settle([&] { return !selection->state().isMuted("a"); }));
 }
 
 // The sources section reads by role; a solo is a change of one row, so the
 // other tiles keep their delegates.
 TEST_F(ContextFacesTest, ASoloShowsAsAChangeOfItsSourcesRowAlone) {
-    ContextSession session(fixture.sessionParts());
-    ContextSourceListModel& rows = *session.sources();
+    ContextSourcesFace sources(fixture.container);
+    ContextMixerFace mixer(fixture.container);
+    ContextSourceListModel& rows = *sources.sources();
     ASSERT_TRUE(settle([&] { return rows.count() == 2; }));
     const QModelIndex b = rows.index(rows.indexOf("b"));
     EXPECT_EQ(rows.roleNames().value(ContextSourceListModel::SoloedRole), "soloed");
@@ -109,7 +111,7 @@ TEST_F(ContextFacesTest, ASoloShowsAsAChangeOfItsSourcesRowAlone) {
     QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
     QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
     QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
-    session.toggleSolo("b");
+    mixer.toggleSolo("b");
     ASSERT_TRUE(settle([&] { return rows.data(b, ContextSourceListModel::SoloedRole).toBool(); }));
     EXPECT_EQ(reset.count(), 0);
     EXPECT_EQ(removed.count(), 0);

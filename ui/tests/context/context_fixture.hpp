@@ -51,16 +51,6 @@ public:
         return container.read(provider);
     }
 
-    // The parts a context session is made of, over this fixture's holders.
-    ContextSession::Parts sessionParts() {
-        return {.selection = read(contextSourceSelectionProvider),
-                .sources = read(contextSourcesProvider),
-                .mode = read(contextModeProvider),
-                .presets = read(contextPresetsProvider),
-                .weights = read(contextWeightsProvider),
-                .overflowed = read(overflowedSourcesProvider)};
-    }
-
     // Starts the context holders with the stored mode "none" (so that no
     // clearing of an anonymous start runs) and runs the event loop until the
     // mode is read and the source list holds count sources, each with a

@@ -189,8 +189,7 @@ TEST_F(SourceListTest, ThePanelListMergesModesPresetsAndSourcesAndHidesSelection
     weights.set("s1", 0.7);
     fixture.read(contextWeightsProvider)->updateWeights(weights);
     mode->setMode(ContextMode::global);
-    ContextSession session(fixture.sessionParts());
-    const ContextSourcesWithSelectionState* list = &session.list();
+    auto list = fixture.read(contextSourcesWithRecentProvider);
     QStringList ids;
     for (const ContextSource& entry : list->sources) {
         ids.append(entry.id);
@@ -206,6 +205,7 @@ TEST_F(SourceListTest, ThePanelListMergesModesPresetsAndSourcesAndHidesSelection
 
     mode->setMode(ContextMode::anonymous);
     presets->activatePreset("p1");
+    list = fixture.read(contextSourcesWithRecentProvider);  // made anew after the changes
     EXPECT_TRUE(list->isSourceIncluded("virtual-anonymous-mode"));
     EXPECT_TRUE(list->isSourceIncluded("preset-p1"));
     EXPECT_FALSE(list->isSourceIncluded("s1"));

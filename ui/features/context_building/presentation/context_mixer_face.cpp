@@ -2,39 +2,48 @@
 
 #include "app/providers/context_providers.hpp"
 
-ContextMixerFace::ContextMixerFace(ProviderContainer& container) : session_(*this, contextSessionProvider, container) {}
+ContextMixerFace::ContextMixerFace(ProviderContainer& container)
+    : selection_(*this, contextSourceSelectionProvider, container) {}
 
 void ContextMixerFace::tapBar(const QString& id, double shownWeight) {
-    if (ContextSession* session = session_.get()) {
-        session->tapBar(id, shownWeight);
+    ContextSourceSelectionNotifier* selection = selection_.get();
+    if (selection == nullptr || selection->state().isMuted(id) || selection->state().lockedRelevance.contains(id)) {
+        return;
     }
+    runTask(selection->setLockedRelevance(id, shownWeight));
 }
 
 void ContextMixerFace::doubleTapBar(const QString& id) {
-    if (ContextSession* session = session_.get()) {
-        session->doubleTapBar(id);
+    ContextSourceSelectionNotifier* selection = selection_.get();
+    if (selection == nullptr || selection->state().isMuted(id) || !selection->state().lockedRelevance.contains(id)) {
+        return;
     }
+    runTask(selection->unlockRelevance(id));
 }
 
 double ContextMixerFace::dragStartValue(const QString& id, double shownWeight) const {
-    ContextSession* session = session_.get();
-    return session != nullptr ? session->dragStartValue(id, shownWeight) : -1;
+    ContextSourceSelectionNotifier* selection = selection_.get();
+    if (selection == nullptr || selection->state().isMuted(id)) {
+        return -1;
+    }
+    const double* locked = selection->state().lockedRelevance.find(id);
+    return locked != nullptr ? *locked : shownWeight;
 }
 
 void ContextMixerFace::endDrag(const QString& id, double value) {
-    if (ContextSession* session = session_.get()) {
-        session->endDrag(id, value);
+    if (ContextSourceSelectionNotifier* selection = selection_.get()) {
+        runTask(selection->setLockedRelevance(id, value));
     }
 }
 
 void ContextMixerFace::toggleMute(const QString& id) {
-    if (ContextSession* session = session_.get()) {
-        session->toggleMute(id);
+    if (ContextSourceSelectionNotifier* selection = selection_.get()) {
+        runTask(selection->toggleMute(id));
     }
 }
 
 void ContextMixerFace::toggleSolo(const QString& id) {
-    if (ContextSession* session = session_.get()) {
-        session->toggleSolo(id);
+    if (ContextSourceSelectionNotifier* selection = selection_.get()) {
+        runTask(selection->toggleSolo(id));
     }
 }

@@ -1,68 +1,58 @@
 #include "features/context_building/presentation/context_sources_face.hpp"
 
-#include <stdexcept>
+#include <algorithm>
 
 #include "app/providers/context_providers.hpp"
+#include "features/context_building/presentation/context_panel_rows.hpp"
+#include "features/context_building/presentation/context_panel_rules.hpp"
 
-ContextSourcesFace::ContextSourcesFace(ProviderContainer& container) : session_(*this, contextSessionProvider, container) {
-    connect(this, &StateFace::stateChanged, this, &ContextSourcesFace::followSession);
-    followSession();
+ContextSourcesFace::ContextSourcesFace(ProviderContainer& container)
+    : list_(*this, contextSourcesWithRecentProvider, container),
+      overflowed_(*this, overflowedSourcesProvider, container),
+      notifier_(*this, contextSourcesProvider, container),
+      mode_(*this, contextModeProvider, container),
+      presetEntries_(presetEntryRoleNames()) {
+    connect(this, &StateFace::stateChanged, this, &ContextSourcesFace::show);
+    show();
 }
 
-void ContextSourcesFace::followSession() {
-    ContextSession* session = session_.get();
-    if (session == followed_) {
+void ContextSourcesFace::show() {
+    const ContextSourcesWithSelectionState* list = list_.get();
+    if (list == nullptr) {
         return;
     }
-    for (const QMetaObject::Connection& relay : std::as_const(relays_)) {
-        disconnect(relay);
-    }
-    relays_.clear();
-    followed_ = session;
-    if (session == nullptr) {
-        return;
-    }
-    relays_ << connect(session, &ContextSession::listChanged, this, &StateFace::stateChanged)
-            << connect(session, &ContextSession::modeChanged, this, &StateFace::stateChanged)
-            << connect(session, &ContextSession::failed, this, [this](const QString& message) {
-                   fail(std::make_exception_ptr(std::runtime_error(message.toStdString())));
-               });
+    const QSet<QString> overflowed = overflowed_.get() != nullptr ? overflowed_.get()->state() : QSet<QString>{};
+    presetEntries_.setRows(presetEntryRows(*list));
+    sources_.show(*list, overflowed);
 }
 
 ContextSourcesValue ContextSourcesFace::state() const {
     ContextSourcesValue value;
-    if (const ContextSession* session = session_.get()) {
-        value.includedTokensText = session->includedTokensText();
-        value.totalTokensText = session->totalTokensText();
-        value.hasIncluded = session->hasIncluded();
-        value.sourceCount = session->sourceCount();
+    const ContextSourcesWithSelectionState* list = list_.get();
+    if (list == nullptr) {
+        return value;
     }
+    value.includedTokensText = formatTokenCount(list->totalIncludedTokens());
+    value.totalTokensText = formatTokenCount(list->totalTokens());
+    value.hasIncluded = !list->selection.includedSourceIds().isEmpty();
+    value.sourceCount = static_cast<int>(
+        std::count_if(list->sources.begin(), list->sources.end(),
+                      [](const ContextSource& entry) { return !isPresetSectionEntry(entry); }));
     return value;
 }
 
-KeyedListModel* ContextSourcesFace::presetEntries() const {
-    ContextSession* session = session_.get();
-    return session != nullptr ? session->presetEntries() : nullptr;
-}
-
-ContextSourceListModel* ContextSourcesFace::sources() const {
-    ContextSession* session = session_.get();
-    return session != nullptr ? session->sources() : nullptr;
-}
-
 QString ContextSourcesFace::mode() const {
-    const ContextSession* session = session_.get();
-    return session != nullptr ? session->modeName() : QString();
+    return mode_.get() != nullptr ? name(mode_.get()->state()) : QString();
 }
 
 void ContextSourcesFace::toggleSource(const QString& id) {
-    if (ContextSession* session = session_.get()) {
-        session->toggleSource(id);
+    if (ContextSourcesNotifier* notifier = notifier_.get()) {
+        runTask(notifier->toggleSource(id));
     }
 }
 
 void ContextSourcesFace::loadSources() {
-    if (ContextSession* session = session_.get()) {
-        session->loadSources();
+    if (ContextSourcesNotifier* notifier = notifier_.get()) {
+        runTask(notifier->loadSources());
     }
 }

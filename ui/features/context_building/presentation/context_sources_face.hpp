@@ -1,15 +1,19 @@
 #pragma once
-// The context panel's face of the context session: its two row models, its
-// summary and mode, and the list's one tap action. The session may be made
-// anew (a test starting over), so the face follows it.
+// The context panel's face of the source list: the merged list of modes,
+// presets and sources with the mixer state and the weights and overflow of
+// the last assembly, as two keyed models (the presets section's rows, see
+// context_panel_rows.hpp, and the sources) and a summary; the context
+// mode's name ("global", "anonymous" or "none"); and the list's one tap action.
 
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include "core/presentation/followed_holder.hpp"
 #include "core/presentation/keyed_list_model.hpp"
 #include "core/presentation/state_face.hpp"
-#include "features/context_building/context_session.hpp"
+#include "features/context_building/context_source_list_model.hpp"
+#include "features/context_building/presentation/providers/context_mode_notifier.hpp"
+#include "features/context_building/presentation/providers/context_sources_notifier.hpp"
+#include "features/context_building/presentation/providers/overflowed_sources_notifier.hpp"
 
 class ContextSourcesValue {
     Q_GADGET
@@ -33,16 +37,18 @@ class ContextSourcesFace : public StateFace {
     QML_NAMED_ELEMENT(ContextSources)
     QML_SINGLETON
     Q_PROPERTY(ContextSourcesValue state READ state NOTIFY stateChanged)
-    Q_PROPERTY(KeyedListModel* presetEntries READ presetEntries NOTIFY stateChanged)
-    Q_PROPERTY(ContextSourceListModel* sources READ sources NOTIFY stateChanged)
+    Q_PROPERTY(KeyedListModel* presetEntries READ presetEntries CONSTANT)
+    Q_PROPERTY(ContextSourceListModel* sources READ sources CONSTANT)
     Q_PROPERTY(QString mode READ mode NOTIFY stateChanged)
 
 public:
     explicit ContextSourcesFace(ProviderContainer& container = ProviderContainer::root());
 
+    // Worked out on each read: QML hears stateChanged before any other slot
+    // of the face could bring a stored copy up to date.
     ContextSourcesValue state() const;
-    KeyedListModel* presetEntries() const;
-    ContextSourceListModel* sources() const;
+    KeyedListModel* presetEntries() { return &presetEntries_; }
+    ContextSourceListModel* sources() { return &sources_; }
     QString mode() const;
 
     // A tap on any entry: a mode, a preset or a source.
@@ -50,11 +56,12 @@ public:
     Q_INVOKABLE void loadSources();
 
 private:
-    // Relays the signals of the session now held, once per session.
-    void followSession();
+    void show();
 
-    FollowedHolder<ContextSession> session_;
-    // Guarded: a session made anew may take the address of the one it replaces.
-    QPointer<ContextSession> followed_;
-    QList<QMetaObject::Connection> relays_;
+    FollowedHolder<ContextSourcesWithSelectionState> list_;
+    FollowedHolder<OverflowedSourcesNotifier> overflowed_;
+    FollowedHolder<ContextSourcesNotifier> notifier_;
+    FollowedHolder<ContextModeNotifier> mode_;
+    KeyedListModel presetEntries_;
+    ContextSourceListModel sources_;
 };
