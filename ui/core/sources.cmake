@@ -7,6 +7,7 @@ list(APPEND LIBRARY_SOURCES
   core/errors/document_decode_error.hpp
   core/errors/error_body.hpp
   core/errors/error_text.hpp core/errors/error_text.cpp
+  core/errors/failure_text.hpp core/errors/failure_text.cpp
   core/errors/plain_exception.hpp
   core/errors/provider_exception.hpp core/errors/provider_exception.cpp
   core/errors/quillfen_exception.hpp core/errors/quillfen_exception.cpp
@@ -33,6 +34,7 @@ list(APPEND LIBRARY_SOURCES
   core/utils/date_time_text.hpp core/utils/date_time_text.cpp
   core/utils/growing_text.hpp
   core/utils/off_thread.hpp
+  core/utils/once_per_turn.hpp
   core/utils/optional_text.hpp
   core/utils/ordered_map.hpp
   core/utils/path_component.hpp
@@ -90,7 +92,7 @@ list(APPEND APP_SOURCES
   core/presentation/state_face.hpp core/presentation/state_face.cpp
   core/services/connectivity_probe.hpp core/services/connectivity_probe.cpp
   core/services/connectivity_service.hpp core/services/connectivity_service.cpp
-  core/state/async_value_notifier.hpp core/state/async_value_notifier.cpp
+  core/state/async_value_notifier.hpp
   core/state/next_event_loop_turn.hpp
   core/state/once_latch.hpp
   core/state/provider.hpp

@@ -6,7 +6,7 @@
 #include <QList>
 
 #include "bridge/context_assembler.hpp"
-#include "core/state/async_value_notifier.hpp"
+#include "core/errors/failure_text.hpp"
 #include "core/state/provider_container.hpp"
 #include "features/chat/chat_session.hpp"
 #include "features/chat/conversations.hpp"

@@ -5,9 +5,9 @@
 #include "app/qml_types/kept_for_qml.hpp"
 
 ModelSelection* ModelSelectionForeign::create(QQmlEngine*, QJSEngine*) {
-    return keptForQml(ProviderContainer::root().read(modelSelectionHolder));
+    return keptForQml(modelSelectionHolder);
 }
 
 ApiKeys* ApiKeysForeign::create(QQmlEngine*, QJSEngine*) {
-    return keptForQml(ProviderContainer::root().read(apiKeysHolder));
+    return keptForQml(apiKeysHolder);
 }

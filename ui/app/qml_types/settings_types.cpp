@@ -4,5 +4,5 @@
 #include "app/qml_types/kept_for_qml.hpp"
 
 Settings* SettingsForeign::create(QQmlEngine*, QJSEngine*) {
-    return keptForQml(ProviderContainer::root().read(settingsHolder));
+    return keptForQml(settingsHolder);
 }

@@ -13,7 +13,7 @@
 #include "core/errors/plain_exception.hpp"
 #include "core/platform/platform_services.hpp"
 #include "core/platform/private_directory.hpp"
-#include "core/state/async_value_notifier.hpp"
+#include "core/errors/failure_text.hpp"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "bridge/native_core_lib.hpp"
 #include "core/platform/usage_analytics.hpp"
 #include "core/presentation/masked_text_accessibility.hpp"
-#include "core/state/async_value_notifier.hpp"
+#include "core/errors/failure_text.hpp"
 
 namespace {
 

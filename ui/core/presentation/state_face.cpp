@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "core/state/async_value_notifier.hpp"
+#include "core/errors/failure_text.hpp"
 
 void StateFace::clearError() {
     if (!errorText_.isEmpty()) {

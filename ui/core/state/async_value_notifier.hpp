@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/errors/failure_text.hpp"
 #include "core/state/state_notifier.hpp"
 
 template <class T>
@@ -25,8 +26,6 @@ struct AsyncValue {
 
     bool isLoading() const { return status == Status::loading; }
 };
-
-QString asyncErrorText(std::exception_ptr error);
 
 template <class T>
 class AsyncValueNotifier : public StateNotifier<AsyncValue<T>> {

@@ -8,7 +8,7 @@
 
 #include "core/errors/provider_exception.hpp"
 #include "core/logging/user_text_log.hpp"
-#include "core/state/async_value_notifier.hpp"
+#include "core/errors/failure_text.hpp"
 #include "core/utils/real_text.hpp"
 #include "features/chat/chat_session.hpp"
 #include "features/chat/domain/chat_prompts.hpp"

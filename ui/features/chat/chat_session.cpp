@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <algorithm>
 
-#include "core/state/async_value_notifier.hpp"
+#include "core/errors/failure_text.hpp"
 #include "features/chat/presentation/chat_send_order.hpp"
 
 namespace {

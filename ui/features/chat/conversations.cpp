@@ -1,10 +1,9 @@
 #include "features/chat/conversations.hpp"
 
 #include <QDebug>
-#include <QMetaObject>
 #include <QPointer>
 
-#include "core/state/async_value_notifier.hpp"
+#include "core/errors/failure_text.hpp"
 #include "features/chat/data/chat_documents.hpp"
 
 Conversations::Conversations(std::shared_ptr<ConversationRepository> conversations,
@@ -14,24 +13,10 @@ Conversations::Conversations(std::shared_ptr<ConversationRepository> conversatio
     // before it leaves a silent observer behind.
     store.addObserver([self = QPointer<Conversations>(this)](const DocumentChange& change) {
         if (self && change.collection == chat_documents::conversations) {
-            self->reloadSoon();
+            self->reloadSoon_.request();
         }
     });
     reload();
-}
-
-void Conversations::reloadSoon() {
-    if (reloadPending_) {
-        return;
-    }
-    reloadPending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            reloadPending_ = false;
-            reload();
-        },
-        Qt::QueuedConnection);
 }
 
 QCoro::Task<> Conversations::reload() {

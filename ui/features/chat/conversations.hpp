@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/store/document_store.hpp"
+#include "core/utils/once_per_turn.hpp"
 #include "features/chat/conversation_list_model.hpp"
 #include "features/chat/domain/conversation_repository.hpp"
 #include "features/chat/domain/message_repository.hpp"
@@ -43,7 +44,6 @@ signals:
     void conversationDeleted(const QString& conversationId);
 
 private:
-    void reloadSoon();
     QCoro::Task<> reload();
     QCoro::Task<> remove(QString conversationId);
     void setErrorText(const QString& text);
@@ -53,6 +53,7 @@ private:
     ConversationListModel model_;
     bool loading_ = true;
     QString errorText_;
-    bool reloadPending_ = false;
+    // One re-read for all the store changes of a turn.
+    OncePerTurn reloadSoon_{this, [this] { reload(); }};
     int reloads_ = 0;  // a read that a later one overtook is dropped
 };

@@ -3,7 +3,7 @@
 #include <QDebug>
 #include <QDir>
 
-#include "core/state/async_value_notifier.hpp"
+#include "core/errors/failure_text.hpp"
 
 namespace {
 void say(const QString& line) { qInfo().noquote() << line; }

@@ -3,7 +3,7 @@
 #include <QDebug>
 
 #include "core/errors/plain_exception.hpp"
-#include "core/state/async_value_notifier.hpp"
+#include "core/errors/failure_text.hpp"
 #include "features/models/data/service_endpoints.hpp"
 #include "features/models/domain/short_model_name.hpp"
 

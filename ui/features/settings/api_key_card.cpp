@@ -5,7 +5,7 @@
 #include <typeinfo>
 
 #include "core/errors/secret_free_text.hpp"
-#include "core/state/async_value_notifier.hpp"
+#include "core/errors/failure_text.hpp"
 #include "features/models/data/service_endpoints.hpp"
 #include "features/models/api_key_tester.hpp"
 

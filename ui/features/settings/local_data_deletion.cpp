@@ -2,7 +2,7 @@
 
 #include <QDebug>
 
-#include "core/state/async_value_notifier.hpp"
+#include "core/errors/failure_text.hpp"
 
 LocalDataDeletion::LocalDataDeletion(Step clearStore, Step forgetLoadedData, Step clearRouter)
     : clearStore_(std::move(clearStore)),

@@ -5,7 +5,7 @@
 
 #include "qt_gtest_printers.hpp"
 
-#include "core/state/async_value_notifier.hpp"
+#include "core/errors/failure_text.hpp"
 #include "event_wait.hpp"
 #include "features/context_building/domain/update_context_document_with_provider_use_case.hpp"
 #include "scripted_model_provider.hpp"

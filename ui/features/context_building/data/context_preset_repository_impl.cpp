@@ -3,7 +3,7 @@
 #include <QDebug>
 #include <QUuid>
 
-#include "core/state/async_value_notifier.hpp"
+#include "core/errors/failure_text.hpp"
 #include "core/store/damaged_documents.hpp"
 #include "core/utils/off_thread.hpp"
 #include "core/utils/shown_name.hpp"

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QUuid>
 
-#include "core/state/async_value_notifier.hpp"
+#include "core/errors/failure_text.hpp"
 #include "core/utils/token_estimate.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "app/providers/context_providers.hpp"
 #include "app/providers/store_providers.hpp"
-#include "core/state/async_value_notifier.hpp"
+#include "core/errors/failure_text.hpp"
 #include "app/providers/chat_holders.hpp"
 #include "features/context_building/domain/update_context_document_with_provider_use_case.hpp"
 #include "features/context_building/presentation/providers/context_manager_notifier.hpp"

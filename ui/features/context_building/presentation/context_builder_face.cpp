@@ -5,7 +5,7 @@
 #include <QUuid>
 #include <stdexcept>
 
-#include "core/state/async_value_notifier.hpp"
+#include "core/errors/failure_text.hpp"
 #include "features/chat/presentation/chat_list_rows.hpp"
 #include "features/context_building/domain/builder_answer.hpp"
 #include "features/context_building/presentation/builder_turn.hpp"

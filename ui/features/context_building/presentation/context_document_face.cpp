@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 
-#include "core/state/async_value_notifier.hpp"
+#include "core/errors/failure_text.hpp"
 #include "features/context_building/domain/document_figures.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QDebug>
 #include <QPointer>
 
-#include "core/state/async_value_notifier.hpp"
+#include "core/errors/failure_text.hpp"
 #include "core/state/next_event_loop_turn.hpp"
 
 ContextPresetsNotifier::ContextPresetsNotifier(std::shared_ptr<ContextPresetRepository> repository)

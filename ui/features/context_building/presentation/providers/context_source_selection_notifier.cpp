@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <algorithm>
 
-#include "core/state/async_value_notifier.hpp"
+#include "core/errors/failure_text.hpp"
 #include "core/state/next_event_loop_turn.hpp"
 #include "core/store/read_document.hpp"
 #include "features/context_building/data/context_selection_documents.hpp"

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "core/errors/state_error.hpp"
-#include "core/state/async_value_notifier.hpp"
+#include "core/errors/failure_text.hpp"
 #include "core/state/next_event_loop_turn.hpp"
 
 ContextSourcesNotifier::ContextSourcesNotifier(std::shared_ptr<ContextSourceRepository> repository,
@@ -22,24 +22,10 @@ ContextSourcesNotifier::ContextSourcesNotifier(std::shared_ptr<ContextSourceRepo
     repository_->observe([self = QPointer<ContextSourcesNotifier>(this)] {
         if (self) {
             ++self->storeChanges_;
-            self->reloadAfterStoreChange();
+            self->reloadAfterStoreChange_.request();
         }
     });
     loadFirstTime();
-}
-
-void ContextSourcesNotifier::reloadAfterStoreChange() {
-    if (reloadQueued_) {
-        return;
-    }
-    reloadQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            reloadQueued_ = false;
-            loadSources();
-        },
-        Qt::QueuedConnection);
 }
 
 QCoro::Task<> ContextSourcesNotifier::loadFirstTime() {

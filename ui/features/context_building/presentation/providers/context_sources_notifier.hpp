@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/state/state_notifier.hpp"
+#include "core/utils/once_per_turn.hpp"
 #include "features/context_building/data/context_source_repository.hpp"
 #include "features/context_building/presentation/providers/context_mode_notifier.hpp"
 #include "features/context_building/presentation/providers/context_presets_notifier.hpp"
@@ -35,15 +36,14 @@ public:
 
 private:
     QCoro::Task<> loadFirstTime();
-    // One load for all the changes of the stored sources made before it starts.
-    void reloadAfterStoreChange();
     // The ids of the sources other than mode entries, and when asked, other
     // than preset entries too.
     QList<QString> realSourceIds(bool alsoExceptPresetEntries) const;
 
     std::shared_ptr<ContextSourceRepository> repository_;
     std::uint64_t storeChanges_ = 0;
-    bool reloadQueued_ = false;
+    // One load for all the changes of the stored sources made before it starts.
+    OncePerTurn reloadAfterStoreChange_{this, [this] { loadSources(); }};
     std::shared_ptr<ContextSourceSelectionNotifier> selection_;
     std::shared_ptr<ContextPresetsNotifier> presets_;
     std::shared_ptr<ContextModeNotifier> mode_;

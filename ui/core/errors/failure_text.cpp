@@ -1,4 +1,4 @@
-#include "core/state/async_value_notifier.hpp"
+#include "core/errors/failure_text.hpp"
 
 #include "core/errors/plain_exception.hpp"
 #include "core/errors/quillfen_exception.hpp"
