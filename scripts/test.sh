@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-#   1. the full build (native core, UI application, host, benchmarks), qmllint over
-#      the application's QML, and every test (screen tests on the offscreen platform);
+#   1. the full build (native core, UI application, host, benchmarks, screenshot
+#      tool), qmllint over the application's QML, and the native core's tests;
 #   2. [sanitizers] the native core, the UI application and the host again under
-#      AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/), with every test;
+#      AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/), with every test
+#      (the UI's and the host's, screen tests and end-to-end runs included, are
+#      built and run only here: building them twice would double the longest
+#      part of the run for no check the sanitizer tree does not make);
 #   3. [sanitizers] the native core again under ThreadSanitizer (build-tsan/), with
 #      its tests;
 #   4. the fuzz smoke: every fuzz target built with clang and run briefly.
@@ -16,7 +19,7 @@ jobs="${JOBS:-$(nproc)}"
 
 "$root/scripts/install-deps.sh"
 
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANTIS_BUILD_UI_TESTS=OFF >/dev/null
 cmake --build "$root/build" -j "$jobs"
 # The QML files of the application module: qmllint's warnings fail the run.
 cmake --build "$root/build" --target App_qmllint
@@ -27,7 +30,7 @@ ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 300
 # runtime; the UI resumes coroutines after awaits and deletes objects from
 # inside their own signals. Any report fails the test.
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBREVANTIS_SANITIZE=address \
-  -DBREVANTIS_BUILD_UI=ON -DBREVANTIS_BUILD_BENCH=OFF >/dev/null
+  -DBREVANTIS_BUILD_UI=ON -DBREVANTIS_BUILD_UI_TESTS=ON -DBREVANTIS_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1
 # The native suite with leak checking, run from its own directory so that only
