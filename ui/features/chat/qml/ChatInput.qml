@@ -85,10 +85,13 @@ Item {
                 }
                 Text {
                     Layout.fillWidth: true
+                    objectName: "newLineHint"
                     text: qsTr("Shift + Enter for new line")
                     horizontalAlignment: Text.AlignRight
                     elide: Text.ElideRight
                     maximumLineCount: 1
+                    // A cut shortcut hint tells nothing: shown whole or not at all.
+                    opacity: truncated ? 0 : 1
                     color: Theme.textSecondary
                     font.family: Theme.textFamily
                     font.pixelSize: Theme.bodySmall
@@ -109,7 +112,11 @@ Item {
                         id: field
                         objectName: "chat_input_field"
                         placeholderText: ChatInputRules.hint(input.streaming, input.contextBuilding)
-                        placeholderTextColor: Theme.textSecondary
+                        // The style's placeholder stays on one line and elides; the
+                        // hint below draws the same text and wraps in a narrow column.
+                        placeholderTextColor: "transparent"
+                        implicitHeight: Math.max(contentHeight, hint.visible ? hint.implicitHeight : 0)
+                                        + topPadding + bottomPadding
                         wrapMode: TextEdit.Wrap
                         color: Theme.textPrimary
                         selectionColor: Theme.accent
@@ -121,6 +128,19 @@ Item {
                         Accessible.name: placeholderText
                         Component.onCompleted: forceActiveFocus()
                         onTextChanged: input.edited(text)
+                        Text {
+                            id: hint
+                            objectName: "inputHint"
+                            x: field.leftPadding
+                            y: field.topPadding
+                            width: field.width - field.leftPadding - field.rightPadding
+                            text: field.placeholderText
+                            visible: field.length === 0 && field.preeditText.length === 0
+                            wrapMode: Text.Wrap
+                            color: Theme.textSecondary
+                            font: field.font
+                        }
+
                         Keys.onPressed: event => {
                             const action = ChatInputRules.keyAction(event.key, event.modifiers, preeditText.length > 0)
                             if (action === ChatInputRules.Submit) {

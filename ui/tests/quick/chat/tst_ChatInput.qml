@@ -142,4 +142,39 @@ Item {
         id: signalSpy
         SignalSpy {}
     }
+
+    Component {
+        id: narrowInput
+        ChatInput { width: 330 }
+    }
+
+    TestCase {
+        name: "ChatInputInANarrowColumn"
+        when: windowShown
+
+        // With both side panels open at the smallest window the chat column
+        // is this narrow: the hint wraps inside the field instead of being
+        // cut, and the shortcut hint shows whole or not at all.
+        function test_hintsAreNeverCut() {
+            const input = createTemporaryObject(narrowInput, parent, {streaming: true})
+            const field = findChild(input, "chat_input_field")
+            const hint = findChild(input, "inputHint")
+            compare(hint.text, "AI is thinking... (Type or press Enter to stop)")
+            verify(hint.visible)
+            verify(hint.lineCount > 1, "lines: " + hint.lineCount)
+            verify(hint.y + hint.height <= field.height, hint.y + hint.height + " in " + field.height)
+
+            input.streaming = false
+            const newLineHint = findChild(input, "newLineHint")
+            input.width = 200
+            tryVerify(() => newLineHint.truncated)
+            compare(newLineHint.opacity, 0)
+            input.width = 700
+            tryVerify(() => !newLineHint.truncated)
+            compare(newLineHint.opacity, 1)
+
+            input.text = "typed"
+            verify(!hint.visible)
+        }
+    }
 }
