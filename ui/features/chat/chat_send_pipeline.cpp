@@ -272,7 +272,7 @@ QCoro::Task<> ChatSendPipeline::prepare(std::shared_ptr<Run> run) {
         co_return;
     }
     if (const std::optional<QString> details = providerDetails(failure)) {
-        co_await reportProviderFailure(run, *details);
+        co_await storeFailureMessage(run, *details);
     } else {
         run_.reset();
         setState(ChatStateError{errorText(failure)});
@@ -446,16 +446,20 @@ void ChatSendPipeline::onAnswerEnded(const std::shared_ptr<Run>& run) {
 QCoro::Task<> ChatSendPipeline::onAnswerFailed(std::shared_ptr<Run> run, std::exception_ptr error) {
     qWarning().noquote() << "❌ Stream Error: " + errorText(error);
     if (const std::optional<QString> details = providerDetails(error)) {
-        co_await reportProviderFailure(run, *details);
+        co_await storeFailureMessage(run, *details);
         co_return;
     }
-    // In the background it has no state to fail; the console line above is all.
-    if (release(run)) {
+    if (run_ == run) {
+        release(run);
         setState(ChatStateError{errorText(error)});
+        co_return;
     }
+    // In the background the chat state belongs to the send shown now: its
+    // conversation keeps the error instead, as it keeps a service's.
+    co_await storeFailureMessage(run, errorText(error));
 }
 
-QCoro::Task<> ChatSendPipeline::reportProviderFailure(std::shared_ptr<Run> run, QString details) {
+QCoro::Task<> ChatSendPipeline::storeFailureMessage(std::shared_ptr<Run> run, QString details) {
     QPointer<ChatSendPipeline> self(this);
     try {
         // Stored in the conversation the question was sent in; one is made

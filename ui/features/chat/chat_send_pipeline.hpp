@@ -82,7 +82,8 @@ private:
     void startAnswer(const std::shared_ptr<Run>& run, const QString& prompt);
     void onAnswerEnded(const std::shared_ptr<Run>& run);
     QCoro::Task<> onAnswerFailed(std::shared_ptr<Run> run, std::exception_ptr error);
-    QCoro::Task<> reportProviderFailure(std::shared_ptr<Run> run, QString details);
+    // "❌ **Error**: " and the details, shown and stored as the answer.
+    QCoro::Task<> storeFailureMessage(std::shared_ptr<Run> run, QString details);
     void stopRun(const std::shared_ptr<Run>& run);
 
     std::shared_ptr<ConversationRepository> conversations_;

@@ -443,6 +443,26 @@ TEST_F(SendPipeline, ASendInAnotherConversationLeavesTheEarlierAnswerStreamingIn
     EXPECT_EQ(shown()[1].content, "second answer");
 }
 
+TEST_F(SendPipeline, AnAnswerThatFailsInTheBackgroundLeavesItsErrorInItsConversation) {
+    // A dropped connection of a hosted service is no service error and would
+    // only set the chat state, which belongs to the send shown now.
+    const std::shared_ptr<ConversationRepository> repository = container.read(conversationRepositoryProvider);
+    waitForTask(chat()->sendMessage("First?", {userMessage("earlier")}));
+    const QString first = openConversation();
+    client->sendChunk(0, "first ");
+    session()->show(std::nullopt, {});
+    waitForTask(chat()->sendMessage("Second?", {}));
+    client->sendChunk(1, "still here");
+
+    client->fail(0, std::make_exception_ptr(PlainException("The connection was lost.")));
+    ASSERT_TRUE(processEventsUntil([&] { return waitForTask(repository->getMessages(first)).size() == 2; }));
+    EXPECT_EQ(waitForTask(repository->getMessages(first)).last().content,
+              "❌ **Error**: Exception: The connection was lost.");
+    EXPECT_EQ(kind(session()->stream()), "streaming:still here") << "the shown answer goes on";
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_EQ(shown()[0].content, "Second?");
+}
+
 TEST_F(SendPipeline, StoppingTheAnswerOfAConversationInTheBackgroundStoresNothing) {
     const std::shared_ptr<ConversationRepository> repository = container.read(conversationRepositoryProvider);
     waitForTask(chat()->sendMessage("First?", {userMessage("earlier")}));
