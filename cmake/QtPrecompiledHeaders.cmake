@@ -6,7 +6,7 @@
 #   use_qt_precompiled_headers(<target>)        libraries and programs
 #   use_qt_precompiled_headers(<target> TESTS)  GoogleTest executables (adds gtest.h)
 # Every library made by add_brevantis_qml_module and every test area made by
-# add_test_areas(... QT ...) already does.
+# add_test_areas(... PRECOMPILED_HEADERS_FROM qt_test_precompiled_headers ...) already does.
 #
 # The compiler takes a precompiled header only where the flags match those it
 # was made with: the same build type, sanitizer and -fPIC (every Qt target of
@@ -26,20 +26,12 @@ set(qt_precompiled_headers
   <QtConcurrentRun> <QNetworkAccessManager> <QNetworkReply> <QNetworkRequest> <QtQml/qqmlregistration.h>
   <QCoro/QCoroTask> <QCoro/QCoroFuture> <nlohmann/json.hpp>)
 
-# The donors compile nothing of their own but the header.
-set(qt_precompiled_headers_source ${CMAKE_BINARY_DIR}/qt_precompiled_headers.cpp)
-file(WRITE ${qt_precompiled_headers_source}.tmp "")
-configure_file(${qt_precompiled_headers_source}.tmp ${qt_precompiled_headers_source} COPYONLY)
-
 set(qt_precompiled_headers_libraries Qt6::Core Qt6::Concurrent Qt6::Network Qt6::Qml Qt6::Quick Qt6::QuickControls2
     QCoro6::Core QCoro6::Network nlohmann_json::nlohmann_json)
-add_library(qt_precompiled_headers OBJECT ${qt_precompiled_headers_source})
-target_link_libraries(qt_precompiled_headers PRIVATE ${qt_precompiled_headers_libraries})
-target_precompile_headers(qt_precompiled_headers PRIVATE ${qt_precompiled_headers})
-
-add_library(qt_test_precompiled_headers OBJECT ${qt_precompiled_headers_source})
-target_link_libraries(qt_test_precompiled_headers PRIVATE ${qt_precompiled_headers_libraries} GTest::gtest)
-target_precompile_headers(qt_test_precompiled_headers PRIVATE ${qt_precompiled_headers} <gtest/gtest.h>)
+add_precompiled_headers_donor(qt_precompiled_headers LINK ${qt_precompiled_headers_libraries}
+                              HEADERS ${qt_precompiled_headers})
+add_precompiled_headers_donor(qt_test_precompiled_headers LINK ${qt_precompiled_headers_libraries} GTest::gtest
+                              HEADERS ${qt_precompiled_headers} <gtest/gtest.h>)
 
 function(use_qt_precompiled_headers target)
   cmake_parse_arguments(PARSE_ARGV 1 PCH "TESTS" "" "")

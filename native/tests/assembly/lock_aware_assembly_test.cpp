@@ -239,7 +239,9 @@ TEST_F(LockAwareAssembly, WithoutMixerSettingsItSelectsWhatThePlainAssemblySelec
         EXPECT_EQ(lock_aware.formattedContext, plain.formattedContext) << c.name;
         EXPECT_EQ(lock_aware.weightedEntries, plain.weightedEntries) << c.name;
         EXPECT_TRUE(lock_aware.overflowedSources.empty()) << c.name;
-        if (!plain.weightedEntries.empty()) EXPECT_EQ(lock_aware, plain) << c.name;
+        if (!plain.weightedEntries.empty()) {
+            EXPECT_EQ(lock_aware, plain) << c.name;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Paths and loading of the hand-made definitions in fixtures/.
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,7 +14,7 @@
 namespace quillfen::tokenizer::testing {
 
 inline std::string fixture_path(const std::string& name) {
-    return std::string(QUILLFEN_SOURCE_DIR) + "/native/tests/tokenizer/fixtures/" + name;
+    return (std::filesystem::path(QUILLFEN_SOURCE_DIR) / "native/tests/tokenizer/fixtures" / name).string();
 }
 
 inline nlohmann::json fixture_json(const std::string& name) {
