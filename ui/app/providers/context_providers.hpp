@@ -8,7 +8,7 @@
 #include "core/state/provider_container.hpp"
 #include "core/time/scheduler.hpp"
 #include "features/context_building/domain/context_preset_repository.hpp"
-#include "features/context_building/presentation/built_source_saver.hpp"
+#include "features/context_building/built_source_saver.hpp"
 #include "features/context_building/presentation/providers/context_mode_notifier.hpp"
 #include "features/context_building/presentation/providers/context_presets_notifier.hpp"
 #include "features/context_building/presentation/providers/context_source_selection_notifier.hpp"
