@@ -18,28 +18,39 @@ QCoro::Task<std::optional<ContextSource>> loadWithContent(std::shared_ptr<Contex
     co_return co_await repository->loadContent(*source);
 }
 
+// The saver lives as long as its work.
+QCoro::Task<QString> saveWith(std::shared_ptr<BuiltSourceSaver> saver, QString content, std::optional<QString> id,
+                              QString name) {
+    co_return co_await saver->save(std::move(content), std::move(id), std::move(name));
+}
+
+QCoro::Task<> removeWith(std::shared_ptr<BuiltSourceSaver> saver, QString id) { co_await saver->remove(std::move(id)); }
+
 }  // namespace
 
 const Provider<ContextBuilder> contextBuilderHolder{
     "contextBuilderHolder", ProviderLifetime::kept, [](Ref& ref) {
         ProviderContainer* container = &ref.container();
-        // Read at each use: a new selection builds a new client.
+        // Each read at its use, not watched: a new selection builds a new
+        // client, and the builder, which QML holds, is never made anew.
         auto client = [container] { return container->read(modelClientHolder); };
-        const std::shared_ptr<ContextSourceRepository> repository = ref.watch(contextSourceRepositoryProvider);
-        auto saver = std::make_shared<BuiltSourceSaver>(
-            repository, [client] { return std::make_shared<GenerateContextSummariesUseCase>(client()); });
+        auto repository = [container] { return container->read(contextSourceRepositoryProvider); };
+        auto saver = [client, repository] {
+            return std::make_shared<BuiltSourceSaver>(
+                repository(), [client] { return std::make_shared<GenerateContextSummariesUseCase>(client()); });
+        };
         ContextBuilderServices services{
             [client](const QList<Message>& history, const QString& input, const ContextDocument& document) {
                 return streamBuilderTurn(client(), history, input, document);
             },
-            [keys = ref.watch(secureStorageServiceHolder)](ContextDocument document) {
-                return summarizeForDocumentPanel(keys, std::move(document));
+            [container](ContextDocument document) {
+                return summarizeForDocumentPanel(container->read(secureStorageServiceHolder), std::move(document));
             },
             [saver](QString content, std::optional<QString> id, QString name) {
-                return saver->save(std::move(content), std::move(id), std::move(name));
+                return saveWith(saver(), std::move(content), std::move(id), std::move(name));
             },
-            [saver](QString id) { return saver->remove(std::move(id)); },
-            [repository](QString id) { return loadWithContent(repository, std::move(id)); },
+            [saver](QString id) { return removeWith(saver(), std::move(id)); },
+            [repository](QString id) { return loadWithContent(repository(), std::move(id)); },
             [container] { return container->read(contextSourcesProvider)->loadSources(QStringLiteral("user")); }};
         return std::make_shared<ContextBuilder>(std::move(services));
     }};
