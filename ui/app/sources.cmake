@@ -3,6 +3,7 @@ list(APPEND APP_SOURCES
   app/providers/chat_holders.hpp app/providers/chat_holders.cpp
   app/providers/api_key_holders.hpp app/providers/api_key_holders.cpp
   app/providers/context_providers.hpp app/providers/context_providers.cpp
+  app/providers/context_builder_holders.hpp app/providers/context_builder_holders.cpp
   app/providers/model_holders.hpp app/providers/model_holders.cpp
   app/providers/settings_holders.hpp app/providers/settings_holders.cpp
   app/providers/service_providers.hpp app/providers/service_providers.cpp
@@ -39,5 +40,6 @@ list(APPEND APP_SOURCES
 list(APPEND APP_SOURCES
   app/qml_types/kept_for_qml.hpp
   app/qml_types/models_types.hpp app/qml_types/models_types.cpp
+  app/qml_types/context_builder_types.hpp app/qml_types/context_builder_types.cpp
   app/qml_types/settings_types.hpp app/qml_types/settings_types.cpp
 )

@@ -39,10 +39,6 @@ const Provider<Conversations> conversationsHolder{
         return conversations;
     }};
 
-const Provider<ContextBuilderMessagesNotifier> contextBuilderMessagesProvider{
-    "contextBuilderMessagesProvider", ProviderLifetime::kept,
-    [](Ref&) { return std::make_shared<ContextBuilderMessagesNotifier>(); }};
-
 const Provider<StateNotifier<MCPStatus>> mcpStatusProvider{
     "mcpStatusProvider", ProviderLifetime::disposedWhenUnwatched, [](Ref& ref) {
         ref.watch(modelClientHolder);

@@ -12,7 +12,7 @@
 #include "features/chat/conversations.hpp"
 #include "features/chat/domain/chat_context.hpp"
 #include "features/chat/domain/get_recent_context_use_case.hpp"
-#include "features/chat/presentation/providers/settable_notifiers.hpp"
+#include "core/state/state_notifier.hpp"
 
 extern const Provider<Conversations> conversationsHolder;
 
@@ -35,7 +35,6 @@ extern const Provider<GetRecentContextUseCase> getRecentContextUseCaseProvider;
 // holders, with the pipeline's own pauses.
 extern const Provider<ChatSession> chatSessionHolder;
 std::shared_ptr<ChatSession> makeChatSession(Ref& ref, ChatSendPipeline::Pause pause = ChatSendPipeline::timerPause);
-extern const Provider<ContextBuilderMessagesNotifier> contextBuilderMessagesProvider;
 // The settings page's MCP-only switch; on by default, as the page shows it.
 extern const Provider<StateNotifier<MCPStatus>> mcpStatusProvider;
 extern const Provider<TokenMetricsNotifier> conversationTokenMetricsProvider;

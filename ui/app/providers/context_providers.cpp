@@ -4,7 +4,6 @@
 #include "features/context_building/data/context_preset_repository_impl.hpp"
 #include "features/context_building/data/context_source_documents.hpp"
 #include "features/context_building/presentation/providers/context_source_list.hpp"
-#include "app/providers/model_holders.hpp"
 
 const Provider<Scheduler> schedulerProvider{"schedulerProvider", ProviderLifetime::kept,
                                             [](Ref&) { return std::make_shared<EventLoopScheduler>(); }};
@@ -64,17 +63,4 @@ const Provider<ContextRouterSync> contextRouterSyncProvider{
         return std::make_shared<ContextRouterSync>(
             ref.watch(contextSourceSelectionProvider), ref.watch(contextSourcesProvider), ref.watch(contextModeProvider),
             ref.watch(contextRouterRegistryProvider), ref.watch(schedulerProvider), sourcesDirectory);
-    }};
-
-const Provider<GenerateContextSummariesUseCase> generateContextSummariesUseCaseProvider{
-    "generateContextSummariesUseCaseProvider", ProviderLifetime::kept, [](Ref& ref) {
-        return std::make_shared<GenerateContextSummariesUseCase>(ref.watch(modelClientHolder));
-    }};
-
-const Provider<BuiltSourceSaver> builtSourceSaverProvider{
-    "builtSourceSaverProvider", ProviderLifetime::kept, [](Ref& ref) {
-        ProviderContainer* container = &ref.container();
-        return std::make_shared<BuiltSourceSaver>(
-            ref.watch(contextSourceRepositoryProvider),
-            [container] { return container->read(generateContextSummariesUseCaseProvider); });
     }};

@@ -8,7 +8,6 @@
 #include "core/state/provider_container.hpp"
 #include "core/time/scheduler.hpp"
 #include "features/context_building/domain/context_preset_repository.hpp"
-#include "features/context_building/presentation/built_source_saver.hpp"
 #include "features/context_building/presentation/providers/context_mode_notifier.hpp"
 #include "features/context_building/presentation/providers/context_presets_notifier.hpp"
 #include "features/context_building/presentation/providers/context_source_selection_notifier.hpp"
@@ -32,7 +31,3 @@ extern const Provider<ContextSourcesNotifier> contextSourcesProvider;
 // inputs changes.
 extern const Provider<ContextSourcesWithSelectionState> contextSourcesWithRecentProvider;
 extern const Provider<ContextRouterSync> contextRouterSyncProvider;
-
-extern const Provider<GenerateContextSummariesUseCase> generateContextSummariesUseCaseProvider;
-// Saves and deletes the sources the context builder makes.
-extern const Provider<BuiltSourceSaver> builtSourceSaverProvider;

@@ -40,7 +40,6 @@ list(APPEND APP_SOURCES
   features/chat/domain/chat_state.hpp
   features/chat/domain/get_recent_context_use_case.hpp features/chat/domain/get_recent_context_use_case.cpp
   features/chat/chat_send_pipeline.hpp features/chat/chat_send_pipeline.cpp
-  features/chat/presentation/providers/settable_notifiers.hpp features/chat/presentation/providers/settable_notifiers.cpp
 )
 
 

@@ -35,8 +35,7 @@ list(APPEND APP_SOURCES
   features/context_building/domain/merge_prompt.hpp features/context_building/domain/merge_prompt.cpp
   features/context_building/domain/summary_requests.hpp features/context_building/domain/summary_requests.cpp
   features/context_building/domain/update_context_document_with_provider_use_case.hpp features/context_building/domain/update_context_document_with_provider_use_case.cpp
-  features/context_building/presentation/providers/context_manager_notifier.hpp features/context_building/presentation/providers/context_manager_notifier.cpp
-  features/context_building/presentation/built_source_saver.hpp features/context_building/presentation/built_source_saver.cpp
+  features/context_building/built_source_saver.hpp features/context_building/built_source_saver.cpp
 )
 
 # The context panel: the faces of the context holders, the panel's rows and
@@ -70,11 +69,9 @@ list(APPEND APP_QML
 list(APPEND APP_SOURCES
   features/context_building/domain/builder_answer.hpp features/context_building/domain/builder_answer.cpp
   features/context_building/domain/document_figures.hpp features/context_building/domain/document_figures.cpp
-  features/context_building/presentation/builder_turn.hpp features/context_building/presentation/builder_turn.cpp
-  features/context_building/presentation/chat_road_context_builder.hpp features/context_building/presentation/chat_road_context_builder.cpp
-  features/context_building/presentation/context_builder_backend.hpp features/context_building/presentation/context_builder_backend.cpp
-  features/context_building/presentation/context_builder_face.hpp features/context_building/presentation/context_builder_face.cpp
-  features/context_building/presentation/context_document_face.hpp features/context_building/presentation/context_document_face.cpp
+  features/context_building/builder_answer_stream.hpp features/context_building/builder_answer_stream.cpp
+  features/context_building/context_builder.hpp features/context_building/context_builder.cpp
+  features/context_building/document_panel_summaries.hpp features/context_building/document_panel_summaries.cpp
 )
 list(APPEND APP_QML
   features/context_building/qml/ContextBuilderEmptyState.qml

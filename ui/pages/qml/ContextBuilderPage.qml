@@ -14,27 +14,31 @@ Page {
     property string sourceId
     // Given by the source tile; not used by the page.
     property string sourceName
+    // This opening of the builder, which leaving ends.
+    property int visit
 
     function close() {
-        face.leave()
+        ContextBuilder.leave(page.visit)
         if (StackView.view)
             StackView.view.pop()
     }
 
     background: Rectangle { color: Theme.background }
 
-    StackView.onRemoved: face.leave()
+    Component.onCompleted: page.visit = ContextBuilder.open(page.sourceId)
+    Component.onDestruction: ContextBuilder.leave(page.visit)
+    StackView.onRemoved: ContextBuilder.leave(page.visit)
 
-    ContextBuilderFace {
-        id: face
-        sourceId: page.sourceId
-        onUserMessageAdded: scrollAfterSend.restart()
-        onReplyUpdated: scrollAfterReply.restart()
-        onTurnFailed: message => SnackBars.showFailure(qsTr("update context"), message)
-        onSourceSaved: title => SnackBars.show("\"" + title + "\"" + qsTr(" saved"), SnackBars.Success, 2000)
-        onDeleteFailed: message => SnackBars.showFailure(qsTr("delete the context"), message)
-        onFailed: message => SnackBars.showFailure(qsTr("open the context builder"), message)
-        onCloseRequested: page.close()
+    Connections {
+        target: ContextBuilder
+        function onUserMessageAdded() { scrollAfterSend.restart() }
+        function onReplyUpdated() { scrollAfterReply.restart() }
+        function onTurnFailed(message: string) { SnackBars.showFailure(qsTr("update context"), message) }
+        function onSourceSaved(title: string) {
+            SnackBars.show("\"" + title + "\"" + qsTr(" saved"), SnackBars.Success, 2000)
+        }
+        function onDeleteFailed(message: string) { SnackBars.showFailure(qsTr("delete the context"), message) }
+        function onCloseRequested() { page.close() }
     }
 
     Timer {
@@ -67,13 +71,13 @@ Page {
 
             ContextBuilderTopBar {
                 Layout.fillWidth: true
-                title: face.title
-                canDelete: face.currentSourceId !== ""
+                title: ContextBuilder.title
+                canDelete: ContextBuilder.currentSourceId !== ""
                 onBackRequested: page.close()
                 onDeleteRequested: Dialogs.ask({title: qsTr("Delete Context Document?"),
                                                 text: qsTr("This will delete the document permanently."),
                                                 confirmText: qsTr("Delete"), destructive: true},
-                                               answer => { if (answer === true) face.removeDocument() })
+                                               answer => { if (answer === true) ContextBuilder.removeDocument() })
             }
 
             ChatInput {
@@ -81,9 +85,9 @@ Page {
                 Layout.fillWidth: true
                 Layout.margins: Theme.spacingM
                 contextBuilding: true
-                documentTitle: face.documentTitle
+                documentTitle: ContextBuilder.documentTitle
                 onSendRequested: {
-                    if (face.send(input.text))
+                    if (ContextBuilder.send(input.text))
                         input.clear()
                 }
             }
@@ -102,7 +106,7 @@ Page {
                     id: messages
                     anchors.fill: parent
                     visible: count > 0
-                    model: face.messages
+                    model: ContextBuilder.messages
                     onTapped: input.focusInput()
                 }
             }
@@ -115,7 +119,7 @@ Page {
         interval: 0
         running: true
         onTriggered: {
-            face.start()
+            ContextBuilder.start()
             input.focusInput()
         }
     }

@@ -9,19 +9,18 @@
 
 #include <QCoreApplication>
 
-#include "app/providers/api_key_holders.hpp"
 #include "app/providers/context_providers.hpp"
+#include "app/providers/store_providers.hpp"
 #include "event_wait.hpp"
 #include "fake_http_server.hpp"
 #include "fake_secure_key_store.hpp"
+#include "features/context_building/built_source_saver.hpp"
+#include "features/context_building/context_builder.hpp"
 #include "features/context_building/data/simple_ai_service.hpp"
-#include "features/context_building/presentation/providers/context_manager_notifier.hpp"
-#include "features/context_building/presentation/built_source_saver.hpp"
+#include "features/context_building/document_panel_summaries.hpp"
 #include "features/models/domain/provider_registry.hpp"
-#include "app/providers/model_holders.hpp"
 #include "message_capture.hpp"
 #include "scripted_model_provider.hpp"
-#include "state_recorder.hpp"
 #include "store_on_temp_root.hpp"
 #include "wait_for_task.hpp"
 
@@ -44,8 +43,6 @@ protected:
     void SetUp() override {
         qputenv("BREVANTIS_OPENAI_BASE_URL", server.baseUrl().toUtf8());
         keys->items.insert("openai_api_key", "sk-test-123");
-        container.overrideWith(secureStorageServiceHolder,
-                               [this](Ref&) { return std::make_shared<SecureStorageService>(keys); });
         // Each summary answers with its role's name, found by its prompt.
         server.route("/v1/chat/completions", [this](const RecordedRequest& request) {
             const QString prompt = promptOf(request);
@@ -54,30 +51,40 @@ protected:
             }
             return completion(prompt.startsWith("Create a comprehensive") ? "detailed" : "headline");
         });
-        container.read(contextManagerProvider)->updateDocument(ContextDocument{"# Plan\nShip it."});
+        builder.updateDocument(ContextDocument{"# Plan\nShip it."});
     }
     void TearDown() override { qunsetenv("BREVANTIS_OPENAI_BASE_URL"); }
 
+    DocumentSummaries summaries() { return waitForTask(summarizeForDocumentPanel(storage, document())); }
     // The error text the call fails with.
     QString failure() {
         try {
-            waitForTask(executeGenerateSummaries(container));
+            summaries();
         } catch (const std::exception& error) {
             return QString::fromUtf8(error.what());
         }
         return "no failure";
     }
+    ContextDocument document() const { return ContextDocument{builder.documentText()}; }
+
+    // The builder's summaries through the panel's requests; nothing else is asked of it.
+    ContextBuilderServices panelServices() {
+        ContextBuilderServices services;
+        services.summarize = [this](ContextDocument document) {
+            return summarizeForDocumentPanel(storage, std::move(document));
+        };
+        return services;
+    }
 
     FakeHttpServer server;
     std::shared_ptr<FakeSecureKeyStore> keys = std::make_shared<FakeSecureKeyStore>();
-    ProviderContainer container;
+    std::shared_ptr<SecureStorageService> storage = std::make_shared<SecureStorageService>(keys);
     bool failBrief = false;
+    ContextBuilder builder{panelServices()};
 };
 
 TEST_F(DocumentPanelSummaries, ThreeRequestsToTheOpenAiServiceGiveTheSummariesByRole) {
-    auto manager = container.read(contextManagerProvider);
-    StateRecorder recorder(*manager);
-    const DocumentSummaries summaries = waitForTask(executeGenerateSummaries(container));
+    const DocumentSummaries summaries = this->summaries();
 
     EXPECT_EQ(summaries.detailed, "detailed");
     EXPECT_EQ(summaries.brief, " brief ") << "used as returned";
@@ -90,10 +97,22 @@ TEST_F(DocumentPanelSummaries, ThreeRequestsToTheOpenAiServiceGiveTheSummariesBy
     EXPECT_EQ(body["model"], "gpt-4");
     EXPECT_EQ(body["temperature"], 0.7);
     EXPECT_TRUE(request.body.startsWith(R"({"model":"gpt-4","messages":[{"role":"user","content":")")) << "keys in order";
-    ASSERT_EQ(recorder.states().size(), 2);
-    EXPECT_TRUE(recorder.states()[0]->isProcessing);
-    EXPECT_EQ(recorder.states()[0]->currentOperation, QString("Generating summaries..."));
-    EXPECT_FALSE(recorder.states()[1]->isProcessing);
+}
+
+// The builder shows the requests as processing and keeps their summaries.
+TEST_F(DocumentPanelSummaries, TheBuilderShowsTheWorkAndTheSummaries) {
+    std::vector<std::pair<bool, QString>> states;
+    QObject::connect(&builder, &ContextBuilder::documentChanged,
+                     [&] { states.emplace_back(builder.processing(), builder.operation()); });
+    bool generated = false;
+    QObject::connect(&builder, &ContextBuilder::summariesGenerated, [&] { generated = true; });
+    builder.generateSummaries();
+    ASSERT_TRUE(processEventsUntil([&] { return generated; }));
+    ASSERT_EQ(states.size(), 2);
+    EXPECT_TRUE(states[0].first);
+    EXPECT_EQ(states[0].second, "Generating summaries...");
+    EXPECT_FALSE(states[1].first);
+    EXPECT_EQ(builder.summaries(), QStringList({"detailed", " brief ", "headline"}));
 }
 
 TEST_F(DocumentPanelSummaries, OneFailedRequestFailsTheWholeCallWithItsText) {
@@ -101,9 +120,13 @@ TEST_F(DocumentPanelSummaries, OneFailedRequestFailsTheWholeCallWithItsText) {
     const QString expected = "AIServiceException: OpenAI request failed: AIServiceException: OpenAI API error: 500 - "
                              "{\"error\":\"overloaded\"}";
     EXPECT_EQ(failure(), expected);
-    const ContextManagerState state = container.read(contextManagerProvider)->state();
-    EXPECT_FALSE(state.isProcessing);
-    EXPECT_EQ(state.errorMessage, "Failed to generate summaries: " + expected);
+    std::optional<QString> told;
+    QObject::connect(&builder, &ContextBuilder::summariesFailed, [&](const QString& message) { told = message; });
+    builder.generateSummaries();
+    ASSERT_TRUE(processEventsUntil([&] { return told.has_value(); }));
+    EXPECT_EQ(*told, expected);
+    EXPECT_FALSE(builder.processing());
+    EXPECT_EQ(builder.documentError(), "Failed to generate summaries: " + expected);
 }
 
 TEST_F(DocumentPanelSummaries, WithoutAStoredKeyNothingIsSent) {
@@ -111,11 +134,11 @@ TEST_F(DocumentPanelSummaries, WithoutAStoredKeyNothingIsSent) {
     EXPECT_EQ(failure(), "Bad state: No API key configured for openai");
     EXPECT_TRUE(server.requests().isEmpty());
     keys->items.insert("openai_api_key", "sk-later");
-    EXPECT_NO_THROW(waitForTask(executeGenerateSummaries(container))) << "a key stored since is used";
+    EXPECT_NO_THROW(summaries()) << "a key stored since is used";
 }
 
 TEST_F(DocumentPanelSummaries, ABlankDocumentIsRefusedBeforeAnyRequest) {
-    container.read(contextManagerProvider)->updateDocument(ContextDocument{"   "});
+    builder.updateDocument(ContextDocument{"   "});
     EXPECT_EQ(failure(), "Invalid argument(s): Document cannot be empty");
     EXPECT_TRUE(server.requests().isEmpty());
 }
@@ -182,10 +205,17 @@ class SavingSources : public ::testing::Test {
 protected:
     void SetUp() override {
         useStoreRoot(container, root);
-        container.overrideWith(modelClientHolder, [this](Ref&) { return client; });
     }
 
-    std::shared_ptr<BuiltSourceSaver> sources() { return container.read(builtSourceSaverProvider); }
+    // Made once the store root is in place.
+    std::shared_ptr<BuiltSourceSaver> sources() {
+        if (!saver) {
+            saver = std::make_shared<BuiltSourceSaver>(
+                container.read(contextSourceRepositoryProvider),
+                [this] { return std::make_shared<GenerateContextSummariesUseCase>(client); });
+        }
+        return saver;
+    }
     // The context panel's list of the sources, which follows the store.
     std::shared_ptr<ContextSourcesNotifier> list() { return container.read(contextSourcesProvider); }
     // Whether the list comes to hold count sources with no load running.
@@ -204,13 +234,14 @@ protected:
     TempStoreRoot root;
     ProviderContainer container;
     std::shared_ptr<ScriptedModelProvider> client = std::make_shared<ScriptedModelProvider>();
+    std::shared_ptr<BuiltSourceSaver> saver;
 };
 
 TEST_F(SavingSources, SummariesAnsweredInAnyOrderLandInTheirFields) {
     auto notifier = sources();
     auto save = notifier->save("# Plan\nShip it.", QString("s1"), "Plan");
     ASSERT_TRUE(processEventsUntil([&] { return client->requests.size() == 3; }));
-    EXPECT_EQ(notifier->state().currentOperation, QString("Generating summaries..."));
+    EXPECT_EQ(notifier->currentOperation(), QString("Generating summaries..."));
     EXPECT_TRUE(client->requests[0].prompt.startsWith("Analyze this document"));
     EXPECT_TRUE(client->requests[2].prompt.startsWith("Create a one-sentence headline"));
     EXPECT_TRUE(client->requests[2].prompt.endsWith("Ship it.\n\nProvide ONLY the headline, no meta-commentary."));
@@ -227,7 +258,7 @@ TEST_F(SavingSources, SummariesAnsweredInAnyOrderLandInTheirFields) {
     EXPECT_EQ(source.type, ContextSourceType::snippet);
     EXPECT_EQ(source.path, "Plan");
     EXPECT_EQ(storedStrictly("s1")->summaryHeadlineTokenCount, 3);
-    EXPECT_EQ(notifier->state().currentOperation, std::nullopt);
+    EXPECT_EQ(notifier->currentOperation(), std::nullopt);
 }
 
 TEST_F(SavingSources, ABlankTextIsSavedWithoutAskingTheModel) {
@@ -284,7 +315,7 @@ TEST_F(SavingSources, DeletingASourceTheListDoesNotHoldRemovesItFromTheStore) {
     EXPECT_EQ(stored().size(), 1);
     EXPECT_TRUE(listSettlesAt(1));
     EXPECT_NO_THROW(waitForTask(notifier->remove("never-stored")));
-    EXPECT_EQ(notifier->state().error, std::nullopt);
+    EXPECT_EQ(notifier->error(), std::nullopt);
     waitForTask(notifier->remove("listed"));
     EXPECT_TRUE(listSettlesAt(0));
 }
@@ -295,10 +326,6 @@ class SavingSourcesThroughAService : public ::testing::TestWithParam<const char*
 protected:
     void SetUp() override {
         useStoreRoot(container, root);
-        container.overrideWith(modelClientHolder, [this](Ref&) {
-            return ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "m"),
-                                                    ProviderType::gpt);
-        });
         server.route("/v1/chat/completions", [cutShort = std::string(GetParam())](const RecordedRequest& request) {
             const bool detailed = promptOf(request).startsWith("Analyze this document");
             const std::string finish = detailed ? cutShort : "stop";
@@ -325,7 +352,11 @@ protected:
 
 TEST_P(SavingSourcesThroughAService, ACutOrBlockedSummaryIsNotStored) {
     MessageCapture capture;
-    waitForTask(container.read(builtSourceSaverProvider)->save("# Plan\nShip it.", QString("s1"), "Plan"));
+    BuiltSourceSaver saver(container.read(contextSourceRepositoryProvider), [this] {
+        return std::make_shared<GenerateContextSummariesUseCase>(
+            ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "m"), ProviderType::gpt));
+    });
+    waitForTask(saver.save("# Plan\nShip it.", QString("s1"), "Plan"));
     EXPECT_EQ(server.requests().size(), 3);
     const ContextSource source =
         waitForTask(container.read(contextSourceRepositoryProvider)->getAll(Decoding::lenient)).value(0);

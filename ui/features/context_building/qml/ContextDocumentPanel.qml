@@ -4,21 +4,19 @@ import QtQuick.Layouts
 import Brevantis
 
 // The builder's document as it is built, live while the model streams it,
-// with its three summaries on tabs of their own. The summaries live as long
-// as this panel: re-opening the builder starts without them.
+// with its three summaries on tabs of their own. The summaries last one
+// opening of the builder: re-opening it starts without them.
 Rectangle {
     id: panel
     objectName: "contextDocumentPanel"
 
-    readonly property var document: face.state
-
     implicitWidth: 600
     color: Theme.surface
 
-    ContextDocumentFace {
-        id: face
-        onSummariesGenerated: SnackBars.show(qsTr("✅ Summaries generated!"), SnackBars.Success, 2000)
-        onSummariesFailed: message => SnackBars.showFailure(qsTr("generate summaries"), message)
+    Connections {
+        target: ContextBuilder
+        function onSummariesGenerated() { SnackBars.show(qsTr("✅ Summaries generated!"), SnackBars.Success, 2000) }
+        function onSummariesFailed(message: string) { SnackBars.showFailure(qsTr("generate summaries"), message) }
     }
 
     ColumnLayout {
@@ -27,35 +25,35 @@ Rectangle {
 
         DocumentPanelHeader {
             Layout.fillWidth: true
-            showActions: !panel.document.empty
-            canSummarize: !panel.document.processing
+            showActions: !ContextBuilder.documentEmpty
+            canSummarize: !ContextBuilder.processing
             onCopyRequested: {
-                face.copyTab(tabs.currentIndex)
+                ContextBuilder.copyTab(tabs.currentIndex)
                 SnackBars.show(qsTr("Copied to clipboard"), SnackBars.Info, 2000)
             }
-            onSummarizeRequested: face.generateSummaries()
+            onSummarizeRequested: ContextBuilder.generateSummaries()
         }
 
         DocumentStatusStrip {
             objectName: "processingStrip"
             Layout.fillWidth: true
-            visible: panel.document.processing
+            visible: ContextBuilder.processing
             busy: true
-            text: panel.document.operation
+            text: ContextBuilder.operation
         }
 
         DocumentStatusStrip {
             objectName: "errorStrip"
             Layout.fillWidth: true
-            visible: panel.document.errorMessage !== ""
-            text: panel.document.errorMessage
+            visible: ContextBuilder.documentError !== ""
+            text: ContextBuilder.documentError
         }
 
         TabBar {
             id: tabs
             objectName: "documentTabs"
             Layout.fillWidth: true
-            visible: !panel.document.empty
+            visible: !ContextBuilder.documentEmpty
             // Fixed buttons, so that relabelling keeps the chosen tab.
             Repeater {
                 model: 4
@@ -65,11 +63,7 @@ Rectangle {
                     width: implicitWidth
                     leftPadding: Theme.spacingS
                     rightPadding: Theme.spacingS
-                    // Qt 6.4's qmllint cannot tell that a delegate sees the ids
-                    // of its document; the binding is sound.
-                    // qmllint disable unqualified
-                    text: face.tabLabels[index]
-                    // qmllint enable unqualified
+                    text: ContextBuilder.tabLabels[index]
                     font.pixelSize: Theme.labelMedium
                     font.capitalization: Font.MixedCase
                 }
@@ -79,17 +73,17 @@ Rectangle {
         DocumentEmptyState {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: panel.document.empty
+            visible: ContextBuilder.documentEmpty
         }
 
         StackLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: !panel.document.empty
+            visible: !ContextBuilder.documentEmpty
             currentIndex: tabs.currentIndex
 
             DocumentContentTab {
-                markdown: panel.document.content
+                markdown: ContextBuilder.documentText
             }
             Repeater {
                 model: ["detailed", "brief", "headline"]
@@ -97,18 +91,16 @@ Rectangle {
                     required property string modelData
                     required property int index
                     kind: modelData
-                    // qmllint disable unqualified
-                    summary: face.summaries[index]
-                    // qmllint enable unqualified
+                    summary: ContextBuilder.summaries[index]
                 }
             }
         }
 
         DocumentPanelFooter {
             Layout.fillWidth: true
-            visible: !panel.document.empty
-            characterText: panel.document.characterText
-            wordText: panel.document.wordText
+            visible: !ContextBuilder.documentEmpty
+            characterText: ContextBuilder.characterText
+            wordText: ContextBuilder.wordText
         }
     }
 

@@ -198,22 +198,28 @@ Item {
             compare(FakeContextBuilder.log.count("saveSource"), 0)
         }
 
-        function test_whenOneOfTwoTurnsEndsTheOtherStopsAtItsNextValue() {
+        // A message sent while an answer still streams ends that answer where
+        // it is, and the new turn starts from the document as it was before
+        // it: the partial restatement is neither built upon nor saved.
+        function test_aMessageSentMidAnswerEndsThatAnswer() {
             open()
+            FakeContextBuilder.setDocument("# D")
             send("A")
+            FakeContextBuilder.emitAnswer(0, "r0\n---\n# D and a")
             send("B")
-            FakeContextBuilder.emitAnswer(0, "r0\n---\n# D0")
-            FakeContextBuilder.emitAnswer(1, "r1\n---\n# D1")
+            verify(FakeContextBuilder.cancelled(0))
+            compare(FakeContextBuilder.log.argumentsOf("streamTurn", 1)[2], "# D")
+            compare(FakeContextBuilder.documentText, "# D")
+            FakeContextBuilder.emitAnswer(0, "r0 and more\n---\n# D and a and more")
             FakeContextBuilder.finishAnswer(0)
+            compare(FakeContextBuilder.messageContents[2], "r0")
+            compare(FakeContextBuilder.documentText, "# D")
+            verify(FakeContextBuilder.processing)
+            FakeContextBuilder.emitAnswer(1, "r1\n---\n# D and b")
+            FakeContextBuilder.finishAnswer(1)
             tryVerify(() => FakeContextBuilder.log.count("saveSource") === 1)
-            compare(FakeContextBuilder.log.argumentsOf("saveSource", 0)[0], "# D0")
-            FakeContextBuilder.emitAnswer(1, "r1 and more\n---\n# D1 and more")
-            verify(FakeContextBuilder.cancelled(1))
-            compare(FakeContextBuilder.messageContents[4], "r1")
-            compare(FakeContextBuilder.documentText, "# D1")
+            compare(FakeContextBuilder.log.argumentsOf("saveSource", 0)[0], "# D and b")
             verify(!FakeContextBuilder.processing)
-            tryVerify(() => FakeContextBuilder.log.count("saveSource") === 2)
-            compare(FakeContextBuilder.log.argumentsOf("saveSource", 1)[0], "# D1")
         }
 
         function test_historyIsTheFirstTenMessages() {

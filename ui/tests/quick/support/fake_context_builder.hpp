@@ -1,8 +1,8 @@
 #pragma once
-// A stand-in for the context builder's holders in screen tests and scenes,
-// put in place of the real ones when QML first names it. It keeps the
-// builder's messages and document state, hands out scripted answer streams
-// and records what the screens asked in its log.
+// The application's context builder over scripted services, for screen
+// tests and scenes: put in place of the real one when QML first names this
+// fake. It hands out scripted answer streams, keeps the sources it is given
+// and records what the builder asked in its log.
 //   FakeContextBuilder.reset()
 //   FakeContextBuilder.emitAnswer(0, "Reply\n---\n# Doc"); FakeContextBuilder.finishAnswer(0)
 //   compare(FakeContextBuilder.log.count("saveSource"), 1)
@@ -15,9 +15,7 @@
 #include <memory>
 
 #include "call_log.hpp"
-#include "features/context_building/presentation/context_builder_backend.hpp"
-
-class FakeBuilderBackend;
+#include "features/context_building/context_builder.hpp"
 
 class FakeContextBuilder : public QObject {
     Q_OBJECT
@@ -36,8 +34,8 @@ public:
 
     CallLog* log() { return &log_; }
     QStringList messageContents() const;
-    QString documentText() const;
-    bool processing() const;
+    QString documentText() const { return builder_->documentText(); }
+    bool processing() const { return builder_->processing(); }
     int streamCount() const { return static_cast<int>(streams_.size()); }
 
     // Scripting.
@@ -56,19 +54,30 @@ public:
     Q_INVOKABLE void finishSummaries(const QString& detailed, const QString& brief, const QString& headline);
     Q_INVOKABLE void failSummaries(const QString& message);
 
-    // For the fake holders.
+signals:
+    void changed();
+    void summariesSettled();
+
+private:
     struct Stream {
         QPointer<BuilderAnswerStream> stream;
         std::shared_ptr<bool> cancelled;
     };
+
+    ContextBuilderServices services();
+    std::unique_ptr<BuilderAnswerStream> streamTurn(const QList<Message>& history, const QString& input,
+                                                    const ContextDocument& document);
+    QCoro::Task<QString> saveSource(QString content, std::optional<QString> id, QString name);
+    QCoro::Task<std::optional<ContextSource>> loadSource(QString id);
+    QCoro::Task<DocumentSummaries> summarize();
+    BuilderAnswerStream* stream(int index) const { return streams_.at(index).stream; }
+
+    CallLog log_;
     std::vector<Stream> streams_;
+    QList<ContextSource> sources_;
     QString saveFailure_;
     int savedCount_ = 0;
-
-signals:
-    void changed();
-
-private:
-    CallLog log_;
-    std::shared_ptr<FakeBuilderBackend> backend_;
+    DocumentSummaries summaries_;
+    std::optional<QString> summariesFailure_;
+    std::shared_ptr<ContextBuilder> builder_;
 };

@@ -4,19 +4,13 @@
 // sources is the source list's, which sees these changes in the store.
 
 #include <QCoroTask>
+#include <QObject>
 #include <optional>
 
-#include "core/state/state_notifier.hpp"
 #include "features/context_building/data/context_source_repository.hpp"
 #include "features/context_building/domain/generate_context_summaries_use_case.hpp"
 
-struct BuiltSourceSaving {
-    std::optional<QString> error;
-    // What a save is doing while its summaries are written, for the screens.
-    std::optional<QString> currentOperation;
-};
-
-class BuiltSourceSaver : public StateNotifier<BuiltSourceSaving> {
+class BuiltSourceSaver : public QObject {
 public:
     using SummariesUseCase = std::function<std::shared_ptr<GenerateContextSummariesUseCase>()>;
 
@@ -29,7 +23,14 @@ public:
     // Named remove: delete is a keyword.
     QCoro::Task<> remove(QString id);
 
+    // The last failure of a save or a delete.
+    const std::optional<QString>& error() const { return error_; }
+    // What a save is doing while its summaries are written.
+    const std::optional<QString>& currentOperation() const { return currentOperation_; }
+
 private:
     std::shared_ptr<ContextSourceRepository> repository_;
     SummariesUseCase summaries_;
+    std::optional<QString> error_;
+    std::optional<QString> currentOperation_;
 };

@@ -1,4 +1,4 @@
-#include "features/context_building/presentation/built_source_saver.hpp"
+#include "features/context_building/built_source_saver.hpp"
 
 #include <QDebug>
 #include <QPointer>
@@ -32,10 +32,8 @@ ContextSource builtSource(const QString& id, const QString& name, const QString&
 
 }  // namespace
 
-BuiltSourceSaver::BuiltSourceSaver(std::shared_ptr<ContextSourceRepository> repository,
-                                             SummariesUseCase summaries)
-    : StateNotifier<BuiltSourceSaving>(BuiltSourceSaving{}),
-      repository_(std::move(repository)),
+BuiltSourceSaver::BuiltSourceSaver(std::shared_ptr<ContextSourceRepository> repository, SummariesUseCase summaries)
+    : repository_(std::move(repository)),
       summaries_(std::move(summaries)) {}
 
 QCoro::Task<QString> BuiltSourceSaver::save(QString content, std::optional<QString> id, QString name) {
@@ -46,14 +44,14 @@ QCoro::Task<QString> BuiltSourceSaver::save(QString content, std::optional<QStri
         std::optional<DocumentSummaries> summaries;
         if (!content.trimmed().isEmpty()) {
             qInfo().noquote() << QStringLiteral("🔄 Generating summaries for \"%1\"...").arg(name);
-            setState({state().error, QStringLiteral("Generating summaries...")});
+            currentOperation_ = QStringLiteral("Generating summaries...");
             try {
                 summaries = co_await summaries_()->execute(content);
             } catch (...) {
                 qWarning().noquote() << QStringLiteral("⚠️  Failed to generate summaries: ") + errorText();
             }
             if (self) {
-                self->setState({self->state().error, std::nullopt});
+                self->currentOperation_.reset();
             }
         }
         const ContextSource source = builtSource(sourceId, name, content, summaries);
@@ -61,7 +59,8 @@ QCoro::Task<QString> BuiltSourceSaver::save(QString content, std::optional<QStri
         co_return sourceId;
     } catch (...) {
         if (self) {
-            self->setState({QStringLiteral("Failed to save context source: ") + errorText(), std::nullopt});
+            self->error_ = QStringLiteral("Failed to save context source: ") + errorText();
+            self->currentOperation_.reset();
         }
         throw;
     }
@@ -84,7 +83,8 @@ QCoro::Task<> BuiltSourceSaver::remove(QString id) {
         const QString error = errorText();
         qWarning().noquote() << "    ❌ Exception in notifier: " + error;
         if (self) {
-            self->setState({QStringLiteral("Failed to delete context source: ") + error, std::nullopt});
+            self->error_ = QStringLiteral("Failed to delete context source: ") + error;
+            self->currentOperation_.reset();
         }
         throw;
     }

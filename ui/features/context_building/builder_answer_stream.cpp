@@ -1,0 +1,34 @@
+#include "features/context_building/builder_answer_stream.hpp"
+
+#include "core/errors/failure_text.hpp"
+#include "features/context_building/domain/update_context_document_with_provider_use_case.hpp"
+
+void BuilderAnswerStream::start() {
+    if (start_) {
+        std::exchange(start_, nullptr)();
+    }
+}
+
+void BuilderAnswerStream::cancel() {
+    start_ = nullptr;
+    if (cancel_) {
+        std::exchange(cancel_, nullptr)();
+    }
+}
+
+std::unique_ptr<BuilderAnswerStream> streamBuilderTurn(std::shared_ptr<ModelProvider> client,
+                                                       const QList<Message>& history, const QString& input,
+                                                       const ContextDocument& document) {
+    UpdateContextDocumentWithProviderUseCase useCase(std::move(client));
+    ContextDocumentStream* documents = useCase.executeStream(history, input, document).release();
+    auto answer = std::make_unique<BuilderAnswerStream>([documents] { documents->listen(); },
+                                                        [documents] { documents->cancel(); });
+    documents->setParent(answer.get());
+    BuilderAnswerStream* target = answer.get();
+    QObject::connect(documents, &ContextDocumentStream::documentUpdated, target,
+                     [target](const ContextDocument& sofar) { emit target->answerUpdated(sofar.content); });
+    QObject::connect(documents, &ContextDocumentStream::finished, target, &BuilderAnswerStream::finished);
+    QObject::connect(documents, &ContextDocumentStream::failed, target,
+                     [target](const std::exception_ptr& error) { emit target->failed(asyncErrorText(error)); });
+    return answer;
+}
