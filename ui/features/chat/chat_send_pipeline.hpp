@@ -13,12 +13,12 @@
 
 #include "bridge/context_assembler.hpp"
 #include "bridge/records.hpp"
-#include "core/state/state_notifier.hpp"
 #include "features/chat/domain/chat_context.hpp"
 #include "features/chat/domain/chat_state.hpp"
 #include "features/chat/domain/conversation_repository.hpp"
 #include "features/chat/domain/get_recent_context_use_case.hpp"
 #include "features/models/domain/model_provider.hpp"
+#include "features/models/model_selection.hpp"
 
 class ChatSession;
 
@@ -39,7 +39,7 @@ public:
         std::shared_ptr<ChatContext> context;
         std::shared_ptr<ContextAssembler> assembler;
         CurrentClient currentClient;
-        std::shared_ptr<const StateNotifierBase> modelSelection;
+        std::shared_ptr<const ModelSelection> modelSelection;
         Pause pause = timerPause;
     };
 
@@ -90,7 +90,7 @@ private:
     std::shared_ptr<ChatContext> context_;
     std::shared_ptr<ContextAssembler> assembler_;
     ChatSession& session_;
-    std::shared_ptr<const StateNotifierBase> modelSelection_;
+    std::shared_ptr<const ModelSelection> modelSelection_;
     CurrentClient currentClient_;
     Pause pause_;
     std::shared_ptr<Run> run_;
