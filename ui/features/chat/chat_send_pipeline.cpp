@@ -15,6 +15,7 @@
 #include "features/models/domain/answer_notes.hpp"
 #include "features/models/domain/collect_response.hpp"
 #include "features/models/domain/stream_handle.hpp"
+#include "features/models/model_selection.hpp"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "features/chat/domain/conversation_repository.hpp"
 #include "features/chat/domain/get_recent_context_use_case.hpp"
 #include "features/models/domain/model_provider.hpp"
-#include "features/models/model_selection.hpp"
 
 class ChatSession;
+class ModelSelection;
 
 class ChatSendPipeline : public QObject {
 public:
