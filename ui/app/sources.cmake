@@ -6,7 +6,6 @@ list(APPEND APP_SOURCES
   app/providers/context_builder_holders.hpp app/providers/context_builder_holders.cpp
   app/providers/model_holders.hpp app/providers/model_holders.cpp
   app/providers/settings_holders.hpp app/providers/settings_holders.cpp
-  app/providers/service_providers.hpp app/providers/service_providers.cpp
   app/providers/store_providers.hpp app/providers/store_providers.cpp
 )
 
@@ -17,9 +16,6 @@ list(APPEND APP_SOURCES app/qml_engine_setup.hpp app/qml_engine_setup.cpp
 
 # The chat objects as singletons of the QML module.
 list(APPEND APP_SOURCES app/qml_types/chat_types.hpp app/qml_types/chat_types.cpp)
-
-# The offline banner's face of the connectivity, over the application's holders.
-list(APPEND APP_SOURCES app/connectivity/connectivity_face.hpp app/connectivity/connectivity_face.cpp)
 
 list(APPEND APP_QML app/qml/AppWindow.qml)
 

@@ -1,32 +1,35 @@
 #pragma once
-// The state holders of the model selection, the configured client and the
-// model lists.
+// The holders of the model feature's objects: the model selection, the
+// Ollama set-up wizard's state and the connectivity, each the application's
+// one instance, and the services they are made over.
 
-#include <QCoroTask>
-
-#include "core/state/async_value_notifier.hpp"
 #include "core/state/provider_container.hpp"
-#include "features/models/domain/available_models.hpp"
+#include "features/models/connectivity.hpp"
 #include "features/models/domain/model_provider.hpp"
 #include "features/models/domain/model_repository.hpp"
 #include "features/models/model_selection.hpp"
-
-using ModelListNotifier = AsyncValueNotifier<ModelCatalogue>;
+#include "features/models/ollama_setup.hpp"
+#include "features/models/ollama_setup_service.hpp"
 
 // Made over the key holder; tells the analytics service of every model
-// chosen, and the wizard's status holder to read again when the wizard is
-// asked for.
+// chosen, and the wizard to check again when the wizard is asked for.
 extern const Provider<ModelSelection> modelSelectionHolder;
 
-// The client for the current selection, made anew on every selection; fails
-// with the ValidationException of an invalid configuration.
+// The selection's client, read again after every selection; fails with the
+// ValidationException of an invalid configuration.
 extern const Provider<ModelProvider> modelClientHolder;
 
+// The selection, watched by the holder `watcher`, which is also made anew
+// after the selection's next change (the client holder and its stand-ins).
+std::shared_ptr<ModelSelection> watchSelection(Ref& ref, const ProviderBase& watcher);
+
+// Lists the models installed on the local Ollama server.
 extern const Provider<ModelRepository> modelRepositoryHolder;
 
-// The models installed on the local Ollama server, fetched once.
-extern const Provider<ModelListNotifier> installedModelsHolder;
+// The local Ollama server's status checks; the selection reads it at each
+// choice of the server, so tests may replace it between choices.
+extern const Provider<OllamaSetupService> ollamaSetupServiceHolder;
+extern const Provider<OllamaSetup> ollamaSetupHolder;
 
-// The models to offer for a service: the installed ones for Ollama, the
-// fixed list otherwise.
-const Provider<ModelListNotifier>& availableModelsHolder(ProviderType service);
+// Probing the network from its first use.
+extern const Provider<Connectivity> connectivityHolder;

@@ -11,3 +11,11 @@ ModelSelection* ModelSelectionForeign::create(QQmlEngine*, QJSEngine*) {
 ApiKeys* ApiKeysForeign::create(QQmlEngine*, QJSEngine*) {
     return keptForQml(apiKeysHolder);
 }
+
+OllamaSetup* OllamaSetupForeign::create(QQmlEngine*, QJSEngine*) {
+    return keptForQml(ollamaSetupHolder);
+}
+
+Connectivity* ConnectivityForeign::create(QQmlEngine*, QJSEngine*) {
+    return keptForQml(connectivityHolder);
+}

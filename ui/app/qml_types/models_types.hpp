@@ -1,12 +1,16 @@
 #pragma once
 // The model feature's objects as singletons of the QML module: the model
-// selection and the API keys, each the application's one instance.
+// selection, the API keys, the Ollama set-up wizard's state and the
+// connectivity, each the application's one instance; and the list model of
+// the available models the selection hands out.
 
 #include <QQmlEngine>
 #include <QtQml/qqmlregistration.h>
 
 #include "features/models/api_keys.hpp"
+#include "features/models/connectivity.hpp"
 #include "features/models/model_selection.hpp"
+#include "features/models/ollama_setup.hpp"
 
 struct ModelSelectionForeign {
     Q_GADGET
@@ -26,4 +30,31 @@ struct ApiKeysForeign {
 
 public:
     static ApiKeys* create(QQmlEngine*, QJSEngine*);
+};
+
+struct OllamaSetupForeign {
+    Q_GADGET
+    QML_FOREIGN(OllamaSetup)
+    QML_NAMED_ELEMENT(OllamaSetup)
+    QML_SINGLETON
+
+public:
+    static OllamaSetup* create(QQmlEngine*, QJSEngine*);
+};
+
+struct ConnectivityForeign {
+    Q_GADGET
+    QML_FOREIGN(Connectivity)
+    QML_NAMED_ELEMENT(Connectivity)
+    QML_SINGLETON
+
+public:
+    static Connectivity* create(QQmlEngine*, QJSEngine*);
+};
+
+struct AvailableModelListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(AvailableModelListModel)
+    QML_NAMED_ELEMENT(AvailableModelListModel)
+    QML_UNCREATABLE("given by the model selection")
 };

@@ -15,6 +15,7 @@
 #include "features/models/domain/answer_notes.hpp"
 #include "features/models/domain/collect_response.hpp"
 #include "features/models/domain/stream_handle.hpp"
+#include "features/models/model_selection.hpp"
 
 namespace {
 
@@ -130,7 +131,7 @@ ChatSendPipeline::ChatSendPipeline(ChatSession& session, Services services)
       pause_(std::move(services.pause)) {
     // A new model selection makes a new client: back to idle, and the next
     // send uses it. An answer under way goes on with the client it started with.
-    connect(modelSelection_.get(), &StateNotifierBase::stateChanged, this, [this] { setState(ChatStateIdle{}); });
+    connect(modelSelection_.get(), &ModelSelection::selectionChanged, this, [this] { setState(ChatStateIdle{}); });
 }
 
 ChatSendPipeline::~ChatSendPipeline() = default;

@@ -13,7 +13,6 @@
 
 #include "bridge/context_assembler.hpp"
 #include "bridge/records.hpp"
-#include "core/state/state_notifier.hpp"
 #include "features/chat/domain/chat_context.hpp"
 #include "features/chat/domain/chat_state.hpp"
 #include "features/chat/domain/conversation_repository.hpp"
@@ -21,6 +20,7 @@
 #include "features/models/domain/model_provider.hpp"
 
 class ChatSession;
+class ModelSelection;
 
 class ChatSendPipeline : public QObject {
 public:
@@ -39,7 +39,7 @@ public:
         std::shared_ptr<ChatContext> context;
         std::shared_ptr<ContextAssembler> assembler;
         CurrentClient currentClient;
-        std::shared_ptr<const StateNotifierBase> modelSelection;
+        std::shared_ptr<const ModelSelection> modelSelection;
         Pause pause = timerPause;
     };
 
@@ -91,7 +91,7 @@ private:
     std::shared_ptr<ChatContext> context_;
     std::shared_ptr<ContextAssembler> assembler_;
     ChatSession& session_;
-    std::shared_ptr<const StateNotifierBase> modelSelection_;
+    std::shared_ptr<const ModelSelection> modelSelection_;
     CurrentClient currentClient_;
     Pause pause_;
     std::shared_ptr<Run> run_;

@@ -5,6 +5,7 @@
 #include "core/errors/plain_exception.hpp"
 #include "core/errors/failure_text.hpp"
 #include "features/models/data/service_endpoints.hpp"
+#include "features/models/domain/provider_registry.hpp"
 #include "features/models/domain/short_model_name.hpp"
 
 namespace {
@@ -23,20 +24,90 @@ QString missingKeyText(ProviderType service) {
 
 QCoro::Task<> done() { co_return; }
 
+ModelCatalogue catalogueOf(const InstalledModels& installed) {
+    ModelCatalogue models;
+    for (const auto& [name, text] : installed) {
+        models.emplace_back(name, ModelInfo{text, std::nullopt, std::nullopt});
+    }
+    return models;
+}
+
 }  // namespace
 
-ModelSelection::ModelSelection(std::shared_ptr<ApiKeys> keys, OllamaReadiness ollamaReady, QObject* parent)
-    : StateNotifier<ProviderSelectionState>(ollamaSelection(QStringLiteral("llama3.2")), parent),
+ModelSelection::ModelSelection(std::shared_ptr<ApiKeys> keys, OllamaReadiness ollamaReady,
+                               std::shared_ptr<ModelRepository> installedModels, QObject* parent)
+    : QObject(parent),
       keys_(std::move(keys)),
-      ollamaReady_(std::move(ollamaReady)) {}
+      ollamaReady_(std::move(ollamaReady)),
+      installedModels_(std::move(installedModels)),
+      selection_(ollamaSelection(QStringLiteral("llama3.2"))) {}
 
-QString ModelSelection::service() const { return providerName(state().providerType); }
+QString ModelSelection::service() const { return providerName(selection_.providerType); }
 
-QString ModelSelection::shortModelName() const { return ::shortModelName(state().model); }
+QString ModelSelection::shortModelName() const { return ::shortModelName(selection_.model); }
+
+std::shared_ptr<ModelProvider> ModelSelection::client() {
+    if (!client_) {
+        client_ = ProviderRegistry::createProvider(configForSelection(selection_), selection_.providerType);
+    }
+    return client_;
+}
 
 void ModelSelection::select(ProviderSelectionState next) {
-    setState(std::move(next));
+    const bool serviceChanged = next.providerType != selection_.providerType;
+    selection_ = std::move(next);
+    client_.reset();
+    // The list is the new service's by the time anyone hears of the change.
+    if (serviceChanged) {
+        showAvailableModels();
+    }
     emit selectionChanged();
+}
+
+void ModelSelection::loadAvailableModels() {
+    if (modelsLoaded_) {
+        return;
+    }
+    modelsLoaded_ = true;
+    showAvailableModels();
+}
+
+void ModelSelection::showAvailableModels() {
+    if (!modelsLoaded_) {
+        return;
+    }
+    if (selection_.providerType != ProviderType::ollama) {
+        availableModels_.show(AvailableModels::forProvider(selection_.providerType));
+    } else if (installed_) {
+        availableModels_.show(*installed_);
+    } else if (installedFailed_) {
+        availableModels_.showFailure();
+    } else {
+        availableModels_.showLoading();
+        if (!installedAsked_) {
+            installedAsked_ = true;
+            fetchInstalledModels();
+        }
+    }
+}
+
+QCoro::Task<> ModelSelection::fetchInstalledModels() {
+    QPointer<ModelSelection> self(this);
+    auto repository = installedModels_;
+    std::optional<ModelCatalogue> models;
+    try {
+        models = catalogueOf(co_await repository->fetchOllamaModels(ServiceEndpoints::ollamaBaseUrl()));
+    } catch (...) {
+        // The dialog says the list failed; it is not asked for again.
+    }
+    if (!self) {
+        co_return;
+    }
+    self->installed_ = std::move(models);
+    self->installedFailed_ = !self->installed_;
+    if (self->selection_.providerType == ProviderType::ollama) {
+        self->showAvailableModels();
+    }
 }
 
 void ModelSelection::selectOllama(const QString& model) {
@@ -96,7 +167,7 @@ void ModelSelection::storeKeyAndChoose(const QString& service, const QString& ap
 }
 
 void ModelSelection::chooseModel(const QString& model) {
-    const ProviderType service = state().providerType;
+    const ProviderType service = selection_.providerType;
     QCoro::Task<> selection = selectDefault(service, model);
     [](QCoro::Task<> task) -> QCoro::Task<> {
         try {

@@ -9,6 +9,9 @@
 // a hosted service without a stored key asks for one (apiKeyNeeded); the
 // selection is left as it was. Every picker on screen hears these; each
 // names the one the choice was made in, which alone answers.
+//
+// It also lists the models the selected service offers (the model dialog's
+// rows) and makes the client that answers for the current selection.
 
 #include <QCoroTask>
 #include <QObject>
@@ -17,11 +20,13 @@
 #include <memory>
 #include <optional>
 
-#include "core/state/state_notifier.hpp"
 #include "features/models/api_keys.hpp"
+#include "features/models/available_model_list_model.hpp"
+#include "features/models/domain/model_provider.hpp"
+#include "features/models/domain/model_repository.hpp"
 #include "features/models/domain/provider_selection_state.hpp"
 
-class ModelSelection : public StateNotifier<ProviderSelectionState> {
+class ModelSelection : public QObject {
     Q_OBJECT
     // "gpt", "claude", "gemini" or "ollama".
     Q_PROPERTY(QString service READ service NOTIFY selectionChanged)
@@ -29,17 +34,27 @@ class ModelSelection : public StateNotifier<ProviderSelectionState> {
     Q_PROPERTY(QString shortModelName READ shortModelName NOTIFY selectionChanged)
     // The last failure of an action, never carrying a key.
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+    // The models of the selected service.
+    Q_PROPERTY(AvailableModelListModel* availableModels READ availableModels CONSTANT)
 
 public:
     // Whether the local Ollama server is installed, running and has a model.
     using OllamaReadiness = std::function<QCoro::Task<bool>()>;
 
-    ModelSelection(std::shared_ptr<ApiKeys> keys, OllamaReadiness ollamaReady, QObject* parent = nullptr);
+    // installedModels lists the local server's models.
+    ModelSelection(std::shared_ptr<ApiKeys> keys, OllamaReadiness ollamaReady,
+                   std::shared_ptr<ModelRepository> installedModels, QObject* parent = nullptr);
 
+    const ProviderSelectionState& selection() const { return selection_; }
     QString service() const;
-    QString model() const { return state().model; }
+    QString model() const { return selection_.model; }
     QString shortModelName() const;
     QString errorText() const { return errorText_; }
+    AvailableModelListModel* availableModels() { return &availableModels_; }
+
+    // The client of the current selection, made once per selection; fails
+    // with the ValidationException of an invalid configuration.
+    std::shared_ptr<ModelProvider> client();
 
     void selectOllama(const QString& model = QStringLiteral("llama3.2"));
     // Fail with PlainException (and leave the selection) when no key is
@@ -60,6 +75,9 @@ public:
     Q_INVOKABLE void chooseModel(const QString& model);
     // Forgets the last failure.
     Q_INVOKABLE void clearError();
+    // Fills availableModels for the selected service from now on; the
+    // local server's models are asked for once, when first shown.
+    Q_INVOKABLE void loadAvailableModels();
 
 signals:
     void selectionChanged();
@@ -72,6 +90,8 @@ signals:
 
 private:
     void select(ProviderSelectionState next);
+    void showAvailableModels();
+    QCoro::Task<> fetchInstalledModels();
     void fail(const QString& message);
     QCoro::Task<> reportFailure(QCoro::Task<> action);
     QCoro::Task<> selectHosted(ProviderType service, QString model);
@@ -81,6 +101,15 @@ private:
 
     std::shared_ptr<ApiKeys> keys_;
     OllamaReadiness ollamaReady_;
+    std::shared_ptr<ModelRepository> installedModels_;
+    ProviderSelectionState selection_;
+    std::shared_ptr<ModelProvider> client_;  // made on first use after a selection
+    AvailableModelListModel availableModels_;
+    bool modelsLoaded_ = false;  // loadAvailableModels was called
+    // The local server's models, asked for the first time they are shown.
+    bool installedAsked_ = false;
+    std::optional<ModelCatalogue> installed_;
+    bool installedFailed_ = false;
     quint64 latestRequest_ = 0;  // counts the select calls
     QString errorText_;
 };

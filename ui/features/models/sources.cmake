@@ -2,8 +2,12 @@
 list(APPEND APP_SOURCES
   features/models/api_keys.hpp features/models/api_keys.cpp
   features/models/api_key_tester.hpp features/models/api_key_tester.cpp
+  features/models/available_model_list_model.hpp features/models/available_model_list_model.cpp
+  features/models/connectivity.hpp features/models/connectivity.cpp
   features/models/model_selection.hpp features/models/model_selection.cpp
+  features/models/ollama_setup.hpp features/models/ollama_setup.cpp
   features/models/ollama_setup_service.hpp features/models/ollama_setup_service.cpp
+  features/models/ollama_setup_view.hpp features/models/ollama_setup_view.cpp
   features/models/data/claude_provider.hpp features/models/data/claude_provider.cpp
   features/models/data/gemini_provider.hpp features/models/data/gemini_provider.cpp
   features/models/data/gpt_provider.hpp features/models/data/gpt_provider.cpp
@@ -36,19 +40,13 @@ list(APPEND APP_SOURCES
   features/models/domain/provider_registry.hpp
   features/models/domain/provider_selection_state.hpp features/models/domain/provider_selection_state.cpp
   features/models/domain/provider_type.hpp features/models/domain/provider_type.cpp
+  features/models/domain/short_model_name.hpp features/models/domain/short_model_name.cpp
   features/models/domain/stream_handle.hpp
   features/models/domain/system_prompts.hpp features/models/domain/system_prompts.cpp
   features/models/domain/token_counts.hpp features/models/domain/token_counts.cpp
 )
 
-# The model lists and the Ollama set-up status as QML sees them, and the
-# picker, the model dialog, the API-key dialog and the set-up wizard.
-list(APPEND APP_SOURCES
-  features/models/domain/short_model_name.hpp features/models/domain/short_model_name.cpp
-  features/models/presentation/available_models_face.hpp features/models/presentation/available_models_face.cpp
-  features/models/presentation/ollama_setup_face.hpp features/models/presentation/ollama_setup_face.cpp
-  features/models/presentation/ollama_setup_view.hpp features/models/presentation/ollama_setup_view.cpp
-)
+# The picker, the model dialog, the API-key dialog and the set-up wizard.
 list(APPEND APP_QML
   features/models/qml/ApiKeyDialog.qml
   features/models/qml/ApiKeyPageLink.qml

@@ -7,7 +7,5 @@ HomePage {
     chat: ChatSession
     conversations: Conversations
     context: ContextSources
-    connectivity: connectivityFace
-
-    Connectivity { id: connectivityFace }
+    connectivity: Connectivity
 }

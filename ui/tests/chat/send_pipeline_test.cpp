@@ -96,7 +96,7 @@ protected:
             return modelSelectionOver(std::make_shared<FakeSecureKeyStore>());
         });
         container.overrideWith(modelClientHolder, [this](Ref& ref) {
-            ref.watchState(modelSelectionHolder);
+            watchSelection(ref, modelClientHolder);
             return client;
         });
         container.overrideWith(contextAssemblerProvider, [this](Ref&) { return assembler; });

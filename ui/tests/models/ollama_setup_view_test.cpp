@@ -2,7 +2,7 @@
 
 #include "qt_gtest_printers.hpp"
 
-#include "features/models/presentation/ollama_setup_view.hpp"
+#include "features/models/ollama_setup_view.hpp"
 
 namespace {
 

@@ -12,31 +12,25 @@
 #include "features/models/data/gpt_provider.hpp"
 #include "features/models/data/model_repository_impl.hpp"
 #include "features/models/data/ollama_provider.hpp"
-#include "app/providers/model_holders.hpp"
 
 namespace {
 
 class ProviderSelection : public ::testing::Test {
 protected:
-    void SetUp() override {
-        container.overrideWith(modelSelectionHolder,
-                               [this](Ref&) { return modelSelectionOver(store); });
-    }
-
-    std::shared_ptr<ModelSelection> selection() { return container.read(modelSelectionHolder); }
+    std::shared_ptr<ModelSelection> selection() { return selection_; }
 
     std::shared_ptr<FakeSecureKeyStore> store = std::make_shared<FakeSecureKeyStore>();
-    ProviderContainer container;
+    std::shared_ptr<ModelSelection> selection_ = modelSelectionOver(store);
 };
 
 TEST_F(ProviderSelection, StartsWithOllamaAndLlama) {
-    const ProviderSelectionState& state = selection()->state();
+    const ProviderSelectionState& state = selection()->selection();
     EXPECT_EQ(state.providerType, ProviderType::ollama);
     EXPECT_EQ(state.model, "llama3.2");
     EXPECT_EQ(state.apiKey, std::nullopt);
     EXPECT_EQ(state.baseUrl, "http://127.0.0.1:11434");
 
-    auto client = container.read(modelClientHolder);
+    auto client = selection()->client();
     ASSERT_NE(dynamic_cast<OllamaProvider*>(client.get()), nullptr);
     EXPECT_EQ(client->config().toString(),
               "ProviderConfig(apiKey: [REDACTED], baseUrl: http://127.0.0.1:11434, model: llama3.2, maxTokens: 4096, "
@@ -65,7 +59,7 @@ TEST_F(ProviderSelection, MissingOrEmptyKeyRefusesTheSwitch) {
         } catch (const PlainException& error) {
             EXPECT_EQ(error.message(), c.text);
         }
-        EXPECT_EQ(selection()->state().providerType, ProviderType::ollama);
+        EXPECT_EQ(selection()->selection().providerType, ProviderType::ollama);
     }
 }
 
@@ -74,12 +68,12 @@ TEST_F(ProviderSelection, HostedSelectionBuildsAConfiguredClientWithoutShowingTh
     qputenv("BREVANTIS_OPENAI_BASE_URL", "http://127.0.0.1:9");
     waitForTask(selection()->selectGPT(QStringLiteral("gpt-5.1")));
     qunsetenv("BREVANTIS_OPENAI_BASE_URL");
-    const ProviderSelectionState& state = selection()->state();
+    const ProviderSelectionState& state = selection()->selection();
     EXPECT_EQ(state.providerType, ProviderType::gpt);
     EXPECT_EQ(state.baseUrl, "http://127.0.0.1:9");
     EXPECT_FALSE(state.toString().contains("sk-openai-secret"));
 
-    auto client = container.read(modelClientHolder);
+    auto client = selection()->client();
     ASSERT_NE(dynamic_cast<GPTProvider*>(client.get()), nullptr);
     EXPECT_EQ(client->config().apiKey(), "sk-openai-secret");
     EXPECT_EQ(client->config().contextWindow(), 128000);
@@ -89,15 +83,16 @@ TEST_F(ProviderSelection, HostedSelectionBuildsAConfiguredClientWithoutShowingTh
 
 TEST_F(ProviderSelection, EverySelectionMakesANewClient) {
     store->items.insert("claude_api_key", "k");
-    auto first = container.read(modelClientHolder);
+    auto first = selection()->client();
+    EXPECT_EQ(selection()->client(), first) << "one client per selection";
     waitForTask(selection()->selectClaude(QStringLiteral("not-in-the-catalogue")));
-    auto second = container.read(modelClientHolder);
+    auto second = selection()->client();
     EXPECT_NE(first, second);
     ASSERT_NE(dynamic_cast<ClaudeProvider*>(second.get()), nullptr);
     EXPECT_EQ(second->config().contextWindow(), 200000);
     EXPECT_EQ(second->config().baseUrl(), "https://api.anthropic.com");
     selection()->selectOllama(QStringLiteral("qwen2.5"));
-    EXPECT_EQ(container.read(modelClientHolder)->config().model(), "qwen2.5");
+    EXPECT_EQ(selection()->client()->config().model(), "qwen2.5");
 }
 
 TEST_F(ProviderSelection, OnlyTheLatestOfOverlappingSelectionsTakesEffect) {
@@ -114,45 +109,84 @@ TEST_F(ProviderSelection, OnlyTheLatestOfOverlappingSelectionsTakesEffect) {
     for (auto* task : {&gemini, &claude, &gpt, &claudeAgain}) {
         EXPECT_NO_THROW(waitForTask(std::move(*task)));
     }
-    EXPECT_EQ(selection()->state().providerType, ProviderType::claude);
+    EXPECT_EQ(selection()->selection().providerType, ProviderType::claude);
 
     store->holdReads = true;
     auto overtaken = selection()->selectGemini();
     selection()->selectOllama(QStringLiteral("qwen2.5"));
     store->releaseHeldReads();
     waitForTask(std::move(overtaken));
-    EXPECT_EQ(selection()->state().providerType, ProviderType::ollama);
-    EXPECT_EQ(selection()->state().model, "qwen2.5");
+    EXPECT_EQ(selection()->selection().providerType, ProviderType::ollama);
+    EXPECT_EQ(selection()->selection().model, "qwen2.5");
 }
 
-TEST_F(ProviderSelection, InvalidConfigurationFailsTheClientHolder) {
+TEST_F(ProviderSelection, InvalidConfigurationFailsTheClient) {
     selection()->selectOllama(QStringLiteral("  "));
-    EXPECT_THROW(container.read(modelClientHolder), ValidationException);
+    EXPECT_THROW(selection()->client(), ValidationException);
 }
 
-TEST(ModelLists, InstalledOllamaModelsAndFixedLists) {
+// Each row as "id | display name | second line".
+QStringList rowsOf(const AvailableModelListModel& models) {
+    QStringList rows;
+    for (int row = 0; row < models.rowCount(); ++row) {
+        const QModelIndex index = models.index(row);
+        rows.append(QStringList{index.data(AvailableModelListModel::ModelIdRole).toString(),
+                                index.data(AvailableModelListModel::DisplayNameRole).toString(),
+                                index.data(AvailableModelListModel::SecondLineRole).toString()}
+                        .join(" | "));
+    }
+    return rows;
+}
+
+TEST(ModelLists, InstalledOllamaModelsAreFetchedOnceAndHostedListsAreFixed) {
     FakeHttpServer server;
     server.route("/api/tags",
                  ScriptedResponse{200, {}, {R"({"models":[{"name":"llama3.2:latest","size":2019393189}]})"}});
-    ProviderContainer container;
     // The repository is pointed at the fake server in place of the local one.
     struct Repository : ModelRepository {
         QString baseUrl;
         ModelRepositoryImpl real;
         QCoro::Task<InstalledModels> fetchOllamaModels(QString) override { return real.fetchOllamaModels(baseUrl); }
     };
-    container.overrideWith(modelRepositoryHolder, [&server](Ref&) {
-        auto repository = std::make_shared<Repository>();
-        repository->baseUrl = server.baseUrl();
-        return repository;
-    });
-    auto ollama = container.read(availableModelsHolder(ProviderType::ollama));
-    auto installed = container.read(installedModelsHolder);
-    ASSERT_TRUE(processEventsUntil([&installed] { return !installed->state().isLoading(); }));
-    const ModelCatalogue expected{{"llama3.2", ModelInfo{"llama3.2 (1.9 GB)", std::nullopt, std::nullopt}}};
-    EXPECT_EQ(installed->state().value, expected);
-    EXPECT_EQ(container.read(availableModelsHolder(ProviderType::ollama))->state().value, expected);
-    EXPECT_EQ(container.read(availableModelsHolder(ProviderType::gemini))->state().value->size(), 3u);
+    auto repository = std::make_shared<Repository>();
+    repository->baseUrl = server.baseUrl();
+    auto store = std::make_shared<FakeSecureKeyStore>();
+    store->items.insert("google_api_key", "g");
+    auto selection = modelSelectionOver(store, true, repository);
+    const AvailableModelListModel& models = *selection->availableModels();
+
+    selection->loadAvailableModels();
+    EXPECT_EQ(models.status(), "loading");
+    ASSERT_TRUE(processEventsUntil([&models] { return models.status() != "loading"; }));
+    const QStringList installed{"llama3.2 | llama3.2 (1.9 GB) | llama3.2"};
+    EXPECT_EQ(models.status(), "list");
+    EXPECT_EQ(rowsOf(models), installed);
+
+    waitForTask(selection->selectGemini());
+    EXPECT_EQ(rowsOf(models).size(), 3);
+    EXPECT_EQ(rowsOf(models).first(),
+              "gemini-2.5-pro | Gemini 2.5 Pro | " + *AvailableModels::forProvider(ProviderType::gemini)[0].second.description);
+
+    selection->selectOllama();
+    EXPECT_EQ(rowsOf(models), installed);
+    EXPECT_EQ(server.requests().size(), 1) << "asked once";
+}
+
+TEST(ModelLists, AFailedOrEmptyListingShowsAsSuch) {
+    struct Failing : ModelRepository {
+        QCoro::Task<InstalledModels> fetchOllamaModels(QString) override {
+            throw std::runtime_error("no answer");
+            co_return {};
+        }
+    };
+    auto failing = modelSelectionOver(std::make_shared<FakeSecureKeyStore>(), true, std::make_shared<Failing>());
+    failing->loadAvailableModels();
+    EXPECT_EQ(failing->availableModels()->status(), "error");
+
+    auto empty = modelSelectionOver(std::make_shared<FakeSecureKeyStore>());
+    EXPECT_EQ(empty->availableModels()->status(), "loading") << "nothing asked before the list is wanted";
+    empty->loadAvailableModels();
+    EXPECT_EQ(empty->availableModels()->status(), "empty");
 }
 
 TEST(ModelLists, NoServerGivesAnEmptyList) {

@@ -7,8 +7,9 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 
-#include "app/providers/service_providers.hpp"
 #include "event_wait.hpp"
+#include "features/models/connectivity.hpp"
+#include "keys_in_memory.hpp"
 #include "wait_for_task.hpp"
 
 namespace {
@@ -81,19 +82,32 @@ TEST(ConnectivityService, MonitoringProbesAtOnceAndOnEveryTick) {
     EXPECT_FALSE(service.isMonitoring());
 }
 
-TEST(ConnectivityService, LivesOnlyWhileSomethingWatchesTheOnlineState) {
-    ProviderContainer container;
+TEST(Connectivity, ProbesFromItsCreationAndAReplacementStartsFromOnline) {
     auto probe = std::make_shared<ScriptedProbe>();
     probe->answers = {false};
-    container.overrideWith(connectivityProbeProvider, [probe](Ref&) { return probe; });
+    auto selection = modelSelectionOver(std::make_shared<FakeSecureKeyStore>());
     {
-        auto watch = container.watch(isOnlineProvider);
-        EXPECT_TRUE(container.holds(connectivityServiceProvider));
-        EXPECT_TRUE(processEventsUntil([&] { return watch.get()->state() == std::optional<bool>(false); }));
+        Connectivity connectivity(probe, selection);
+        EXPECT_EQ(probe->probes, 1) << "the first probe does not wait for the timer";
+        EXPECT_TRUE(processEventsUntil([&] { return connectivity.online() == QVariant(false); }));
     }
-    EXPECT_FALSE(container.holds(connectivityServiceProvider)) << "the last watcher went: monitoring stopped";
-    auto again = container.watch(isOnlineProvider);
-    EXPECT_EQ(again.get()->state(), std::nullopt) << "a new service starts from online";
+    Connectivity again(probe, selection);
+    EXPECT_EQ(again.online(), QVariant()) << "a new one starts from online";
+}
+
+TEST(Connectivity, FollowsWhetherOllamaIsSelectedAndSwitchesToIt) {
+    auto store = std::make_shared<FakeSecureKeyStore>();
+    store->items.insert("claude_api_key", "k");
+    auto selection = modelSelectionOver(store);
+    Connectivity connectivity(std::make_shared<ScriptedProbe>(), selection);
+    QSignalSpy changes(&connectivity, &Connectivity::ollamaSelectedChanged);
+    EXPECT_TRUE(connectivity.ollamaSelected());
+    waitForTask(selection->selectClaude());
+    EXPECT_FALSE(connectivity.ollamaSelected());
+    connectivity.selectOllama();
+    EXPECT_TRUE(connectivity.ollamaSelected());
+    EXPECT_EQ(selection->model(), "llama3.2");
+    EXPECT_EQ(changes.size(), 2);
 }
 
 TEST(TcpReachabilityProbe, IsOnlineWhenAnyTargetAccepts) {

@@ -10,7 +10,7 @@
 
 #include "app/navigation/navigator.hpp"
 #include "app/providers/app_providers.hpp"
-#include "app/providers/service_providers.hpp"
+#include "app/providers/model_holders.hpp"
 #include "app/startup/startup.hpp"
 #include "fake_native_core.hpp"
 #include "message_capture.hpp"
@@ -63,8 +63,9 @@ protected:
     void SetUp() override {
         // The home page's holders keep their documents here.
         useStoreRoot(ProviderContainer::root(), storeRoot);
-        ProviderContainer::root().overrideWith(connectivityProbeProvider,
-                                               [](Ref&) { return std::make_shared<OnlineProbe>(); });
+        ProviderContainer::root().overrideWith(connectivityHolder, [](Ref& ref) {
+            return std::make_shared<Connectivity>(std::make_shared<OnlineProbe>(), ref.watch(modelSelectionHolder));
+        });
         QDir(assets.path()).mkpath(QStringLiteral("assets/models"));
         writeFile(assets.filePath(QStringLiteral("assets/models/tokenizer.json")), "{}");
         writeFile(assets.filePath(QStringLiteral("assets/models/model.onnx")), "onnx");

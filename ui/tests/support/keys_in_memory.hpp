@@ -1,7 +1,7 @@
 #pragma once
 // The API keys and a model selection over an in-memory keyring, for tests
 // that need no real one. The selection's local server is ready unless told
-// otherwise.
+// otherwise, and lists the models of its repository (none unless given).
 
 #include <memory>
 
@@ -13,8 +13,24 @@ inline std::shared_ptr<ApiKeys> apiKeysOver(std::shared_ptr<FakeSecureKeyStore> 
                                      std::make_shared<ApiKeyTester>());
 }
 
-inline std::shared_ptr<ModelSelection> modelSelectionOver(std::shared_ptr<FakeSecureKeyStore> store,
-                                                          bool ollamaReady = true) {
+// The local server's models, listed at once.
+class ListedModels : public ModelRepository {
+public:
+    explicit ListedModels(InstalledModels models = {}) : models_(std::move(models)) {}
+    QCoro::Task<InstalledModels> fetchOllamaModels(QString) override {
+        ++fetches;
+        co_return models_;
+    }
+    int fetches = 0;
+
+private:
+    InstalledModels models_;
+};
+
+inline std::shared_ptr<ModelSelection> modelSelectionOver(
+    std::shared_ptr<FakeSecureKeyStore> store, bool ollamaReady = true,
+    std::shared_ptr<ModelRepository> installedModels = std::make_shared<ListedModels>()) {
     return std::make_shared<ModelSelection>(apiKeysOver(std::move(store)),
-                                            [ollamaReady]() -> QCoro::Task<bool> { co_return ollamaReady; });
+                                            [ollamaReady]() -> QCoro::Task<bool> { co_return ollamaReady; },
+                                            std::move(installedModels));
 }

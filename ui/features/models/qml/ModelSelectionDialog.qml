@@ -13,6 +13,7 @@ Dialog {
     readonly property string service: ModelSelection.service
     readonly property var look: ModelServiceLooks.dialog[service] || ModelServiceLooks.dialog.ollama
     readonly property bool forOllama: service === "ollama"
+    readonly property AvailableModelListModel models: ModelSelection.availableModels
 
     anchors.centerIn: parent
     modal: true
@@ -22,10 +23,7 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: DialogSurface {}
 
-    AvailableModelsFace {
-        id: models
-        service: dialog.service
-    }
+    Component.onCompleted: ModelSelection.loadAvailableModels()
 
     header: ColumnLayout {
         spacing: Theme.spacingXs
@@ -55,16 +53,16 @@ Dialog {
     // qmllint disable deferred-property-id
     // (the model list is reached by id; the content is made with the dialog)
     contentItem: Item {
-        implicitHeight: models.status === "list" ? list.contentHeight : 160
+        implicitHeight: dialog.models.status === "list" ? list.contentHeight : 160
         ModelListMessage {
             objectName: "modelsLoading"
-            visible: models.status === "loading"
+            visible: dialog.models.status === "loading"
             busy: true
             title: "Loading available models..."
         }
         ModelListMessage {
             objectName: "modelsFailed"
-            visible: models.status === "error"
+            visible: dialog.models.status === "error"
             icon: "error_outline"
             iconColour: Theme.errorText
             title: "Failed to load models"
@@ -72,7 +70,7 @@ Dialog {
         }
         ModelListMessage {
             objectName: "modelsEmpty"
-            visible: models.status === "empty"
+            visible: dialog.models.status === "empty"
             icon: "info_outline"
             title: dialog.forOllama ? "No Ollama models found" : "No models available"
             detail: dialog.forOllama ? "Make sure Ollama is running and\nyou have pulled at least one model"
@@ -82,21 +80,21 @@ Dialog {
             id: list
             objectName: "modelList"
             anchors.fill: parent
-            visible: models.status === "list"
+            visible: dialog.models.status === "list"
             clip: true
             spacing: Theme.spacingS
-            model: models.models
+            model: dialog.models
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
             delegate: ModelOptionRow {
                 required property var model
-                objectName: "modelRow_" + model.key
+                objectName: "modelRow_" + model.modelId
                 width: ListView.view.width
                 name: model.displayName
                 detail: model.secondLine
-                current: model.key === ModelSelection.model
+                current: model.modelId === ModelSelection.model
                 onClicked: {
-                    ModelSelection.chooseModel(model.key)
+                    ModelSelection.chooseModel(model.modelId)
                     dialog.close()
                 }
             }

@@ -9,7 +9,7 @@ Dialog {
     id: wizard
     objectName: "ollamaSetupWizard"
 
-    readonly property var view: OllamaSetupFace.state
+    readonly property var view: OllamaSetup.view
 
     anchors.centerIn: parent
     modal: true
@@ -41,10 +41,10 @@ Dialog {
                     if (ExternalLinks.canOpen(ExternalLinks.ollamaDownloadPage()))
                         ExternalLinks.open(ExternalLinks.ollamaDownloadPage())
                 } else {
-                    instructions.show(OllamaSetupFace.instructions(action))
+                    instructions.show(OllamaSetup.instructions(action))
                 }
             }
-            onCheckAgain: OllamaSetupFace.checkAgain()
+            onCheckAgain: OllamaSetup.checkAgain()
         }
     }
 

@@ -22,6 +22,6 @@ Page {
     Component.onCompleted: {
         fakes.setOllama("running", 0)
         wizard.open()
-        instructions.show(OllamaSetupFace.instructions("models"))
+        instructions.show(OllamaSetup.instructions("models"))
     }
 }

@@ -22,6 +22,6 @@ Page {
     Component.onCompleted: {
         fakes.setOllama("stopped", 0)
         wizard.open()
-        instructions.show(OllamaSetupFace.instructions("start"))
+        instructions.show(OllamaSetup.instructions("start"))
     }
 }

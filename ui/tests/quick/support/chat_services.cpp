@@ -1,6 +1,5 @@
 #include "chat_services.hpp"
 
-#include "app/providers/service_providers.hpp"
 #include "app/providers/chat_holders.hpp"
 #include "app/providers/model_holders.hpp"
 #include "recording_context_assembler.hpp"
@@ -40,11 +39,13 @@ ChatServices::ChatServices(QObject* parent)
       probe_(std::make_shared<SettableProbe>()) {
     ProviderContainer& container = ProviderContainer::root();
     container.overrideWith(modelClientHolder, [client = client_](Ref& ref) {
-        ref.watchState(modelSelectionHolder);
+        watchSelection(ref, modelClientHolder);
         return std::static_pointer_cast<ModelProvider>(client);
     });
     container.overrideWith(contextAssemblerProvider, [assembler = assembler_](Ref&) { return assembler; });
-    container.overrideWith(connectivityProbeProvider, [probe = probe_](Ref&) { return probe; });
+    container.overrideWith(connectivityHolder, [probe = probe_](Ref& ref) {
+        return std::make_shared<Connectivity>(probe, ref.watch(modelSelectionHolder));
+    });
 }
 
 ChatServices::~ChatServices() = default;

@@ -1,17 +1,17 @@
 #include "model_fakes.hpp"
 
 #include <QCoreApplication>
+#include <QCoroSignal>
 #include <QDesktopServices>
 #include <QMutex>
 #include <QMutexLocker>
 
 #include "app/analytics/local_analytics_recorder.hpp"
-#include "app/providers/service_providers.hpp"
-#include "app/providers/app_providers.hpp"
 #include "app/providers/api_key_holders.hpp"
+#include "app/providers/app_providers.hpp"
+#include "app/providers/model_holders.hpp"
 #include "fake_http_server.hpp"
 #include "fake_secure_key_store.hpp"
-#include "app/providers/model_holders.hpp"
 
 namespace {
 
@@ -65,26 +65,59 @@ QByteArray modelList(int count) {
     return "{\"models\":[" + entries.join(',') + "]}";
 }
 
-template <class T>
-void hold(const Provider<AsyncValueNotifier<T>>& provider, AsyncValue<T> value) {
-    ProviderContainer& container = ProviderContainer::root();
-    container.overrideWith(provider, [value](Ref&) { return std::make_shared<AsyncValueNotifier<T>>(value); });
-    container.invalidate(provider);
+// The local server's models: two, listed at once.
+InstalledModels twoInstalled() {
+    return {{QStringLiteral("llama3.2"), QStringLiteral("llama3.2 (1.9 GB)")},
+            {QStringLiteral("qwen2.5-coder:7b"), QStringLiteral("qwen2.5-coder:7b (4.4 GB)")}};
+}
+
+class TwoInstalledModels : public ModelRepository {
+public:
+    QCoro::Task<InstalledModels> fetchOllamaModels(QString) override { co_return twoInstalled(); }
+};
+
+// A check that ends only when released, and then says nothing more.
+QCoro::Task<OllamaStatus> heldUntilReleased(std::shared_ptr<HeldReads> held) {
+    co_await qCoro(held.get(), &HeldReads::released);
+    co_return OllamaStatus{};
+}
+
+// A check that fails with exactly this text.
+QCoro::Task<OllamaStatus> failedWith(QString text) {
+    throw std::runtime_error(text.toStdString());
+    co_return OllamaStatus{};
 }
 
 }  // namespace
 
-ModelFakes::ModelFakes(QObject* parent) : QObject(parent), keys_(std::make_shared<FakeSecureKeyStore>()) {
-    ProviderContainer::root().overrideWith(secureStorageServiceHolder,
-                                           [keys = keys_](Ref&) { return std::make_shared<SecureStorageService>(keys); });
-    ProviderContainer::root().invalidate(secureStorageServiceHolder);
+ModelFakes::ModelFakes(QObject* parent)
+    : QObject(parent), keys_(std::make_shared<FakeSecureKeyStore>()), heldCheck_(std::make_shared<HeldReads>()) {
+    ProviderContainer& container = ProviderContainer::root();
+    container.overrideWith(secureStorageServiceHolder,
+                           [keys = keys_](Ref&) { return std::make_shared<SecureStorageService>(keys); });
+    container.overrideWith(modelRepositoryHolder, [](Ref&) { return std::make_shared<TwoInstalledModels>(); });
+    container.overrideWith(ollamaSetupHolder, [self = QPointer<ModelFakes>(this)](Ref&) {
+        return std::make_shared<OllamaSetup>([self] {
+            return self ? self->ollamaStatus() : ProviderContainer::root().read(ollamaSetupServiceHolder)->getStatus();
+        });
+    });
+    for (const ProviderBase* provider : std::initializer_list<const ProviderBase*>{
+             &secureStorageServiceHolder, &modelRepositoryHolder, &ollamaSetupHolder}) {
+        container.invalidate(*provider);
+    }
+    // The screens hold the one selection and wizard state the application
+    // has: they are set back, not made anew.
+    selection_ = container.read(modelSelectionHolder);
+    setup_ = container.read(ollamaSetupHolder);
+    connect(selection_.get(), &ModelSelection::selectionChanged, this, &ModelFakes::showHeldModels);
     QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openLink");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openLink");
-    // In place before any face is made, so that none reaches a real service.
+    // In place before any screen is made, so that none reaches a real service.
     reset();
 }
 
 ModelFakes::~ModelFakes() {
+    releaseHeldStatus();
     qInstallMessageHandler(testLogHandler());
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
@@ -106,21 +139,13 @@ void ModelFakes::reset() {
     ProviderContainer& container = ProviderContainer::root();
     container.overrideWith(analyticsServiceHolder,
                            [this](Ref&) { return std::make_shared<RecordingAnalytics>(log_); });
-    container.overrideWith(ollamaStatusHolder, [](Ref& ref) {
-        return std::make_shared<OllamaStatusNotifier>(ref.watch(ollamaSetupServiceHolder)->getStatus());
-    });
-    for (const ProviderBase* provider : std::initializer_list<const ProviderBase*>{&analyticsServiceHolder, &ollamaStatusHolder}) {
-        container.invalidate(*provider);
-    }
-    // The screens hold the one selection the application has: it is set
-    // back, not made anew.
-    const std::shared_ptr<ModelSelection> selection = container.read(modelSelectionHolder);
-    selection->selectOllama();
-    selection->clearError();
-    for (ProviderType service : {ProviderType::gpt, ProviderType::claude, ProviderType::gemini}) {
-        hold(availableModelsHolder(service), AsyncValue<ModelCatalogue>::data(AvailableModels::forProvider(service)));
-    }
-    holdModels(QStringLiteral("ollama"), QStringLiteral("list"));
+    container.invalidate(analyticsServiceHolder);
+    heldModels_.clear();
+    selection_->selectOllama();
+    selection_->clearError();
+    // The installed models are listed once, now, so that what a test holds
+    // afterwards stays.
+    selection_->loadAvailableModels();
     setOllama(QStringLiteral("running"), 2);
 }
 
@@ -138,30 +163,64 @@ void ModelFakes::setOllama(const QString& state, int models) {
         state == QLatin1String("running") ? server_->baseUrl() : FakeHttpServer::refusingBaseUrl(),
         state == QLatin1String("missing") ? QStringList{} : QStringList{QCoreApplication::applicationFilePath()},
         QStringLiteral("false")};
-    ProviderContainer& container = ProviderContainer::root();
-    container.overrideWith(ollamaSetupServiceHolder,
-                           [settings](Ref&) { return std::make_shared<OllamaSetupService>(settings); });
-    container.invalidate(ollamaSetupServiceHolder);
+    ProviderContainer::root().overrideWith(ollamaSetupServiceHolder,
+                                           [settings](Ref&) { return std::make_shared<OllamaSetupService>(settings); });
+    ProviderContainer::root().invalidate(ollamaSetupServiceHolder);
+    releaseHeldStatus();
+    heldStatus_.clear();
+    checkSoon();
 }
 
 void ModelFakes::holdOllamaStatus(const QString& state, const QString& errorText) {
-    hold(ollamaStatusHolder, state == QLatin1String("error") ? AsyncValue<OllamaStatus>::failure(errorText)
-                                                                : AsyncValue<OllamaStatus>::loading());
+    releaseHeldStatus();
+    heldStatus_ = state == QLatin1String("error") ? state : QStringLiteral("loading");
+    heldError_ = errorText;
+    checkSoon();
 }
 
+QCoro::Task<OllamaStatus> ModelFakes::ollamaStatus() {
+    if (heldStatus_ == QLatin1String("loading")) {
+        return heldUntilReleased(heldCheck_);
+    }
+    if (heldStatus_ == QLatin1String("error")) {
+        return failedWith(heldError_);
+    }
+    return ProviderContainer::root().read(ollamaSetupServiceHolder)->getStatus();
+}
+
+void ModelFakes::checkSoon() {
+    QMetaObject::invokeMethod(setup_.get(), &OllamaSetup::checkAgain, Qt::QueuedConnection);
+}
+
+void ModelFakes::releaseHeldStatus() { emit heldCheck_->released(); }
+
 void ModelFakes::holdModels(const QString& service, const QString& state) {
-    const ProviderType type = providerTypeNamed(service).value_or(ProviderType::ollama);
-    ModelCatalogue models = type == ProviderType::ollama
-                                ? ModelCatalogue{{QStringLiteral("llama3.2"), {QStringLiteral("llama3.2 (1.9 GB)"), {}, {}}},
-                                                 {QStringLiteral("qwen2.5-coder:7b"),
-                                                  {QStringLiteral("qwen2.5-coder:7b (4.4 GB)"), {}, {}}}}
-                                : AvailableModels::forProvider(type);
-    AsyncValue<ModelCatalogue> value = state == QLatin1String("loading") ? AsyncValue<ModelCatalogue>::loading()
-                                       : state == QLatin1String("error")
-                                           ? AsyncValue<ModelCatalogue>::failure(QStringLiteral("Exception: no answer"))
-                                       : state == QLatin1String("empty") ? AsyncValue<ModelCatalogue>::data({})
-                                                                         : AsyncValue<ModelCatalogue>::data(models);
-    hold(type == ProviderType::ollama ? installedModelsHolder : availableModelsHolder(type), value);
+    heldModels_.insert(service, state);
+    showHeldModels();
+}
+
+void ModelFakes::showHeldModels() {
+    const QString service = selection_->service();
+    if (!heldModels_.contains(service)) {
+        return;
+    }
+    const QString state = heldModels_.value(service);
+    AvailableModelListModel* models = selection_->availableModels();
+    if (state == QLatin1String("loading")) {
+        models->showLoading();
+    } else if (state == QLatin1String("error")) {
+        models->showFailure();
+    } else if (state == QLatin1String("empty")) {
+        models->show({});
+    } else if (service == QLatin1String("ollama")) {
+        ModelCatalogue installed;
+        for (const auto& [name, text] : twoInstalled()) {
+            installed.emplace_back(name, ModelInfo{text, std::nullopt, std::nullopt});
+        }
+        models->show(installed);
+    } else {
+        models->show(AvailableModels::forProvider(*providerTypeNamed(service)));
+    }
 }
 
 QStringList ModelFakes::consoleLines() const {

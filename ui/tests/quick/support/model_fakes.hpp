@@ -2,21 +2,27 @@
 // Fakes behind the model selection screens, installed in the application's
 // container: an in-memory key store, a recording analytics service, a local
 // Ollama server (a fake HTTP server and an executable that is or is not
-// there), held model lists and statuses, and a record of every link handed
-// to the system's browser. Screen tests read the calls from `log`:
+// there), held model lists and wizard statuses, and a record of every link
+// handed to the system's browser. Declare it before the screens. Screen
+// tests read the calls from `log`:
 //   fakes.reset(); fakes.storeKey("claude", "sk-test")
 //   compare(fakes.log.count("logProviderSwitch"), 1)
 
 #include <QObject>
+#include <QMap>
 #include <QStringList>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
 #include "call_log.hpp"
+#include "features/models/ollama_setup_service.hpp"
 
 class FakeSecureKeyStore;
 class FakeHttpServer;
+class HeldReads;
+class ModelSelection;
+class OllamaSetup;
 
 class ModelFakes : public QObject {
     Q_OBJECT
@@ -43,8 +49,8 @@ public:
     Q_INVOKABLE void setOllama(const QString& state, int models = 0);
     // Holds the wizard's status: "loading", or "error" with the text.
     Q_INVOKABLE void holdOllamaStatus(const QString& state, const QString& errorText = {});
-    // Holds a service's model list: "loading", "error", "empty", or "list"
-    // (Ollama: two installed models).
+    // Holds a service's model list, also when it is selected again:
+    // "loading", "error", "empty", or "list" (Ollama: two installed models).
     Q_INVOKABLE void holdModels(const QString& service, const QString& state);
 
     // Every Qt console line since reset().
@@ -55,7 +61,21 @@ public slots:
     void openLink(const QUrl& url);
 
 private:
+    // The wizard's status check: the held status, else the server's.
+    QCoro::Task<OllamaStatus> ollamaStatus();
+    // The wizard checks again on the next turn of the event loop, as when
+    // the server it checks changes.
+    void checkSoon();
+    void releaseHeldStatus();
+    void showHeldModels();
+
     CallLog log_;
     std::shared_ptr<FakeSecureKeyStore> keys_;
     std::unique_ptr<FakeHttpServer> server_;
+    std::shared_ptr<ModelSelection> selection_;
+    std::shared_ptr<OllamaSetup> setup_;
+    QString heldStatus_;  // "", "loading" or "error"
+    QString heldError_;
+    std::shared_ptr<HeldReads> heldCheck_;
+    QMap<QString, QString> heldModels_;  // service -> state
 };

@@ -1,4 +1,4 @@
-#include "features/models/presentation/ollama_setup_view.hpp"
+#include "features/models/ollama_setup_view.hpp"
 
 #include <QStringList>
 #include <QVariantMap>
