@@ -5,14 +5,12 @@
 // one source's mixer settings is one dataChanged of its row.
 
 #include <QSet>
-#include <QtQml/qqmlregistration.h>
 
 #include "core/presentation/keyed_list_model.hpp"
 #include "features/context_building/presentation/providers/context_sources_state.hpp"
 
 class ContextSourceListModel : public KeyedListModel {
     Q_OBJECT
-    QML_ANONYMOUS
 
 public:
     enum Role {

@@ -10,6 +10,7 @@ list(APPEND APP_SOURCES
   features/context_building/data/context_preset_documents.hpp features/context_building/data/context_preset_documents.cpp
   features/context_building/data/context_preset_repository_impl.hpp features/context_building/data/context_preset_repository_impl.cpp
   features/context_building/data/context_selection_documents.hpp features/context_building/data/context_selection_documents.cpp
+  features/context_building/data/settled_document_read.hpp features/context_building/data/settled_document_read.cpp
   features/context_building/domain/context_mode.hpp features/context_building/domain/context_mode.cpp
   features/context_building/domain/context_preset.hpp features/context_building/domain/context_preset.cpp
   features/context_building/domain/context_preset_repository.hpp
@@ -21,8 +22,6 @@ list(APPEND APP_SOURCES
   features/context_building/presentation/providers/context_source_selection_state.hpp features/context_building/presentation/providers/context_source_selection_state.cpp
   features/context_building/presentation/providers/context_sources_notifier.hpp features/context_building/presentation/providers/context_sources_notifier.cpp
   features/context_building/presentation/providers/context_sources_state.hpp features/context_building/presentation/providers/context_sources_state.cpp
-  features/context_building/presentation/providers/context_weights_notifier.hpp features/context_building/presentation/providers/context_weights_notifier.cpp
-  features/context_building/presentation/providers/overflowed_sources_notifier.hpp features/context_building/presentation/providers/overflowed_sources_notifier.cpp
 )
 
 # Building context documents: the merge, the summaries and saving built sources.
@@ -42,11 +41,8 @@ list(APPEND APP_SOURCES
 # The context panel: the faces of the context holders, the panel's rows and
 # rules, and its QML.
 list(APPEND APP_SOURCES
-  features/context_building/presentation/context_mixer_face.hpp features/context_building/presentation/context_mixer_face.cpp
   features/context_building/presentation/context_panel_rows.hpp features/context_building/presentation/context_panel_rows.cpp
   features/context_building/presentation/context_panel_rules.hpp features/context_building/presentation/context_panel_rules.cpp
-  features/context_building/presentation/context_presets_face.hpp features/context_building/presentation/context_presets_face.cpp
-  features/context_building/presentation/context_sources_face.hpp features/context_building/presentation/context_sources_face.cpp
   features/context_building/presentation/deferred_tap.hpp features/context_building/presentation/deferred_tap.cpp
 )
 list(APPEND APP_QML
@@ -96,7 +92,9 @@ list(APPEND APP_SOURCES
   features/context_building/context_router_sync.hpp features/context_building/context_router_sync.cpp
 )
 
-# The context panel's list of sources.
+# The context panel's state: the session, its presets part and its list of sources.
 list(APPEND APP_SOURCES
+  features/context_building/context_session.hpp features/context_building/context_session.cpp
+  features/context_building/context_presets.hpp features/context_building/context_presets.cpp
   features/context_building/context_source_list_model.hpp features/context_building/context_source_list_model.cpp
 )

@@ -6,7 +6,7 @@ import Brevantis
 HomePage {
     chat: ChatSession
     conversations: Conversations
-    context: ContextSources
+    context: ContextSession
     connectivity: connectivityFace
 
     Connectivity { id: connectivityFace }

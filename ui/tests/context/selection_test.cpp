@@ -13,14 +13,14 @@ namespace {
 const QString selectionsFile = QStringLiteral("context_source_selections/selections");
 
 std::shared_ptr<ContextSourceSelectionNotifier> loadedSelection(ContextFixture& fixture) {
-    auto selection = fixture.read(contextSourceSelectionProvider);
+    auto selection = fixture.session()->mixer();
     EXPECT_TRUE(processEventsUntil([&] { return !selection->state().isLoading; }));
     return selection;
 }
 
 TEST(SelectionTest, StartsLoadingAndWithoutADocumentWritesNothingUntilTheFirstChange) {
     ContextFixture fixture;
-    auto selection = fixture.read(contextSourceSelectionProvider);
+    auto selection = fixture.session()->mixer();
     EXPECT_TRUE(selection->state().isLoading);
     ASSERT_TRUE(processEventsUntil([&] { return !selection->state().isLoading; }));
     EXPECT_TRUE(selection->state().selections.isEmpty());
@@ -112,7 +112,7 @@ TEST(SelectionTest, OperationsBeforeTheLoadEndsApplyInOrderOnTopOfWhatWasRead) {
     ContextFixture fixture;
     fixture.storeDocument(selectionsFile, R"({"selections":{"a":true,"b":false},"lockedRelevance":{"a":0.3},)"
                                           R"("mutedSources":[],"soloedSources":[]})");
-    auto selection = fixture.read(contextSourceSelectionProvider);
+    auto selection = fixture.session()->mixer();
     ASSERT_TRUE(selection->state().isLoading);
 
     // Issued while the stored state is still being read.
@@ -137,24 +137,23 @@ TEST(SelectionTest, OperationsBeforeTheLoadEndsApplyInOrderOnTopOfWhatWasRead) {
               R"("mutedSources":["a"],"soloedSources":[]})");
 }
 
-TEST(SelectionTest, AssemblyFeedbackHoldersReplaceTheirStateWholesale) {
+TEST(SelectionTest, AssemblyFeedbackReplacesItsStateWholesale) {
     ContextFixture fixture;
-    auto weights = fixture.read(contextWeightsProvider);
-    auto overflowed = fixture.read(overflowedSourcesProvider);
+    auto session = fixture.session();
     MessageCapture lines;
     ContextWeights map;
     map.set("b", 0.456);
     map.set("a", 1.0);
-    weights->updateWeights(map);
-    EXPECT_EQ(weights->state().keys(), QList<QString>({"b", "a"}));
+    session->showWeights(map);
+    EXPECT_EQ(session->list().weights.keys(), QList<QString>({"b", "a"}));
     EXPECT_EQ(lines.lines(), QStringList({"📊 Updating context weights: 2 entries", "   b: 0.46", "   a: 1.00"}));
 
-    overflowed->updateOverflowed({"x", "y"});
-    EXPECT_EQ(overflowed->state(), QSet<QString>({"x", "y"}));
+    session->showOverflowed({"x", "y"});
+    EXPECT_EQ(session->overflowed(), QSet<QString>({"x", "y"}));
     EXPECT_EQ(lines.lines().last(), "⚠️ Overflowed sources (locked but couldn't fit): [x, y]");
     const qsizetype printed = lines.lines().size();
-    overflowed->updateOverflowed({});
-    EXPECT_TRUE(overflowed->state().isEmpty());
+    session->showOverflowed({});
+    EXPECT_TRUE(session->overflowed().isEmpty());
     EXPECT_EQ(lines.lines().size(), printed) << "an empty list clears without a line";
 }
 

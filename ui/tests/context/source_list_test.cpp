@@ -25,11 +25,11 @@ protected:
                               R"({"id":"p1","name":"Trip","sourceIds":["s2","ghost"],"description":"For travel",)"
                               R"("icon":null,"createdAt":"2024-01-01T08:00:00.000","updatedAt":"2024-01-01T08:00:00.000"})");
         ASSERT_TRUE(fixture.startWithSources(2));
-        presets = fixture.read(contextPresetsProvider);
+        presets = fixture.session()->presetList();
         ASSERT_TRUE(processEventsUntil([&] { return presets->state().presets.size() == 1; }));
-        selection = fixture.read(contextSourceSelectionProvider);
-        mode = fixture.read(contextModeProvider);
-        sources = fixture.read(contextSourcesProvider);
+        selection = fixture.session()->mixer();
+        mode = fixture.session()->contextMode();
+        sources = fixture.session()->sourceList();
     }
 
     ContextFixture fixture;
@@ -187,9 +187,9 @@ TEST_F(SourceListTest, AFailedLoadKeepsTheListAndSetsTheError) {
 TEST_F(SourceListTest, ThePanelListMergesModesPresetsAndSourcesAndHidesSelectionsInAnonymousMode) {
     ContextWeights weights;
     weights.set("s1", 0.7);
-    fixture.read(contextWeightsProvider)->updateWeights(weights);
+    fixture.session()->showWeights(weights);
     mode->setMode(ContextMode::global);
-    auto list = fixture.read(contextSourcesWithRecentProvider);
+    const ContextSourcesWithSelectionState* list = &fixture.session()->list();
     QStringList ids;
     for (const ContextSource& entry : list->sources) {
         ids.append(entry.id);
@@ -205,7 +205,7 @@ TEST_F(SourceListTest, ThePanelListMergesModesPresetsAndSourcesAndHidesSelection
 
     mode->setMode(ContextMode::anonymous);
     presets->activatePreset("p1");
-    list = fixture.read(contextSourcesWithRecentProvider);  // made anew after the changes
+    list = &fixture.session()->list();  // made anew after the changes
     EXPECT_TRUE(list->isSourceIncluded("virtual-anonymous-mode"));
     EXPECT_TRUE(list->isSourceIncluded("preset-p1"));
     EXPECT_FALSE(list->isSourceIncluded("s1"));
@@ -219,7 +219,7 @@ TEST(ContextModeTest, AStoredModeNamedGlobalOrNoneIsLoaded) {
         SCOPED_TRACE(stored.toStdString());
         ContextFixture fixture;
         fixture.storeDocument(modeFile, stored);
-        auto mode = fixture.read(contextModeProvider);
+        auto mode = fixture.session()->contextMode();
         EXPECT_EQ(mode->state(), ContextMode::anonymous) << "every run starts anonymous";
         ASSERT_TRUE(processEventsUntil([&] { return mode->state() == expected; }));
     }
@@ -230,7 +230,7 @@ TEST(ContextModeTest, TheHomePagesSwitchToAnonymousWinsWhicheverFinishesFirst) {
         SCOPED_TRACE(switchBeforeLoadEnds ? "switch first" : "load first");
         ContextFixture fixture;
         fixture.storeDocument(modeFile, R"({"value":"global"})");
-        auto mode = fixture.read(contextModeProvider);
+        auto mode = fixture.session()->contextMode();
         if (!switchBeforeLoadEnds) {
             ASSERT_TRUE(processEventsUntil([&] { return mode->state() == ContextMode::global; }));
         }
@@ -252,7 +252,8 @@ TEST(ContextModeTest, AStartInAnonymousModeClearsTheSelectionsOfRealSources) {
             fixture.storeDocument(modeFile, stored);
         }
         fixture.storeDocument("context_source_selections/selections", R"({"selections":{"s1":true,"g":true}})");
-        auto selection = fixture.read(contextSourceSelectionProvider);
+        // The mixer alone: no source list drops the stale selections.
+        auto selection = std::make_shared<ContextSourceSelectionNotifier>(fixture.read(localStoreProvider));
         const ContextSource real{"s1", ContextSourceType::snippet, "Notes"};
         const ContextSource global{"g", ContextSourceType::globalContext, "Global Context (All)"};
         MessageCapture lines;

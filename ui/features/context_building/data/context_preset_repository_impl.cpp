@@ -80,3 +80,11 @@ QCoro::Task<bool> ContextPresetRepositoryImpl::presetNameExists(QString name) {
     co_return std::any_of(presets.begin(), presets.end(),
                           [&wanted](const ContextPreset& preset) { return preset.name.toLower() == wanted; });
 }
+
+void ContextPresetRepositoryImpl::observe(std::function<void(const QString& id, bool deleted)> listener) {
+    store_->store().addObserver([listener = std::move(listener)](const DocumentChange& change) {
+        if (change.collection == collection) {
+            listener(change.id, change.written == nullptr);
+        }
+    });
+}

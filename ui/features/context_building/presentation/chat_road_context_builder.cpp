@@ -75,7 +75,7 @@ QCoro::Task<std::optional<ContextSource>> ChatRoadContextBuilder::loadSource(QSt
 }
 
 QCoro::Task<> ChatRoadContextBuilder::reloadUserSources() {
-    co_await container_.read(contextSourcesProvider)->loadSources(QStringLiteral("user"));
+    co_await container_.read(contextSessionHolder)->sourceList()->loadSources(QStringLiteral("user"));
 }
 
 QCoro::Task<DocumentSummaries> ChatRoadContextBuilder::generateSummaries() {

@@ -6,6 +6,7 @@
 #include "core/errors/failure_text.hpp"
 #include "core/state/next_event_loop_turn.hpp"
 #include "core/store/read_document.hpp"
+#include "features/context_building/data/settled_document_read.hpp"
 
 namespace {
 const QString collection = QStringLiteral("context_mode_preference");
@@ -19,7 +20,52 @@ ContextModeNotifier::ContextModeNotifier(std::shared_ptr<LocalStore> store,
       store_(std::move(store)),
       selection_(std::move(selection)),
       sources_(std::move(sources)) {
+    store_->store().addObserver([self = QPointer<ContextModeNotifier>(this)](const DocumentChange& change) {
+        if (!self || self->writing_ || change.collection != collection) {
+            return;
+        }
+        ++*self->storeChanges_;
+        self->rereading_ = true;
+        self->rereadAfterStoreChange_.request();
+    });
     load();
+}
+
+namespace {
+
+// The mode of the stored document; anonymous when there is none or it names
+// no mode. Throws when "value" is there and is not a text.
+ContextMode storedMode(const std::optional<Json>& document) {
+    if (!document || !document->contains("value") || (*document)["value"].is_null()) {
+        return ContextMode::anonymous;
+    }
+    const Json& value = (*document)["value"];
+    if (!value.is_string()) {
+        throw std::runtime_error("\"value\" is not a text");
+    }
+    return contextModeNamed(fromStd(value.get<std::string>())).value_or(ContextMode::anonymous);
+}
+
+}  // namespace
+
+QCoro::Task<> ContextModeNotifier::reread() {
+    QPointer<ContextModeNotifier> self(this);
+    co_await loaded_;
+    try {
+        const std::optional<Json> document =
+            co_await readSettledDocument(store_, collection, documentId, storeChanges_);
+        if (!self) {
+            co_return;
+        }
+        rereading_ = false;
+        setState(storedMode(document));
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("⚠️ Failed to load context mode preference: ") +
+                                    asyncErrorText(std::current_exception());
+        if (self) {
+            rereading_ = false;
+        }
+    }
 }
 
 void ContextModeNotifier::setMode(ContextMode mode) {
@@ -32,9 +78,13 @@ void ContextModeNotifier::setMode(ContextMode mode) {
 
 QCoro::Task<> ContextModeNotifier::persistMode(ContextMode mode) {
     co_await loaded_;
+    // The store tells its observers of this write too; this holder already has it.
+    writing_ = true;
     try {
         store_->store().set(collection, documentId, Json{{"value", toStd(name(mode))}});
+        writing_ = false;
     } catch (...) {
+        writing_ = false;
         qWarning().noquote() << QStringLiteral("⚠️ Failed to persist context mode preference: ") +
                                     asyncErrorText(std::current_exception());
     }
@@ -49,15 +99,9 @@ QCoro::Task<> ContextModeNotifier::load() {
     ContextMode stored = ContextMode::anonymous;
     try {
         const std::optional<Json> document = co_await readDocumentOffThread(store_, collection, documentId);
-        if (document && document->contains("value") && !(*document)["value"].is_null()) {
-            const Json& value = (*document)["value"];
-            if (!value.is_string()) {
-                throw std::runtime_error("\"value\" is not a text");
-            }
-            stored = contextModeNamed(fromStd(value.get<std::string>())).value_or(ContextMode::anonymous);
-            if (self && !setBeforeLoad_) {
-                setState(stored);
-            }
+        stored = storedMode(document);
+        if (document && self && !setBeforeLoad_) {
+            setState(stored);
         }
     } catch (...) {
         qWarning().noquote() << QStringLiteral("⚠️ Failed to load context mode preference: ") +

@@ -5,15 +5,19 @@
 // that read has ended wins over what it reads, whichever finishes first:
 // the home page's switch to anonymous at start is always the mode that
 // stands. The write of such an early mode waits for the read, so that the
-// read always sees the document of the previous run.
+// read always sees the document of the previous run. After that first read,
+// a document someone else writes or deletes is read again (once per
+// event-loop turn) and its mode is the mode; a deleted one reads as anonymous.
 
 #include <QCoro/QCoroTask>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "core/state/once_latch.hpp"
 #include "core/state/state_notifier.hpp"
 #include "core/store/local_store.hpp"
+#include "core/utils/once_per_turn.hpp"
 #include "features/context_building/domain/context_mode.hpp"
 #include "features/context_building/domain/context_source.hpp"
 #include "features/context_building/presentation/providers/context_source_selection_notifier.hpp"
@@ -29,9 +33,12 @@ public:
 
     // Takes the mode at once; stores it without being awaited.
     void setMode(ContextMode mode);
+    // The stored mode is being read.
+    bool isLoading() const { return !loaded_.isOpen() || rereading_; }
 
 private:
     QCoro::Task<> load();
+    QCoro::Task<> reread();
     QCoro::Task<> persistMode(ContextMode mode);
     QCoro::Task<> clearSelectionsOnAnonymousStart();
 
@@ -40,4 +47,9 @@ private:
     SourcesReader sources_;
     bool setBeforeLoad_ = false;
     OnceLatch loaded_;
+    bool writing_ = false;
+    bool rereading_ = false;
+    // Changes of the document made by others; shared with a read in progress.
+    std::shared_ptr<std::uint64_t> storeChanges_ = std::make_shared<std::uint64_t>(0);
+    OncePerTurn rereadAfterStoreChange_{this, [this] { reread(); }};
 };

@@ -8,7 +8,21 @@
 
 ContextPresetsNotifier::ContextPresetsNotifier(std::shared_ptr<ContextPresetRepository> repository)
     : StateNotifier<ContextPresetsState>(ContextPresetsState{}), repository_(std::move(repository)) {
+    repository_->observe([self = QPointer<ContextPresetsNotifier>(this)](const QString& id, bool deleted) {
+        if (self) {
+            self->storeChanged(id, deleted);
+        }
+    });
     loadFirstTime();
+}
+
+void ContextPresetsNotifier::storeChanged(const QString& id, bool deleted) {
+    ++storeChanges_;
+    const bool activeGone = deleted && state().activePresetId && (id.isEmpty() || id == *state().activePresetId);
+    setState(state().copyWith({.clearActivePreset = activeGone, .isLoading = true, .error = state().error}));
+    if (loaded_.isOpen()) {
+        reloadAfterStoreChange_.request();
+    }
 }
 
 QCoro::Task<> ContextPresetsNotifier::loadFirstTime() {
@@ -35,10 +49,17 @@ QCoro::Task<> ContextPresetsNotifier::loadPresets() {
     QPointer<ContextPresetsNotifier> self(this);
     setState(state().copyWith({.isLoading = true}));
     try {
-        QList<ContextPreset> presets = co_await repository_->getAllPresets();
-        if (!self) {
-            co_return;
-        }
+        // A change that lands while the store is read may be missing from
+        // what was read: read again until none did.
+        QList<ContextPreset> presets;
+        std::uint64_t seen = 0;
+        do {
+            seen = storeChanges_;
+            presets = co_await repository_->getAllPresets();
+            if (!self) {
+                co_return;
+            }
+        } while (storeChanges_ != seen);
         const qsizetype count = presets.size();
         setState(state().copyWith({.presets = std::move(presets), .isLoading = false}));
         qInfo().noquote() << QStringLiteral("✅ Loaded %1 presets").arg(count);

@@ -1,15 +1,19 @@
 #pragma once
-// The presets holder. The presets are read once, as a separate task after
-// the holder is made; afterwards create, update and delete change the list
-// in memory. Those three wait for that first read to end, so that its list
-// never drops a change made meanwhile. Failures never escape: they are
+// The presets holder. The presets are read as a separate task after the
+// holder is made, and again (once per event-loop turn) after every change of
+// the stored presets; create, update and delete also change the list in
+// memory at once. Those three wait for the first read to end, so that its
+// list never drops a change made meanwhile. A preset whose document is
+// deleted, by whoever, is no longer active. Failures never escape: they are
 // logged and become the state's error text.
 
 #include <QCoro/QCoroTask>
+#include <cstdint>
 #include <memory>
 
 #include "core/state/once_latch.hpp"
 #include "core/state/state_notifier.hpp"
+#include "core/utils/once_per_turn.hpp"
 #include "features/context_building/domain/context_preset_repository.hpp"
 #include "features/context_building/presentation/providers/context_presets_state.hpp"
 
@@ -29,6 +33,10 @@ private:
     QCoro::Task<> loadFirstTime();
     void fail(const QString& what);
 
+    void storeChanged(const QString& id, bool deleted);
+
     std::shared_ptr<ContextPresetRepository> repository_;
     OnceLatch loaded_;
+    std::uint64_t storeChanges_ = 0;
+    OncePerTurn reloadAfterStoreChange_{this, [this] { loadPresets(); }};
 };

@@ -7,6 +7,7 @@
 #include "core/errors/failure_text.hpp"
 #include "core/state/next_event_loop_turn.hpp"
 #include "core/store/read_document.hpp"
+#include "features/context_building/data/settled_document_read.hpp"
 #include "features/context_building/data/context_selection_documents.hpp"
 
 namespace documents = context_selection_documents;
@@ -14,7 +15,54 @@ namespace documents = context_selection_documents;
 ContextSourceSelectionNotifier::ContextSourceSelectionNotifier(std::shared_ptr<LocalStore> store)
     : StateNotifier<ContextSourceSelectionState>(ContextSourceSelectionState{.isLoading = true}),
       store_(std::move(store)) {
+    reread_->open();
+    store_->store().addObserver([self = QPointer<ContextSourceSelectionNotifier>(this)](const DocumentChange& change) {
+        if (!self || self->writing_ || change.collection != documents::collection) {
+            return;
+        }
+        ++*self->storeChanges_;
+        if (self->reread_->isOpen()) {
+            self->reread_ = std::make_shared<OnceLatch>();
+            self->setState(self->state().copyWith({.isLoading = true}));
+        }
+        self->rereadAfterStoreChange_.request();
+    });
     load();
+}
+
+QCoro::Task<> ContextSourceSelectionNotifier::ready() {
+    co_await loaded_;
+    const std::shared_ptr<OnceLatch> reread = reread_;
+    co_await *reread;
+}
+
+QCoro::Task<> ContextSourceSelectionNotifier::reread() {
+    QPointer<ContextSourceSelectionNotifier> self(this);
+    co_await loaded_;
+    ContextSourceSelectionState read;
+    try {
+        const std::optional<Json> document =
+            co_await readSettledDocument(store_, documents::collection, documents::documentId, storeChanges_);
+        if (!self) {
+            co_return;
+        }
+        if (document) {
+            read = documents::fromJson(*document);
+        }
+    } catch (...) {
+        if (!self) {
+            co_return;
+        }
+        qWarning().noquote() << QStringLiteral("⚠️ Failed to load context source selections: ") +
+                                    asyncErrorText(std::current_exception());
+        read = state().copyWith({.isLoading = false});
+    }
+    setState(std::move(read));
+    const std::shared_ptr<OnceLatch> done = reread_;
+    done->open();
+    if (afterReread_) {
+        afterReread_();
+    }
 }
 
 QCoro::Task<> ContextSourceSelectionNotifier::load() {
@@ -56,7 +104,7 @@ QCoro::Task<> ContextSourceSelectionNotifier::load() {
 }
 
 QCoro::Task<> ContextSourceSelectionNotifier::changeAndPersist(Change change) {
-    co_await loaded_;
+    co_await ready();
     applyAndPersist(change);
 }
 
@@ -68,9 +116,13 @@ void ContextSourceSelectionNotifier::applyAndPersist(const Change& change) {
 }
 
 void ContextSourceSelectionNotifier::persistSelections() {
+    // The store tells its observers of this write too; this holder already has it.
+    writing_ = true;
     try {
         store_->store().set(documents::collection, documents::documentId, documents::toJson(state()));
+        writing_ = false;
     } catch (...) {
+        writing_ = false;
         qWarning().noquote() << QStringLiteral("⚠️ Failed to persist context source selections: ") +
                                     asyncErrorText(std::current_exception());
     }
@@ -125,7 +177,7 @@ QCoro::Task<> ContextSourceSelectionNotifier::toggleMute(QString id) {
 }
 
 QCoro::Task<int> ContextSourceSelectionNotifier::cleanupStaleSelections(QSet<QString> validIds) {
-    co_await loaded_;
+    co_await ready();
     QList<QString> stale;
     for (const QString& id : state().selections.keys()) {
         if (!validIds.contains(id)) {
@@ -148,7 +200,7 @@ QCoro::Task<int> ContextSourceSelectionNotifier::cleanupStaleSelections(QSet<QSt
 }
 
 QCoro::Task<> ContextSourceSelectionNotifier::initializeSourceIfNeeded(QString id) {
-    co_await loaded_;
+    co_await ready();
     if (!state().selections.contains(id)) {
         ContextSourceSelectionState next = state();
         next.selections.set(id, true);

@@ -22,10 +22,23 @@ ContextSourcesNotifier::ContextSourcesNotifier(std::shared_ptr<ContextSourceRepo
     repository_->observe([self = QPointer<ContextSourcesNotifier>(this)] {
         if (self) {
             ++self->storeChanges_;
-            self->reloadAfterStoreChange_.request();
+            self->requestReload();
+        }
+    });
+    // A mixer document someone else wrote may lack the sources listed here.
+    selection_->afterReread([self = QPointer<ContextSourcesNotifier>(this)] {
+        if (self) {
+            self->requestReload();
         }
     });
     loadFirstTime();
+}
+
+void ContextSourcesNotifier::requestReload() {
+    if (!state().isLoading) {
+        setState(state().copyWith(true, std::nullopt, state().error));
+    }
+    reloadAfterStoreChange_.request();
 }
 
 QCoro::Task<> ContextSourcesNotifier::loadFirstTime() {

@@ -1,7 +1,8 @@
 #pragma once
 // The loaded context sources, and the one tap action of the source list.
 // The first load starts as a separate task after the holder is made; after
-// that, every change of the stored sources, whoever made it, loads them again.
+// that, every change of the stored sources, whoever made it, and every
+// mixer document someone else wrote, loads them again.
 
 #include <QCoro/QCoroTask>
 #include <cstdint>
@@ -36,6 +37,8 @@ public:
 
 private:
     QCoro::Task<> loadFirstTime();
+    // Shows the list as loading from now and loads it again on the next turn.
+    void requestReload();
     // The ids of the sources other than mode entries, and when asked, other
     // than preset entries too.
     QList<QString> realSourceIds(bool alsoExceptPresetEntries) const;

@@ -8,7 +8,10 @@
 
 #include "features/context_building/domain/context_source.hpp"
 #include "features/context_building/presentation/providers/context_source_selection_state.hpp"
-#include "features/context_building/presentation/providers/context_weights_notifier.hpp"
+#include "core/utils/ordered_map.hpp"
+
+// The weight the latest assembly gave each source.
+using ContextWeights = OrderedMap<double>;
 
 struct ContextSourcesState {
     QList<ContextSource> sources;

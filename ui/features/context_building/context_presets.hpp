@@ -1,41 +1,35 @@
 #pragma once
-// The preset tiles' face of the presets holder: whether the included sources
-// still match the active preset (else the new-preset tile offers "Update"),
-// and the save, update and delete flows with the texts the tiles show.
+// The context panel's presets part: whether the included sources still match
+// the active preset (else the new-preset tile offers "Update"), and the save,
+// update and delete flows with the texts the tiles show. Owned by the
+// context session, over its presets, mixer and mode.
 
-#include <QtQml/qqmlregistration.h>
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+#include <functional>
 
-#include "core/presentation/followed_holder.hpp"
-#include "core/presentation/state_face.hpp"
 #include "features/context_building/presentation/providers/context_mode_notifier.hpp"
 #include "features/context_building/presentation/providers/context_presets_notifier.hpp"
 #include "features/context_building/presentation/providers/context_source_selection_notifier.hpp"
 
-class ContextPresetsValue {
-    Q_GADGET
-    QML_VALUE_TYPE(contextPresetsValue)
-    Q_PROPERTY(QString activePresetName MEMBER activePresetName)
-    // A preset is active and its sources and the included ones differ.
-    Q_PROPERTY(bool selectionModified MEMBER selectionModified)
-    // A save is in progress.
-    Q_PROPERTY(bool saving MEMBER saving)
-
-public:
-    QString activePresetName;
-    bool selectionModified = false;
-    bool saving = false;
-};
-
-class ContextPresetsFace : public StateFace {
+class ContextPresets : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(ContextPresets)
-    QML_SINGLETON
-    Q_PROPERTY(ContextPresetsValue state READ state NOTIFY stateChanged)
+    Q_PROPERTY(QString activePresetName READ activePresetName NOTIFY activePresetChanged)
+    // A preset is active and its sources and the included ones differ.
+    Q_PROPERTY(bool selectionModified READ selectionModified NOTIFY activePresetChanged)
+    // A save is in progress.
+    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
 
 public:
-    explicit ContextPresetsFace(ProviderContainer& container = ProviderContainer::root());
+    // perform runs an action of the session, which shows its failure.
+    ContextPresets(ContextPresetsNotifier& presets, ContextSourceSelectionNotifier& selection,
+                   ContextModeNotifier& mode, std::function<void(QCoro::Task<>)> perform,
+                   QObject* parent = nullptr);
 
-    ContextPresetsValue state() const;
+    QString activePresetName() const { return activePresetName_; }
+    bool selectionModified() const { return selectionModified_; }
+    bool saving() const { return saving_; }
 
     // "New Preset": no preset is active any more and the mode becomes none;
     // the included sources stay as they are.
@@ -49,6 +43,8 @@ public:
     Q_INVOKABLE void deletePreset(const QString& entryId);
 
 signals:
+    void activePresetChanged();
+    void savingChanged();
     // The name was blank: nothing saved.
     void nameMissing();
     // Nothing saved, for the reason given, to be shown for that long.
@@ -58,13 +54,16 @@ signals:
     void presetUpdated(const QString& text);
 
 private:
+    void showActivePreset();
     QCoro::Task<> saveIncluded(QString name, QList<QString> includedIds);
     QCoro::Task<> update(ContextPreset preset);
-    static QCoro::Task<> remove(ContextPresetsNotifier* presets, QString presetId);
     void setSaving(bool saving);
 
-    FollowedHolder<ContextPresetsNotifier> presets_;
-    FollowedHolder<ContextSourceSelectionNotifier> selection_;
-    FollowedHolder<ContextModeNotifier> mode_;
+    ContextPresetsNotifier& presets_;
+    ContextSourceSelectionNotifier& selection_;
+    ContextModeNotifier& mode_;
+    std::function<void(QCoro::Task<>)> perform_;
+    QString activePresetName_;
+    bool selectionModified_ = false;
     bool saving_ = false;
 };
