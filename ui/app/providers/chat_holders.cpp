@@ -70,7 +70,7 @@ public:
     QList<ContextSource> sources() const override { return session_->sourceList()->state().sources; }
 
     SourceMix mixOf(const QString& sourceId) const override {
-        const ContextSourceSelectionState& mixer = session_->mixer()->state();
+        const MixerSettings& mixer = session_->mixer()->state();
         const double* locked = mixer.lockedRelevance.find(sourceId);
         return SourceMix{mixer.isIncluded(sourceId), locked ? std::optional<double>(*locked) : std::nullopt,
                          mixer.isMuted(sourceId), mixer.isSoloed(sourceId)};

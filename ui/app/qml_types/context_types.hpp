@@ -5,6 +5,7 @@
 
 #include <QtQml/qqml.h>
 
+#include "features/context_building/context_preset_list_model.hpp"
 #include "features/context_building/context_presets.hpp"
 #include "features/context_building/context_session.hpp"
 #include "features/context_building/context_source_list_model.hpp"
@@ -26,6 +27,13 @@ struct ContextPresetsForeign {
     Q_GADGET
     QML_FOREIGN(ContextPresets)
     QML_NAMED_ELEMENT(ContextPresets)
+    QML_UNCREATABLE("given by the context session")
+};
+
+struct ContextPresetListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(ContextPresetListModel)
+    QML_NAMED_ELEMENT(ContextPresetListModel)
     QML_UNCREATABLE("given by the context session")
 };
 

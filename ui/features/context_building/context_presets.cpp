@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "features/context_building/presentation/context_panel_rules.hpp"
-#include "features/context_building/presentation/providers/context_sources_state.hpp"
+#include "features/context_building/panel_list.hpp"
 
 namespace {
 
@@ -12,8 +12,8 @@ QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Ch
 
 }  // namespace
 
-ContextPresets::ContextPresets(ContextPresetsNotifier& presets, ContextSourceSelectionNotifier& selection,
-                               ContextModeNotifier& mode, std::function<void(QCoro::Task<>)> perform,
+ContextPresets::ContextPresets(ContextPresetList& presets, ContextMixer& selection,
+                               ContextModeSetting& mode, std::function<void(QCoro::Task<>)> perform,
                                QObject* parent)
     : QObject(parent), presets_(presets), selection_(selection), mode_(mode), perform_(std::move(perform)) {
     connect(&presets_, &StateNotifierBase::stateChanged, this, &ContextPresets::showActivePreset);
@@ -90,7 +90,7 @@ QCoro::Task<> ContextPresets::update(ContextPreset preset) {
 
 void ContextPresets::deletePreset(const QString& entryId) {
     // A failure is the presets' error; there is nothing to tell here.
-    perform_([](ContextPresetsNotifier& presets, QString presetId) -> QCoro::Task<> {
+    perform_([](ContextPresetList& presets, QString presetId) -> QCoro::Task<> {
         co_await presets.deletePreset(presetId);
     }(presets_, entryId.mid(presetEntryPrefix.size())));
 }

@@ -9,9 +9,9 @@
 #include <QString>
 #include <functional>
 
-#include "features/context_building/presentation/providers/context_mode_notifier.hpp"
-#include "features/context_building/presentation/providers/context_presets_notifier.hpp"
-#include "features/context_building/presentation/providers/context_source_selection_notifier.hpp"
+#include "features/context_building/context_mode_setting.hpp"
+#include "features/context_building/context_preset_list.hpp"
+#include "features/context_building/context_mixer.hpp"
 
 class ContextPresets : public QObject {
     Q_OBJECT
@@ -23,8 +23,8 @@ class ContextPresets : public QObject {
 
 public:
     // perform runs an action of the session, which shows its failure.
-    ContextPresets(ContextPresetsNotifier& presets, ContextSourceSelectionNotifier& selection,
-                   ContextModeNotifier& mode, std::function<void(QCoro::Task<>)> perform,
+    ContextPresets(ContextPresetList& presets, ContextMixer& selection,
+                   ContextModeSetting& mode, std::function<void(QCoro::Task<>)> perform,
                    QObject* parent = nullptr);
 
     QString activePresetName() const { return activePresetName_; }
@@ -59,9 +59,9 @@ private:
     QCoro::Task<> update(ContextPreset preset);
     void setSaving(bool saving);
 
-    ContextPresetsNotifier& presets_;
-    ContextSourceSelectionNotifier& selection_;
-    ContextModeNotifier& mode_;
+    ContextPresetList& presets_;
+    ContextMixer& selection_;
+    ContextModeSetting& mode_;
     std::function<void(QCoro::Task<>)> perform_;
     QString activePresetName_;
     bool selectionModified_ = false;

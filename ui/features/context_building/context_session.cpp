@@ -5,22 +5,19 @@
 #include <algorithm>
 
 #include "core/errors/failure_text.hpp"
-#include "features/context_building/presentation/context_panel_rows.hpp"
 #include "features/context_building/presentation/context_panel_rules.hpp"
-#include "features/context_building/presentation/providers/context_source_list.hpp"
+#include "features/context_building/merge_panel_list.hpp"
 
 ContextSession::ContextSession(std::shared_ptr<LocalStore> store, std::shared_ptr<ContextSourceRepository> sources,
                                std::shared_ptr<ContextPresetRepository> presets, QObject* parent)
     : QObject(parent),
-      selection_(std::make_shared<ContextSourceSelectionNotifier>(store)),
-      presetList_(std::make_shared<ContextPresetsNotifier>(std::move(presets))),
+      selection_(std::make_shared<ContextMixer>(store)),
+      presetList_(std::make_shared<ContextPresetList>(std::move(presets))),
       // An anonymous start clears the selections of the sources listed by then.
-      mode_(std::make_shared<ContextModeNotifier>(store, selection_,
-                                                  [this] { return sourceList_->state().sources; })),
-      sourceList_(std::make_shared<ContextSourcesNotifier>(std::move(sources), selection_, presetList_, mode_)),
+      mode_(std::make_shared<ContextModeSetting>(store, selection_, [this] { return sourceList_->state().sources; })),
+      sourceList_(std::make_shared<ContextSourceListing>(std::move(sources), selection_, presetList_, mode_)),
       presets_(std::make_unique<ContextPresets>(*presetList_, *selection_, *mode_,
-                                                [this](QCoro::Task<> action) { perform(std::move(action)); })),
-      presetEntries_(presetEntryRoleNames()) {
+                                                [this](QCoro::Task<> action) { perform(std::move(action)); })) {
     for (StateNotifierBase* part : std::initializer_list<StateNotifierBase*>{selection_.get(), presetList_.get(),
                                                                              mode_.get(), sourceList_.get()}) {
         connect(part, &StateNotifierBase::stateChanged, this, &ContextSession::showList);
@@ -30,9 +27,8 @@ ContextSession::ContextSession(std::shared_ptr<LocalStore> store, std::shared_pt
 }
 
 void ContextSession::showList() {
-    list_ = contextSourceList(sourceList_->state(), mode_->state(), selection_->state(), presetList_->state(),
-                              weights_);
-    presetEntries_.setRows(presetEntryRows(list_));
+    list_ = mergePanelList(sourceList_->state(), mode_->state(), selection_->state(), presetList_->state(), weights_);
+    presetEntries_.show(list_);
     sourceRows_.show(list_, overflowed_);
     emit listChanged();
 }
@@ -53,7 +49,7 @@ void ContextSession::toggleSource(const QString& id) { perform(sourceList_->togg
 void ContextSession::loadSources() { perform(sourceList_->loadSources()); }
 
 void ContextSession::tapBar(const QString& id, double shownWeight) {
-    const ContextSourceSelectionState& mixer = selection_->state();
+    const MixerSettings& mixer = selection_->state();
     if (mixer.isMuted(id) || mixer.lockedRelevance.contains(id)) {
         return;
     }
@@ -61,7 +57,7 @@ void ContextSession::tapBar(const QString& id, double shownWeight) {
 }
 
 void ContextSession::doubleTapBar(const QString& id) {
-    const ContextSourceSelectionState& mixer = selection_->state();
+    const MixerSettings& mixer = selection_->state();
     if (mixer.isMuted(id) || !mixer.lockedRelevance.contains(id)) {
         return;
     }
@@ -69,7 +65,7 @@ void ContextSession::doubleTapBar(const QString& id) {
 }
 
 double ContextSession::dragStartValue(const QString& id, double shownWeight) const {
-    const ContextSourceSelectionState& mixer = selection_->state();
+    const MixerSettings& mixer = selection_->state();
     if (mixer.isMuted(id)) {
         return -1;
     }

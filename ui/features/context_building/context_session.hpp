@@ -14,22 +14,22 @@
 #include <QSet>
 #include <memory>
 
-#include "core/presentation/keyed_list_model.hpp"
 #include "core/store/local_store.hpp"
+#include "features/context_building/context_preset_list_model.hpp"
 #include "features/context_building/context_presets.hpp"
 #include "features/context_building/context_source_list_model.hpp"
 #include "features/context_building/data/context_source_repository.hpp"
 #include "features/context_building/domain/context_preset_repository.hpp"
-#include "features/context_building/presentation/providers/context_mode_notifier.hpp"
-#include "features/context_building/presentation/providers/context_presets_notifier.hpp"
-#include "features/context_building/presentation/providers/context_source_selection_notifier.hpp"
-#include "features/context_building/presentation/providers/context_sources_notifier.hpp"
+#include "features/context_building/context_mode_setting.hpp"
+#include "features/context_building/context_preset_list.hpp"
+#include "features/context_building/context_mixer.hpp"
+#include "features/context_building/context_source_listing.hpp"
 
 class ContextSession : public QObject {
     Q_OBJECT
     Q_PROPERTY(ContextSourceListModel* sources READ sources CONSTANT)
-    // The modes and the presets; roles in context_panel_rows.hpp.
-    Q_PROPERTY(KeyedListModel* presetEntries READ presetEntries CONSTANT)
+    // The modes and the presets.
+    Q_PROPERTY(ContextPresetListModel* presetEntries READ presetEntries CONSTANT)
     Q_PROPERTY(ContextPresets* presets READ presets CONSTANT)
     // The token counts of the included sources and of all sources, as shown.
     Q_PROPERTY(QString includedTokensText READ includedTokensText NOTIFY listChanged)
@@ -51,7 +51,7 @@ public:
                    std::shared_ptr<ContextPresetRepository> presets, QObject* parent = nullptr);
 
     ContextSourceListModel* sources() { return &sourceRows_; }
-    KeyedListModel* presetEntries() { return &presetEntries_; }
+    ContextPresetListModel* presetEntries() { return &presetEntries_; }
     ContextPresets* presets() { return presets_.get(); }
     QString includedTokensText() const;
     QString totalTokensText() const;
@@ -84,14 +84,14 @@ public:
     void showOverflowed(const QList<QString>& ids);
 
     // The panel's merged list of modes, presets and sources.
-    const ContextSourcesWithSelectionState& list() const { return list_; }
+    const PanelList& list() const { return list_; }
     const QSet<QString>& overflowed() const { return overflowed_; }
 
     // The parts, for the router's synchronisation and the send pipeline.
-    const std::shared_ptr<ContextSourceSelectionNotifier>& mixer() const { return selection_; }
-    const std::shared_ptr<ContextModeNotifier>& contextMode() const { return mode_; }
-    const std::shared_ptr<ContextPresetsNotifier>& presetList() const { return presetList_; }
-    const std::shared_ptr<ContextSourcesNotifier>& sourceList() const { return sourceList_; }
+    const std::shared_ptr<ContextMixer>& mixer() const { return selection_; }
+    const std::shared_ptr<ContextModeSetting>& contextMode() const { return mode_; }
+    const std::shared_ptr<ContextPresetList>& presetList() const { return presetList_; }
+    const std::shared_ptr<ContextSourceListing>& sourceList() const { return sourceList_; }
 
 signals:
     // The merged list, and with it the rows and the summary, changed.
@@ -108,15 +108,15 @@ private:
     void perform(QCoro::Task<> action);
     QCoro::Task<> settle(QCoro::Task<> action);
 
-    std::shared_ptr<ContextSourceSelectionNotifier> selection_;
-    std::shared_ptr<ContextPresetsNotifier> presetList_;
-    std::shared_ptr<ContextModeNotifier> mode_;
-    std::shared_ptr<ContextSourcesNotifier> sourceList_;
+    std::shared_ptr<ContextMixer> selection_;
+    std::shared_ptr<ContextPresetList> presetList_;
+    std::shared_ptr<ContextModeSetting> mode_;
+    std::shared_ptr<ContextSourceListing> sourceList_;
     std::unique_ptr<ContextPresets> presets_;
     ContextWeights weights_;
     QSet<QString> overflowed_;
-    ContextSourcesWithSelectionState list_;
-    KeyedListModel presetEntries_;
+    PanelList list_;
+    ContextPresetListModel presetEntries_;
     ContextSourceListModel sourceRows_;
     QString errorText_;
     int pendingActions_ = 0;

@@ -14,14 +14,14 @@ list(APPEND APP_SOURCES
   features/context_building/domain/context_mode.hpp features/context_building/domain/context_mode.cpp
   features/context_building/domain/context_preset.hpp features/context_building/domain/context_preset.cpp
   features/context_building/domain/context_preset_repository.hpp
-  features/context_building/presentation/providers/context_mode_notifier.hpp features/context_building/presentation/providers/context_mode_notifier.cpp
-  features/context_building/presentation/providers/context_presets_notifier.hpp features/context_building/presentation/providers/context_presets_notifier.cpp
-  features/context_building/presentation/providers/context_presets_state.hpp features/context_building/presentation/providers/context_presets_state.cpp
-  features/context_building/presentation/providers/context_source_list.hpp features/context_building/presentation/providers/context_source_list.cpp
-  features/context_building/presentation/providers/context_source_selection_notifier.hpp features/context_building/presentation/providers/context_source_selection_notifier.cpp
-  features/context_building/presentation/providers/context_source_selection_state.hpp features/context_building/presentation/providers/context_source_selection_state.cpp
-  features/context_building/presentation/providers/context_sources_notifier.hpp features/context_building/presentation/providers/context_sources_notifier.cpp
-  features/context_building/presentation/providers/context_sources_state.hpp features/context_building/presentation/providers/context_sources_state.cpp
+  features/context_building/context_mode_setting.hpp features/context_building/context_mode_setting.cpp
+  features/context_building/context_preset_list.hpp features/context_building/context_preset_list.cpp
+  features/context_building/preset_list_contents.hpp features/context_building/preset_list_contents.cpp
+  features/context_building/merge_panel_list.hpp features/context_building/merge_panel_list.cpp
+  features/context_building/context_mixer.hpp features/context_building/context_mixer.cpp
+  features/context_building/mixer_settings.hpp features/context_building/mixer_settings.cpp
+  features/context_building/context_source_listing.hpp features/context_building/context_source_listing.cpp
+  features/context_building/panel_list.hpp features/context_building/panel_list.cpp
 )
 
 # Building context documents: the merge, the summaries and saving built sources.
@@ -41,7 +41,6 @@ list(APPEND APP_SOURCES
 # The context panel: the faces of the context holders, the panel's rows and
 # rules, and its QML.
 list(APPEND APP_SOURCES
-  features/context_building/presentation/context_panel_rows.hpp features/context_building/presentation/context_panel_rows.cpp
   features/context_building/presentation/context_panel_rules.hpp features/context_building/presentation/context_panel_rules.cpp
   features/context_building/presentation/deferred_tap.hpp features/context_building/presentation/deferred_tap.cpp
 )
@@ -97,4 +96,5 @@ list(APPEND APP_SOURCES
   features/context_building/context_session.hpp features/context_building/context_session.cpp
   features/context_building/context_presets.hpp features/context_building/context_presets.cpp
   features/context_building/context_source_list_model.hpp features/context_building/context_source_list_model.cpp
+  features/context_building/context_preset_list_model.hpp features/context_building/context_preset_list_model.cpp
 )

@@ -30,7 +30,7 @@ QStringList namesOf(const QList<ContextPreset>& presets) {
     return names;
 }
 
-std::shared_ptr<ContextPresetsNotifier> loadedPresets(ContextFixture& fixture, qsizetype count) {
+std::shared_ptr<ContextPresetList> loadedPresets(ContextFixture& fixture, qsizetype count) {
     auto presets = fixture.session()->presetList();
     EXPECT_TRUE(processEventsUntil([&] { return presets->state().presets.size() == count; }));
     return presets;

@@ -44,7 +44,7 @@ protected:
     }
 
     ContextFixture fixture;
-    std::shared_ptr<ContextSourceSelectionNotifier> selection;
+    std::shared_ptr<ContextMixer> selection;
     qsizetype seen = 0;
 };
 

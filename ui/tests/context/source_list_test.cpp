@@ -33,10 +33,10 @@ protected:
     }
 
     ContextFixture fixture;
-    std::shared_ptr<ContextPresetsNotifier> presets;
-    std::shared_ptr<ContextSourceSelectionNotifier> selection;
-    std::shared_ptr<ContextModeNotifier> mode;
-    std::shared_ptr<ContextSourcesNotifier> sources;
+    std::shared_ptr<ContextPresetList> presets;
+    std::shared_ptr<ContextMixer> selection;
+    std::shared_ptr<ContextModeSetting> mode;
+    std::shared_ptr<ContextSourceListing> sources;
 };
 
 TEST_F(SourceListTest, ATapOnEachKindOfEntryInEachMode) {
@@ -155,7 +155,7 @@ TEST_F(SourceListTest, ASkippedSourceKeepsItsMixerSettings) {
         fixture.storeDocument(c.file, c.content);
         waitForTask(sources->loadSources());
         EXPECT_EQ(sources->state().sources.size(), 1) << "the source is not listed";
-        const ContextSourceSelectionState& kept = selection->state();
+        const MixerSettings& kept = selection->state();
         EXPECT_TRUE(kept.isIncluded("s1"));
         ASSERT_TRUE(kept.lockedRelevance.contains("s1"));
         EXPECT_EQ(kept.lockedRelevance.at("s1"), 0.5);
@@ -189,7 +189,7 @@ TEST_F(SourceListTest, ThePanelListMergesModesPresetsAndSourcesAndHidesSelection
     weights.set("s1", 0.7);
     fixture.session()->showWeights(weights);
     mode->setMode(ContextMode::global);
-    const ContextSourcesWithSelectionState* list = &fixture.session()->list();
+    const PanelList* list = &fixture.session()->list();
     QStringList ids;
     for (const ContextSource& entry : list->sources) {
         ids.append(entry.id);
@@ -253,11 +253,11 @@ TEST(ContextModeTest, AStartInAnonymousModeClearsTheSelectionsOfRealSources) {
         }
         fixture.storeDocument("context_source_selections/selections", R"({"selections":{"s1":true,"g":true}})");
         // The mixer alone: no source list drops the stale selections.
-        auto selection = std::make_shared<ContextSourceSelectionNotifier>(fixture.read(localStoreProvider));
+        auto selection = std::make_shared<ContextMixer>(fixture.read(localStoreProvider));
         const ContextSource real{"s1", ContextSourceType::snippet, "Notes"};
         const ContextSource global{"g", ContextSourceType::globalContext, "Global Context (All)"};
         MessageCapture lines;
-        ContextModeNotifier mode(fixture.read(localStoreProvider), selection, [&] { return QList{real, global}; });
+        ContextModeSetting mode(fixture.read(localStoreProvider), selection, [&] { return QList{real, global}; });
         ASSERT_TRUE(processEventsUntil([&] { return selection->state().selections.contains("s1") &&
                                                     !selection->state().isIncluded("s1"); }));
         EXPECT_EQ(mode.state(), ContextMode::anonymous);

@@ -1,4 +1,4 @@
-#include "features/context_building/presentation/providers/context_mode_notifier.hpp"
+#include "features/context_building/context_mode_setting.hpp"
 
 #include <QDebug>
 #include <QPointer>
@@ -13,14 +13,13 @@ const QString collection = QStringLiteral("context_mode_preference");
 const QString documentId = QStringLiteral("mode");
 }  // namespace
 
-ContextModeNotifier::ContextModeNotifier(std::shared_ptr<LocalStore> store,
-                                         std::shared_ptr<ContextSourceSelectionNotifier> selection,
-                                         SourcesReader sources)
+ContextModeSetting::ContextModeSetting(std::shared_ptr<LocalStore> store, std::shared_ptr<ContextMixer> selection,
+                                       SourcesReader sources)
     : StateNotifier<ContextMode>(ContextMode::anonymous),
       store_(std::move(store)),
       selection_(std::move(selection)),
       sources_(std::move(sources)) {
-    store_->store().addObserver([self = QPointer<ContextModeNotifier>(this)](const DocumentChange& change) {
+    store_->store().addObserver([self = QPointer<ContextModeSetting>(this)](const DocumentChange& change) {
         if (!self || self->writing_ || change.collection != collection) {
             return;
         }
@@ -48,8 +47,8 @@ ContextMode storedMode(const std::optional<Json>& document) {
 
 }  // namespace
 
-QCoro::Task<> ContextModeNotifier::reread() {
-    QPointer<ContextModeNotifier> self(this);
+QCoro::Task<> ContextModeSetting::reread() {
+    QPointer<ContextModeSetting> self(this);
     co_await loaded_;
     try {
         const std::optional<Json> document =
@@ -68,7 +67,7 @@ QCoro::Task<> ContextModeNotifier::reread() {
     }
 }
 
-void ContextModeNotifier::setMode(ContextMode mode) {
+void ContextModeSetting::setMode(ContextMode mode) {
     if (!loaded_.isOpen()) {
         setBeforeLoad_ = true;
     }
@@ -76,9 +75,9 @@ void ContextModeNotifier::setMode(ContextMode mode) {
     persistMode(mode);
 }
 
-QCoro::Task<> ContextModeNotifier::persistMode(ContextMode mode) {
+QCoro::Task<> ContextModeSetting::persistMode(ContextMode mode) {
     co_await loaded_;
-    // The store tells its observers of this write too; this holder already has it.
+    // The store tells its observers of this write too; it is already the state here.
     writing_ = true;
     try {
         store_->store().set(collection, documentId, Json{{"value", toStd(name(mode))}});
@@ -90,8 +89,8 @@ QCoro::Task<> ContextModeNotifier::persistMode(ContextMode mode) {
     }
 }
 
-QCoro::Task<> ContextModeNotifier::load() {
-    QPointer<ContextModeNotifier> self(this);
+QCoro::Task<> ContextModeSetting::load() {
+    QPointer<ContextModeSetting> self(this);
     co_await nextEventLoopTurn();
     if (!self) {
         co_return;
@@ -117,8 +116,8 @@ QCoro::Task<> ContextModeNotifier::load() {
     }
 }
 
-QCoro::Task<> ContextModeNotifier::clearSelectionsOnAnonymousStart() {
-    QPointer<ContextModeNotifier> self(this);
+QCoro::Task<> ContextModeSetting::clearSelectionsOnAnonymousStart() {
+    QPointer<ContextModeSetting> self(this);
     co_await nextEventLoopTurn();
     if (!self) {
         co_return;

@@ -1,8 +1,8 @@
 #pragma once
-// The presets holder. The presets are read as a separate task after the
-// holder is made, and again (once per event-loop turn) after every change of
-// the stored presets; create, update and delete also change the list in
-// memory at once. Those three wait for the first read to end, so that its
+// The stored presets and which one is active. The presets are read as a
+// separate task after the list is made, and again (once per event-loop turn)
+// after every change of the stored presets; create, update and delete also
+// change the list in memory at once. Those three wait for the first read to end, so that its
 // list never drops a change made meanwhile. A preset whose document is
 // deleted, by whoever, is no longer active. Failures never escape: they are
 // logged and become the state's error text.
@@ -15,11 +15,11 @@
 #include "core/state/state_notifier.hpp"
 #include "core/utils/once_per_turn.hpp"
 #include "features/context_building/domain/context_preset_repository.hpp"
-#include "features/context_building/presentation/providers/context_presets_state.hpp"
+#include "features/context_building/preset_list_contents.hpp"
 
-class ContextPresetsNotifier : public StateNotifier<ContextPresetsState> {
+class ContextPresetList : public StateNotifier<PresetListContents> {
 public:
-    explicit ContextPresetsNotifier(std::shared_ptr<ContextPresetRepository> repository);
+    explicit ContextPresetList(std::shared_ptr<ContextPresetRepository> repository);
 
     QCoro::Task<> loadPresets();
     // None when the name is taken (letter case aside) or the write failed.

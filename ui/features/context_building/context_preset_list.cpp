@@ -1,4 +1,4 @@
-#include "features/context_building/presentation/providers/context_presets_notifier.hpp"
+#include "features/context_building/context_preset_list.hpp"
 
 #include <QDebug>
 #include <QPointer>
@@ -6,9 +6,9 @@
 #include "core/errors/failure_text.hpp"
 #include "core/state/next_event_loop_turn.hpp"
 
-ContextPresetsNotifier::ContextPresetsNotifier(std::shared_ptr<ContextPresetRepository> repository)
-    : StateNotifier<ContextPresetsState>(ContextPresetsState{}), repository_(std::move(repository)) {
-    repository_->observe([self = QPointer<ContextPresetsNotifier>(this)](const QString& id, bool deleted) {
+ContextPresetList::ContextPresetList(std::shared_ptr<ContextPresetRepository> repository)
+    : StateNotifier<PresetListContents>(PresetListContents{}), repository_(std::move(repository)) {
+    repository_->observe([self = QPointer<ContextPresetList>(this)](const QString& id, bool deleted) {
         if (self) {
             self->storeChanged(id, deleted);
         }
@@ -16,7 +16,7 @@ ContextPresetsNotifier::ContextPresetsNotifier(std::shared_ptr<ContextPresetRepo
     loadFirstTime();
 }
 
-void ContextPresetsNotifier::storeChanged(const QString& id, bool deleted) {
+void ContextPresetList::storeChanged(const QString& id, bool deleted) {
     ++storeChanges_;
     const bool activeGone = deleted && state().activePresetId && (id.isEmpty() || id == *state().activePresetId);
     setState(state().copyWith({.clearActivePreset = activeGone, .isLoading = true, .error = state().error}));
@@ -25,8 +25,8 @@ void ContextPresetsNotifier::storeChanged(const QString& id, bool deleted) {
     }
 }
 
-QCoro::Task<> ContextPresetsNotifier::loadFirstTime() {
-    QPointer<ContextPresetsNotifier> self(this);
+QCoro::Task<> ContextPresetList::loadFirstTime() {
+    QPointer<ContextPresetList> self(this);
     co_await nextEventLoopTurn();
     if (self) {
         co_await loadPresets();
@@ -38,15 +38,15 @@ QCoro::Task<> ContextPresetsNotifier::loadFirstTime() {
 
 // Logs "❌ Failed to <what>: <error>" and sets the error "Failed to <what>:
 // <error>"; call inside a catch block.
-void ContextPresetsNotifier::fail(const QString& what) {
+void ContextPresetList::fail(const QString& what) {
     const QString text = QStringLiteral("Failed to ") + what + QStringLiteral(": ") +
                          asyncErrorText(std::current_exception());
     qWarning().noquote() << QStringLiteral("❌ ") + text;
     setState(state().copyWith({.isLoading = false, .error = text}));
 }
 
-QCoro::Task<> ContextPresetsNotifier::loadPresets() {
-    QPointer<ContextPresetsNotifier> self(this);
+QCoro::Task<> ContextPresetList::loadPresets() {
+    QPointer<ContextPresetList> self(this);
     setState(state().copyWith({.isLoading = true}));
     try {
         // A change that lands while the store is read may be missing from
@@ -70,9 +70,9 @@ QCoro::Task<> ContextPresetsNotifier::loadPresets() {
     }
 }
 
-QCoro::Task<std::optional<ContextPreset>> ContextPresetsNotifier::createPreset(QString name,
+QCoro::Task<std::optional<ContextPreset>> ContextPresetList::createPreset(QString name,
                                                                                QList<QString> sourceIds) {
-    QPointer<ContextPresetsNotifier> self(this);
+    QPointer<ContextPresetList> self(this);
     co_await loaded_;
     try {
         if (co_await repository_->presetNameExists(name)) {
@@ -99,8 +99,8 @@ QCoro::Task<std::optional<ContextPreset>> ContextPresetsNotifier::createPreset(Q
     co_return std::nullopt;
 }
 
-QCoro::Task<bool> ContextPresetsNotifier::updatePreset(ContextPreset preset) {
-    QPointer<ContextPresetsNotifier> self(this);
+QCoro::Task<bool> ContextPresetList::updatePreset(ContextPreset preset) {
+    QPointer<ContextPresetList> self(this);
     co_await loaded_;
     try {
         const ContextPreset stored = co_await repository_->updatePreset(preset);
@@ -125,8 +125,8 @@ QCoro::Task<bool> ContextPresetsNotifier::updatePreset(ContextPreset preset) {
     co_return false;
 }
 
-QCoro::Task<bool> ContextPresetsNotifier::deletePreset(QString id) {
-    QPointer<ContextPresetsNotifier> self(this);
+QCoro::Task<bool> ContextPresetList::deletePreset(QString id) {
+    QPointer<ContextPresetList> self(this);
     co_await loaded_;
     try {
         co_await repository_->deletePreset(id);
@@ -146,7 +146,7 @@ QCoro::Task<bool> ContextPresetsNotifier::deletePreset(QString id) {
     co_return false;
 }
 
-void ContextPresetsNotifier::activatePreset(std::optional<QString> id) {
+void ContextPresetList::activatePreset(std::optional<QString> id) {
     if (id) {
         qInfo().noquote() << QStringLiteral("✅ Activated preset: ") + *id;
         setState(state().copyWith({.activePresetId = id}));

@@ -11,7 +11,7 @@
 
 namespace {
 
-class ContextFacesTest : public ::testing::Test {
+class ContextSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fixture.storeSource("a", "Notes", 1500);
@@ -23,13 +23,13 @@ protected:
     bool settle(const std::function<bool()>& done) { return processEventsUntil(done); }
 
     ContextFixture fixture;
-    std::shared_ptr<ContextSourceSelectionNotifier> selection;
+    std::shared_ptr<ContextMixer> selection;
 };
 
 enum class SourceState { unlocked, locked, muted };
 enum class Gesture { tap, doubleTap, drag };
 
-TEST_F(ContextFacesTest, BarGesturesLockOnlyWhenUnlockedUnlockOnlyWhenLockedAndDoNothingWhenMuted) {
+TEST_F(ContextSessionTest, BarGesturesLockOnlyWhenUnlockedUnlockOnlyWhenLockedAndDoNothingWhenMuted) {
     ContextSession& mixer = *fixture.session();
     const struct {
         SourceState state;
@@ -74,14 +74,14 @@ TEST_F(ContextFacesTest, BarGesturesLockOnlyWhenUnlockedUnlockOnlyWhenLockedAndD
     }
 }
 
-TEST_F(ContextFacesTest, ADragStartsAtTheLockElseAtTheShownWeight) {
+TEST_F(ContextSessionTest, ADragStartsAtTheLockElseAtTheShownWeight) {
     ContextSession& mixer = *fixture.session();
     EXPECT_DOUBLE_EQ(mixer.dragStartValue("a", 0.3), 0.3);
     waitForTask(selection->setLockedRelevance("a", 0.7));
     EXPECT_DOUBLE_EQ(mixer.dragStartValue("a", 0.3), 0.7);
 }
 
-TEST_F(ContextFacesTest, MuteAndSoloWorkOnAMutedSource) {
+TEST_F(ContextSessionTest, MuteAndSoloWorkOnAMutedSource) {
     ContextSession& mixer = *fixture.session();
     mixer.toggleMute("a");
     ASSERT_TRUE(settle([&] { return selection->state().isMuted("a"); }));
@@ -93,7 +93,7 @@ TEST_F(ContextFacesTest, MuteAndSoloWorkOnAMutedSource) {
 
 // The sources section reads by role; a solo is a change of one row, so the
 // other tiles keep their delegates.
-TEST_F(ContextFacesTest, ASoloShowsAsAChangeOfItsSourcesRowAlone) {
+TEST_F(ContextSessionTest, ASoloShowsAsAChangeOfItsSourcesRowAlone) {
     ContextSession& sources = *fixture.session();
     ContextSession& mixer = sources;
     ContextSourceListModel& rows = *sources.sources();
@@ -119,7 +119,7 @@ TEST_F(ContextFacesTest, ASoloShowsAsAChangeOfItsSourcesRowAlone) {
     EXPECT_FALSE(rows.data(rows.index(rows.indexOf("a")), ContextSourceListModel::SoloedRole).toBool());
 }
 
-TEST_F(ContextFacesTest, TheSessionSplitsTheListAndSumsTheIncludedTokens) {
+TEST_F(ContextSessionTest, TheSessionSplitsTheListAndSumsTheIncludedTokens) {
     ContextSession& sources = *fixture.session();
     ASSERT_TRUE(settle([&] { return sources.sourceCount() == 2; }));
     EXPECT_EQ(sources.presetEntries()->count(), 2) << "the two modes";
@@ -138,7 +138,7 @@ TEST_F(ContextFacesTest, TheSessionSplitsTheListAndSumsTheIncludedTokens) {
     EXPECT_EQ(sources.includedTokensText(), QStringLiteral("0"));
 }
 
-TEST_F(ContextFacesTest, SaveRefusesABlankNameAndAnEmptySelection) {
+TEST_F(ContextSessionTest, SaveRefusesABlankNameAndAnEmptySelection) {
     ContextPresets& presets = *fixture.session()->presets();
     QSignalSpy missing(&presets, &ContextPresets::nameMissing);
     QSignalSpy refused(&presets, &ContextPresets::saveRefused);
@@ -153,7 +153,7 @@ TEST_F(ContextFacesTest, SaveRefusesABlankNameAndAnEmptySelection) {
     EXPECT_TRUE(fixture.session()->presetList()->state().presets.isEmpty());
 }
 
-TEST_F(ContextFacesTest, SavedPresetBecomesActiveAndADuplicateNameIsRefusedWithTheStatesError) {
+TEST_F(ContextSessionTest, SavedPresetBecomesActiveAndADuplicateNameIsRefusedWithTheStatesError) {
     ContextPresets& presets = *fixture.session()->presets();
     QSignalSpy saved(&presets, &ContextPresets::presetSaved);
     QSignalSpy refused(&presets, &ContextPresets::saveRefused);
@@ -173,7 +173,7 @@ TEST_F(ContextFacesTest, SavedPresetBecomesActiveAndADuplicateNameIsRefusedWithT
     EXPECT_EQ(presetsHolder->state().presets.size(), 1);
 }
 
-TEST_F(ContextFacesTest, UpdateIsOfferedWhileTheIncludedSetDiffersAndStoresIt) {
+TEST_F(ContextSessionTest, UpdateIsOfferedWhileTheIncludedSetDiffersAndStoresIt) {
     ContextPresets& presets = *fixture.session()->presets();
     QSignalSpy saved(&presets, &ContextPresets::presetSaved);
     QSignalSpy updated(&presets, &ContextPresets::presetUpdated);
@@ -194,7 +194,7 @@ TEST_F(ContextFacesTest, UpdateIsOfferedWhileTheIncludedSetDiffersAndStoresIt) {
     EXPECT_EQ(fixture.session()->presetList()->state().presets[0].sourceIds, QList<QString>{"b"});
 }
 
-TEST_F(ContextFacesTest, NewPresetClearsTheActivePresetAndTheModeButKeepsTheSelection) {
+TEST_F(ContextSessionTest, NewPresetClearsTheActivePresetAndTheModeButKeepsTheSelection) {
     ContextPresets& presets = *fixture.session()->presets();
     QSignalSpy saved(&presets, &ContextPresets::presetSaved);
     presets.save(QStringLiteral("Work"));
@@ -207,7 +207,7 @@ TEST_F(ContextFacesTest, NewPresetClearsTheActivePresetAndTheModeButKeepsTheSele
     EXPECT_EQ(selection->state().includedSourceIds(), (QList<QString>{"a", "b"}));
 }
 
-TEST_F(ContextFacesTest, DeletingAPresetEntryDeletesThePresetOfItsId) {
+TEST_F(ContextSessionTest, DeletingAPresetEntryDeletesThePresetOfItsId) {
     ContextPresets& presets = *fixture.session()->presets();
     QSignalSpy saved(&presets, &ContextPresets::presetSaved);
     presets.save(QStringLiteral("Work"));

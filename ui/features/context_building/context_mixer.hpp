@@ -1,12 +1,12 @@
 #pragma once
-// Changes the mixer state and keeps it in the store. The stored state is
-// loaded as a separate task after the holder is made, and read again (once
-// per event-loop turn) after anyone else writes or deletes it; operations
-// that arrive before such a read has ended wait for it and then apply, in
-// the order they came, to what was read, so that none is lost and none
-// overwrites the stored document with a half-known state. Every operation but
-// initializeSourceIfNeeded writes the whole state and completes when the
-// write is done; write failures are logged and swallowed.
+// Changes the mixer settings and keeps them in the store. The stored
+// settings are loaded as a separate task after the mixer is made, and read
+// again (once per event-loop turn) after anyone else writes or deletes them;
+// operations that arrive before such a read has ended wait for it and then
+// apply, in the order they came, to what was read, so that none is lost and
+// none overwrites the stored document with half-known settings. Every
+// operation but initializeSourceIfNeeded writes the whole settings and
+// completes when the write is done; write failures are logged and swallowed.
 
 #include <QCoro/QCoroTask>
 #include <QSet>
@@ -18,11 +18,11 @@
 #include "core/state/state_notifier.hpp"
 #include "core/store/local_store.hpp"
 #include "core/utils/once_per_turn.hpp"
-#include "features/context_building/presentation/providers/context_source_selection_state.hpp"
+#include "features/context_building/mixer_settings.hpp"
 
-class ContextSourceSelectionNotifier : public StateNotifier<ContextSourceSelectionState> {
+class ContextMixer : public StateNotifier<MixerSettings> {
 public:
-    explicit ContextSourceSelectionNotifier(std::shared_ptr<LocalStore> store);
+    explicit ContextMixer(std::shared_ptr<LocalStore> store);
 
     QCoro::Task<> toggle(QString id);
     QCoro::Task<> selectAll(QList<QString> ids);
@@ -42,7 +42,7 @@ public:
     void afterReread(std::function<void()> call) { afterReread_ = std::move(call); }
 
 private:
-    using Change = std::function<void(ContextSourceSelectionState&)>;
+    using Change = std::function<void(MixerSettings&)>;
 
     QCoro::Task<> load();
     QCoro::Task<> reread();

@@ -1,4 +1,4 @@
-#include "features/context_building/presentation/providers/context_source_selection_notifier.hpp"
+#include "features/context_building/context_mixer.hpp"
 
 #include <QDebug>
 #include <QPointer>
@@ -12,11 +12,11 @@
 
 namespace documents = context_selection_documents;
 
-ContextSourceSelectionNotifier::ContextSourceSelectionNotifier(std::shared_ptr<LocalStore> store)
-    : StateNotifier<ContextSourceSelectionState>(ContextSourceSelectionState{.isLoading = true}),
+ContextMixer::ContextMixer(std::shared_ptr<LocalStore> store)
+    : StateNotifier<MixerSettings>(MixerSettings{.isLoading = true}),
       store_(std::move(store)) {
     reread_->open();
-    store_->store().addObserver([self = QPointer<ContextSourceSelectionNotifier>(this)](const DocumentChange& change) {
+    store_->store().addObserver([self = QPointer<ContextMixer>(this)](const DocumentChange& change) {
         if (!self || self->writing_ || change.collection != documents::collection) {
             return;
         }
@@ -30,16 +30,16 @@ ContextSourceSelectionNotifier::ContextSourceSelectionNotifier(std::shared_ptr<L
     load();
 }
 
-QCoro::Task<> ContextSourceSelectionNotifier::ready() {
+QCoro::Task<> ContextMixer::ready() {
     co_await loaded_;
     const std::shared_ptr<OnceLatch> reread = reread_;
     co_await *reread;
 }
 
-QCoro::Task<> ContextSourceSelectionNotifier::reread() {
-    QPointer<ContextSourceSelectionNotifier> self(this);
+QCoro::Task<> ContextMixer::reread() {
+    QPointer<ContextMixer> self(this);
     co_await loaded_;
-    ContextSourceSelectionState read;
+    MixerSettings read;
     try {
         const std::optional<Json> document =
             co_await readSettledDocument(store_, documents::collection, documents::documentId, storeChanges_);
@@ -65,8 +65,8 @@ QCoro::Task<> ContextSourceSelectionNotifier::reread() {
     }
 }
 
-QCoro::Task<> ContextSourceSelectionNotifier::load() {
-    QPointer<ContextSourceSelectionNotifier> self(this);
+QCoro::Task<> ContextMixer::load() {
+    QPointer<ContextMixer> self(this);
     co_await nextEventLoopTurn();
     if (!self) {
         co_return;
@@ -80,7 +80,7 @@ QCoro::Task<> ContextSourceSelectionNotifier::load() {
         }
         if (document) {
             migrated = documents::isOlderForm(*document);
-            ContextSourceSelectionState read = documents::fromJson(*document);
+            MixerSettings read = documents::fromJson(*document);
             if (migrated) {
                 qInfo().noquote() << "📦 Migrated old selection format to new format";
             }
@@ -103,20 +103,20 @@ QCoro::Task<> ContextSourceSelectionNotifier::load() {
     loaded_.open();
 }
 
-QCoro::Task<> ContextSourceSelectionNotifier::changeAndPersist(Change change) {
+QCoro::Task<> ContextMixer::changeAndPersist(Change change) {
     co_await ready();
     applyAndPersist(change);
 }
 
-void ContextSourceSelectionNotifier::applyAndPersist(const Change& change) {
-    ContextSourceSelectionState next = state();
+void ContextMixer::applyAndPersist(const Change& change) {
+    MixerSettings next = state();
     change(next);
     setState(std::move(next));
     persistSelections();
 }
 
-void ContextSourceSelectionNotifier::persistSelections() {
-    // The store tells its observers of this write too; this holder already has it.
+void ContextMixer::persistSelections() {
+    // The store tells its observers of this write too; it is already the state here.
     writing_ = true;
     try {
         store_->store().set(documents::collection, documents::documentId, documents::toJson(state()));
@@ -128,34 +128,34 @@ void ContextSourceSelectionNotifier::persistSelections() {
     }
 }
 
-QCoro::Task<> ContextSourceSelectionNotifier::toggle(QString id) {
-    return changeAndPersist([id](ContextSourceSelectionState& next) { next.selections.set(id, !next.isIncluded(id)); });
+QCoro::Task<> ContextMixer::toggle(QString id) {
+    return changeAndPersist([id](MixerSettings& next) { next.selections.set(id, !next.isIncluded(id)); });
 }
 
-QCoro::Task<> ContextSourceSelectionNotifier::selectAll(QList<QString> ids) {
-    return changeAndPersist([ids](ContextSourceSelectionState& next) {
+QCoro::Task<> ContextMixer::selectAll(QList<QString> ids) {
+    return changeAndPersist([ids](MixerSettings& next) {
         for (const QString& id : ids) {
             next.selections.set(id, true);
         }
     });
 }
 
-QCoro::Task<> ContextSourceSelectionNotifier::clearAll(QList<QString> ids) {
-    return changeAndPersist([ids](ContextSourceSelectionState& next) {
+QCoro::Task<> ContextMixer::clearAll(QList<QString> ids) {
+    return changeAndPersist([ids](MixerSettings& next) {
         for (const QString& id : ids) {
             next.selections.set(id, false);
         }
     });
 }
 
-QCoro::Task<> ContextSourceSelectionNotifier::setLockedRelevance(QString id, double relevance) {
-    return changeAndPersist([id, relevance](ContextSourceSelectionState& next) {
+QCoro::Task<> ContextMixer::setLockedRelevance(QString id, double relevance) {
+    return changeAndPersist([id, relevance](MixerSettings& next) {
         next.lockedRelevance.set(id, std::clamp(relevance, 0.0, 1.0));
     });
 }
 
-QCoro::Task<> ContextSourceSelectionNotifier::unlockRelevance(QString id) {
-    return changeAndPersist([id](ContextSourceSelectionState& next) { next.lockedRelevance.remove(id); });
+QCoro::Task<> ContextMixer::unlockRelevance(QString id) {
+    return changeAndPersist([id](MixerSettings& next) { next.lockedRelevance.remove(id); });
 }
 
 namespace {
@@ -168,15 +168,15 @@ void toggleMember(OrderedSet& set, const QString& id) {
 }
 }  // namespace
 
-QCoro::Task<> ContextSourceSelectionNotifier::toggleSolo(QString id) {
-    return changeAndPersist([id](ContextSourceSelectionState& next) { toggleMember(next.soloedSources, id); });
+QCoro::Task<> ContextMixer::toggleSolo(QString id) {
+    return changeAndPersist([id](MixerSettings& next) { toggleMember(next.soloedSources, id); });
 }
 
-QCoro::Task<> ContextSourceSelectionNotifier::toggleMute(QString id) {
-    return changeAndPersist([id](ContextSourceSelectionState& next) { toggleMember(next.mutedSources, id); });
+QCoro::Task<> ContextMixer::toggleMute(QString id) {
+    return changeAndPersist([id](MixerSettings& next) { toggleMember(next.mutedSources, id); });
 }
 
-QCoro::Task<int> ContextSourceSelectionNotifier::cleanupStaleSelections(QSet<QString> validIds) {
+QCoro::Task<int> ContextMixer::cleanupStaleSelections(QSet<QString> validIds) {
     co_await ready();
     QList<QString> stale;
     for (const QString& id : state().selections.keys()) {
@@ -188,7 +188,7 @@ QCoro::Task<int> ContextSourceSelectionNotifier::cleanupStaleSelections(QSet<QSt
         co_return 0;
     }
     qInfo().noquote() << QStringLiteral("🧹 Cleaning up %1 stale selection entries").arg(stale.size());
-    applyAndPersist([&stale](ContextSourceSelectionState& next) {
+    applyAndPersist([&stale](MixerSettings& next) {
         for (const QString& id : stale) {
             next.selections.remove(id);
             next.lockedRelevance.remove(id);
@@ -199,10 +199,10 @@ QCoro::Task<int> ContextSourceSelectionNotifier::cleanupStaleSelections(QSet<QSt
     co_return static_cast<int>(stale.size());
 }
 
-QCoro::Task<> ContextSourceSelectionNotifier::initializeSourceIfNeeded(QString id) {
+QCoro::Task<> ContextMixer::initializeSourceIfNeeded(QString id) {
     co_await ready();
     if (!state().selections.contains(id)) {
-        ContextSourceSelectionState next = state();
+        MixerSettings next = state();
         next.selections.set(id, true);
         setState(std::move(next));
     }
