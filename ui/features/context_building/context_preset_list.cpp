@@ -46,8 +46,12 @@ void ContextPresetList::fail(const QString& what) {
 }
 
 QCoro::Task<> ContextPresetList::loadPresets() {
-    QPointer<ContextPresetList> self(this);
     setState(state().copyWith({.isLoading = true}));
+    co_await readPresets();
+}
+
+QCoro::Task<> ContextPresetList::readPresets() {
+    QPointer<ContextPresetList> self(this);
     try {
         // A change that lands while the store is read may be missing from
         // what was read: read again until none did.
@@ -61,7 +65,7 @@ QCoro::Task<> ContextPresetList::loadPresets() {
             }
         } while (storeChanges_ != seen);
         const qsizetype count = presets.size();
-        setState(state().copyWith({.presets = std::move(presets), .isLoading = false}));
+        setState(state().copyWith({.presets = std::move(presets), .isLoading = false, .error = state().error}));
         qInfo().noquote() << QStringLiteral("✅ Loaded %1 presets").arg(count);
     } catch (...) {
         if (self) {

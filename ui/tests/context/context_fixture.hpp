@@ -19,13 +19,14 @@
 class ContextFixture {
 public:
     ContextFixture() {
-        // The temporary root, unless a test makes the store unreachable.
-        container.overrideWith(localStoreProvider, [this](Ref&) {
-            return std::make_shared<LocalStore>([this] {
-                if (storeUnreachable) {
+        // The temporary root, unless a test makes the store unreachable. A
+        // read still on its way when the fixture goes finds no fixture in it.
+        container.overrideWith(localStoreProvider, [path = root.path(), unreachable = storeUnreachable](Ref&) {
+            return std::make_shared<LocalStore>([path, unreachable] {
+                if (*unreachable) {
                     throw StoreError("Store root unreachable");
                 }
-                return root.path();
+                return path;
             });
         });
         container.overrideWith(schedulerProvider, [this](Ref&) { return scheduler; });
@@ -71,7 +72,7 @@ public:
     }
 
     TempStoreRoot root;
-    bool storeUnreachable = false;
+    std::shared_ptr<bool> storeUnreachable = std::make_shared<bool>(false);
     ProviderContainer container;
     std::shared_ptr<FakeScheduler> scheduler = std::make_shared<FakeScheduler>();
     std::shared_ptr<RecordingRouterRegistry> registry = std::make_shared<RecordingRouterRegistry>();

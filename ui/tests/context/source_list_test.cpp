@@ -174,7 +174,7 @@ TEST_F(SourceListTest, ASkippedSourceKeepsItsMixerSettings) {
 }
 
 TEST_F(SourceListTest, AFailedLoadKeepsTheListAndSetsTheError) {
-    fixture.storeUnreachable = true;
+    *fixture.storeUnreachable = true;
     MessageCapture lines;
     waitForTask(sources->loadSources());
     EXPECT_EQ(sources->state().sources.size(), 2);

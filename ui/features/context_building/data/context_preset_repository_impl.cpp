@@ -35,7 +35,9 @@ QList<ContextPreset> decodePresets(const std::optional<QList<StoredDocument>>& d
 }  // namespace
 
 QCoro::Task<QList<ContextPreset>> ContextPresetRepositoryImpl::readAll() {
-    auto documents = co_await store_->store().getCollection(collection);
+    // Kept for the whole read: a repository that goes while it waits frees nothing under it.
+    const std::shared_ptr<LocalStore> store = store_;
+    auto documents = co_await store->store().getCollection(collection);
     // Decoded off the UI thread too: a damaged file may hold megabytes.
     auto decoding = offThread([documents = std::move(documents)] { return decodePresets(documents); });
     co_return co_await std::move(decoding);
