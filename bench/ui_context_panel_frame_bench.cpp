@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
                        .arg(100 + i)
                        .toUtf8());
     }
-    auto sources = container.read(contextSourcesProvider);
-    auto weights = container.read(contextWeightsProvider);
+    auto session = container.read(contextSessionHolder);
+    auto sources = session->sourceList();
     processEventsUntil([&] { return sources->state().sources.size() == sourceCount; });
 
     QQmlEngine engine;
@@ -122,8 +122,8 @@ int main(int argc, char** argv) {
         measuring = true;
         QElapsedTimer handling;
         handling.start();
-        weights->updateWeights(std::move(next));
-        // The panel's face takes the new list on the next turn of the loop.
+        session->showWeights(std::move(next));
+        // The panel draws the new rows on the next turn of the loop.
         QCoreApplication::processEvents();
         handlingMs.push_back(static_cast<double>(handling.nsecsElapsed()) / 1e6);
         processEventsUntil([] { return false; }, 700);

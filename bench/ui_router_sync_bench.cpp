@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
         ids.append(source.id);
     }
 
-    auto selection = container.read(contextSourceSelectionProvider);
-    auto sources = container.read(contextSourcesProvider);
+    auto selection = container.read(contextSessionHolder)->mixer();
+    auto sources = container.read(contextSessionHolder)->sourceList();
     processEventsUntil([&] { return sources->state().sources.size() == sourceCount && !selection->state().isLoading; });
     waitForTask(selection->clearAll(ids));
     waitForTask(selection->selectAll(ids.mid(0, included)));

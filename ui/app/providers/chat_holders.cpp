@@ -18,8 +18,10 @@ std::shared_ptr<ChatSession> makeChatSession(Ref& ref, ChatSendPipeline::Pause p
         [&container] { return container.read(modelClientHolder); }, ref.watch(modelSelectionHolder),
         std::move(pause)};
     ChatSessionHooks hooks{[&container] { return container.read(contextRouterSyncProvider)->forceResync(); },
-                           [&container] { return container.read(contextSourcesProvider)->loadSources(); },
-                           [&container] { container.read(contextModeProvider)->setMode(ContextMode::anonymous); },
+                           [&container] { return container.read(contextSessionHolder)->sourceList()->loadSources(); },
+                           [&container] {
+                               container.read(contextSessionHolder)->contextMode()->setMode(ContextMode::anonymous);
+                           },
                            [&container] { container.read(analyticsServiceHolder)->logNewChat(); }};
     return std::make_shared<ChatSession>(std::move(services), std::move(hooks));
 }
@@ -54,20 +56,20 @@ const Provider<ContextAssembler> contextAssemblerProvider{
 
 namespace {
 
-// The context panel's holders as the send pipeline sees them.
-class HolderChatContext : public ChatContext {
+// The context session as the send pipeline sees it.
+class SessionChatContext : public ChatContext {
 public:
-    explicit HolderChatContext(ProviderContainer& container) : container_(container) {}
+    explicit SessionChatContext(std::shared_ptr<ContextSession> session) : session_(std::move(session)) {}
 
     QString modeText() const override { return toString(mode()); }
     bool isAnonymous() const override { return mode() == ContextMode::anonymous; }
-    QList<ContextSource> sources() const override { return container_.read(contextSourcesProvider)->state().sources; }
+    QList<ContextSource> sources() const override { return session_->sourceList()->state().sources; }
 
     SourceMix mixOf(const QString& sourceId) const override {
-        const ContextSourceSelectionState& selection = container_.read(contextSourceSelectionProvider)->state();
-        const double* locked = selection.lockedRelevance.find(sourceId);
-        return SourceMix{selection.isIncluded(sourceId), locked ? std::optional<double>(*locked) : std::nullopt,
-                         selection.isMuted(sourceId), selection.isSoloed(sourceId)};
+        const MixerSettings& mixer = session_->mixer()->state();
+        const double* locked = mixer.lockedRelevance.find(sourceId);
+        return SourceMix{mixer.isIncluded(sourceId), locked ? std::optional<double>(*locked) : std::nullopt,
+                         mixer.isMuted(sourceId), mixer.isSoloed(sourceId)};
     }
 
     void updateWeights(const QList<QPair<QString, double>>& weights) override {
@@ -75,21 +77,19 @@ public:
         for (const auto& [id, weight] : weights) {
             map.set(id, weight);
         }
-        container_.read(contextWeightsProvider)->updateWeights(std::move(map));
+        session_->showWeights(std::move(map));
     }
 
-    void updateOverflowed(const QStringList& sourceIds) override {
-        container_.read(overflowedSourcesProvider)->updateOverflowed(sourceIds);
-    }
+    void updateOverflowed(const QStringList& sourceIds) override { session_->showOverflowed(sourceIds); }
 
 private:
-    ContextMode mode() const { return container_.read(contextModeProvider)->state(); }
+    ContextMode mode() const { return session_->contextMode()->state(); }
 
-    ProviderContainer& container_;
+    std::shared_ptr<ContextSession> session_;
 };
 
 }  // namespace
 
 const Provider<ChatContext> chatContextProvider{
     "chatContextProvider", ProviderLifetime::kept,
-    [](Ref& ref) { return std::make_shared<HolderChatContext>(ref.container()); }};
+    [](Ref& ref) { return std::make_shared<SessionChatContext>(ref.watch(contextSessionHolder)); }};

@@ -51,6 +51,6 @@ const Provider<ContextBuilder> contextBuilderHolder{
             },
             [saver](QString id) { return removeWith(saver(), std::move(id)); },
             [repository](QString id) { return loadWithContent(repository(), std::move(id)); },
-            [container] { return container->read(contextSourcesProvider)->loadSources(QStringLiteral("user")); }};
+            [container] { return container->read(contextSessionHolder)->sourceList()->loadSources(QStringLiteral("user")); }};
         return std::make_shared<ContextBuilder>(std::move(services));
     }};

@@ -21,7 +21,7 @@ QCoro::Task<> forgetLoadedData(ProviderContainer& container) {
     // An answer still on its way would store itself into the deleted
     // conversation: stop it before the conversation is let go.
     container.read(chatSessionHolder)->stopAndClose();
-    co_await container.read(contextSourcesProvider)->loadSources();
+    co_await container.read(contextSessionHolder)->sourceList()->loadSources();
 }
 
 }  // namespace

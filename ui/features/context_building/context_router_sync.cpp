@@ -9,9 +9,9 @@ namespace {
 void say(const QString& line) { qInfo().noquote() << line; }
 }  // namespace
 
-ContextRouterSync::ContextRouterSync(std::shared_ptr<ContextSourceSelectionNotifier> selection,
-                                     std::shared_ptr<ContextSourcesNotifier> sources,
-                                     std::shared_ptr<ContextModeNotifier> mode,
+ContextRouterSync::ContextRouterSync(std::shared_ptr<ContextMixer> selection,
+                                     std::shared_ptr<ContextSourceListing> sources,
+                                     std::shared_ptr<ContextModeSetting> mode,
                                      std::shared_ptr<ContextRouterRegistry> registry,
                                      std::shared_ptr<Scheduler> scheduler, std::function<QString()> sourcesDirectory)
     : selection_(std::move(selection)),

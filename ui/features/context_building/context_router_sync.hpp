@@ -28,9 +28,9 @@
 #include "features/context_building/context_router_registry.hpp"
 #include "core/state/once_latch.hpp"
 #include "core/time/scheduler.hpp"
-#include "features/context_building/presentation/providers/context_mode_notifier.hpp"
-#include "features/context_building/presentation/providers/context_source_selection_notifier.hpp"
-#include "features/context_building/presentation/providers/context_sources_notifier.hpp"
+#include "features/context_building/context_mode_setting.hpp"
+#include "features/context_building/context_mixer.hpp"
+#include "features/context_building/context_source_listing.hpp"
 
 class ContextRouterSync : public QObject {
 public:
@@ -38,8 +38,8 @@ public:
 
     // sourcesDirectory gives the directory of the context-source documents,
     // asked anew before each registration. Starts one synchronisation at once.
-    ContextRouterSync(std::shared_ptr<ContextSourceSelectionNotifier> selection,
-                      std::shared_ptr<ContextSourcesNotifier> sources, std::shared_ptr<ContextModeNotifier> mode,
+    ContextRouterSync(std::shared_ptr<ContextMixer> selection,
+                      std::shared_ptr<ContextSourceListing> sources, std::shared_ptr<ContextModeSetting> mode,
                       std::shared_ptr<ContextRouterRegistry> registry, std::shared_ptr<Scheduler> scheduler,
                       std::function<QString()> sourcesDirectory);
 
@@ -63,9 +63,9 @@ private:
     QCoro::Task<> syncToRouter(QList<QString> included);
     QCoro::Task<> pushSourceToRouter(ContextSource source);
 
-    std::shared_ptr<ContextSourceSelectionNotifier> selection_;
-    std::shared_ptr<ContextSourcesNotifier> sources_;
-    std::shared_ptr<ContextModeNotifier> mode_;
+    std::shared_ptr<ContextMixer> selection_;
+    std::shared_ptr<ContextSourceListing> sources_;
+    std::shared_ptr<ContextModeSetting> mode_;
     std::shared_ptr<ContextRouterRegistry> registry_;
     std::shared_ptr<Scheduler> scheduler_;
     std::function<QString()> sourcesDirectory_;

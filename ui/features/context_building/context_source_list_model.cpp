@@ -1,15 +1,15 @@
 #include "features/context_building/context_source_list_model.hpp"
 
-#include "features/context_building/presentation/context_panel_rows.hpp"
+#include "features/context_building/context_preset_list_model.hpp"
 
 ContextSourceListModel::ContextSourceListModel(QObject* parent)
     : KeyedListModel({"displayName", "icon", "tokenCount", "included", "weight", "locked", "lockedRelevance", "muted",
                       "soloed", "overflowed"},
                      parent) {}
 
-void ContextSourceListModel::show(const ContextSourcesWithSelectionState& list, const QSet<QString>& overflowed) {
+void ContextSourceListModel::show(const PanelList& list, const QSet<QString>& overflowed) {
     std::vector<KeyedRow> rows;
-    const ContextSourceSelectionState& selection = list.selection;
+    const MixerSettings& selection = list.selection;
     for (const ContextSource& source : list.sources) {
         if (isPresetSectionEntry(source)) {
             continue;

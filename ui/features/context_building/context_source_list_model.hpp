@@ -5,14 +5,12 @@
 // one source's mixer settings is one dataChanged of its row.
 
 #include <QSet>
-#include <QtQml/qqmlregistration.h>
 
 #include "core/presentation/keyed_list_model.hpp"
-#include "features/context_building/presentation/providers/context_sources_state.hpp"
+#include "features/context_building/panel_list.hpp"
 
 class ContextSourceListModel : public KeyedListModel {
     Q_OBJECT
-    QML_ANONYMOUS
 
 public:
     enum Role {
@@ -34,5 +32,5 @@ public:
 
     // Shows the sources of the panel's list with their mixer settings, and
     // the overflow of the last assembly.
-    void show(const ContextSourcesWithSelectionState& list, const QSet<QString>& overflowed);
+    void show(const PanelList& list, const QSet<QString>& overflowed);
 };

@@ -10,19 +10,18 @@ list(APPEND APP_SOURCES
   features/context_building/data/context_preset_documents.hpp features/context_building/data/context_preset_documents.cpp
   features/context_building/data/context_preset_repository_impl.hpp features/context_building/data/context_preset_repository_impl.cpp
   features/context_building/data/context_selection_documents.hpp features/context_building/data/context_selection_documents.cpp
+  features/context_building/data/settled_document_read.hpp features/context_building/data/settled_document_read.cpp
   features/context_building/domain/context_mode.hpp features/context_building/domain/context_mode.cpp
   features/context_building/domain/context_preset.hpp features/context_building/domain/context_preset.cpp
   features/context_building/domain/context_preset_repository.hpp
-  features/context_building/presentation/providers/context_mode_notifier.hpp features/context_building/presentation/providers/context_mode_notifier.cpp
-  features/context_building/presentation/providers/context_presets_notifier.hpp features/context_building/presentation/providers/context_presets_notifier.cpp
-  features/context_building/presentation/providers/context_presets_state.hpp features/context_building/presentation/providers/context_presets_state.cpp
-  features/context_building/presentation/providers/context_source_list.hpp features/context_building/presentation/providers/context_source_list.cpp
-  features/context_building/presentation/providers/context_source_selection_notifier.hpp features/context_building/presentation/providers/context_source_selection_notifier.cpp
-  features/context_building/presentation/providers/context_source_selection_state.hpp features/context_building/presentation/providers/context_source_selection_state.cpp
-  features/context_building/presentation/providers/context_sources_notifier.hpp features/context_building/presentation/providers/context_sources_notifier.cpp
-  features/context_building/presentation/providers/context_sources_state.hpp features/context_building/presentation/providers/context_sources_state.cpp
-  features/context_building/presentation/providers/context_weights_notifier.hpp features/context_building/presentation/providers/context_weights_notifier.cpp
-  features/context_building/presentation/providers/overflowed_sources_notifier.hpp features/context_building/presentation/providers/overflowed_sources_notifier.cpp
+  features/context_building/context_mode_setting.hpp features/context_building/context_mode_setting.cpp
+  features/context_building/context_preset_list.hpp features/context_building/context_preset_list.cpp
+  features/context_building/preset_list_contents.hpp features/context_building/preset_list_contents.cpp
+  features/context_building/merge_panel_list.hpp features/context_building/merge_panel_list.cpp
+  features/context_building/context_mixer.hpp features/context_building/context_mixer.cpp
+  features/context_building/mixer_settings.hpp features/context_building/mixer_settings.cpp
+  features/context_building/context_source_listing.hpp features/context_building/context_source_listing.cpp
+  features/context_building/panel_list.hpp features/context_building/panel_list.cpp
 )
 
 # Building context documents: the merge, the summaries and saving built sources.
@@ -41,11 +40,7 @@ list(APPEND APP_SOURCES
 # The context panel: the faces of the context holders, the panel's rows and
 # rules, and its QML.
 list(APPEND APP_SOURCES
-  features/context_building/presentation/context_mixer_face.hpp features/context_building/presentation/context_mixer_face.cpp
-  features/context_building/presentation/context_panel_rows.hpp features/context_building/presentation/context_panel_rows.cpp
   features/context_building/presentation/context_panel_rules.hpp features/context_building/presentation/context_panel_rules.cpp
-  features/context_building/presentation/context_presets_face.hpp features/context_building/presentation/context_presets_face.cpp
-  features/context_building/presentation/context_sources_face.hpp features/context_building/presentation/context_sources_face.cpp
   features/context_building/presentation/deferred_tap.hpp features/context_building/presentation/deferred_tap.cpp
 )
 list(APPEND APP_QML
@@ -93,7 +88,10 @@ list(APPEND APP_SOURCES
   features/context_building/context_router_sync.hpp features/context_building/context_router_sync.cpp
 )
 
-# The context panel's list of sources.
+# The context panel's state: the session, its presets part and its list of sources.
 list(APPEND APP_SOURCES
+  features/context_building/context_session.hpp features/context_building/context_session.cpp
+  features/context_building/context_presets.hpp features/context_building/context_presets.cpp
   features/context_building/context_source_list_model.hpp features/context_building/context_source_list_model.cpp
+  features/context_building/context_preset_list_model.hpp features/context_building/context_preset_list_model.cpp
 )

@@ -6,6 +6,6 @@ import Brevantis
 HomePage {
     chat: ChatSession
     conversations: Conversations
-    context: ContextSources
+    context: ContextSession
     connectivity: Connectivity
 }

@@ -15,7 +15,7 @@ TEST(ChatContextOverHolders, ReadsTheMixerAndModeAndReportsBack) {
     fixture.storeSource("s1", "Notes");
     fixture.storeSource("s2", "Plans");
     ASSERT_TRUE(fixture.startWithSources(2));
-    auto selection = fixture.read(contextSourceSelectionProvider);
+    auto selection = fixture.session()->mixer();
     waitForTask(selection->toggle("s2"));
     waitForTask(selection->setLockedRelevance("s1", 0.5));
     waitForTask(selection->toggleSolo("s1"));
@@ -33,10 +33,10 @@ TEST(ChatContextOverHolders, ReadsTheMixerAndModeAndReportsBack) {
 
     context->updateWeights({{"s1", 0.75}});
     context->updateOverflowed({"s1"});
-    EXPECT_EQ(*fixture.read(contextWeightsProvider)->state().find("s1"), 0.75);
-    EXPECT_TRUE(fixture.read(overflowedSourcesProvider)->state().contains("s1"));
+    EXPECT_EQ(*fixture.session()->list().weights.find("s1"), 0.75);
+    EXPECT_TRUE(fixture.session()->overflowed().contains("s1"));
 
-    fixture.read(contextModeProvider)->setMode(ContextMode::anonymous);
+    fixture.session()->contextMode()->setMode(ContextMode::anonymous);
     EXPECT_TRUE(context->isAnonymous());
 }
 

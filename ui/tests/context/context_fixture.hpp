@@ -1,7 +1,7 @@
 #pragma once
 // A container over a fresh store root whose timers run on a fake clock and
 // whose native router is the recording stand-in; helpers to put documents
-// in place before the holders are made and to read what they wrote.
+// in place before the context session is made and to read what they wrote.
 
 #include <QByteArray>
 #include <QStringList>
@@ -19,13 +19,14 @@
 class ContextFixture {
 public:
     ContextFixture() {
-        // The temporary root, unless a test makes the store unreachable.
-        container.overrideWith(localStoreProvider, [this](Ref&) {
-            return std::make_shared<LocalStore>([this] {
-                if (storeUnreachable) {
+        // The temporary root, unless a test makes the store unreachable. A
+        // read still on its way when the fixture goes finds no fixture in it.
+        container.overrideWith(localStoreProvider, [path = root.path(), unreachable = storeUnreachable](Ref&) {
+            return std::make_shared<LocalStore>([path, unreachable] {
+                if (*unreachable) {
                     throw StoreError("Store root unreachable");
                 }
-                return root.path();
+                return path;
             });
         });
         container.overrideWith(schedulerProvider, [this](Ref&) { return scheduler; });
@@ -50,6 +51,7 @@ public:
     std::shared_ptr<T> read(const Provider<T>& provider) {
         return container.read(provider);
     }
+    std::shared_ptr<ContextSession> session() { return container.read(contextSessionHolder); }
 
     // Starts the context holders with the stored mode "none" (so that no
     // clearing of an anonymous start runs) and runs the event loop until the
@@ -57,9 +59,9 @@ public:
     // selection entry.
     bool startWithSources(qsizetype count) {
         storeDocument("context_mode_preference/mode", R"({"value":"none"})");
-        auto selection = read(contextSourceSelectionProvider);
-        auto sources = read(contextSourcesProvider);
-        auto mode = read(contextModeProvider);
+        auto selection = session()->mixer();
+        auto sources = session()->sourceList();
+        auto mode = session()->contextMode();
         return processEventsUntil([&] {
             const auto& list = sources->state().sources;
             return mode->state() == ContextMode::none && !selection->state().isLoading && list.size() == count &&
@@ -70,7 +72,7 @@ public:
     }
 
     TempStoreRoot root;
-    bool storeUnreachable = false;
+    std::shared_ptr<bool> storeUnreachable = std::make_shared<bool>(false);
     ProviderContainer container;
     std::shared_ptr<FakeScheduler> scheduler = std::make_shared<FakeScheduler>();
     std::shared_ptr<RecordingRouterRegistry> registry = std::make_shared<RecordingRouterRegistry>();

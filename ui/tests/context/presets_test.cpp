@@ -30,8 +30,8 @@ QStringList namesOf(const QList<ContextPreset>& presets) {
     return names;
 }
 
-std::shared_ptr<ContextPresetsNotifier> loadedPresets(ContextFixture& fixture, qsizetype count) {
-    auto presets = fixture.read(contextPresetsProvider);
+std::shared_ptr<ContextPresetList> loadedPresets(ContextFixture& fixture, qsizetype count) {
+    auto presets = fixture.session()->presetList();
     EXPECT_TRUE(processEventsUntil([&] { return presets->state().presets.size() == count; }));
     return presets;
 }
@@ -72,7 +72,7 @@ TEST(PresetsTest, ADocumentThatIsNotAPresetOfItsOwnNameIsSkippedAndTheOthersLoad
         fixture.storeDocument("context_presets/" + id, content);
     }
     MessageCapture lines;
-    auto presets = fixture.read(contextPresetsProvider);
+    auto presets = fixture.session()->presetList();
     ASSERT_TRUE(processEventsUntil([&] { return lines.anyContains("✅ Loaded 1 presets"); }));
     EXPECT_EQ(namesOf(presets->state().presets), QStringList{"Fine"});
     EXPECT_FALSE(lines.anyContains("❌ Failed to load presets: "));
@@ -163,7 +163,7 @@ TEST(PresetsTest, AFailedWriteBecomesTheErrorAndChangesNothing) {
 TEST(PresetsTest, ChangesMadeWhileTheStoredPresetsAreReadAreKept) {
     ContextFixture fixture;
     fixture.storeDocument("context_presets/p1", presetDocument("p1", "Stored", "2024-02-01T10:00:00.000"));
-    auto presets = fixture.read(contextPresetsProvider);
+    auto presets = fixture.session()->presetList();
     auto created = presets->createPreset("Early", {"s1"});
     auto refused = presets->createPreset("stored", {"s1"});
     const auto early = waitForTask(std::move(created));

@@ -31,7 +31,7 @@ TEST(RouterSyncNativeTest, TheCoreEndsHoldingExactlyTheLastSelection) {
         fixture.storeSource(QStringLiteral("s%1").arg(i + 1), topics[i]);
     }
     ASSERT_TRUE(fixture.startWithSources(topics.size()));
-    auto selection = fixture.read(contextSourceSelectionProvider);
+    auto selection = fixture.session()->mixer();
     auto sync = fixture.read(contextRouterSyncProvider);  // registers all seven: the core keeps the last five
 
     waitForTask(selection->clearAll({"s1", "s2", "s3", "s4", "s5", "s6", "s7"}));

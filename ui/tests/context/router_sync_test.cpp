@@ -27,7 +27,7 @@ protected:
             fixture.storeSource(QStringLiteral("s%1").arg(i), QStringLiteral("Source %1").arg(i));
         }
         ASSERT_TRUE(fixture.startWithSources(count));
-        selection = fixture.read(contextSourceSelectionProvider);
+        selection = fixture.session()->mixer();
     }
 
     std::shared_ptr<ContextRouterSync> sync() { return fixture.read(contextRouterSyncProvider); }
@@ -44,7 +44,7 @@ protected:
     }
 
     ContextFixture fixture;
-    std::shared_ptr<ContextSourceSelectionNotifier> selection;
+    std::shared_ptr<ContextMixer> selection;
     qsizetype seen = 0;
 };
 
@@ -187,7 +187,7 @@ TEST_F(RouterSyncTest, EnteringAnonymousModeClearsTheRouterUntilTheModeChanges) 
     start(2);
     sync();
     newCalls();
-    auto mode = fixture.read(contextModeProvider);
+    auto mode = fixture.session()->contextMode();
     mode->setMode(ContextMode::anonymous);
     EXPECT_EQ(newCalls(), QStringList({"clear"})) << "at once, without the settle time";
     waitForTask(selection->toggle("s1"));

@@ -12,15 +12,21 @@ namespace {
 
 const QString selectionsFile = QStringLiteral("context_source_selections/selections");
 
-std::shared_ptr<ContextSourceSelectionNotifier> loadedSelection(ContextFixture& fixture) {
-    auto selection = fixture.read(contextSourceSelectionProvider);
+// The mixer alone, over the fixture's store: no source list drops the
+// settings of ids without a stored source.
+std::shared_ptr<ContextMixer> mixerAlone(ContextFixture& fixture) {
+    return std::make_shared<ContextMixer>(fixture.read(localStoreProvider));
+}
+
+std::shared_ptr<ContextMixer> loadedSelection(ContextFixture& fixture) {
+    auto selection = mixerAlone(fixture);
     EXPECT_TRUE(processEventsUntil([&] { return !selection->state().isLoading; }));
     return selection;
 }
 
 TEST(SelectionTest, StartsLoadingAndWithoutADocumentWritesNothingUntilTheFirstChange) {
     ContextFixture fixture;
-    auto selection = fixture.read(contextSourceSelectionProvider);
+    auto selection = mixerAlone(fixture);
     EXPECT_TRUE(selection->state().isLoading);
     ASSERT_TRUE(processEventsUntil([&] { return !selection->state().isLoading; }));
     EXPECT_TRUE(selection->state().selections.isEmpty());
@@ -51,7 +57,7 @@ TEST(SelectionTest, OperationsChangeOnlyTheirOwnCollectionAndEveryOneIsStored) {
     waitForTask(selection->toggleSolo("a"));
     waitForTask(selection->toggleMute("c"));
 
-    const ContextSourceSelectionState& state = selection->state();
+    const MixerSettings& state = selection->state();
     EXPECT_EQ(state.includedSourceIds(), QList<QString>({"a"}));
     EXPECT_EQ(state.selections.keys(), QList<QString>({"a", "b", "c"}));
     EXPECT_FALSE(state.isIncluded("x"));
@@ -112,7 +118,7 @@ TEST(SelectionTest, OperationsBeforeTheLoadEndsApplyInOrderOnTopOfWhatWasRead) {
     ContextFixture fixture;
     fixture.storeDocument(selectionsFile, R"({"selections":{"a":true,"b":false},"lockedRelevance":{"a":0.3},)"
                                           R"("mutedSources":[],"soloedSources":[]})");
-    auto selection = fixture.read(contextSourceSelectionProvider);
+    auto selection = mixerAlone(fixture);
     ASSERT_TRUE(selection->state().isLoading);
 
     // Issued while the stored state is still being read.
@@ -125,7 +131,7 @@ TEST(SelectionTest, OperationsBeforeTheLoadEndsApplyInOrderOnTopOfWhatWasRead) {
     EXPECT_TRUE(fixture.root.read(selectionsFile).contains("\"b\":false")) << "nothing written before the read";
 
     waitForTask(std::move(fifth));
-    const ContextSourceSelectionState& state = selection->state();
+    const MixerSettings& state = selection->state();
     EXPECT_FALSE(state.isLoading);
     EXPECT_EQ(state.includedSourceIds(), QList<QString>({"b", "new"}));
     EXPECT_FALSE(state.isIncluded("a"));
@@ -137,24 +143,23 @@ TEST(SelectionTest, OperationsBeforeTheLoadEndsApplyInOrderOnTopOfWhatWasRead) {
               R"("mutedSources":["a"],"soloedSources":[]})");
 }
 
-TEST(SelectionTest, AssemblyFeedbackHoldersReplaceTheirStateWholesale) {
+TEST(SelectionTest, AssemblyFeedbackReplacesItsStateWholesale) {
     ContextFixture fixture;
-    auto weights = fixture.read(contextWeightsProvider);
-    auto overflowed = fixture.read(overflowedSourcesProvider);
+    auto session = fixture.session();
     MessageCapture lines;
     ContextWeights map;
     map.set("b", 0.456);
     map.set("a", 1.0);
-    weights->updateWeights(map);
-    EXPECT_EQ(weights->state().keys(), QList<QString>({"b", "a"}));
+    session->showWeights(map);
+    EXPECT_EQ(session->list().weights.keys(), QList<QString>({"b", "a"}));
     EXPECT_EQ(lines.lines(), QStringList({"📊 Updating context weights: 2 entries", "   b: 0.46", "   a: 1.00"}));
 
-    overflowed->updateOverflowed({"x", "y"});
-    EXPECT_EQ(overflowed->state(), QSet<QString>({"x", "y"}));
+    session->showOverflowed({"x", "y"});
+    EXPECT_EQ(session->overflowed(), QSet<QString>({"x", "y"}));
     EXPECT_EQ(lines.lines().last(), "⚠️ Overflowed sources (locked but couldn't fit): [x, y]");
     const qsizetype printed = lines.lines().size();
-    overflowed->updateOverflowed({});
-    EXPECT_TRUE(overflowed->state().isEmpty());
+    session->showOverflowed({});
+    EXPECT_TRUE(session->overflowed().isEmpty());
     EXPECT_EQ(lines.lines().size(), printed) << "an empty list clears without a line";
 }
 

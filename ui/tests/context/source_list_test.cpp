@@ -25,18 +25,18 @@ protected:
                               R"({"id":"p1","name":"Trip","sourceIds":["s2","ghost"],"description":"For travel",)"
                               R"("icon":null,"createdAt":"2024-01-01T08:00:00.000","updatedAt":"2024-01-01T08:00:00.000"})");
         ASSERT_TRUE(fixture.startWithSources(2));
-        presets = fixture.read(contextPresetsProvider);
+        presets = fixture.session()->presetList();
         ASSERT_TRUE(processEventsUntil([&] { return presets->state().presets.size() == 1; }));
-        selection = fixture.read(contextSourceSelectionProvider);
-        mode = fixture.read(contextModeProvider);
-        sources = fixture.read(contextSourcesProvider);
+        selection = fixture.session()->mixer();
+        mode = fixture.session()->contextMode();
+        sources = fixture.session()->sourceList();
     }
 
     ContextFixture fixture;
-    std::shared_ptr<ContextPresetsNotifier> presets;
-    std::shared_ptr<ContextSourceSelectionNotifier> selection;
-    std::shared_ptr<ContextModeNotifier> mode;
-    std::shared_ptr<ContextSourcesNotifier> sources;
+    std::shared_ptr<ContextPresetList> presets;
+    std::shared_ptr<ContextMixer> selection;
+    std::shared_ptr<ContextModeSetting> mode;
+    std::shared_ptr<ContextSourceListing> sources;
 };
 
 TEST_F(SourceListTest, ATapOnEachKindOfEntryInEachMode) {
@@ -155,7 +155,7 @@ TEST_F(SourceListTest, ASkippedSourceKeepsItsMixerSettings) {
         fixture.storeDocument(c.file, c.content);
         waitForTask(sources->loadSources());
         EXPECT_EQ(sources->state().sources.size(), 1) << "the source is not listed";
-        const ContextSourceSelectionState& kept = selection->state();
+        const MixerSettings& kept = selection->state();
         EXPECT_TRUE(kept.isIncluded("s1"));
         ASSERT_TRUE(kept.lockedRelevance.contains("s1"));
         EXPECT_EQ(kept.lockedRelevance.at("s1"), 0.5);
@@ -174,7 +174,7 @@ TEST_F(SourceListTest, ASkippedSourceKeepsItsMixerSettings) {
 }
 
 TEST_F(SourceListTest, AFailedLoadKeepsTheListAndSetsTheError) {
-    fixture.storeUnreachable = true;
+    *fixture.storeUnreachable = true;
     MessageCapture lines;
     waitForTask(sources->loadSources());
     EXPECT_EQ(sources->state().sources.size(), 2);
@@ -187,9 +187,9 @@ TEST_F(SourceListTest, AFailedLoadKeepsTheListAndSetsTheError) {
 TEST_F(SourceListTest, ThePanelListMergesModesPresetsAndSourcesAndHidesSelectionsInAnonymousMode) {
     ContextWeights weights;
     weights.set("s1", 0.7);
-    fixture.read(contextWeightsProvider)->updateWeights(weights);
+    fixture.session()->showWeights(weights);
     mode->setMode(ContextMode::global);
-    auto list = fixture.read(contextSourcesWithRecentProvider);
+    const PanelList* list = &fixture.session()->list();
     QStringList ids;
     for (const ContextSource& entry : list->sources) {
         ids.append(entry.id);
@@ -205,7 +205,7 @@ TEST_F(SourceListTest, ThePanelListMergesModesPresetsAndSourcesAndHidesSelection
 
     mode->setMode(ContextMode::anonymous);
     presets->activatePreset("p1");
-    list = fixture.read(contextSourcesWithRecentProvider);  // made anew after the changes
+    list = &fixture.session()->list();  // made anew after the changes
     EXPECT_TRUE(list->isSourceIncluded("virtual-anonymous-mode"));
     EXPECT_TRUE(list->isSourceIncluded("preset-p1"));
     EXPECT_FALSE(list->isSourceIncluded("s1"));
@@ -219,7 +219,7 @@ TEST(ContextModeTest, AStoredModeNamedGlobalOrNoneIsLoaded) {
         SCOPED_TRACE(stored.toStdString());
         ContextFixture fixture;
         fixture.storeDocument(modeFile, stored);
-        auto mode = fixture.read(contextModeProvider);
+        auto mode = fixture.session()->contextMode();
         EXPECT_EQ(mode->state(), ContextMode::anonymous) << "every run starts anonymous";
         ASSERT_TRUE(processEventsUntil([&] { return mode->state() == expected; }));
     }
@@ -230,7 +230,7 @@ TEST(ContextModeTest, TheHomePagesSwitchToAnonymousWinsWhicheverFinishesFirst) {
         SCOPED_TRACE(switchBeforeLoadEnds ? "switch first" : "load first");
         ContextFixture fixture;
         fixture.storeDocument(modeFile, R"({"value":"global"})");
-        auto mode = fixture.read(contextModeProvider);
+        auto mode = fixture.session()->contextMode();
         if (!switchBeforeLoadEnds) {
             ASSERT_TRUE(processEventsUntil([&] { return mode->state() == ContextMode::global; }));
         }
@@ -252,11 +252,12 @@ TEST(ContextModeTest, AStartInAnonymousModeClearsTheSelectionsOfRealSources) {
             fixture.storeDocument(modeFile, stored);
         }
         fixture.storeDocument("context_source_selections/selections", R"({"selections":{"s1":true,"g":true}})");
-        auto selection = fixture.read(contextSourceSelectionProvider);
+        // The mixer alone: no source list drops the stale selections.
+        auto selection = std::make_shared<ContextMixer>(fixture.read(localStoreProvider));
         const ContextSource real{"s1", ContextSourceType::snippet, "Notes"};
         const ContextSource global{"g", ContextSourceType::globalContext, "Global Context (All)"};
         MessageCapture lines;
-        ContextModeNotifier mode(fixture.read(localStoreProvider), selection, [&] { return QList{real, global}; });
+        ContextModeSetting mode(fixture.read(localStoreProvider), selection, [&] { return QList{real, global}; });
         ASSERT_TRUE(processEventsUntil([&] { return selection->state().selections.contains("s1") &&
                                                     !selection->state().isIncluded("s1"); }));
         EXPECT_EQ(mode.state(), ContextMode::anonymous);

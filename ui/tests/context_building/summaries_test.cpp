@@ -217,7 +217,7 @@ protected:
         return saver;
     }
     // The context panel's list of the sources, which follows the store.
-    std::shared_ptr<ContextSourcesNotifier> list() { return container.read(contextSourcesProvider); }
+    std::shared_ptr<ContextSourceListing> list() { return container.read(contextSessionHolder)->sourceList(); }
     // Whether the list comes to hold count sources with no load running.
     bool listSettlesAt(qsizetype count) {
         auto sources = list();

@@ -62,7 +62,7 @@ TEST_F(StoredNamesTest, AHugePresetNameAndDescriptionAreCutAndTheFileIsKept) {
     root.write("context_presets/p1", QByteArray::fromStdString(document.dump()));
     const QByteArray stored = root.read("context_presets/p1");
 
-    auto presets = container.read(contextPresetsProvider);
+    auto presets = container.read(contextSessionHolder)->presetList();
     ASSERT_TRUE(processEventsUntil([&] { return presets->state().presets.size() == 1; }));
     const ContextPreset& shown = presets->state().presets.front();
     EXPECT_EQ(shown.name, shownName(huge));

@@ -35,7 +35,9 @@ QList<ContextPreset> decodePresets(const std::optional<QList<StoredDocument>>& d
 }  // namespace
 
 QCoro::Task<QList<ContextPreset>> ContextPresetRepositoryImpl::readAll() {
-    auto documents = co_await store_->store().getCollection(collection);
+    // Kept for the whole read: a repository that goes while it waits frees nothing under it.
+    const std::shared_ptr<LocalStore> store = store_;
+    auto documents = co_await store->store().getCollection(collection);
     // Decoded off the UI thread too: a damaged file may hold megabytes.
     auto decoding = offThread([documents = std::move(documents)] { return decodePresets(documents); });
     co_return co_await std::move(decoding);
@@ -79,4 +81,12 @@ QCoro::Task<bool> ContextPresetRepositoryImpl::presetNameExists(QString name) {
     const QString wanted = name.toLower();
     co_return std::any_of(presets.begin(), presets.end(),
                           [&wanted](const ContextPreset& preset) { return preset.name.toLower() == wanted; });
+}
+
+void ContextPresetRepositoryImpl::observe(std::function<void(const QString& id, bool deleted)> listener) {
+    store_->store().addObserver([listener = std::move(listener)](const DocumentChange& change) {
+        if (change.collection == collection) {
+            listener(change.id, change.written == nullptr);
+        }
+    });
 }

@@ -15,6 +15,7 @@ public:
     QCoro::Task<ContextPreset> updatePreset(ContextPreset preset) override;
     QCoro::Task<> deletePreset(QString id) override;
     QCoro::Task<bool> presetNameExists(QString name) override;
+    void observe(std::function<void(const QString& id, bool deleted)> listener) override;
 
 private:
     QCoro::Task<QList<ContextPreset>> readAll();

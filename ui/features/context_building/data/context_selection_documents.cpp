@@ -58,7 +58,7 @@ OrderedSet idSet(const Json& document, const char* key) {
 
 }  // namespace
 
-Json toJson(const ContextSourceSelectionState& state) {
+Json toJson(const MixerSettings& state) {
     Json selections = Json::object();
     for (const QString& id : state.selections.keys()) {
         selections[toStd(id)] = state.selections.at(id);
@@ -77,8 +77,8 @@ Json toJson(const ContextSourceSelectionState& state) {
 
 bool isOlderForm(const Json& document) { return !document.contains("selections"); }
 
-ContextSourceSelectionState fromJson(const Json& document) {
-    ContextSourceSelectionState state;
+MixerSettings fromJson(const Json& document) {
+    MixerSettings state;
     if (isOlderForm(document)) {
         state.selections = flags(document, "selections");
         return state;

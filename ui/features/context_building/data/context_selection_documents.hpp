@@ -7,20 +7,20 @@
 #include <QString>
 
 #include "core/store/json.hpp"
-#include "features/context_building/presentation/providers/context_source_selection_state.hpp"
+#include "features/context_building/mixer_settings.hpp"
 
 namespace context_selection_documents {
 
 inline const QString collection = QStringLiteral("context_source_selections");
 inline const QString documentId = QStringLiteral("selections");
 
-Json toJson(const ContextSourceSelectionState& state);
+Json toJson(const MixerSettings& state);
 
 // Whether the document has the older flat form.
 bool isOlderForm(const Json& document);
 
 // The four collections of either form (isLoading false). Raises
 // DocumentDecodeError on a value of the wrong kind.
-ContextSourceSelectionState fromJson(const Json& document);
+MixerSettings fromJson(const Json& document);
 
 }  // namespace context_selection_documents

@@ -3,6 +3,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <functional>
 
 #include "features/context_building/domain/context_preset.hpp"
 
@@ -19,4 +20,8 @@ public:
     virtual QCoro::Task<> deletePreset(QString id) = 0;
     // Whether a stored preset has this name, letter case aside.
     virtual QCoro::Task<bool> presetNameExists(QString name) = 0;
+    // Calls listener after every change of the stored presets made through
+    // the store, on the thread that made it, with the preset's id (empty when
+    // the whole collection changed) and whether it was deleted.
+    virtual void observe(std::function<void(const QString& id, bool deleted)> listener) = 0;
 };

@@ -65,7 +65,7 @@ Item {
             id: hover
         }
         TapHandler {
-            onTapped: ContextSources.toggleSource(tile.key)
+            onTapped: ContextSession.toggleSource(tile.key)
         }
 
         Column {
@@ -88,7 +88,7 @@ Item {
                     // The state decides: a click asks for the change and the
                     // box follows the source list.
                     nextCheckState: () => checkState
-                    onClicked: ContextSources.toggleSource(tile.key)
+                    onClicked: ContextSession.toggleSource(tile.key)
                     Accessible.name: tile.displayName
                 }
                 Item { width: Theme.spacingS; height: 1 }

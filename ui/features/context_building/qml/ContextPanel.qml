@@ -105,7 +105,7 @@ Item {
                 bottomMargin: Theme.spacingM
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                model: ContextSources.sources
+                model: ContextSession.sources
                 // Qt 6.4's qmllint does not see the document's ids from the
                 // list's header and delegates; the bindings below are sound.
                 // qmllint disable unqualified

@@ -10,14 +10,14 @@ Column {
     signal buildContextRequested
 
     TokenSummary {
-        includedText: ContextSources.state.includedTokensText
-        totalText: ContextSources.state.totalTokensText
+        includedText: ContextSession.includedTokensText
+        totalText: ContextSession.totalTokensText
     }
 
     Item { width: 1; height: Theme.spacingM }
 
     Column {
-        visible: ContextSources.state.hasIncluded
+        visible: ContextSession.hasIncluded
         width: headerColumn.width
 
         PanelButton {
@@ -32,12 +32,12 @@ Column {
 
     Column {
         objectName: "presetsSection"
-        visible: ContextSources.presetEntries.count > 0
+        visible: ContextSession.presetEntries.count > 0
         width: headerColumn.width
 
         SectionHeading { text: "Presets" }
         Repeater {
-            model: ContextSources.presetEntries
+            model: ContextSession.presetEntries
             delegate: ContextPresetsListTile {
                 width: parent.width
             }
@@ -51,11 +51,11 @@ Column {
 
     SectionHeading {
         objectName: "sourcesHeading"
-        visible: ContextSources.state.sourceCount > 0
-        text: "Sources (" + ContextSources.state.sourceCount + ")"
+        visible: ContextSession.sourceCount > 0
+        text: "Sources (" + ContextSession.sourceCount + ")"
     }
     SourcesEmptyState {
-        visible: ContextSources.state.sourceCount === 0
+        visible: ContextSession.sourceCount === 0
         width: headerColumn.width
     }
     Item { width: 1; height: Theme.spacingXs }

@@ -20,7 +20,7 @@ Item {
     function askToDelete() {
         Dialogs.ask({title: "Delete Preset", text: "Are you sure you want to delete \"" + displayName + "\"?",
                      confirmText: "Delete", destructive: true},
-                    answer => { if (answer === true) ContextPresets.deletePreset(key) })
+                    answer => { if (answer === true) ContextSession.presets.deletePreset(key) })
     }
 
     Rectangle {
@@ -33,7 +33,7 @@ Item {
         color: Theme.surfaceVariant
 
         TapHandler {
-            onTapped: ContextSources.toggleSource(tile.key)
+            onTapped: ContextSession.toggleSource(tile.key)
         }
 
         Row {
@@ -51,7 +51,7 @@ Item {
                 checked: tile.selected
                 checkable: false
                 autoExclusive: false
-                onClicked: ContextSources.toggleSource(tile.key)
+                onClicked: ContextSession.toggleSource(tile.key)
                 Accessible.name: tile.displayName
             }
             Item { width: Theme.spacingS; height: 1 }

@@ -83,7 +83,7 @@ Column {
             activeTooltip: "Unmute"
             inactiveTooltip: "Mute (exclude from context)"
             anchors.verticalCenter: parent.verticalCenter
-            onClicked: ContextMixer.toggleMute(mixer.sourceId)
+            onClicked: ContextSession.toggleMute(mixer.sourceId)
         }
         Item { width: 4; height: 1 }
         MixerButton {
@@ -95,7 +95,7 @@ Column {
             activeTooltip: "Unsolo"
             inactiveTooltip: "Solo (include only this source)"
             anchors.verticalCenter: parent.verticalCenter
-            onClicked: ContextMixer.toggleSolo(mixer.sourceId)
+            onClicked: ContextSession.toggleSolo(mixer.sourceId)
         }
         Item { width: 8; height: 1 }
         Text {
@@ -145,8 +145,8 @@ Column {
 
         DeferredTap {
             id: taps
-            onSingleTapped: ContextMixer.tapBar(mixer.sourceId, mixer.weight)
-            onDoubleTapped: ContextMixer.doubleTapBar(mixer.sourceId)
+            onSingleTapped: ContextSession.tapBar(mixer.sourceId, mixer.weight)
+            onDoubleTapped: ContextSession.doubleTapBar(mixer.sourceId)
         }
 
         // Once dragging, the bar keeps the point: nothing may take it over.
@@ -160,7 +160,7 @@ Column {
     }
 
     function startDrag() {
-        const start = ContextMixer.dragStartValue(sourceId, weight)
+        const start = ContextSession.dragStartValue(sourceId, weight)
         if (start < 0)
             return
         settling = false
@@ -179,7 +179,7 @@ Column {
     function endDrag() {
         if (!dragging)
             return
-        ContextMixer.endDrag(sourceId, dragValue)
+        ContextSession.endDrag(sourceId, dragValue)
         settling = true
         dragging = false
     }

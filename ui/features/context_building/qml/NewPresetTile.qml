@@ -15,12 +15,12 @@ Item {
 
     function startEditing() {
         editing = true
-        ContextPresets.startNewPreset()
+        ContextSession.presets.startNewPreset()
         nameField.forceActiveFocus()
     }
 
     Connections {
-        target: ContextPresets
+        target: ContextSession.presets
         function onNameMissing() { nameField.forceActiveFocus() }
         function onSaveRefused(text, durationMs) { SnackBars.show(text, SnackBars.Error, durationMs) }
         function onPresetSaved(text) {
@@ -50,10 +50,10 @@ Item {
             width: parent.width - 2 * Theme.spacingS
             anchors.verticalCenter: parent.verticalCenter
             placeholderText: "New preset name..."
-            enabled: !ContextPresets.state.saving
+            enabled: !ContextSession.presets.saving
             color: Theme.textPrimary
             background: null
-            onAccepted: ContextPresets.save(text)
+            onAccepted: ContextSession.presets.save(text)
         }
     }
 
@@ -67,16 +67,16 @@ Item {
 
         PanelButton {
             objectName: "updatePresetButton"
-            visible: ContextPresets.state.selectionModified
+            visible: ContextSession.presets.selectionModified
             width: parent.width
             filled: true
             iconName: "save"
-            text: "Update \"" + ContextPresets.state.activePresetName + "\""
-            onClicked: ContextPresets.updateActivePreset()
+            text: "Update \"" + ContextSession.presets.activePresetName + "\""
+            onClicked: ContextSession.presets.updateActivePreset()
         }
         PanelButton {
             objectName: "newPresetButton"
-            visible: !ContextPresets.state.selectionModified
+            visible: !ContextSession.presets.selectionModified
             width: parent.width
             iconName: "add"
             text: "New Preset"

@@ -60,7 +60,7 @@ Item {
             verify(!radio.checked)
             verify(!findChild(preset, "deletePresetButton").visible)
             mouseClick(radio)
-            tryVerify(() => fixture.activePresetName() === "Backend", 3000, "active: " + fixture.activePresetName() + " error: " + ContextSources.errorText)
+            tryVerify(() => fixture.activePresetName() === "Backend", 3000, "active: " + fixture.activePresetName() + " error: " + ContextSession.errorText)
             tryCompare(radio, "checked", true)
             compare(fixture.includedIds(), ["a"])
             compare(fixture.mode(), "none")

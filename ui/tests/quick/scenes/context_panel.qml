@@ -36,7 +36,7 @@ Page {
             if (!fixture.settled(9))
                 return
             running = false
-            ContextSources.toggleSource("preset-p1")
+            ContextSession.toggleSource("preset-p1")
             fixture.setWeights({s0: 0.82, s1: 0.47, s2: 0.9, s3: 0.61, s4: 0.35, s5: 0.12, s6: 0.05, s7: 0.28})
             fixture.setOverflowed(["s2"])
             adjust.start()
@@ -47,7 +47,7 @@ Page {
     Timer {
         id: adjust
         interval: 50
-        onTriggered: ContextSources.toggleSource("s4")
+        onTriggered: ContextSession.toggleSource("s4")
     }
 
     ContextPanel {

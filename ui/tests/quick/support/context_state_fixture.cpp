@@ -1,13 +1,13 @@
 #include "context_state_fixture.hpp"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "app/providers/context_providers.hpp"
 #include "app/providers/store_providers.hpp"
@@ -16,11 +16,12 @@
 namespace {
 
 // Shared by every fixture of the process: the application's container is
-// overridden once.
+// pointed once at one store root and one clock.
 struct Shared {
-    std::unique_ptr<QTemporaryDir> pending = std::make_unique<QTemporaryDir>();
-    std::unique_ptr<QTemporaryDir> current;
+    QTemporaryDir root;
     std::shared_ptr<FakeScheduler> scheduler = std::make_shared<FakeScheduler>();
+    // The documents of the next start(): collection, id and object.
+    std::vector<std::tuple<QString, QString, Json>> pending;
 };
 
 Shared& shared() {
@@ -28,8 +29,7 @@ Shared& shared() {
         auto* made = new Shared;
         ProviderContainer& root = ProviderContainer::root();
         root.overrideWith(localStoreProvider, [made](Ref&) {
-            const QString path = made->current ? made->current->path() : made->pending->path();
-            return std::make_shared<LocalStore>([path] { return path; });
+            return std::make_shared<LocalStore>([path = made->root.path()] { return path; });
         });
         root.overrideWith(schedulerProvider, [made](Ref&) { return made->scheduler; });
         return made;
@@ -37,17 +37,14 @@ Shared& shared() {
     return *instance;
 }
 
-template <class T>
-std::shared_ptr<T> holder(const Provider<T>& provider) {
-    return ProviderContainer::root().read(provider);
-}
+std::shared_ptr<ContextSession> session() { return ProviderContainer::root().read(contextSessionHolder); }
 
-void write(const QString& relative, const QByteArray& bytes) {
-    const QString target = shared().pending->filePath(relative);
-    QDir().mkpath(QFileInfo(target).path());
-    QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-        qFatal("cannot write %s", qPrintable(target));
+void put(const QString& relative, const QByteArray& json) {
+    try {
+        shared().pending.emplace_back(relative.section('/', 0, 0), relative.section('/', 1),
+                                      Json::parse(json.toStdString()));
+    } catch (const std::exception& error) {
+        qFatal("not a JSON document for %s: %s", qPrintable(relative), error.what());
     }
 }
 
@@ -58,7 +55,7 @@ ContextStateFixture::ContextStateFixture(QObject* parent) : QObject(parent) { sh
 void ContextStateFixture::storeSource(const QString& id, const QString& name, int tokens, const QString& type) {
     QJsonObject source{{"id", id}, {"type", type}, {"path", name}, {"content", "Text of " + name}};
     source.insert("tokenCount", tokens >= 0 ? QJsonValue(tokens) : QJsonValue());
-    write("context_sources/" + id, QJsonDocument(source).toJson(QJsonDocument::Compact));
+    put("context_sources/" + id, QJsonDocument(source).toJson(QJsonDocument::Compact));
 }
 
 void ContextStateFixture::storePreset(const QString& id, const QString& name, const QStringList& sourceIds) {
@@ -69,30 +66,42 @@ void ContextStateFixture::storePreset(const QString& id, const QString& name, co
                              {"icon", QJsonValue()},
                              {"createdAt", "2026-01-02T10:00:00.000"},
                              {"updatedAt", "2026-01-02T10:00:00.000"}};
-    write("context_presets/" + id, QJsonDocument(preset).toJson(QJsonDocument::Compact));
+    put("context_presets/" + id, QJsonDocument(preset).toJson(QJsonDocument::Compact));
 }
 
-void ContextStateFixture::storeDocument(const QString& relative, const QString& json) { write(relative, json.toUtf8()); }
+void ContextStateFixture::storeDocument(const QString& relative, const QString& json) { put(relative, json.toUtf8()); }
 
 void ContextStateFixture::start() {
     Shared& state = shared();
-    if (!QFile::exists(state.pending->filePath("context_mode_preference/mode"))) {
-        write("context_mode_preference/mode", R"({"value":"none"})");
+    // Made first, so that it follows the store through what comes.
+    const std::shared_ptr<ContextSession> context = session();
+    const std::shared_ptr<LocalStore> store = ProviderContainer::root().read(localStoreProvider);
+    // Start over as "Delete All Data" does, and drop what that keeps.
+    store->clear();
+    for (const QString& kept : {QStringLiteral("context_presets"), QStringLiteral("context_source_selections"),
+                                QStringLiteral("context_mode_preference")}) {
+        store->store().removeCollection(kept);
     }
-    state.current = std::move(state.pending);
-    state.pending = std::make_unique<QTemporaryDir>();
-    ProviderContainer& root = ProviderContainer::root();
-    root.invalidate(localStoreProvider);
-    holder(contextWeightsProvider)->updateWeights({});
-    holder(overflowedSourcesProvider)->updateOverflowed({});
-    // Made now, so that the loads start at once.
-    holder(contextSourcesProvider);
+    const bool modeStored = std::any_of(state.pending.begin(), state.pending.end(), [](const auto& document) {
+        return std::get<0>(document) == QStringLiteral("context_mode_preference");
+    });
+    if (!modeStored) {
+        put("context_mode_preference/mode", R"({"value":"none"})");
+    }
+    for (const auto& [collection, id, object] : state.pending) {
+        store->store().set(collection, id, object);
+    }
+    state.pending.clear();
+    context->showWeights({});
+    context->showOverflowed({});
 }
 
 bool ContextStateFixture::settled(int count) const {
-    const auto selection = holder(contextSourceSelectionProvider);
-    const auto& sources = holder(contextSourcesProvider)->state().sources;
-    if (selection->state().isLoading || holder(contextPresetsProvider)->state().isLoading || sources.size() != count) {
+    const std::shared_ptr<ContextSession> context = session();
+    const auto& selection = context->mixer();
+    const auto& sources = context->sourceList()->state().sources;
+    if (selection->state().isLoading || context->presetList()->state().isLoading ||
+        context->contextMode()->isLoading() || context->sourceList()->state().isLoading || sources.size() != count) {
         return false;
     }
     return std::all_of(sources.begin(), sources.end(),
@@ -104,11 +113,11 @@ void ContextStateFixture::setWeights(const QVariantMap& weights) {
     for (auto it = weights.begin(); it != weights.end(); ++it) {
         next.set(it.key(), it.value().toDouble());
     }
-    holder(contextWeightsProvider)->updateWeights(std::move(next));
+    session()->showWeights(std::move(next));
 }
 
 void ContextStateFixture::setOverflowed(const QStringList& ids) {
-    holder(overflowedSourcesProvider)->updateOverflowed(QList<QString>(ids.begin(), ids.end()));
+    session()->showOverflowed(QList<QString>(ids.begin(), ids.end()));
 }
 
 void ContextStateFixture::advanceClock(int milliseconds) {
@@ -116,37 +125,37 @@ void ContextStateFixture::advanceClock(int milliseconds) {
 }
 
 QStringList ContextStateFixture::includedIds() const {
-    return holder(contextSourceSelectionProvider)->state().includedSourceIds();
+    return session()->mixer()->state().includedSourceIds();
 }
 
 QVariant ContextStateFixture::lockedRelevance(const QString& id) const {
-    const double* locked = holder(contextSourceSelectionProvider)->state().lockedRelevance.find(id);
+    const double* locked = session()->mixer()->state().lockedRelevance.find(id);
     return locked != nullptr ? QVariant(*locked) : QVariant();
 }
 
 bool ContextStateFixture::isMuted(const QString& id) const {
-    return holder(contextSourceSelectionProvider)->state().isMuted(id);
+    return session()->mixer()->state().isMuted(id);
 }
 
 bool ContextStateFixture::isSoloed(const QString& id) const {
-    return holder(contextSourceSelectionProvider)->state().isSoloed(id);
+    return session()->mixer()->state().isSoloed(id);
 }
 
 QStringList ContextStateFixture::presetNames() const {
     QStringList names;
-    for (const ContextPreset& preset : holder(contextPresetsProvider)->state().presets) {
+    for (const ContextPreset& preset : session()->presetList()->state().presets) {
         names.append(preset.name);
     }
     return names;
 }
 
 QString ContextStateFixture::activePresetName() const {
-    const std::optional<ContextPreset> active = holder(contextPresetsProvider)->state().activePreset();
+    const std::optional<ContextPreset> active = session()->presetList()->state().activePreset();
     return active ? active->name : QString();
 }
 
-QString ContextStateFixture::mode() const { return name(holder(contextModeProvider)->state()); }
+QString ContextStateFixture::mode() const { return name(session()->contextMode()->state()); }
 
 void ContextStateFixture::setMode(const QString& mode) {
-    holder(contextModeProvider)->setMode(contextModeNamed(mode).value_or(ContextMode::none));
+    session()->contextMode()->setMode(contextModeNamed(mode).value_or(ContextMode::none));
 }

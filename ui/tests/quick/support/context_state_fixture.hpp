@@ -1,9 +1,9 @@
 #pragma once
-// The context holders of a screen test over a store of its own: the
-// application's container is pointed (once, before any face is made) at a
-// temporary store root and at a clock the test moves. A test puts documents
-// in place, starts the holders, sets the last assembly's weights and reads
-// back what the screen changed.
+// The context session of a screen test over a store of its own: the
+// application's container is pointed (once, before the session is made) at a
+// temporary store root and at a clock the test moves. A test gives the
+// documents to store, starts over with them, sets the last assembly's
+// weights and reads back what the screen changed.
 //   ContextStateFixture { id: fixture }
 //   fixture.storeSource("a", "Notes", 120); fixture.start()
 //   tryVerify(() => fixture.settled(1))
@@ -22,15 +22,17 @@ class ContextStateFixture : public QObject {
 public:
     explicit ContextStateFixture(QObject* parent = nullptr);
 
-    // Documents for the next start().
+    // Documents for the next start(): "collection/id" and a JSON object.
     Q_INVOKABLE void storeSource(const QString& id, const QString& name, int tokens = -1,
                                  const QString& type = QStringLiteral("snippet"));
     Q_INVOKABLE void storePreset(const QString& id, const QString& name, const QStringList& sourceIds);
     Q_INVOKABLE void storeDocument(const QString& relative, const QString& json);
-    // Makes every context holder anew over the stored documents, on a fresh
-    // root after the last start; the mode is "none" unless one was stored.
+    // Clears the store as "Delete All Data" does, also of the presets, the
+    // mixer and the mode, and writes the documents given since the last
+    // start through it; the session, made once, follows. The mode is "none"
+    // unless one was given; the last assembly's feedback is cleared.
     Q_INVOKABLE void start();
-    // Whether the holders have read the store and list count sources.
+    // Whether the session has read the store since and lists count sources.
     Q_INVOKABLE bool settled(int count) const;
 
     // The last assembly's feedback.
@@ -41,7 +43,7 @@ public:
     // page does at its start, leaving the selections as they are.
     Q_INVOKABLE void setMode(const QString& mode);
 
-    // What the holders now hold.
+    // What the session now holds.
     Q_INVOKABLE QStringList includedIds() const;
     // The locked relevance, or undefined when unlocked.
     Q_INVOKABLE QVariant lockedRelevance(const QString& id) const;

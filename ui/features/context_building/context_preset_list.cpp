@@ -1,4 +1,4 @@
-#include "features/context_building/presentation/providers/context_presets_notifier.hpp"
+#include "features/context_building/context_preset_list.hpp"
 
 #include <QDebug>
 #include <QPointer>
@@ -6,13 +6,27 @@
 #include "core/errors/failure_text.hpp"
 #include "core/state/next_event_loop_turn.hpp"
 
-ContextPresetsNotifier::ContextPresetsNotifier(std::shared_ptr<ContextPresetRepository> repository)
-    : StateNotifier<ContextPresetsState>(ContextPresetsState{}), repository_(std::move(repository)) {
+ContextPresetList::ContextPresetList(std::shared_ptr<ContextPresetRepository> repository)
+    : StateNotifier<PresetListContents>(PresetListContents{}), repository_(std::move(repository)) {
+    repository_->observe([self = QPointer<ContextPresetList>(this)](const QString& id, bool deleted) {
+        if (self) {
+            self->storeChanged(id, deleted);
+        }
+    });
     loadFirstTime();
 }
 
-QCoro::Task<> ContextPresetsNotifier::loadFirstTime() {
-    QPointer<ContextPresetsNotifier> self(this);
+void ContextPresetList::storeChanged(const QString& id, bool deleted) {
+    ++storeChanges_;
+    const bool activeGone = deleted && state().activePresetId && (id.isEmpty() || id == *state().activePresetId);
+    setState(state().copyWith({.clearActivePreset = activeGone, .isLoading = true, .error = state().error}));
+    if (loaded_.isOpen()) {
+        reloadAfterStoreChange_.request();
+    }
+}
+
+QCoro::Task<> ContextPresetList::loadFirstTime() {
+    QPointer<ContextPresetList> self(this);
     co_await nextEventLoopTurn();
     if (self) {
         co_await loadPresets();
@@ -24,23 +38,34 @@ QCoro::Task<> ContextPresetsNotifier::loadFirstTime() {
 
 // Logs "❌ Failed to <what>: <error>" and sets the error "Failed to <what>:
 // <error>"; call inside a catch block.
-void ContextPresetsNotifier::fail(const QString& what) {
+void ContextPresetList::fail(const QString& what) {
     const QString text = QStringLiteral("Failed to ") + what + QStringLiteral(": ") +
                          asyncErrorText(std::current_exception());
     qWarning().noquote() << QStringLiteral("❌ ") + text;
     setState(state().copyWith({.isLoading = false, .error = text}));
 }
 
-QCoro::Task<> ContextPresetsNotifier::loadPresets() {
-    QPointer<ContextPresetsNotifier> self(this);
+QCoro::Task<> ContextPresetList::loadPresets() {
     setState(state().copyWith({.isLoading = true}));
+    co_await readPresets();
+}
+
+QCoro::Task<> ContextPresetList::readPresets() {
+    QPointer<ContextPresetList> self(this);
     try {
-        QList<ContextPreset> presets = co_await repository_->getAllPresets();
-        if (!self) {
-            co_return;
-        }
+        // A change that lands while the store is read may be missing from
+        // what was read: read again until none did.
+        QList<ContextPreset> presets;
+        std::uint64_t seen = 0;
+        do {
+            seen = storeChanges_;
+            presets = co_await repository_->getAllPresets();
+            if (!self) {
+                co_return;
+            }
+        } while (storeChanges_ != seen);
         const qsizetype count = presets.size();
-        setState(state().copyWith({.presets = std::move(presets), .isLoading = false}));
+        setState(state().copyWith({.presets = std::move(presets), .isLoading = false, .error = state().error}));
         qInfo().noquote() << QStringLiteral("✅ Loaded %1 presets").arg(count);
     } catch (...) {
         if (self) {
@@ -49,9 +74,9 @@ QCoro::Task<> ContextPresetsNotifier::loadPresets() {
     }
 }
 
-QCoro::Task<std::optional<ContextPreset>> ContextPresetsNotifier::createPreset(QString name,
+QCoro::Task<std::optional<ContextPreset>> ContextPresetList::createPreset(QString name,
                                                                                QList<QString> sourceIds) {
-    QPointer<ContextPresetsNotifier> self(this);
+    QPointer<ContextPresetList> self(this);
     co_await loaded_;
     try {
         if (co_await repository_->presetNameExists(name)) {
@@ -78,8 +103,8 @@ QCoro::Task<std::optional<ContextPreset>> ContextPresetsNotifier::createPreset(Q
     co_return std::nullopt;
 }
 
-QCoro::Task<bool> ContextPresetsNotifier::updatePreset(ContextPreset preset) {
-    QPointer<ContextPresetsNotifier> self(this);
+QCoro::Task<bool> ContextPresetList::updatePreset(ContextPreset preset) {
+    QPointer<ContextPresetList> self(this);
     co_await loaded_;
     try {
         const ContextPreset stored = co_await repository_->updatePreset(preset);
@@ -104,8 +129,8 @@ QCoro::Task<bool> ContextPresetsNotifier::updatePreset(ContextPreset preset) {
     co_return false;
 }
 
-QCoro::Task<bool> ContextPresetsNotifier::deletePreset(QString id) {
-    QPointer<ContextPresetsNotifier> self(this);
+QCoro::Task<bool> ContextPresetList::deletePreset(QString id) {
+    QPointer<ContextPresetList> self(this);
     co_await loaded_;
     try {
         co_await repository_->deletePreset(id);
@@ -125,7 +150,7 @@ QCoro::Task<bool> ContextPresetsNotifier::deletePreset(QString id) {
     co_return false;
 }
 
-void ContextPresetsNotifier::activatePreset(std::optional<QString> id) {
+void ContextPresetList::activatePreset(std::optional<QString> id) {
     if (id) {
         qInfo().noquote() << QStringLiteral("✅ Activated preset: ") + *id;
         setState(state().copyWith({.activePresetId = id}));

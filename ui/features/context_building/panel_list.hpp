@@ -7,10 +7,13 @@
 #include <optional>
 
 #include "features/context_building/domain/context_source.hpp"
-#include "features/context_building/presentation/providers/context_source_selection_state.hpp"
-#include "features/context_building/presentation/providers/context_weights_notifier.hpp"
+#include "features/context_building/mixer_settings.hpp"
+#include "core/utils/ordered_map.hpp"
 
-struct ContextSourcesState {
+// The weight the latest assembly gave each source.
+using ContextWeights = OrderedMap<double>;
+
+struct SourceListing {
     QList<ContextSource> sources;
     bool isLoading = false;
     std::optional<QString> error;
@@ -18,12 +21,12 @@ struct ContextSourcesState {
     qint64 totalTokens() const;
 
     // sources not given keeps the list; error not given: the new state has none.
-    ContextSourcesState copyWith(bool newIsLoading, std::optional<QList<ContextSource>> newSources = std::nullopt,
+    SourceListing copyWith(bool newIsLoading, std::optional<QList<ContextSource>> newSources = std::nullopt,
                                  std::optional<QString> newError = std::nullopt) const;
 };
 
-struct ContextSourcesWithSelectionState : ContextSourcesState {
-    ContextSourceSelectionState selection;
+struct PanelList : SourceListing {
+    MixerSettings selection;
     ContextWeights weights;
 
     bool isSourceIncluded(const QString& id) const { return selection.isIncluded(id); }
@@ -31,7 +34,7 @@ struct ContextSourcesWithSelectionState : ContextSourcesState {
     qint64 totalIncludedTokens() const;
 
     // Keeps selection and weights.
-    ContextSourcesWithSelectionState copyWith(bool newIsLoading,
+    PanelList copyWith(bool newIsLoading,
                                               std::optional<QList<ContextSource>> newSources = std::nullopt,
                                               std::optional<QString> newError = std::nullopt) const;
 };

@@ -8,7 +8,7 @@
 
 #include "features/context_building/domain/context_preset.hpp"
 
-struct ContextPresetsState {
+struct PresetListContents {
     QList<ContextPreset> presets;
     std::optional<QString> activePresetId;
     bool isLoading = false;
@@ -24,5 +24,5 @@ struct ContextPresetsState {
         std::optional<bool> isLoading;
         std::optional<QString> error;  // not given: the new state has none
     };
-    ContextPresetsState copyWith(Changes changes) const;
+    PresetListContents copyWith(Changes changes) const;
 };

@@ -8,7 +8,7 @@
 
 #include "core/utils/ordered_map.hpp"
 
-struct ContextSourceSelectionState {
+struct MixerSettings {
     OrderedMap<bool> selections;         // an absent id is not included
     OrderedMap<double> lockedRelevance;  // 0 to 1
     OrderedSet mutedSources;
@@ -27,5 +27,5 @@ struct ContextSourceSelectionState {
         std::optional<OrderedSet> soloedSources;
         std::optional<bool> isLoading;
     };
-    ContextSourceSelectionState copyWith(Changes changes) const;
+    MixerSettings copyWith(Changes changes) const;
 };

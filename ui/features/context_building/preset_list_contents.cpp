@@ -1,6 +1,6 @@
-#include "features/context_building/presentation/providers/context_presets_state.hpp"
+#include "features/context_building/preset_list_contents.hpp"
 
-std::optional<ContextPreset> ContextPresetsState::activePreset() const {
+std::optional<ContextPreset> PresetListContents::activePreset() const {
     if (!activePresetId) {
         return std::nullopt;
     }
@@ -12,11 +12,11 @@ std::optional<ContextPreset> ContextPresetsState::activePreset() const {
     return std::nullopt;
 }
 
-ContextPresetsState ContextPresetsState::copyWith(Changes changes) const {
+PresetListContents PresetListContents::copyWith(Changes changes) const {
     std::optional<QString> active = changes.activePresetId ? changes.activePresetId : activePresetId;
     if (changes.clearActivePreset) {
         active.reset();
     }
-    return ContextPresetsState{std::move(changes.presets).value_or(presets), std::move(active),
+    return PresetListContents{std::move(changes.presets).value_or(presets), std::move(active),
                                changes.isLoading.value_or(isLoading), std::move(changes.error)};
 }

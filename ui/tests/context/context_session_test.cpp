@@ -1,39 +1,36 @@
-// The context panel's faces over the real holders: what the mixer bar's
-// gestures do in each state of a source, and the new-preset tile's save and
-// update flows with the texts they report.
+// The context session over a real store: what the mixer bar's gestures do
+// in each state of a source, the panel's rows and summary, and the
+// new-preset tile's save and update flows with the texts they report.
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include "context_fixture.hpp"
-#include "features/context_building/presentation/context_mixer_face.hpp"
-#include "features/context_building/presentation/context_presets_face.hpp"
-#include "features/context_building/presentation/context_sources_face.hpp"
 #include "qt_gtest_printers.hpp"
 #include "wait_for_task.hpp"
 
 namespace {
 
-class ContextFacesTest : public ::testing::Test {
+class ContextSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fixture.storeSource("a", "Notes", 1500);
         fixture.storeSource("b", "Spec", 250);
         ASSERT_TRUE(fixture.startWithSources(2));
-        selection = fixture.read(contextSourceSelectionProvider);
+        selection = fixture.session()->mixer();
     }
 
     bool settle(const std::function<bool()>& done) { return processEventsUntil(done); }
 
     ContextFixture fixture;
-    std::shared_ptr<ContextSourceSelectionNotifier> selection;
+    std::shared_ptr<ContextMixer> selection;
 };
 
 enum class SourceState { unlocked, locked, muted };
 enum class Gesture { tap, doubleTap, drag };
 
-TEST_F(ContextFacesTest, BarGesturesLockOnlyWhenUnlockedUnlockOnlyWhenLockedAndDoNothingWhenMuted) {
-    ContextMixerFace mixer(fixture.container);
+TEST_F(ContextSessionTest, BarGesturesLockOnlyWhenUnlockedUnlockOnlyWhenLockedAndDoNothingWhenMuted) {
+    ContextSession& mixer = *fixture.session();
     const struct {
         SourceState state;
         Gesture gesture;
@@ -77,15 +74,15 @@ TEST_F(ContextFacesTest, BarGesturesLockOnlyWhenUnlockedUnlockOnlyWhenLockedAndD
     }
 }
 
-TEST_F(ContextFacesTest, ADragStartsAtTheLockElseAtTheShownWeight) {
-    ContextMixerFace mixer(fixture.container);
+TEST_F(ContextSessionTest, ADragStartsAtTheLockElseAtTheShownWeight) {
+    ContextSession& mixer = *fixture.session();
     EXPECT_DOUBLE_EQ(mixer.dragStartValue("a", 0.3), 0.3);
     waitForTask(selection->setLockedRelevance("a", 0.7));
     EXPECT_DOUBLE_EQ(mixer.dragStartValue("a", 0.3), 0.7);
 }
 
-TEST_F(ContextFacesTest, MuteAndSoloWorkOnAMutedSource) {
-    ContextMixerFace mixer(fixture.container);
+TEST_F(ContextSessionTest, MuteAndSoloWorkOnAMutedSource) {
+    ContextSession& mixer = *fixture.session();
     mixer.toggleMute("a");
     ASSERT_TRUE(settle([&] { return selection->state().isMuted("a"); }));
     mixer.toggleSolo("a");
@@ -96,9 +93,9 @@ TEST_F(ContextFacesTest, MuteAndSoloWorkOnAMutedSource) {
 
 // The sources section reads by role; a solo is a change of one row, so the
 // other tiles keep their delegates.
-TEST_F(ContextFacesTest, ASoloShowsAsAChangeOfItsSourcesRowAlone) {
-    ContextSourcesFace sources(fixture.container);
-    ContextMixerFace mixer(fixture.container);
+TEST_F(ContextSessionTest, ASoloShowsAsAChangeOfItsSourcesRowAlone) {
+    ContextSession& sources = *fixture.session();
+    ContextSession& mixer = sources;
     ContextSourceListModel& rows = *sources.sources();
     ASSERT_TRUE(settle([&] { return rows.count() == 2; }));
     const QModelIndex b = rows.index(rows.indexOf("b"));
@@ -122,29 +119,29 @@ TEST_F(ContextFacesTest, ASoloShowsAsAChangeOfItsSourcesRowAlone) {
     EXPECT_FALSE(rows.data(rows.index(rows.indexOf("a")), ContextSourceListModel::SoloedRole).toBool());
 }
 
-TEST_F(ContextFacesTest, SourcesFaceSplitsTheListAndSumsTheIncludedTokens) {
-    ContextSourcesFace sources(fixture.container);
-    ASSERT_TRUE(settle([&] { return sources.state().sourceCount == 2; }));
+TEST_F(ContextSessionTest, TheSessionSplitsTheListAndSumsTheIncludedTokens) {
+    ContextSession& sources = *fixture.session();
+    ASSERT_TRUE(settle([&] { return sources.sourceCount() == 2; }));
     EXPECT_EQ(sources.presetEntries()->count(), 2) << "the two modes";
-    EXPECT_EQ(sources.state().includedTokensText, QStringLiteral("1.8k"));
-    EXPECT_EQ(sources.state().totalTokensText, QStringLiteral("1.8k"));
-    EXPECT_TRUE(sources.state().hasIncluded);
+    EXPECT_EQ(sources.includedTokensText(), QStringLiteral("1.8k"));
+    EXPECT_EQ(sources.totalTokensText(), QStringLiteral("1.8k"));
+    EXPECT_TRUE(sources.hasIncluded());
 
     sources.toggleSource("a");
-    ASSERT_TRUE(settle([&] { return sources.state().includedTokensText == QStringLiteral("250"); }));
+    ASSERT_TRUE(settle([&] { return sources.includedTokensText() == QStringLiteral("250"); }));
     sources.toggleSource("b");
-    ASSERT_TRUE(settle([&] { return !sources.state().hasIncluded; }))
+    ASSERT_TRUE(settle([&] { return !sources.hasIncluded(); }))
         << "no mode, no preset and no source: nothing to build from";
 
     sources.toggleSource(virtualAnonymousModeId);
-    ASSERT_TRUE(settle([&] { return sources.state().hasIncluded; })) << "the anonymous entry counts as included";
-    EXPECT_EQ(sources.state().includedTokensText, QStringLiteral("0"));
+    ASSERT_TRUE(settle([&] { return sources.hasIncluded(); })) << "the anonymous entry counts as included";
+    EXPECT_EQ(sources.includedTokensText(), QStringLiteral("0"));
 }
 
-TEST_F(ContextFacesTest, SaveRefusesABlankNameAndAnEmptySelection) {
-    ContextPresetsFace presets(fixture.container);
-    QSignalSpy missing(&presets, &ContextPresetsFace::nameMissing);
-    QSignalSpy refused(&presets, &ContextPresetsFace::saveRefused);
+TEST_F(ContextSessionTest, SaveRefusesABlankNameAndAnEmptySelection) {
+    ContextPresets& presets = *fixture.session()->presets();
+    QSignalSpy missing(&presets, &ContextPresets::nameMissing);
+    QSignalSpy refused(&presets, &ContextPresets::saveRefused);
     presets.save(QStringLiteral("   "));
     EXPECT_EQ(missing.count(), 1);
 
@@ -153,21 +150,21 @@ TEST_F(ContextFacesTest, SaveRefusesABlankNameAndAnEmptySelection) {
     ASSERT_EQ(refused.count(), 1);
     EXPECT_EQ(refused[0][0].toString(), QStringLiteral("No sources selected. Please select at least one source."));
     EXPECT_EQ(refused[0][1].toInt(), 2000);
-    EXPECT_TRUE(fixture.read(contextPresetsProvider)->state().presets.isEmpty());
+    EXPECT_TRUE(fixture.session()->presetList()->state().presets.isEmpty());
 }
 
-TEST_F(ContextFacesTest, SavedPresetBecomesActiveAndADuplicateNameIsRefusedWithTheStatesError) {
-    ContextPresetsFace presets(fixture.container);
-    QSignalSpy saved(&presets, &ContextPresetsFace::presetSaved);
-    QSignalSpy refused(&presets, &ContextPresetsFace::saveRefused);
-    auto presetsHolder = fixture.read(contextPresetsProvider);
+TEST_F(ContextSessionTest, SavedPresetBecomesActiveAndADuplicateNameIsRefusedWithTheStatesError) {
+    ContextPresets& presets = *fixture.session()->presets();
+    QSignalSpy saved(&presets, &ContextPresets::presetSaved);
+    QSignalSpy refused(&presets, &ContextPresets::saveRefused);
+    auto presetsHolder = fixture.session()->presetList();
 
     presets.save(QStringLiteral("  Work "));
     ASSERT_TRUE(settle([&] { return saved.count() == 1; }));
     EXPECT_EQ(saved[0][0].toString(), QStringLiteral("Preset \"Work\" saved!"));
-    EXPECT_EQ(presets.state().activePresetName, QStringLiteral("Work"));
-    EXPECT_FALSE(presets.state().selectionModified);
-    EXPECT_FALSE(presets.state().saving);
+    EXPECT_EQ(presets.activePresetName(), QStringLiteral("Work"));
+    EXPECT_FALSE(presets.selectionModified());
+    EXPECT_FALSE(presets.saving());
 
     presets.save(QStringLiteral("WORK"));
     ASSERT_TRUE(settle([&] { return refused.count() == 1; }));
@@ -176,46 +173,46 @@ TEST_F(ContextFacesTest, SavedPresetBecomesActiveAndADuplicateNameIsRefusedWithT
     EXPECT_EQ(presetsHolder->state().presets.size(), 1);
 }
 
-TEST_F(ContextFacesTest, UpdateIsOfferedWhileTheIncludedSetDiffersAndStoresIt) {
-    ContextPresetsFace presets(fixture.container);
-    QSignalSpy saved(&presets, &ContextPresetsFace::presetSaved);
-    QSignalSpy updated(&presets, &ContextPresetsFace::presetUpdated);
+TEST_F(ContextSessionTest, UpdateIsOfferedWhileTheIncludedSetDiffersAndStoresIt) {
+    ContextPresets& presets = *fixture.session()->presets();
+    QSignalSpy saved(&presets, &ContextPresets::presetSaved);
+    QSignalSpy updated(&presets, &ContextPresets::presetUpdated);
     presets.save(QStringLiteral("Work"));
     ASSERT_TRUE(settle([&] { return saved.count() == 1; }));
 
     waitForTask(selection->toggle("b"));
-    EXPECT_TRUE(presets.state().selectionModified);
+    EXPECT_TRUE(presets.selectionModified());
     waitForTask(selection->toggle("b"));
-    EXPECT_FALSE(presets.state().selectionModified) << "the same set again, in another order";
+    EXPECT_FALSE(presets.selectionModified()) << "the same set again, in another order";
 
     waitForTask(selection->toggle("a"));
-    ASSERT_TRUE(presets.state().selectionModified);
+    ASSERT_TRUE(presets.selectionModified());
     presets.updateActivePreset();
     ASSERT_TRUE(settle([&] { return updated.count() == 1; }));
     EXPECT_EQ(updated[0][0].toString(), QStringLiteral("Updated \"Work\""));
-    EXPECT_FALSE(presets.state().selectionModified);
-    EXPECT_EQ(fixture.read(contextPresetsProvider)->state().presets[0].sourceIds, QList<QString>{"b"});
+    EXPECT_FALSE(presets.selectionModified());
+    EXPECT_EQ(fixture.session()->presetList()->state().presets[0].sourceIds, QList<QString>{"b"});
 }
 
-TEST_F(ContextFacesTest, NewPresetClearsTheActivePresetAndTheModeButKeepsTheSelection) {
-    ContextPresetsFace presets(fixture.container);
-    QSignalSpy saved(&presets, &ContextPresetsFace::presetSaved);
+TEST_F(ContextSessionTest, NewPresetClearsTheActivePresetAndTheModeButKeepsTheSelection) {
+    ContextPresets& presets = *fixture.session()->presets();
+    QSignalSpy saved(&presets, &ContextPresets::presetSaved);
     presets.save(QStringLiteral("Work"));
     ASSERT_TRUE(settle([&] { return saved.count() == 1; }));
-    fixture.read(contextModeProvider)->setMode(ContextMode::global);
+    fixture.session()->contextMode()->setMode(ContextMode::global);
 
     presets.startNewPreset();
-    EXPECT_EQ(presets.state().activePresetName, QString());
-    EXPECT_EQ(fixture.read(contextModeProvider)->state(), ContextMode::none);
+    EXPECT_EQ(presets.activePresetName(), QString());
+    EXPECT_EQ(fixture.session()->contextMode()->state(), ContextMode::none);
     EXPECT_EQ(selection->state().includedSourceIds(), (QList<QString>{"a", "b"}));
 }
 
-TEST_F(ContextFacesTest, DeletingAPresetEntryDeletesThePresetOfItsId) {
-    ContextPresetsFace presets(fixture.container);
-    QSignalSpy saved(&presets, &ContextPresetsFace::presetSaved);
+TEST_F(ContextSessionTest, DeletingAPresetEntryDeletesThePresetOfItsId) {
+    ContextPresets& presets = *fixture.session()->presets();
+    QSignalSpy saved(&presets, &ContextPresets::presetSaved);
     presets.save(QStringLiteral("Work"));
     ASSERT_TRUE(settle([&] { return saved.count() == 1; }));
-    auto holder = fixture.read(contextPresetsProvider);
+    auto holder = fixture.session()->presetList();
     const QString id = holder->state().presets[0].id;
 
     presets.deletePreset(presetEntryPrefix + id);

@@ -1,4 +1,4 @@
-#include "features/context_building/presentation/providers/context_source_list.hpp"
+#include "features/context_building/merge_panel_list.hpp"
 
 namespace {
 
@@ -18,9 +18,8 @@ bool isRealSource(const ContextSource& source) {
 
 }  // namespace
 
-ContextSourcesWithSelectionState contextSourceList(const ContextSourcesState& sources, ContextMode mode,
-                                                   const ContextSourceSelectionState& selection,
-                                                   const ContextPresetsState& presets, const ContextWeights& weights) {
+PanelList mergePanelList(const SourceListing& sources, ContextMode mode, const MixerSettings& selection,
+                         const PresetListContents& presets, const ContextWeights& weights) {
     QList<ContextSource> entries{
         virtualEntry(virtualAnonymousModeId, ContextSourceType::anonymousMode, QStringLiteral("Anonymous (No Context)")),
         virtualEntry(virtualGlobalContextId, ContextSourceType::globalContext, QStringLiteral("Global Context (All)"))};
@@ -40,7 +39,7 @@ ContextSourcesWithSelectionState contextSourceList(const ContextSourcesState& so
             }
         }
     }
-    return ContextSourcesWithSelectionState{
-        ContextSourcesState{std::move(entries), sources.isLoading || selection.isLoading, sources.error},
+    return PanelList{
+        SourceListing{std::move(entries), sources.isLoading || selection.isLoading, sources.error},
         selection.copyWith({.selections = std::move(selections)}), weights};
 }

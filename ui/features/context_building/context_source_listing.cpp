@@ -1,4 +1,4 @@
-#include "features/context_building/presentation/providers/context_sources_notifier.hpp"
+#include "features/context_building/context_source_listing.hpp"
 
 #include <QDebug>
 #include <QPointer>
@@ -9,35 +9,48 @@
 #include "core/errors/failure_text.hpp"
 #include "core/state/next_event_loop_turn.hpp"
 
-ContextSourcesNotifier::ContextSourcesNotifier(std::shared_ptr<ContextSourceRepository> repository,
-                                               std::shared_ptr<ContextSourceSelectionNotifier> selection,
-                                               std::shared_ptr<ContextPresetsNotifier> presets,
-                                               std::shared_ptr<ContextModeNotifier> mode)
-    : StateNotifier<ContextSourcesState>(ContextSourcesState{}),
+ContextSourceListing::ContextSourceListing(std::shared_ptr<ContextSourceRepository> repository,
+                                           std::shared_ptr<ContextMixer> selection,
+                                           std::shared_ptr<ContextPresetList> presets,
+                                           std::shared_ptr<ContextModeSetting> mode)
+    : StateNotifier<SourceListing>(SourceListing{}),
       repository_(std::move(repository)),
       selection_(std::move(selection)),
       presets_(std::move(presets)),
       mode_(std::move(mode)) {
     qInfo().noquote() << "🔄 Initializing context sources (global)";
-    repository_->observe([self = QPointer<ContextSourcesNotifier>(this)] {
+    repository_->observe([self = QPointer<ContextSourceListing>(this)] {
         if (self) {
             ++self->storeChanges_;
-            self->reloadAfterStoreChange_.request();
+            self->requestReload();
+        }
+    });
+    // A mixer document someone else wrote may lack the sources listed here.
+    selection_->afterReread([self = QPointer<ContextSourceListing>(this)] {
+        if (self) {
+            self->requestReload();
         }
     });
     loadFirstTime();
 }
 
-QCoro::Task<> ContextSourcesNotifier::loadFirstTime() {
-    QPointer<ContextSourcesNotifier> self(this);
+void ContextSourceListing::requestReload() {
+    if (!state().isLoading) {
+        setState(state().copyWith(true, std::nullopt, state().error));
+    }
+    reloadAfterStoreChange_.request();
+}
+
+QCoro::Task<> ContextSourceListing::loadFirstTime() {
+    QPointer<ContextSourceListing> self(this);
     co_await nextEventLoopTurn();
     if (self) {
         co_await loadSources();
     }
 }
 
-QCoro::Task<> ContextSourcesNotifier::loadSources(std::optional<QString> projectId) {
-    QPointer<ContextSourcesNotifier> self(this);
+QCoro::Task<> ContextSourceListing::loadSources(std::optional<QString> projectId) {
+    QPointer<ContextSourceListing> self(this);
     qInfo().noquote() << (projectId ? QStringLiteral("📥 loadSources called with projectId: ") + *projectId +
                                           QStringLiteral(" (ignored - loading all)")
                                     : QStringLiteral("📥 loadSources called (loading all sources)"));
@@ -75,7 +88,7 @@ QCoro::Task<> ContextSourcesNotifier::loadSources(std::optional<QString> project
     }
 }
 
-QList<QString> ContextSourcesNotifier::realSourceIds(bool alsoExceptPresetEntries) const {
+QList<QString> ContextSourceListing::realSourceIds(bool alsoExceptPresetEntries) const {
     QList<QString> ids;
     for (const ContextSource& source : state().sources) {
         const bool modeEntry =
@@ -88,7 +101,7 @@ QList<QString> ContextSourcesNotifier::realSourceIds(bool alsoExceptPresetEntrie
     return ids;
 }
 
-QCoro::Task<> ContextSourcesNotifier::toggleSource(QString id) {
+QCoro::Task<> ContextSourceListing::toggleSource(QString id) {
     if (id.startsWith(presetEntryPrefix)) {
         const QString presetId = id.mid(presetEntryPrefix.size());
         const QList<ContextPreset>& presets = presets_->state().presets;

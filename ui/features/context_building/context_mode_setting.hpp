@@ -1,43 +1,55 @@
 #pragma once
 // The context mode and its stored document ("context_mode_preference" /
 // "mode", {"value": name}). Each run starts anonymous; the stored mode is
-// read once, as a separate task after the holder is made. A mode set before
+// read once, as a separate task after it is made. A mode set before
 // that read has ended wins over what it reads, whichever finishes first:
 // the home page's switch to anonymous at start is always the mode that
 // stands. The write of such an early mode waits for the read, so that the
-// read always sees the document of the previous run.
+// read always sees the document of the previous run. After that first read,
+// a document someone else writes or deletes is read again (once per
+// event-loop turn) and its mode is the mode; a deleted one reads as anonymous.
 
 #include <QCoro/QCoroTask>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "core/state/once_latch.hpp"
 #include "core/state/state_notifier.hpp"
 #include "core/store/local_store.hpp"
+#include "core/utils/once_per_turn.hpp"
 #include "features/context_building/domain/context_mode.hpp"
 #include "features/context_building/domain/context_source.hpp"
-#include "features/context_building/presentation/providers/context_source_selection_notifier.hpp"
+#include "features/context_building/context_mixer.hpp"
 
-class ContextModeNotifier : public StateNotifier<ContextMode> {
+class ContextModeSetting : public StateNotifier<ContextMode> {
 public:
     using SourcesReader = std::function<QList<ContextSource>()>;
 
     // sources gives the loaded context sources (the source list's), whose
     // selections an anonymous start clears.
-    ContextModeNotifier(std::shared_ptr<LocalStore> store, std::shared_ptr<ContextSourceSelectionNotifier> selection,
-                        SourcesReader sources);
+    ContextModeSetting(std::shared_ptr<LocalStore> store, std::shared_ptr<ContextMixer> selection,
+                       SourcesReader sources);
 
     // Takes the mode at once; stores it without being awaited.
     void setMode(ContextMode mode);
+    // The stored mode is being read.
+    bool isLoading() const { return !loaded_.isOpen() || rereading_; }
 
 private:
     QCoro::Task<> load();
+    QCoro::Task<> reread();
     QCoro::Task<> persistMode(ContextMode mode);
     QCoro::Task<> clearSelectionsOnAnonymousStart();
 
     std::shared_ptr<LocalStore> store_;
-    std::shared_ptr<ContextSourceSelectionNotifier> selection_;
+    std::shared_ptr<ContextMixer> selection_;
     SourcesReader sources_;
     bool setBeforeLoad_ = false;
     OnceLatch loaded_;
+    bool writing_ = false;
+    bool rereading_ = false;
+    // Changes of the document made by others; shared with a read in progress.
+    std::shared_ptr<std::uint64_t> storeChanges_ = std::make_shared<std::uint64_t>(0);
+    OncePerTurn rereadAfterStoreChange_{this, [this] { reread(); }};
 };

@@ -1,4 +1,4 @@
-#include "features/context_building/presentation/context_panel_rows.hpp"
+#include "features/context_building/context_preset_list_model.hpp"
 
 namespace {
 
@@ -24,24 +24,23 @@ QString iconOf(ContextSourceType type) {
 
 }  // namespace
 
-const QByteArrayList& presetEntryRoleNames() {
-    static const QByteArrayList names{"displayName", "icon", "selected", "isPreset"};
-    return names;
-}
+ContextPresetListModel::ContextPresetListModel(QObject* parent)
+    : KeyedListModel({"displayName", "icon", "selected", "isPreset"}, parent) {}
 
 bool isPresetSectionEntry(const ContextSource& entry) {
     return entry.type == ContextSourceType::globalContext || entry.type == ContextSourceType::anonymousMode ||
            entry.type == ContextSourceType::customMode;
 }
 
-std::vector<KeyedRow> presetEntryRows(const ContextSourcesWithSelectionState& list) {
+void ContextPresetListModel::show(const PanelList& list) {
     std::vector<KeyedRow> rows;
     for (const ContextSource& entry : list.sources) {
         if (isPresetSectionEntry(entry)) {
+            // One value per role after the key, in the order of Role.
             rows.push_back({entry.id,
                             {entry.displayName(), iconOf(entry.type), list.isSourceIncluded(entry.id),
                              entry.type == ContextSourceType::customMode}});
         }
     }
-    return rows;
+    setRows(std::move(rows));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The loaded context sources, and the one tap action of the source list.
-// The first load starts as a separate task after the holder is made; after
-// that, every change of the stored sources, whoever made it, loads them again.
+// The first load starts as a separate task after it is made; after
+// that, every change of the stored sources, whoever made it, and every
+// mixer document someone else wrote, loads them again.
 
 #include <QCoro/QCoroTask>
 #include <cstdint>
@@ -11,16 +12,15 @@
 #include "core/state/state_notifier.hpp"
 #include "core/utils/once_per_turn.hpp"
 #include "features/context_building/data/context_source_repository.hpp"
-#include "features/context_building/presentation/providers/context_mode_notifier.hpp"
-#include "features/context_building/presentation/providers/context_presets_notifier.hpp"
-#include "features/context_building/presentation/providers/context_source_selection_notifier.hpp"
-#include "features/context_building/presentation/providers/context_sources_state.hpp"
+#include "features/context_building/context_mode_setting.hpp"
+#include "features/context_building/context_preset_list.hpp"
+#include "features/context_building/context_mixer.hpp"
+#include "features/context_building/panel_list.hpp"
 
-class ContextSourcesNotifier : public StateNotifier<ContextSourcesState> {
+class ContextSourceListing : public StateNotifier<SourceListing> {
 public:
-    ContextSourcesNotifier(std::shared_ptr<ContextSourceRepository> repository,
-                           std::shared_ptr<ContextSourceSelectionNotifier> selection,
-                           std::shared_ptr<ContextPresetsNotifier> presets, std::shared_ptr<ContextModeNotifier> mode);
+    ContextSourceListing(std::shared_ptr<ContextSourceRepository> repository, std::shared_ptr<ContextMixer> selection,
+                         std::shared_ptr<ContextPresetList> presets, std::shared_ptr<ContextModeSetting> mode);
 
     // Reads every source again (the project id is ignored), drops stale
     // selections and includes sources never seen before. Failures become
@@ -36,6 +36,8 @@ public:
 
 private:
     QCoro::Task<> loadFirstTime();
+    // Shows the list as loading from now and loads it again on the next turn.
+    void requestReload();
     // The ids of the sources other than mode entries, and when asked, other
     // than preset entries too.
     QList<QString> realSourceIds(bool alsoExceptPresetEntries) const;
@@ -44,7 +46,7 @@ private:
     std::uint64_t storeChanges_ = 0;
     // One load for all the changes of the stored sources made before it starts.
     OncePerTurn reloadAfterStoreChange_{this, [this] { loadSources(); }};
-    std::shared_ptr<ContextSourceSelectionNotifier> selection_;
-    std::shared_ptr<ContextPresetsNotifier> presets_;
-    std::shared_ptr<ContextModeNotifier> mode_;
+    std::shared_ptr<ContextMixer> selection_;
+    std::shared_ptr<ContextPresetList> presets_;
+    std::shared_ptr<ContextModeSetting> mode_;
 };

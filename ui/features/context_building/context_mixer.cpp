@@ -1,0 +1,209 @@
+#include "features/context_building/context_mixer.hpp"
+
+#include <QDebug>
+#include <QPointer>
+#include <algorithm>
+
+#include "core/errors/failure_text.hpp"
+#include "core/state/next_event_loop_turn.hpp"
+#include "core/store/read_document.hpp"
+#include "features/context_building/data/settled_document_read.hpp"
+#include "features/context_building/data/context_selection_documents.hpp"
+
+namespace documents = context_selection_documents;
+
+ContextMixer::ContextMixer(std::shared_ptr<LocalStore> store)
+    : StateNotifier<MixerSettings>(MixerSettings{.isLoading = true}),
+      store_(std::move(store)) {
+    reread_->open();
+    store_->store().addObserver([self = QPointer<ContextMixer>(this)](const DocumentChange& change) {
+        if (!self || self->writing_ || change.collection != documents::collection) {
+            return;
+        }
+        ++*self->storeChanges_;
+        if (self->reread_->isOpen()) {
+            self->reread_ = std::make_shared<OnceLatch>();
+            self->setState(self->state().copyWith({.isLoading = true}));
+        }
+        self->rereadAfterStoreChange_.request();
+    });
+    load();
+}
+
+QCoro::Task<> ContextMixer::ready() {
+    co_await loaded_;
+    const std::shared_ptr<OnceLatch> reread = reread_;
+    co_await *reread;
+}
+
+QCoro::Task<> ContextMixer::reread() {
+    QPointer<ContextMixer> self(this);
+    co_await loaded_;
+    MixerSettings read;
+    try {
+        const std::optional<Json> document =
+            co_await readSettledDocument(store_, documents::collection, documents::documentId, storeChanges_);
+        if (!self) {
+            co_return;
+        }
+        if (document) {
+            read = documents::fromJson(*document);
+        }
+    } catch (...) {
+        if (!self) {
+            co_return;
+        }
+        qWarning().noquote() << QStringLiteral("⚠️ Failed to load context source selections: ") +
+                                    asyncErrorText(std::current_exception());
+        read = state().copyWith({.isLoading = false});
+    }
+    setState(std::move(read));
+    const std::shared_ptr<OnceLatch> done = reread_;
+    done->open();
+    if (afterReread_) {
+        afterReread_();
+    }
+}
+
+QCoro::Task<> ContextMixer::load() {
+    QPointer<ContextMixer> self(this);
+    co_await nextEventLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    bool migrated = false;
+    try {
+        const std::optional<Json> document =
+            co_await readDocumentOffThread(store_, documents::collection, documents::documentId);
+        if (!self) {
+            co_return;
+        }
+        if (document) {
+            migrated = documents::isOlderForm(*document);
+            MixerSettings read = documents::fromJson(*document);
+            if (migrated) {
+                qInfo().noquote() << "📦 Migrated old selection format to new format";
+            }
+            setState(std::move(read));
+        } else {
+            setState(state().copyWith({.isLoading = false}));
+        }
+    } catch (...) {
+        if (!self) {
+            co_return;
+        }
+        migrated = false;
+        qWarning().noquote() << QStringLiteral("⚠️ Failed to load context source selections: ") +
+                                    asyncErrorText(std::current_exception());
+        setState(state().copyWith({.isLoading = false}));
+    }
+    if (migrated) {
+        persistSelections();
+    }
+    loaded_.open();
+}
+
+QCoro::Task<> ContextMixer::changeAndPersist(Change change) {
+    co_await ready();
+    applyAndPersist(change);
+}
+
+void ContextMixer::applyAndPersist(const Change& change) {
+    MixerSettings next = state();
+    change(next);
+    setState(std::move(next));
+    persistSelections();
+}
+
+void ContextMixer::persistSelections() {
+    // The store tells its observers of this write too; it is already the state here.
+    writing_ = true;
+    try {
+        store_->store().set(documents::collection, documents::documentId, documents::toJson(state()));
+        writing_ = false;
+    } catch (...) {
+        writing_ = false;
+        qWarning().noquote() << QStringLiteral("⚠️ Failed to persist context source selections: ") +
+                                    asyncErrorText(std::current_exception());
+    }
+}
+
+QCoro::Task<> ContextMixer::toggle(QString id) {
+    return changeAndPersist([id](MixerSettings& next) { next.selections.set(id, !next.isIncluded(id)); });
+}
+
+QCoro::Task<> ContextMixer::selectAll(QList<QString> ids) {
+    return changeAndPersist([ids](MixerSettings& next) {
+        for (const QString& id : ids) {
+            next.selections.set(id, true);
+        }
+    });
+}
+
+QCoro::Task<> ContextMixer::clearAll(QList<QString> ids) {
+    return changeAndPersist([ids](MixerSettings& next) {
+        for (const QString& id : ids) {
+            next.selections.set(id, false);
+        }
+    });
+}
+
+QCoro::Task<> ContextMixer::setLockedRelevance(QString id, double relevance) {
+    return changeAndPersist([id, relevance](MixerSettings& next) {
+        next.lockedRelevance.set(id, std::clamp(relevance, 0.0, 1.0));
+    });
+}
+
+QCoro::Task<> ContextMixer::unlockRelevance(QString id) {
+    return changeAndPersist([id](MixerSettings& next) { next.lockedRelevance.remove(id); });
+}
+
+namespace {
+void toggleMember(OrderedSet& set, const QString& id) {
+    if (set.contains(id)) {
+        set.remove(id);
+    } else {
+        set.insert(id);
+    }
+}
+}  // namespace
+
+QCoro::Task<> ContextMixer::toggleSolo(QString id) {
+    return changeAndPersist([id](MixerSettings& next) { toggleMember(next.soloedSources, id); });
+}
+
+QCoro::Task<> ContextMixer::toggleMute(QString id) {
+    return changeAndPersist([id](MixerSettings& next) { toggleMember(next.mutedSources, id); });
+}
+
+QCoro::Task<int> ContextMixer::cleanupStaleSelections(QSet<QString> validIds) {
+    co_await ready();
+    QList<QString> stale;
+    for (const QString& id : state().selections.keys()) {
+        if (!validIds.contains(id)) {
+            stale.append(id);
+        }
+    }
+    if (stale.isEmpty()) {
+        co_return 0;
+    }
+    qInfo().noquote() << QStringLiteral("🧹 Cleaning up %1 stale selection entries").arg(stale.size());
+    applyAndPersist([&stale](MixerSettings& next) {
+        for (const QString& id : stale) {
+            next.selections.remove(id);
+            next.lockedRelevance.remove(id);
+            next.mutedSources.remove(id);
+            next.soloedSources.remove(id);
+        }
+    });
+    co_return static_cast<int>(stale.size());
+}
+
+QCoro::Task<> ContextMixer::initializeSourceIfNeeded(QString id) {
+    co_await ready();
+    if (!state().selections.contains(id)) {
+        MixerSettings next = state();
+        next.selections.set(id, true);
+        setState(std::move(next));
+    }
+}

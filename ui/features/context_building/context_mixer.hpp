@@ -1,0 +1,66 @@
+#pragma once
+// Changes the mixer settings and keeps them in the store. The stored
+// settings are loaded as a separate task after the mixer is made, and read
+// again (once per event-loop turn) after anyone else writes or deletes them;
+// operations that arrive before such a read has ended wait for it and then
+// apply, in the order they came, to what was read, so that none is lost and
+// none overwrites the stored document with half-known settings. Every
+// operation but initializeSourceIfNeeded writes the whole settings and
+// completes when the write is done; write failures are logged and swallowed.
+
+#include <QCoro/QCoroTask>
+#include <QSet>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "core/state/once_latch.hpp"
+#include "core/state/state_notifier.hpp"
+#include "core/store/local_store.hpp"
+#include "core/utils/once_per_turn.hpp"
+#include "features/context_building/mixer_settings.hpp"
+
+class ContextMixer : public StateNotifier<MixerSettings> {
+public:
+    explicit ContextMixer(std::shared_ptr<LocalStore> store);
+
+    QCoro::Task<> toggle(QString id);
+    QCoro::Task<> selectAll(QList<QString> ids);
+    QCoro::Task<> clearAll(QList<QString> ids);
+    // The value is clamped to 0..1.
+    QCoro::Task<> setLockedRelevance(QString id, double relevance);
+    QCoro::Task<> unlockRelevance(QString id);
+    QCoro::Task<> toggleSolo(QString id);
+    QCoro::Task<> toggleMute(QString id);
+    // Removes ids of the selections that are not valid from all four
+    // collections; gives how many were removed (no write when none).
+    QCoro::Task<int> cleanupStaleSelections(QSet<QString> validIds);
+    // Includes an id that has no selection entry yet; writes nothing.
+    QCoro::Task<> initializeSourceIfNeeded(QString id);
+    // Called after each read of a document someone else wrote, once its
+    // state stands (the source list includes again the sources it lacks).
+    void afterReread(std::function<void()> call) { afterReread_ = std::move(call); }
+
+private:
+    using Change = std::function<void(MixerSettings&)>;
+
+    QCoro::Task<> load();
+    QCoro::Task<> reread();
+    // Waits for the first load and for any read of a document someone else wrote.
+    QCoro::Task<> ready();
+    // After the first load: applies change to a copy of the state, makes it
+    // the state and writes it.
+    QCoro::Task<> changeAndPersist(Change change);
+    void applyAndPersist(const Change& change);
+    void persistSelections();
+
+    std::shared_ptr<LocalStore> store_;
+    OnceLatch loaded_;
+    // Open unless a read of a document someone else wrote is pending.
+    std::shared_ptr<OnceLatch> reread_ = std::make_shared<OnceLatch>();
+    bool writing_ = false;
+    // Changes of the document made by others; shared with a read in progress.
+    std::shared_ptr<std::uint64_t> storeChanges_ = std::make_shared<std::uint64_t>(0);
+    OncePerTurn rereadAfterStoreChange_{this, [this] { reread(); }};
+    std::function<void()> afterReread_;
+};

@@ -1,0 +1,141 @@
+#include "features/context_building/context_mode_setting.hpp"
+
+#include <QDebug>
+#include <QPointer>
+
+#include "core/errors/failure_text.hpp"
+#include "core/state/next_event_loop_turn.hpp"
+#include "core/store/read_document.hpp"
+#include "features/context_building/data/settled_document_read.hpp"
+
+namespace {
+const QString collection = QStringLiteral("context_mode_preference");
+const QString documentId = QStringLiteral("mode");
+}  // namespace
+
+ContextModeSetting::ContextModeSetting(std::shared_ptr<LocalStore> store, std::shared_ptr<ContextMixer> selection,
+                                       SourcesReader sources)
+    : StateNotifier<ContextMode>(ContextMode::anonymous),
+      store_(std::move(store)),
+      selection_(std::move(selection)),
+      sources_(std::move(sources)) {
+    store_->store().addObserver([self = QPointer<ContextModeSetting>(this)](const DocumentChange& change) {
+        if (!self || self->writing_ || change.collection != collection) {
+            return;
+        }
+        ++*self->storeChanges_;
+        self->rereading_ = true;
+        self->rereadAfterStoreChange_.request();
+    });
+    load();
+}
+
+namespace {
+
+// The mode of the stored document; anonymous when there is none or it names
+// no mode. Throws when "value" is there and is not a text.
+ContextMode storedMode(const std::optional<Json>& document) {
+    if (!document || !document->contains("value") || (*document)["value"].is_null()) {
+        return ContextMode::anonymous;
+    }
+    const Json& value = (*document)["value"];
+    if (!value.is_string()) {
+        throw std::runtime_error("\"value\" is not a text");
+    }
+    return contextModeNamed(fromStd(value.get<std::string>())).value_or(ContextMode::anonymous);
+}
+
+}  // namespace
+
+QCoro::Task<> ContextModeSetting::reread() {
+    QPointer<ContextModeSetting> self(this);
+    co_await loaded_;
+    try {
+        const std::optional<Json> document =
+            co_await readSettledDocument(store_, collection, documentId, storeChanges_);
+        if (!self) {
+            co_return;
+        }
+        rereading_ = false;
+        setState(storedMode(document));
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("⚠️ Failed to load context mode preference: ") +
+                                    asyncErrorText(std::current_exception());
+        if (self) {
+            rereading_ = false;
+        }
+    }
+}
+
+void ContextModeSetting::setMode(ContextMode mode) {
+    if (!loaded_.isOpen()) {
+        setBeforeLoad_ = true;
+    }
+    setState(mode);
+    persistMode(mode);
+}
+
+QCoro::Task<> ContextModeSetting::persistMode(ContextMode mode) {
+    co_await loaded_;
+    // The store tells its observers of this write too; it is already the state here.
+    writing_ = true;
+    try {
+        store_->store().set(collection, documentId, Json{{"value", toStd(name(mode))}});
+        writing_ = false;
+    } catch (...) {
+        writing_ = false;
+        qWarning().noquote() << QStringLiteral("⚠️ Failed to persist context mode preference: ") +
+                                    asyncErrorText(std::current_exception());
+    }
+}
+
+QCoro::Task<> ContextModeSetting::load() {
+    QPointer<ContextModeSetting> self(this);
+    co_await nextEventLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    ContextMode stored = ContextMode::anonymous;
+    try {
+        const std::optional<Json> document = co_await readDocumentOffThread(store_, collection, documentId);
+        stored = storedMode(document);
+        if (document && self && !setBeforeLoad_) {
+            setState(stored);
+        }
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("⚠️ Failed to load context mode preference: ") +
+                                    asyncErrorText(std::current_exception());
+        stored = ContextMode::anonymous;
+    }
+    if (!self) {
+        co_return;
+    }
+    loaded_.open();
+    if (stored == ContextMode::anonymous) {
+        clearSelectionsOnAnonymousStart();
+    }
+}
+
+QCoro::Task<> ContextModeSetting::clearSelectionsOnAnonymousStart() {
+    QPointer<ContextModeSetting> self(this);
+    co_await nextEventLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    try {
+        QList<QString> ids;
+        for (const ContextSource& source : sources_()) {
+            if (source.type != ContextSourceType::globalContext && source.type != ContextSourceType::anonymousMode) {
+                ids.append(source.id);
+            }
+        }
+        if (!ids.isEmpty()) {
+            selection_->clearAll(ids);
+            qInfo().noquote() << QStringLiteral("🧹 Cleared %1 source selections for anonymous mode on startup")
+                                     .arg(ids.size());
+        }
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("⚠️ Failed to clear selections on anonymous mode startup: ") +
+                                    asyncErrorText(std::current_exception());
+    }
+}
