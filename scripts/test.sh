@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 #   1. the full build (native core, UI application, host, benchmarks, screenshot
-#      tool), qmllint over the application's QML, and the native core's tests;
+#      tool), qmllint over the application's QML, the native core's tests and
+#      the two end-to-end runs of the program as it ships;
 #   2. [sanitizers] the native core, the UI application and the host again under
 #      AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/), with every test
-#      (the UI's and the host's, screen tests and end-to-end runs included, are
-#      built and run only here: building them twice would double the longest
-#      part of the run for no check the sanitizer tree does not make);
+#      (the UI's and the host's other tests, screen tests included, are built and
+#      run only here: building them twice would double the longest part of the
+#      run for no check the sanitizer tree does not make);
 #   3. [sanitizers] the native core again under ThreadSanitizer (build-tsan/), with
 #      its tests;
 #   4. the fuzz smoke: every fuzz target built with clang and run briefly.
 # The sanitizer trees build only what their tests need: no benchmarks, no fuzz
-# targets, no screenshot tool; and with line tables in place of full debug
-# information (see CMakeLists.txt).
+# targets, no screenshot tool; with line tables in place of full debug
+# information (see CMakeLists.txt), and their QML as byte code
+# (cmake/BrevantisQmlModule.cmake).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${JOBS:-$(nproc)}"
