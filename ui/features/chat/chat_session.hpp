@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "features/chat/domain/conversation.hpp"
-#include "features/chat/domain/message.hpp"
+#include "features/models/domain/message.hpp"
 #include "features/chat/presentation/chat_messages_model.hpp"
 #include "features/chat/chat_send_pipeline.hpp"
 

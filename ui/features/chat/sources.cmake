@@ -8,7 +8,6 @@ list(APPEND APP_SOURCES
   features/chat/data/message_repository_impl.hpp features/chat/data/message_repository_impl.cpp
   features/chat/domain/conversation.hpp features/chat/domain/conversation.cpp
   features/chat/domain/conversation_repository.hpp
-  features/chat/domain/message.hpp features/chat/domain/message.cpp
   features/chat/domain/message_repository.hpp
   features/chat/presentation/chat_send_order.hpp features/chat/presentation/chat_send_order.cpp
 )

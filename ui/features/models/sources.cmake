@@ -40,6 +40,7 @@ list(APPEND APP_SOURCES
   features/models/domain/provider_registry.hpp
   features/models/domain/provider_selection_state.hpp features/models/domain/provider_selection_state.cpp
   features/models/domain/provider_type.hpp features/models/domain/provider_type.cpp
+  features/models/domain/message.hpp features/models/domain/message.cpp
   features/models/domain/short_model_name.hpp features/models/domain/short_model_name.cpp
   features/models/domain/stream_handle.hpp
   features/models/domain/system_prompts.hpp features/models/domain/system_prompts.cpp

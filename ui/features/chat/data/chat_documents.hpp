@@ -9,7 +9,7 @@
 
 #include "core/store/document_store.hpp"
 #include "features/chat/domain/conversation.hpp"
-#include "features/chat/domain/message.hpp"
+#include "features/models/domain/message.hpp"
 
 namespace chat_documents {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "features/chat/domain/conversation.hpp"
-#include "features/chat/domain/message.hpp"
+#include "features/models/domain/message.hpp"
 
 using ConversationWithMessages = std::pair<Conversation, QList<Message>>;
 

@@ -3,7 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 
-#include "features/chat/domain/message.hpp"
+#include "features/models/domain/message.hpp"
 
 class MessageRepository {
 public:

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/presentation/keyed_list_model.hpp"
-#include "features/chat/domain/message.hpp"
+#include "features/models/domain/message.hpp"
 #include "features/chat/presentation/chat_progress.hpp"
 
 // The role names of every row, in the order of KeyedRow::values:

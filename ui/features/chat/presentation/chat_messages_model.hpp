@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "core/presentation/keyed_list_model.hpp"
-#include "features/chat/domain/message.hpp"
+#include "features/models/domain/message.hpp"
 #include "features/chat/presentation/chat_progress.hpp"
 
 class ChatMessagesModel : public KeyedListModel {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "features/chat/domain/message.hpp"
+#include "features/models/domain/message.hpp"
 
 struct ChatSendSteps {
     std::function<QList<Message>()> history;

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "features/chat/domain/message.hpp"
+#include "features/models/domain/message.hpp"
 
 struct BuilderAnswer {
     QString reply;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "features/chat/domain/message.hpp"
+#include "features/models/domain/message.hpp"
 #include "features/models/data/response_stream.hpp"
 #include "features/models/domain/provider_config.hpp"
 #include "features/models/domain/provider_type.hpp"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "features/chat/domain/message.hpp"
+#include "features/models/domain/message.hpp"
 
 namespace ModelSwitch {
 

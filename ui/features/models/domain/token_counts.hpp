@@ -4,7 +4,7 @@
 #include <QList>
 #include <QStringView>
 
-#include "features/chat/domain/message.hpp"
+#include "features/models/domain/message.hpp"
 
 // The hosted services' estimate: 0 for blank text, else UTF-16 length / 4, rounded up.
 int characterTokenCount(QStringView text);

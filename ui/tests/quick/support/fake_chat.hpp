@@ -13,7 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "call_log.hpp"
-#include "features/chat/domain/message.hpp"
+#include "features/models/domain/message.hpp"
 #include "features/chat/presentation/chat_messages_model.hpp"
 #include "features/chat/presentation/chat_progress.hpp"
 

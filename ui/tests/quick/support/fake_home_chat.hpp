@@ -16,7 +16,7 @@
 #include "call_log.hpp"
 #include "core/presentation/keyed_list_model.hpp"
 #include "fake_conversations.hpp"
-#include "features/chat/domain/message.hpp"
+#include "features/models/domain/message.hpp"
 
 class FakeHomeChat : public QObject {
     Q_OBJECT

@@ -1,5 +1,5 @@
 #pragma once
-// One chat message, an immutable value.
+// One message of a conversation with a model, an immutable value.
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "features/chat/domain/message.hpp"
+#include "features/models/domain/message.hpp"
 
 #include <QHashFunctions>
 #include <array>
