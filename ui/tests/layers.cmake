@@ -10,4 +10,9 @@ add_layer_probes(TARGET_PREFIX ui_ NAME_PREFIX ui_ USED_PATTERN "^(features/)?[^
   "core       app/qml_types/core_types.hpp                    no"
   "bridge     core/utils/real_text.hpp                        yes"
   "bridge     features/chat/data/conversation_index.hpp       no"
-  "bridge     app/qml_types/core_types.hpp                    no")
+  "bridge     app/qml_types/core_types.hpp                    no"
+  "models     core/utils/real_text.hpp                        yes"
+  "models     features/chat/data/conversation_index.hpp       no"
+  "models     features/context_building/context_session.hpp   no"
+  "models     features/settings/settings.hpp                  no"
+  "models     app/qml_types/models_types.hpp                  no")

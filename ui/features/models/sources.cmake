@@ -1,5 +1,5 @@
 # Model services, keys, selection and the catalogue.
-list(APPEND APP_SOURCES
+list(APPEND LIBRARY_SOURCES
   features/models/api_keys.hpp features/models/api_keys.cpp
   features/models/api_key_tester.hpp features/models/api_key_tester.cpp
   features/models/available_model_list_model.hpp features/models/available_model_list_model.cpp
