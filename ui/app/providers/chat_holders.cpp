@@ -47,10 +47,6 @@ const Provider<StateNotifier<MCPStatus>> mcpStatusProvider{
         return std::make_shared<StateNotifier<MCPStatus>>(MCPStatus{});
     }};
 
-const Provider<TokenMetricsNotifier> conversationTokenMetricsProvider{
-    "conversationTokenMetricsProvider", ProviderLifetime::disposedWhenUnwatched,
-    [](Ref&) { return std::make_shared<TokenMetricsNotifier>(TokenMetrics{}); }};
-
 const Provider<ContextAssembler> contextAssemblerProvider{
     "contextAssemblerProvider", ProviderLifetime::kept, [](Ref&) { return std::make_shared<NativeContextAssembler>(); }};
 

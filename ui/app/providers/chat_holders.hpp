@@ -21,15 +21,6 @@ struct MCPStatus {
     bool isEnabled = false;
 };
 
-struct TokenMetrics {
-    int inputTokens = 0;
-    int outputTokens = 0;
-    int contextTokens = 0;
-    int totalTokens = 0;
-};
-
-using TokenMetricsNotifier = StateNotifier<TokenMetrics>;
-
 extern const Provider<GetRecentContextUseCase> getRecentContextUseCaseProvider;
 // The open conversation and its send pipeline over this container's
 // holders, with the pipeline's own pauses.
@@ -37,7 +28,6 @@ extern const Provider<ChatSession> chatSessionHolder;
 std::shared_ptr<ChatSession> makeChatSession(Ref& ref, ChatSendPipeline::Pause pause = ChatSendPipeline::timerPause);
 // The settings page's MCP-only switch; on by default, as the page shows it.
 extern const Provider<StateNotifier<MCPStatus>> mcpStatusProvider;
-extern const Provider<TokenMetricsNotifier> conversationTokenMetricsProvider;
 
 // The native core's assembly, and the context panel's state as the send
 // pipeline sees it.
