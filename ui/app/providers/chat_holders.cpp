@@ -41,12 +41,6 @@ const Provider<Conversations> conversationsHolder{
         return conversations;
     }};
 
-const Provider<StateNotifier<MCPStatus>> mcpStatusProvider{
-    "mcpStatusProvider", ProviderLifetime::disposedWhenUnwatched, [](Ref& ref) {
-        ref.watch(modelClientHolder);
-        return std::make_shared<StateNotifier<MCPStatus>>(MCPStatus{});
-    }};
-
 const Provider<ContextAssembler> contextAssemblerProvider{
     "contextAssemblerProvider", ProviderLifetime::kept, [](Ref&) { return std::make_shared<NativeContextAssembler>(); }};
 

@@ -12,22 +12,14 @@
 #include "features/chat/conversations.hpp"
 #include "features/chat/domain/chat_context.hpp"
 #include "features/chat/domain/get_recent_context_use_case.hpp"
-#include "core/state/state_notifier.hpp"
 
 extern const Provider<Conversations> conversationsHolder;
-
-struct MCPStatus {
-    bool isConnected = false;
-    bool isEnabled = false;
-};
 
 extern const Provider<GetRecentContextUseCase> getRecentContextUseCaseProvider;
 // The open conversation and its send pipeline over this container's
 // holders, with the pipeline's own pauses.
 extern const Provider<ChatSession> chatSessionHolder;
 std::shared_ptr<ChatSession> makeChatSession(Ref& ref, ChatSendPipeline::Pause pause = ChatSendPipeline::timerPause);
-// The settings page's MCP-only switch; on by default, as the page shows it.
-extern const Provider<StateNotifier<MCPStatus>> mcpStatusProvider;
 
 // The native core's assembly, and the context panel's state as the send
 // pipeline sees it.
