@@ -5,14 +5,11 @@
 #include "app/providers/store_providers.hpp"
 #include "app/providers/model_holders.hpp"
 
-const Provider<GetRecentContextUseCase> getRecentContextUseCaseProvider{
-    "getRecentContextUseCaseProvider", ProviderLifetime::kept,
-    [](Ref& ref) { return std::make_shared<GetRecentContextUseCase>(ref.watch(messageRepositoryProvider)); }};
-
 std::shared_ptr<ChatSession> makeChatSession(Ref& ref, ChatSendPipeline::Pause pause) {
     ProviderContainer& container = ref.container();
     ChatSendPipeline::Services services{
-        ref.watch(conversationRepositoryProvider), ref.watch(getRecentContextUseCaseProvider), ref.watch(chatContextProvider),
+        ref.watch(conversationRepositoryProvider),
+        std::make_shared<GetRecentContextUseCase>(ref.watch(messageRepositoryProvider)), ref.watch(chatContextProvider),
         ref.watch(contextAssemblerProvider),
         // Read at each send: a new selection builds a new client.
         [&container] { return container.read(modelClientHolder); }, ref.watch(modelSelectionHolder),
