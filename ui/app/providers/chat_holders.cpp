@@ -7,13 +7,13 @@
 
 std::shared_ptr<ChatSession> makeChatSession(Ref& ref, ChatSendPipeline::Pause pause) {
     ProviderContainer& container = ref.container();
+    std::shared_ptr<ModelSelection> selection = ref.watch(modelSelectionHolder);
     ChatSendPipeline::Services services{
         ref.watch(conversationRepositoryProvider),
         std::make_shared<GetRecentContextUseCase>(ref.watch(messageRepositoryProvider)), ref.watch(chatContextProvider),
         ref.watch(contextAssemblerProvider),
-        // Read at each send: a new selection builds a new client.
-        [&container] { return container.read(modelClientHolder); }, ref.watch(modelSelectionHolder),
-        std::move(pause)};
+        // Asked at each send: a new selection makes a new client.
+        [selection] { return selection->client(); }, selection, std::move(pause)};
     ChatSessionHooks hooks{[&container] { return container.read(contextRouterSyncProvider)->forceResync(); },
                            [&container] { return container.read(contextSessionHolder)->sourceList()->loadSources(); },
                            [&container] {
