@@ -1,17 +1,8 @@
 #pragma once
-// Application-wide holders of start-up: the analytics service over the
-// platform's event log, and the version text from the platform's package
-// information (an error value when the platform has none). Both are kept for
-// the whole run.
-
-#include <QString>
+// The application-wide analytics service over the platform's event log,
+// kept for the whole run.
 
 #include "app/analytics/analytics_service.hpp"
-#include "core/state/async_value_notifier.hpp"
 #include "core/state/provider_container.hpp"
 
 extern const Provider<AnalyticsService> analyticsServiceHolder;
-extern const Provider<AsyncValueNotifier<QString>> appVersionHolder;
-
-// "Version " + version + " (build " + build number + ")".
-QString appVersionText(const QString& version, const QString& buildNumber);

@@ -5,18 +5,15 @@
 #include "app/providers/store_providers.hpp"
 #include "app/providers/model_holders.hpp"
 
-const Provider<GetRecentContextUseCase> getRecentContextUseCaseProvider{
-    "getRecentContextUseCaseProvider", ProviderLifetime::kept,
-    [](Ref& ref) { return std::make_shared<GetRecentContextUseCase>(ref.watch(messageRepositoryProvider)); }};
-
 std::shared_ptr<ChatSession> makeChatSession(Ref& ref, ChatSendPipeline::Pause pause) {
     ProviderContainer& container = ref.container();
+    std::shared_ptr<ModelSelection> selection = ref.watch(modelSelectionHolder);
     ChatSendPipeline::Services services{
-        ref.watch(conversationRepositoryProvider), ref.watch(getRecentContextUseCaseProvider), ref.watch(chatContextProvider),
+        ref.watch(conversationRepositoryProvider),
+        std::make_shared<GetRecentContextUseCase>(ref.watch(messageRepositoryProvider)), ref.watch(chatContextProvider),
         ref.watch(contextAssemblerProvider),
-        // Read at each send: a new selection builds a new client.
-        [&container] { return container.read(modelClientHolder); }, ref.watch(modelSelectionHolder),
-        std::move(pause)};
+        // Asked at each send: a new selection makes a new client.
+        [selection] { return selection->client(); }, selection, std::move(pause)};
     ChatSessionHooks hooks{[&container] { return container.read(contextRouterSyncProvider)->forceResync(); },
                            [&container] { return container.read(contextSessionHolder)->sourceList()->loadSources(); },
                            [&container] {
@@ -40,16 +37,6 @@ const Provider<Conversations> conversationsHolder{
                          });
         return conversations;
     }};
-
-const Provider<StateNotifier<MCPStatus>> mcpStatusProvider{
-    "mcpStatusProvider", ProviderLifetime::disposedWhenUnwatched, [](Ref& ref) {
-        ref.watch(modelClientHolder);
-        return std::make_shared<StateNotifier<MCPStatus>>(MCPStatus{});
-    }};
-
-const Provider<TokenMetricsNotifier> conversationTokenMetricsProvider{
-    "conversationTokenMetricsProvider", ProviderLifetime::disposedWhenUnwatched,
-    [](Ref&) { return std::make_shared<TokenMetricsNotifier>(TokenMetrics{}); }};
 
 const Provider<ContextAssembler> contextAssemblerProvider{
     "contextAssemblerProvider", ProviderLifetime::kept, [](Ref&) { return std::make_shared<NativeContextAssembler>(); }};

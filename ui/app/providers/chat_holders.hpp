@@ -1,7 +1,6 @@
 #pragma once
 // The application's chat objects, one each, built over the store's
-// repositories, the context panel's holders and the selected model's client;
-// and the chat's remaining state holders that other screens watch.
+// repositories, the context panel's session and the model selection.
 
 #include <QList>
 
@@ -11,35 +10,15 @@
 #include "features/chat/chat_session.hpp"
 #include "features/chat/conversations.hpp"
 #include "features/chat/domain/chat_context.hpp"
-#include "features/chat/domain/get_recent_context_use_case.hpp"
-#include "core/state/state_notifier.hpp"
 
 extern const Provider<Conversations> conversationsHolder;
 
-struct MCPStatus {
-    bool isConnected = false;
-    bool isEnabled = false;
-};
-
-struct TokenMetrics {
-    int inputTokens = 0;
-    int outputTokens = 0;
-    int contextTokens = 0;
-    int totalTokens = 0;
-};
-
-using TokenMetricsNotifier = StateNotifier<TokenMetrics>;
-
-extern const Provider<GetRecentContextUseCase> getRecentContextUseCaseProvider;
 // The open conversation and its send pipeline over this container's
 // holders, with the pipeline's own pauses.
 extern const Provider<ChatSession> chatSessionHolder;
 std::shared_ptr<ChatSession> makeChatSession(Ref& ref, ChatSendPipeline::Pause pause = ChatSendPipeline::timerPause);
-// The settings page's MCP-only switch; on by default, as the page shows it.
-extern const Provider<StateNotifier<MCPStatus>> mcpStatusProvider;
-extern const Provider<TokenMetricsNotifier> conversationTokenMetricsProvider;
 
 // The native core's assembly, and the context panel's state as the send
-// pipeline sees it.
+// pipeline sees it: holders of their own, which tests replace.
 extern const Provider<ContextAssembler> contextAssemblerProvider;
 extern const Provider<ChatContext> chatContextProvider;

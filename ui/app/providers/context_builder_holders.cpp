@@ -31,9 +31,10 @@ QCoro::Task<> removeWith(std::shared_ptr<BuiltSourceSaver> saver, QString id) { 
 const Provider<ContextBuilder> contextBuilderHolder{
     "contextBuilderHolder", ProviderLifetime::kept, [](Ref& ref) {
         ProviderContainer* container = &ref.container();
-        // Each read at its use, not watched: a new selection builds a new
-        // client, and the builder, which QML holds, is never made anew.
-        auto client = [container] { return container->read(modelClientHolder); };
+        // Asked at each use: a new selection makes a new client, and the
+        // builder, which QML holds, is never made anew.
+        auto client = [selection = ref.watch(modelSelectionHolder)] { return selection->client(); };
+        // Read at its use, not watched.
         auto repository = [container] { return container->read(contextSourceRepositoryProvider); };
         auto saver = [client, repository] {
             return std::make_shared<BuiltSourceSaver>(

@@ -4,38 +4,27 @@
 #include "app/providers/app_providers.hpp"
 #include "features/models/data/model_repository_impl.hpp"
 
-const Provider<ModelSelection> modelSelectionHolder{
-    "modelSelectionHolder", ProviderLifetime::kept, [](Ref& ref) {
-        ProviderContainer& container = ref.container();
-        auto selection = std::make_shared<ModelSelection>(
-            ref.watch(apiKeysHolder),
-            [&container]() -> QCoro::Task<bool> {
-                const std::shared_ptr<OllamaSetupService> setup = container.read(ollamaSetupServiceHolder);
-                const OllamaStatus status = co_await setup->getStatus();
-                co_return status.isReady();
-            },
-            ref.watch(modelRepositoryHolder));
-        QObject::connect(selection.get(), &ModelSelection::modelChosen, selection.get(), [&container](const QString& service) {
-            container.read(analyticsServiceHolder)->logProviderSwitch(service);
-        });
-        // The wizard shows the status as it is now, not as first read.
-        QObject::connect(selection.get(), &ModelSelection::ollamaSetupNeeded, selection.get(),
-                         [&container] { container.read(ollamaSetupHolder)->checkAgain(); });
-        return selection;
-    }};
-
-const Provider<ModelProvider> modelClientHolder{"modelClientHolder", ProviderLifetime::kept, [](Ref& ref) {
-                                                     return watchSelection(ref, modelClientHolder)->client();
-                                                 }};
-
-std::shared_ptr<ModelSelection> watchSelection(Ref& ref, const ProviderBase& watcher) {
-    std::shared_ptr<ModelSelection> selection = ref.watch(modelSelectionHolder);
-    // Once: the watcher made anew connects again.
-    QObject::connect(
-        selection.get(), &ModelSelection::selectionChanged, selection.get(),
-        [&container = ref.container(), &watcher] { container.invalidate(watcher); }, Qt::SingleShotConnection);
+std::shared_ptr<ModelSelection> makeModelSelection(Ref& ref, ModelSelection::MakeClient makeClient) {
+    ProviderContainer& container = ref.container();
+    auto selection = std::make_shared<ModelSelection>(
+        ref.watch(apiKeysHolder),
+        [&container]() -> QCoro::Task<bool> {
+            const std::shared_ptr<OllamaSetupService> setup = container.read(ollamaSetupServiceHolder);
+            const OllamaStatus status = co_await setup->getStatus();
+            co_return status.isReady();
+        },
+        ref.watch(modelRepositoryHolder), std::move(makeClient));
+    QObject::connect(selection.get(), &ModelSelection::modelChosen, selection.get(), [&container](const QString& service) {
+        container.read(analyticsServiceHolder)->logProviderSwitch(service);
+    });
+    // The wizard shows the status as it is now, not as first read.
+    QObject::connect(selection.get(), &ModelSelection::ollamaSetupNeeded, selection.get(),
+                     [&container] { container.read(ollamaSetupHolder)->checkAgain(); });
     return selection;
 }
+
+const Provider<ModelSelection> modelSelectionHolder{"modelSelectionHolder", ProviderLifetime::kept,
+                                                    [](Ref& ref) { return makeModelSelection(ref); }};
 
 const Provider<ModelRepository> modelRepositoryHolder{
     "modelRepositoryHolder", ProviderLifetime::kept, [](Ref&) { return std::make_shared<ModelRepositoryImpl>(); }};

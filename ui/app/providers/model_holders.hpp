@@ -5,7 +5,6 @@
 
 #include "core/state/provider_container.hpp"
 #include "features/models/connectivity.hpp"
-#include "features/models/domain/model_provider.hpp"
 #include "features/models/domain/model_repository.hpp"
 #include "features/models/model_selection.hpp"
 #include "features/models/ollama_setup.hpp"
@@ -14,14 +13,9 @@
 // Made over the key holder; tells the analytics service of every model
 // chosen, and the wizard to check again when the wizard is asked for.
 extern const Provider<ModelSelection> modelSelectionHolder;
-
-// The selection's client, read again after every selection; fails with the
-// ValidationException of an invalid configuration.
-extern const Provider<ModelProvider> modelClientHolder;
-
-// The selection, watched by the holder `watcher`, which is also made anew
-// after the selection's next change (the client holder and its stand-ins).
-std::shared_ptr<ModelSelection> watchSelection(Ref& ref, const ProviderBase& watcher);
+// The selection as that holder makes it, with the clients makeClient makes.
+std::shared_ptr<ModelSelection> makeModelSelection(Ref& ref,
+                                                   ModelSelection::MakeClient makeClient = ModelSelection::serviceClient);
 
 // Lists the models installed on the local Ollama server.
 extern const Provider<ModelRepository> modelRepositoryHolder;

@@ -1,9 +1,9 @@
 #include "app/providers/settings_holders.hpp"
 
-#include "app/providers/app_providers.hpp"
 #include "app/providers/context_providers.hpp"
 #include "app/providers/store_providers.hpp"
 #include "app/providers/chat_holders.hpp"
+#include "core/platform/platform_services.hpp"
 
 namespace {
 
@@ -15,6 +15,15 @@ QCoro::Task<> clearStore(ProviderContainer& container) {
 QCoro::Task<> clearRouter(ProviderContainer& container) {
     const std::shared_ptr<ContextRouterRegistry> router = container.read(contextRouterRegistryProvider);
     co_await router->clearContext();
+}
+
+// None when the platform registered no package information.
+std::shared_ptr<const PackageInfo> registeredPackageInfo() {
+    try {
+        return PlatformRegistry::instance().get<PackageInfo>();
+    } catch (const PlainException&) {
+        return nullptr;
+    }
 }
 
 QCoro::Task<> forgetLoadedData(ProviderContainer& container) {
@@ -35,7 +44,6 @@ const Provider<LocalDataDeletion> localDataDeletionHolder{
     }};
 
 const Provider<Settings> settingsHolder{"settingsHolder", ProviderLifetime::kept, [](Ref& ref) {
-                                            const AsyncValue<QString>& version = ref.watch(appVersionHolder)->state();
-                                            return std::make_shared<Settings>(version.value.value_or(QString()),
+                                            return std::make_shared<Settings>(registeredPackageInfo(),
                                                                               ref.watch(localDataDeletionHolder));
                                         }};

@@ -34,12 +34,18 @@ ModelCatalogue catalogueOf(const InstalledModels& installed) {
 
 }  // namespace
 
+std::shared_ptr<ModelProvider> ModelSelection::serviceClient(const ProviderSelectionState& selection) {
+    return ProviderRegistry::createProvider(configForSelection(selection), selection.providerType);
+}
+
 ModelSelection::ModelSelection(std::shared_ptr<ApiKeys> keys, OllamaReadiness ollamaReady,
-                               std::shared_ptr<ModelRepository> installedModels, QObject* parent)
+                               std::shared_ptr<ModelRepository> installedModels, MakeClient makeClient,
+                               QObject* parent)
     : QObject(parent),
       keys_(std::move(keys)),
       ollamaReady_(std::move(ollamaReady)),
       installedModels_(std::move(installedModels)),
+      makeClient_(std::move(makeClient)),
       selection_(ollamaSelection(QStringLiteral("llama3.2"))) {}
 
 QString ModelSelection::service() const { return providerName(selection_.providerType); }
@@ -48,7 +54,7 @@ QString ModelSelection::shortModelName() const { return ::shortModelName(selecti
 
 std::shared_ptr<ModelProvider> ModelSelection::client() {
     if (!client_) {
-        client_ = ProviderRegistry::createProvider(configForSelection(selection_), selection_.providerType);
+        client_ = makeClient_(selection_);
     }
     return client_;
 }

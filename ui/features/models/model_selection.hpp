@@ -41,9 +41,15 @@ public:
     // Whether the local Ollama server is installed, running and has a model.
     using OllamaReadiness = std::function<QCoro::Task<bool>()>;
 
+    // Makes the client that answers for a selection.
+    using MakeClient = std::function<std::shared_ptr<ModelProvider>(const ProviderSelectionState&)>;
+    // The registered client of the selected service, over its endpoint and key.
+    static std::shared_ptr<ModelProvider> serviceClient(const ProviderSelectionState& selection);
+
     // installedModels lists the local server's models.
     ModelSelection(std::shared_ptr<ApiKeys> keys, OllamaReadiness ollamaReady,
-                   std::shared_ptr<ModelRepository> installedModels, QObject* parent = nullptr);
+                   std::shared_ptr<ModelRepository> installedModels, MakeClient makeClient = serviceClient,
+                   QObject* parent = nullptr);
 
     const ProviderSelectionState& selection() const { return selection_; }
     QString service() const;
@@ -102,6 +108,7 @@ private:
     std::shared_ptr<ApiKeys> keys_;
     OllamaReadiness ollamaReady_;
     std::shared_ptr<ModelRepository> installedModels_;
+    MakeClient makeClient_;
     ProviderSelectionState selection_;
     std::shared_ptr<ModelProvider> client_;  // made on first use after a selection
     AvailableModelListModel availableModels_;

@@ -11,10 +11,18 @@ QString withoutScheme(ProviderType service) {
     return QUrl(ServiceEndpoints::apiKeyPage(service)).toString(QUrl::RemoveScheme).mid(2);
 }
 
+QString versionTextOf(const PackageInfo* package) {
+    if (!package) {
+        return {};
+    }
+    return QStringLiteral("Version ") + package->version() + QStringLiteral(" (build ") + package->buildNumber() + u')';
+}
+
 }  // namespace
 
-Settings::Settings(QString versionText, std::shared_ptr<LocalDataDeletion> deletion, QObject* parent)
-    : StateFace(parent), versionText_(std::move(versionText)), deletion_(std::move(deletion)) {}
+Settings::Settings(std::shared_ptr<const PackageInfo> package, std::shared_ptr<LocalDataDeletion> deletion,
+                   QObject* parent)
+    : StateFace(parent), versionText_(versionTextOf(package.get())), deletion_(std::move(deletion)) {}
 
 void Settings::setMcpOnly(bool on) {
     if (on != mcpOnly_) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the settings page holds beyond the key cards: the MCP-only switch
-// (kept for the run only; nothing else reads it), the version text (empty
-// when the platform could not tell it), the services' key pages as the page
+// (kept for the run only; nothing else reads it), the version text from
+// the package information (empty when the platform has none), the services' key pages as the page
 // writes them (without a scheme: the whole address or only the host), and
 // deleting all local data.
 
@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 
+#include "core/platform/platform_services.hpp"
 #include "core/presentation/state_face.hpp"
 #include "features/settings/local_data_deletion.hpp"
 
@@ -21,10 +22,13 @@ class Settings : public StateFace {
     Q_PROPERTY(QString openAiKeyPage READ openAiKeyPage CONSTANT)
 
 public:
-    Settings(QString versionText, std::shared_ptr<LocalDataDeletion> deletion, QObject* parent = nullptr);
+    // package: none when the platform cannot tell the version.
+    Settings(std::shared_ptr<const PackageInfo> package, std::shared_ptr<LocalDataDeletion> deletion,
+             QObject* parent = nullptr);
 
     bool mcpOnly() const { return mcpOnly_; }
     Q_INVOKABLE void setMcpOnly(bool on);
+    // "Version " + version + " (build " + build number + ")".
     QString versionText() const { return versionText_; }
     static QString claudeKeyPage();
     static QString geminiHost();

@@ -92,12 +92,9 @@ class SendPipeline : public ::testing::Test {
 protected:
     void SetUp() override {
         useStoreRoot(container, root);
-        container.overrideWith(modelSelectionHolder, [](Ref&) {
-            return modelSelectionOver(std::make_shared<FakeSecureKeyStore>());
-        });
-        container.overrideWith(modelClientHolder, [this](Ref& ref) {
-            watchSelection(ref, modelClientHolder);
-            return client;
+        container.overrideWith(modelSelectionHolder, [this](Ref&) {
+            return modelSelectionOver(std::make_shared<FakeSecureKeyStore>(), true, std::make_shared<ListedModels>(),
+                                      [this](const ProviderSelectionState&) { return client; });
         });
         container.overrideWith(contextAssemblerProvider, [this](Ref&) { return assembler; });
         container.overrideWith(chatContextProvider, [this](Ref&) { return context; });

@@ -5,8 +5,7 @@
 
 #include "app/navigation/navigator.hpp"
 #include "app/navigation/route_logger.hpp"
-#include "app/providers/app_providers.hpp"
-#include "core/platform/platform_services.hpp"
+#include "features/settings/settings.hpp"
 #include "message_capture.hpp"
 #include "qt_gtest_printers.hpp"
 #include "recorded_analytics.hpp"
@@ -75,12 +74,7 @@ TEST(Navigator, HandsOverPagePropertiesAndFollowsPagesThatCloseThemselves) {
 }
 
 TEST(AppVersion, ComesFromThePlatformsPackageInformation) {
-    ProviderContainer& container = ProviderContainer::root();
-    const AsyncValue<QString> missing = container.read(appVersionHolder)->state();
-    EXPECT_EQ(missing.status, AsyncValue<QString>::Status::error);
-    EXPECT_TRUE(missing.error.contains(QStringLiteral("brevantis.package_info"))) << missing.error.toStdString();
-
-    PlatformRegistry::instance().add<PackageInfo>(std::make_shared<FixedPackageInfo>());
-    container.invalidate(appVersionHolder);
-    EXPECT_EQ(container.read(appVersionHolder)->state().value, QStringLiteral("Version 0.1.0 (build 7)"));
+    EXPECT_EQ(Settings(nullptr, nullptr).versionText(), QString());
+    EXPECT_EQ(Settings(std::make_shared<FixedPackageInfo>(), nullptr).versionText(),
+              QStringLiteral("Version 0.1.0 (build 7)"));
 }

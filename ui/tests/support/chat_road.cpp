@@ -40,11 +40,13 @@ ChatRoad::ChatRoad(std::vector<std::string> answerPieces) {
     server.on("GET", "/api/tags", quillfen::testing::FakeReply::body(200, R"({"models":[{"name":"llama3.2:latest"}]})"));
     server.on("POST", "/api/generate", quillfen::testing::FakeReply::stream(std::move(answerPieces)));
     const QString baseUrl = QString::fromStdString(server.base_url());
-    container.overrideWith(modelClientHolder, [baseUrl](Ref&) {
-        return ProviderRegistry::createProvider(
-            ProviderConfig("not-required", baseUrl, "llama3.2",
-                           {.enableMCP = true, .maxTokens = 4096, .temperature = 0.7, .contextWindow = 8192}),
-            ProviderType::ollama);
+    container.overrideWith(modelSelectionHolder, [baseUrl](Ref& ref) {
+        return makeModelSelection(ref, [baseUrl](const ProviderSelectionState&) {
+            return ProviderRegistry::createProvider(
+                ProviderConfig("not-required", baseUrl, "llama3.2",
+                               {.enableMCP = true, .maxTokens = 4096, .temperature = 0.7, .contextWindow = 8192}),
+                ProviderType::ollama);
+        });
     });
     container.overrideWith(chatContextProvider, [this](Ref&) { return context; });
     container.overrideWith(chatSessionHolder, [](Ref& ref) {

@@ -1,7 +1,8 @@
 #pragma once
 // The API keys and a model selection over an in-memory keyring, for tests
 // that need no real one. The selection's local server is ready unless told
-// otherwise, and lists the models of its repository (none unless given).
+// otherwise, and lists the models of its repository (none unless given); its
+// clients are the services' own unless made otherwise.
 
 #include <memory>
 
@@ -29,8 +30,9 @@ private:
 
 inline std::shared_ptr<ModelSelection> modelSelectionOver(
     std::shared_ptr<FakeSecureKeyStore> store, bool ollamaReady = true,
-    std::shared_ptr<ModelRepository> installedModels = std::make_shared<ListedModels>()) {
+    std::shared_ptr<ModelRepository> installedModels = std::make_shared<ListedModels>(),
+    ModelSelection::MakeClient makeClient = ModelSelection::serviceClient) {
     return std::make_shared<ModelSelection>(apiKeysOver(std::move(store)),
                                             [ollamaReady]() -> QCoro::Task<bool> { co_return ollamaReady; },
-                                            std::move(installedModels));
+                                            std::move(installedModels), std::move(makeClient));
 }

@@ -38,9 +38,8 @@ ChatServices::ChatServices(QObject* parent)
       assembler_(std::make_shared<RecordingContextAssembler>()),
       probe_(std::make_shared<SettableProbe>()) {
     ProviderContainer& container = ProviderContainer::root();
-    container.overrideWith(modelClientHolder, [client = client_](Ref& ref) {
-        watchSelection(ref, modelClientHolder);
-        return std::static_pointer_cast<ModelProvider>(client);
+    container.overrideWith(modelSelectionHolder, [client = client_](Ref& ref) {
+        return makeModelSelection(ref, [client](const ProviderSelectionState&) { return client; });
     });
     container.overrideWith(contextAssemblerProvider, [assembler = assembler_](Ref&) { return assembler; });
     container.overrideWith(connectivityHolder, [probe = probe_](Ref& ref) {
