@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     }
     auto session = container.read(contextSessionHolder);
     auto sources = session->sourceList();
-    processEventsUntil([&] { return sources->state().sources.size() == sourceCount; });
+    processEventsUntil([&] { return sources->sources().size() == sourceCount; });
 
     QQmlEngine engine;
     prepareQmlEngine(engine);
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     QRandomGenerator random(7);
     for (int round = 0; round < assemblies; ++round) {
         ContextWeights next;
-        for (const ContextSource& source : sources->state().sources) {
+        for (const ContextSource& source : sources->sources()) {
             next.set(source.id, random.generateDouble());
         }
         EventLoopWatch watch;

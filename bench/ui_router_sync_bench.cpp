@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
 
     auto selection = container.read(contextSessionHolder)->mixer();
     auto sources = container.read(contextSessionHolder)->sourceList();
-    processEventsUntil([&] { return sources->state().sources.size() == sourceCount && !selection->state().isLoading; });
+    processEventsUntil([&] { return sources->sources().size() == sourceCount && !selection->isLoading(); });
     waitForTask(selection->clearAll(ids));
     waitForTask(selection->selectAll(ids.mid(0, included)));
     auto sync = container.read(contextRouterSyncProvider);

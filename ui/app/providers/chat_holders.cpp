@@ -50,10 +50,10 @@ public:
 
     QString modeText() const override { return toString(mode()); }
     bool isAnonymous() const override { return mode() == ContextMode::anonymous; }
-    QList<ContextSource> sources() const override { return session_->sourceList()->state().sources; }
+    QList<ContextSource> sources() const override { return session_->sourceList()->sources(); }
 
     SourceMix mixOf(const QString& sourceId) const override {
-        const MixerSettings& mixer = session_->mixer()->state();
+        const MixerSettings& mixer = session_->mixer()->settings();
         const double* locked = mixer.lockedRelevance.find(sourceId);
         return SourceMix{mixer.isIncluded(sourceId), locked ? std::optional<double>(*locked) : std::nullopt,
                          mixer.isMuted(sourceId), mixer.isSoloed(sourceId)};
@@ -70,7 +70,7 @@ public:
     void updateOverflowed(const QStringList& sourceIds) override { session_->showOverflowed(sourceIds); }
 
 private:
-    ContextMode mode() const { return session_->contextMode()->state(); }
+    ContextMode mode() const { return session_->contextMode()->mode(); }
 
     std::shared_ptr<ContextSession> session_;
 };

@@ -13,8 +13,7 @@
 namespace documents = context_selection_documents;
 
 ContextMixer::ContextMixer(std::shared_ptr<LocalStore> store)
-    : StateNotifier<MixerSettings>(MixerSettings{.isLoading = true}),
-      store_(std::move(store)) {
+    : store_(std::move(store)) {
     reread_->open();
     store_->store().addObserver([self = QPointer<ContextMixer>(this)](const DocumentChange& change) {
         if (!self || self->writing_ || change.collection != documents::collection) {
@@ -23,7 +22,7 @@ ContextMixer::ContextMixer(std::shared_ptr<LocalStore> store)
         ++*self->storeChanges_;
         if (self->reread_->isOpen()) {
             self->reread_ = std::make_shared<OnceLatch>();
-            self->setState(self->state().copyWith({.isLoading = true}));
+            self->setLoading(true);
         }
         self->rereadAfterStoreChange_.request();
     });
@@ -55,9 +54,9 @@ QCoro::Task<> ContextMixer::reread() {
         }
         qWarning().noquote() << QStringLiteral("⚠️ Failed to load context source selections: ") +
                                     asyncErrorText(std::current_exception());
-        read = state().copyWith({.isLoading = false});
+        read = settings_;
     }
-    setState(std::move(read));
+    show(std::move(read));
     const std::shared_ptr<OnceLatch> done = reread_;
     done->open();
     if (afterReread_) {
@@ -84,9 +83,9 @@ QCoro::Task<> ContextMixer::load() {
             if (migrated) {
                 qInfo().noquote() << "📦 Migrated old selection format to new format";
             }
-            setState(std::move(read));
+            show(std::move(read));
         } else {
-            setState(state().copyWith({.isLoading = false}));
+            setLoading(false);
         }
     } catch (...) {
         if (!self) {
@@ -95,7 +94,7 @@ QCoro::Task<> ContextMixer::load() {
         migrated = false;
         qWarning().noquote() << QStringLiteral("⚠️ Failed to load context source selections: ") +
                                     asyncErrorText(std::current_exception());
-        setState(state().copyWith({.isLoading = false}));
+        setLoading(false);
     }
     if (migrated) {
         persistSelections();
@@ -109,17 +108,31 @@ QCoro::Task<> ContextMixer::changeAndPersist(Change change) {
 }
 
 void ContextMixer::applyAndPersist(const Change& change) {
-    MixerSettings next = state();
+    MixerSettings next = settings_;
     change(next);
-    setState(std::move(next));
+    show(std::move(next));
     persistSelections();
 }
 
+// Settings that are shown are no longer loading.
+void ContextMixer::show(MixerSettings settings) {
+    settings_ = std::move(settings);
+    setLoading(false);
+    emit selectionChanged();
+}
+
+void ContextMixer::setLoading(bool loading) {
+    if (loading_ != loading) {
+        loading_ = loading;
+        emit loadingChanged();
+    }
+}
+
 void ContextMixer::persistSelections() {
-    // The store tells its observers of this write too; it is already the state here.
+    // The store tells its observers of this write too; it is already shown here.
     writing_ = true;
     try {
-        store_->store().set(documents::collection, documents::documentId, documents::toJson(state()));
+        store_->store().set(documents::collection, documents::documentId, documents::toJson(settings_));
         writing_ = false;
     } catch (...) {
         writing_ = false;
@@ -179,7 +192,7 @@ QCoro::Task<> ContextMixer::toggleMute(QString id) {
 QCoro::Task<int> ContextMixer::cleanupStaleSelections(QSet<QString> validIds) {
     co_await ready();
     QList<QString> stale;
-    for (const QString& id : state().selections.keys()) {
+    for (const QString& id : settings_.selections.keys()) {
         if (!validIds.contains(id)) {
             stale.append(id);
         }
@@ -201,9 +214,9 @@ QCoro::Task<int> ContextMixer::cleanupStaleSelections(QSet<QString> validIds) {
 
 QCoro::Task<> ContextMixer::initializeSourceIfNeeded(QString id) {
     co_await ready();
-    if (!state().selections.contains(id)) {
-        MixerSettings next = state();
+    if (!settings_.selections.contains(id)) {
+        MixerSettings next = settings_;
         next.selections.set(id, true);
-        setState(std::move(next));
+        show(std::move(next));
     }
 }

@@ -9,20 +9,26 @@
 // completes when the write is done; write failures are logged and swallowed.
 
 #include <QCoro/QCoroTask>
+#include <QObject>
 #include <QSet>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "core/state/once_latch.hpp"
-#include "core/state/state_notifier.hpp"
 #include "core/store/local_store.hpp"
 #include "core/utils/once_per_turn.hpp"
 #include "features/context_building/mixer_settings.hpp"
 
-class ContextMixer : public StateNotifier<MixerSettings> {
+class ContextMixer : public QObject {
+    Q_OBJECT
+
 public:
     explicit ContextMixer(std::shared_ptr<LocalStore> store);
+
+    const MixerSettings& settings() const { return settings_; }
+    // The stored settings are being read (first, or after someone else wrote them).
+    bool isLoading() const { return loading_; }
 
     QCoro::Task<> toggle(QString id);
     QCoro::Task<> selectAll(QList<QString> ids);
@@ -41,6 +47,11 @@ public:
     // state stands (the source list includes again the sources it lacks).
     void afterReread(std::function<void()> call) { afterReread_ = std::move(call); }
 
+signals:
+    // The settings were replaced (also by the same settings read again).
+    void selectionChanged();
+    void loadingChanged();
+
 private:
     using Change = std::function<void(MixerSettings&)>;
 
@@ -48,13 +59,16 @@ private:
     QCoro::Task<> reread();
     // Waits for the first load and for any read of a document someone else wrote.
     QCoro::Task<> ready();
-    // After the first load: applies change to a copy of the state, makes it
-    // the state and writes it.
+    // After the first load: applies change to the settings and writes them.
     QCoro::Task<> changeAndPersist(Change change);
     void applyAndPersist(const Change& change);
     void persistSelections();
+    void show(MixerSettings settings);
+    void setLoading(bool loading);
 
     std::shared_ptr<LocalStore> store_;
+    MixerSettings settings_;
+    bool loading_ = true;
     OnceLatch loaded_;
     // Open unless a read of a document someone else wrote is pending.
     std::shared_ptr<OnceLatch> reread_ = std::make_shared<OnceLatch>();

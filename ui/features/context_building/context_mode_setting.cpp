@@ -15,8 +15,7 @@ const QString documentId = QStringLiteral("mode");
 
 ContextModeSetting::ContextModeSetting(std::shared_ptr<LocalStore> store, std::shared_ptr<ContextMixer> selection,
                                        SourcesReader sources)
-    : StateNotifier<ContextMode>(ContextMode::anonymous),
-      store_(std::move(store)),
+    : store_(std::move(store)),
       selection_(std::move(selection)),
       sources_(std::move(sources)) {
     store_->store().addObserver([self = QPointer<ContextModeSetting>(this)](const DocumentChange& change) {
@@ -57,7 +56,7 @@ QCoro::Task<> ContextModeSetting::reread() {
             co_return;
         }
         rereading_ = false;
-        setState(storedMode(document));
+        show(storedMode(document));
     } catch (...) {
         qWarning().noquote() << QStringLiteral("⚠️ Failed to load context mode preference: ") +
                                     asyncErrorText(std::current_exception());
@@ -71,13 +70,18 @@ void ContextModeSetting::setMode(ContextMode mode) {
     if (!loaded_.isOpen()) {
         setBeforeLoad_ = true;
     }
-    setState(mode);
+    show(mode);
     persistMode(mode);
+}
+
+void ContextModeSetting::show(ContextMode mode) {
+    mode_ = mode;
+    emit modeChanged();
 }
 
 QCoro::Task<> ContextModeSetting::persistMode(ContextMode mode) {
     co_await loaded_;
-    // The store tells its observers of this write too; it is already the state here.
+    // The store tells its observers of this write too; it is already the mode here.
     writing_ = true;
     try {
         store_->store().set(collection, documentId, Json{{"value", toStd(name(mode))}});
@@ -100,7 +104,7 @@ QCoro::Task<> ContextModeSetting::load() {
         const std::optional<Json> document = co_await readDocumentOffThread(store_, collection, documentId);
         stored = storedMode(document);
         if (document && self && !setBeforeLoad_) {
-            setState(stored);
+            show(stored);
         }
     } catch (...) {
         qWarning().noquote() << QStringLiteral("⚠️ Failed to load context mode preference: ") +

@@ -10,19 +10,21 @@
 // event-loop turn) and its mode is the mode; a deleted one reads as anonymous.
 
 #include <QCoro/QCoroTask>
+#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "core/state/once_latch.hpp"
-#include "core/state/state_notifier.hpp"
 #include "core/store/local_store.hpp"
 #include "core/utils/once_per_turn.hpp"
 #include "features/context_building/domain/context_mode.hpp"
 #include "features/context_building/domain/context_source.hpp"
 #include "features/context_building/context_mixer.hpp"
 
-class ContextModeSetting : public StateNotifier<ContextMode> {
+class ContextModeSetting : public QObject {
+    Q_OBJECT
+
 public:
     using SourcesReader = std::function<QList<ContextSource>()>;
 
@@ -31,12 +33,18 @@ public:
     ContextModeSetting(std::shared_ptr<LocalStore> store, std::shared_ptr<ContextMixer> selection,
                        SourcesReader sources);
 
+    ContextMode mode() const { return mode_; }
     // Takes the mode at once; stores it without being awaited.
     void setMode(ContextMode mode);
     // The stored mode is being read.
     bool isLoading() const { return !loaded_.isOpen() || rereading_; }
 
+signals:
+    // Each time a mode is taken, also the one that stands.
+    void modeChanged();
+
 private:
+    void show(ContextMode mode);
     QCoro::Task<> load();
     QCoro::Task<> reread();
     QCoro::Task<> persistMode(ContextMode mode);
@@ -45,6 +53,7 @@ private:
     std::shared_ptr<LocalStore> store_;
     std::shared_ptr<ContextMixer> selection_;
     SourcesReader sources_;
+    ContextMode mode_ = ContextMode::anonymous;
     bool setBeforeLoad_ = false;
     OnceLatch loaded_;
     bool writing_ = false;

@@ -7,7 +7,7 @@
 #include "core/state/next_event_loop_turn.hpp"
 
 ContextPresetList::ContextPresetList(std::shared_ptr<ContextPresetRepository> repository)
-    : StateNotifier<PresetListContents>(PresetListContents{}), repository_(std::move(repository)) {
+    : repository_(std::move(repository)) {
     repository_->observe([self = QPointer<ContextPresetList>(this)](const QString& id, bool deleted) {
         if (self) {
             self->storeChanged(id, deleted);
@@ -18,8 +18,10 @@ ContextPresetList::ContextPresetList(std::shared_ptr<ContextPresetRepository> re
 
 void ContextPresetList::storeChanged(const QString& id, bool deleted) {
     ++storeChanges_;
-    const bool activeGone = deleted && state().activePresetId && (id.isEmpty() || id == *state().activePresetId);
-    setState(state().copyWith({.clearActivePreset = activeGone, .isLoading = true, .error = state().error}));
+    if (deleted && activePresetId_ && (id.isEmpty() || id == *activePresetId_)) {
+        setActivePresetId(std::nullopt);
+    }
+    setLoading(true);
     if (loaded_.isOpen()) {
         reloadAfterStoreChange_.request();
     }
@@ -42,11 +44,13 @@ void ContextPresetList::fail(const QString& what) {
     const QString text = QStringLiteral("Failed to ") + what + QStringLiteral(": ") +
                          asyncErrorText(std::current_exception());
     qWarning().noquote() << QStringLiteral("❌ ") + text;
-    setState(state().copyWith({.isLoading = false, .error = text}));
+    setLoading(false);
+    setError(text);
 }
 
 QCoro::Task<> ContextPresetList::loadPresets() {
-    setState(state().copyWith({.isLoading = true}));
+    setLoading(true);
+    setError(std::nullopt);
     co_await readPresets();
 }
 
@@ -65,7 +69,8 @@ QCoro::Task<> ContextPresetList::readPresets() {
             }
         } while (storeChanges_ != seen);
         const qsizetype count = presets.size();
-        setState(state().copyWith({.presets = std::move(presets), .isLoading = false, .error = state().error}));
+        setPresets(std::move(presets));
+        setLoading(false);
         qInfo().noquote() << QStringLiteral("✅ Loaded %1 presets").arg(count);
     } catch (...) {
         if (self) {
@@ -81,7 +86,7 @@ QCoro::Task<std::optional<ContextPreset>> ContextPresetList::createPreset(QStrin
     try {
         if (co_await repository_->presetNameExists(name)) {
             if (self) {
-                setState(state().copyWith({.error = QStringLiteral("A preset with this name already exists")}));
+                setError(QStringLiteral("A preset with this name already exists"));
             }
             co_return std::nullopt;
         }
@@ -89,10 +94,11 @@ QCoro::Task<std::optional<ContextPreset>> ContextPresetList::createPreset(QStrin
         if (!self) {
             co_return preset;
         }
-        QList<ContextPreset> presets = state().presets;
+        QList<ContextPreset> presets = presets_;
         presets.append(preset);
         sortNewestFirst(presets);
-        setState(state().copyWith({.presets = std::move(presets)}));
+        setError(std::nullopt);
+        setPresets(std::move(presets));
         qInfo().noquote() << QStringLiteral("✅ Created preset: ") + name;
         co_return preset;
     } catch (...) {
@@ -111,14 +117,15 @@ QCoro::Task<bool> ContextPresetList::updatePreset(ContextPreset preset) {
         if (!self) {
             co_return true;
         }
-        QList<ContextPreset> presets = state().presets;
+        QList<ContextPreset> presets = presets_;
         for (ContextPreset& entry : presets) {
             if (entry.id == stored.id) {
                 entry = stored;
             }
         }
         sortNewestFirst(presets);
-        setState(state().copyWith({.presets = std::move(presets)}));
+        setError(std::nullopt);
+        setPresets(std::move(presets));
         qInfo().noquote() << QStringLiteral("✅ Updated preset: ") + stored.name;
         co_return true;
     } catch (...) {
@@ -137,9 +144,13 @@ QCoro::Task<bool> ContextPresetList::deletePreset(QString id) {
         if (!self) {
             co_return true;
         }
-        QList<ContextPreset> presets = state().presets;
+        QList<ContextPreset> presets = presets_;
         presets.removeIf([&id](const ContextPreset& preset) { return preset.id == id; });
-        setState(state().copyWith({.presets = std::move(presets), .clearActivePreset = state().activePresetId == id}));
+        if (activePresetId_ == id) {
+            setActivePresetId(std::nullopt);
+        }
+        setError(std::nullopt);
+        setPresets(std::move(presets));
         qInfo().noquote() << QStringLiteral("🗑️  Deleted preset: ") + id;
         co_return true;
     } catch (...) {
@@ -153,9 +164,47 @@ QCoro::Task<bool> ContextPresetList::deletePreset(QString id) {
 void ContextPresetList::activatePreset(std::optional<QString> id) {
     if (id) {
         qInfo().noquote() << QStringLiteral("✅ Activated preset: ") + *id;
-        setState(state().copyWith({.activePresetId = id}));
     } else {
         qInfo().noquote() << "✅ Cleared active preset";
-        setState(state().copyWith({.clearActivePreset = true}));
+    }
+    setError(std::nullopt);
+    setActivePresetId(std::move(id));
+}
+
+std::optional<ContextPreset> ContextPresetList::activePreset() const {
+    if (!activePresetId_) {
+        return std::nullopt;
+    }
+    for (const ContextPreset& preset : presets_) {
+        if (preset.id == *activePresetId_) {
+            return preset;
+        }
+    }
+    return std::nullopt;
+}
+
+void ContextPresetList::setPresets(QList<ContextPreset> presets) {
+    presets_ = std::move(presets);
+    emit presetsChanged();
+}
+
+void ContextPresetList::setActivePresetId(std::optional<QString> id) {
+    if (activePresetId_ != id) {
+        activePresetId_ = std::move(id);
+        emit activePresetChanged();
+    }
+}
+
+void ContextPresetList::setLoading(bool loading) {
+    if (loading_ != loading) {
+        loading_ = loading;
+        emit loadingChanged();
+    }
+}
+
+void ContextPresetList::setError(std::optional<QString> error) {
+    if (error_ != error) {
+        error_ = std::move(error);
+        emit errorChanged();
     }
 }

@@ -6,21 +6,34 @@
 // three wait for the first read to end, so that its list never drops a
 // change made meanwhile. A preset whose document is deleted, by whoever, is
 // no longer active. Failures never escape: they are logged and become the
-// state's error text.
+// error text.
 
 #include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "core/state/once_latch.hpp"
-#include "core/state/state_notifier.hpp"
 #include "core/utils/once_per_turn.hpp"
 #include "features/context_building/domain/context_preset_repository.hpp"
-#include "features/context_building/preset_list_contents.hpp"
 
-class ContextPresetList : public StateNotifier<PresetListContents> {
+class ContextPresetList : public QObject {
+    Q_OBJECT
+
 public:
     explicit ContextPresetList(std::shared_ptr<ContextPresetRepository> repository);
+
+    // Newest first.
+    const QList<ContextPreset>& presets() const { return presets_; }
+    // In memory only: every run starts without an active preset.
+    const std::optional<QString>& activePresetId() const { return activePresetId_; }
+    // The preset of the list with the active id, none when there is none.
+    std::optional<ContextPreset> activePreset() const;
+    bool isLoading() const { return loading_; }
+    const std::optional<QString>& error() const { return error_; }
 
     // Reads every preset again; clears the error text.
     QCoro::Task<> loadPresets();
@@ -31,6 +44,12 @@ public:
     // The id is not looked up; none clears the active preset.
     void activatePreset(std::optional<QString> id);
 
+signals:
+    void presetsChanged();
+    void activePresetChanged();
+    void loadingChanged();
+    void errorChanged();
+
 private:
     QCoro::Task<> loadFirstTime();
     void fail(const QString& what);
@@ -38,8 +57,16 @@ private:
     void storeChanged(const QString& id, bool deleted);
     // Reads the stored presets into the list; the error stays.
     QCoro::Task<> readPresets();
+    void setPresets(QList<ContextPreset> presets);
+    void setActivePresetId(std::optional<QString> id);
+    void setLoading(bool loading);
+    void setError(std::optional<QString> error);
 
     std::shared_ptr<ContextPresetRepository> repository_;
+    QList<ContextPreset> presets_;
+    std::optional<QString> activePresetId_;
+    bool loading_ = false;
+    std::optional<QString> error_;
     OnceLatch loaded_;
     std::uint64_t storeChanges_ = 0;
     OncePerTurn reloadAfterStoreChange_{this, [this] { readPresets(); }};

@@ -16,17 +16,18 @@ ContextPresets::ContextPresets(ContextPresetList& presets, ContextMixer& selecti
                                ContextModeSetting& mode, std::function<void(QCoro::Task<>)> perform,
                                QObject* parent)
     : QObject(parent), presets_(presets), selection_(selection), mode_(mode), perform_(std::move(perform)) {
-    connect(&presets_, &StateNotifierBase::stateChanged, this, &ContextPresets::showActivePreset);
-    connect(&selection_, &StateNotifierBase::stateChanged, this, &ContextPresets::showActivePreset);
+    connect(&presets_, &ContextPresetList::presetsChanged, this, &ContextPresets::showActivePreset);
+    connect(&presets_, &ContextPresetList::activePresetChanged, this, &ContextPresets::showActivePreset);
+    connect(&selection_, &ContextMixer::selectionChanged, this, &ContextPresets::showActivePreset);
     showActivePreset();
 }
 
 void ContextPresets::showActivePreset() {
     QString name;
     bool modified = false;
-    if (const std::optional<ContextPreset> active = presets_.state().activePreset()) {
+    if (const std::optional<ContextPreset> active = presets_.activePreset()) {
         name = active->name;
-        modified = !sameSourceIds(active->sourceIds, selection_.state().includedSourceIds());
+        modified = !sameSourceIds(active->sourceIds, selection_.settings().includedSourceIds());
     }
     if (name != activePresetName_ || modified != selectionModified_) {
         activePresetName_ = name;
@@ -46,7 +47,7 @@ void ContextPresets::save(const QString& name) {
         emit nameMissing();
         return;
     }
-    const QList<QString> included = selection_.state().includedSourceIds();
+    const QList<QString> included = selection_.settings().includedSourceIds();
     if (included.isEmpty()) {
         emit saveRefused(QStringLiteral("No sources selected. Please select at least one source."), 2000);
         return;
@@ -63,7 +64,7 @@ QCoro::Task<> ContextPresets::saveIncluded(QString name, QList<QString> included
     }
     setSaving(false);
     if (!created) {
-        const std::optional<QString> error = presets_.state().error;
+        const std::optional<QString> error = presets_.error();
         emit saveRefused(error.value_or(QStringLiteral("Failed to save preset")), 3000);
         co_return;
     }
@@ -73,11 +74,11 @@ QCoro::Task<> ContextPresets::saveIncluded(QString name, QList<QString> included
 }
 
 void ContextPresets::updateActivePreset() {
-    const std::optional<ContextPreset> active = presets_.state().activePreset();
+    const std::optional<ContextPreset> active = presets_.activePreset();
     if (!active) {
         return;
     }
-    perform_(update(active->copyWith(QDateTime::currentDateTime(), selection_.state().includedSourceIds())));
+    perform_(update(active->copyWith(QDateTime::currentDateTime(), selection_.settings().includedSourceIds())));
 }
 
 QCoro::Task<> ContextPresets::update(ContextPreset preset) {

@@ -20,8 +20,8 @@ ContextRouterSync::ContextRouterSync(std::shared_ptr<ContextMixer> selection,
       registry_(std::move(registry)),
       scheduler_(std::move(scheduler)),
       sourcesDirectory_(std::move(sourcesDirectory)) {
-    connect(selection_.get(), &StateNotifierBase::stateChanged, this, &ContextRouterSync::onSelectionChanged);
-    connect(mode_.get(), &StateNotifierBase::stateChanged, this, &ContextRouterSync::onModeChanged);
+    connect(selection_.get(), &ContextMixer::selectionChanged, this, &ContextRouterSync::onSelectionChanged);
+    connect(mode_.get(), &ContextModeSetting::modeChanged, this, &ContextRouterSync::onModeChanged);
     request(false);
 }
 
@@ -38,7 +38,7 @@ void ContextRouterSync::onSelectionChanged() {
 }
 
 void ContextRouterSync::onModeChanged() {
-    const bool anonymous = mode_->state() == ContextMode::anonymous;
+    const bool anonymous = mode_->mode() == ContextMode::anonymous;
     if (anonymous || anonymousEntered_) {
         anonymousEntered_ = anonymous;
         request(false);
@@ -67,7 +67,7 @@ QCoro::Task<> ContextRouterSync::serveRequests() {
         }
         QList<QString> included;
         if (!anonymousEntered_) {
-            included = selection_->state().includedSourceIds();
+            included = selection_->settings().includedSourceIds();
         }
         co_await syncToRouter(std::move(included));
         current.done->open();
@@ -93,7 +93,7 @@ QCoro::Task<> ContextRouterSync::syncToRouter(QList<QString> included) {
         say(QStringLiteral("🧹 Clearing old context from router..."));
         co_await registry_->clearContext();
         QList<ContextSource> toRegister;
-        for (const ContextSource& source : sources_->state().sources) {
+        for (const ContextSource& source : sources_->sources()) {
             if (ids.contains(source.id)) {
                 toRegister.append(source);
             }

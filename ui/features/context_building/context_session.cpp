@@ -14,20 +14,24 @@ ContextSession::ContextSession(std::shared_ptr<LocalStore> store, std::shared_pt
       selection_(std::make_shared<ContextMixer>(store)),
       presetList_(std::make_shared<ContextPresetList>(std::move(presets))),
       // An anonymous start clears the selections of the sources listed by then.
-      mode_(std::make_shared<ContextModeSetting>(store, selection_, [this] { return sourceList_->state().sources; })),
+      mode_(std::make_shared<ContextModeSetting>(store, selection_, [this] { return sourceList_->sources(); })),
       sourceList_(std::make_shared<ContextSourceListing>(std::move(sources), selection_, presetList_, mode_)),
       presets_(std::make_unique<ContextPresets>(*presetList_, *selection_, *mode_,
                                                 [this](QCoro::Task<> action) { perform(std::move(action)); })) {
-    for (StateNotifierBase* part : std::initializer_list<StateNotifierBase*>{selection_.get(), presetList_.get(),
-                                                                             mode_.get(), sourceList_.get()}) {
-        connect(part, &StateNotifierBase::stateChanged, this, &ContextSession::showList);
-    }
-    connect(mode_.get(), &StateNotifierBase::stateChanged, this, &ContextSession::modeChanged);
+    connect(selection_.get(), &ContextMixer::selectionChanged, this, &ContextSession::showList);
+    connect(selection_.get(), &ContextMixer::loadingChanged, this, &ContextSession::showList);
+    connect(presetList_.get(), &ContextPresetList::presetsChanged, this, &ContextSession::showList);
+    connect(presetList_.get(), &ContextPresetList::activePresetChanged, this, &ContextSession::showList);
+    connect(mode_.get(), &ContextModeSetting::modeChanged, this, &ContextSession::showList);
+    connect(mode_.get(), &ContextModeSetting::modeChanged, this, &ContextSession::modeChanged);
+    connect(sourceList_.get(), &ContextSourceListing::sourcesChanged, this, &ContextSession::showList);
+    connect(sourceList_.get(), &ContextSourceListing::loadingChanged, this, &ContextSession::showList);
+    connect(sourceList_.get(), &ContextSourceListing::errorChanged, this, &ContextSession::showList);
     showList();
 }
 
 void ContextSession::showList() {
-    list_ = mergePanelList(sourceList_->state(), mode_->state(), selection_->state(), presetList_->state(), weights_);
+    list_ = mergePanelList(*sourceList_, *mode_, *selection_, *presetList_, weights_);
     presetEntries_.show(list_);
     sourceRows_.show(list_, overflowed_);
     emit listChanged();
@@ -49,7 +53,7 @@ void ContextSession::toggleSource(const QString& id) { perform(sourceList_->togg
 void ContextSession::loadSources() { perform(sourceList_->loadSources()); }
 
 void ContextSession::tapBar(const QString& id, double shownWeight) {
-    const MixerSettings& mixer = selection_->state();
+    const MixerSettings& mixer = selection_->settings();
     if (mixer.isMuted(id) || mixer.lockedRelevance.contains(id)) {
         return;
     }
@@ -57,7 +61,7 @@ void ContextSession::tapBar(const QString& id, double shownWeight) {
 }
 
 void ContextSession::doubleTapBar(const QString& id) {
-    const MixerSettings& mixer = selection_->state();
+    const MixerSettings& mixer = selection_->settings();
     if (mixer.isMuted(id) || !mixer.lockedRelevance.contains(id)) {
         return;
     }
@@ -65,7 +69,7 @@ void ContextSession::doubleTapBar(const QString& id) {
 }
 
 double ContextSession::dragStartValue(const QString& id, double shownWeight) const {
-    const MixerSettings& mixer = selection_->state();
+    const MixerSettings& mixer = selection_->settings();
     if (mixer.isMuted(id)) {
         return -1;
     }

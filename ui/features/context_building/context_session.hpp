@@ -57,7 +57,7 @@ public:
     QString totalTokensText() const;
     bool hasIncluded() const;
     int sourceCount() const;
-    QString modeName() const { return name(mode_->state()); }
+    QString modeName() const { return name(mode_->mode()); }
     QString errorText() const { return errorText_; }
     bool busy() const { return pendingActions_ > 0; }
 

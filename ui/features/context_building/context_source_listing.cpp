@@ -8,13 +8,13 @@
 #include "core/errors/state_error.hpp"
 #include "core/errors/failure_text.hpp"
 #include "core/state/next_event_loop_turn.hpp"
+#include "features/context_building/panel_list.hpp"
 
 ContextSourceListing::ContextSourceListing(std::shared_ptr<ContextSourceRepository> repository,
                                            std::shared_ptr<ContextMixer> selection,
                                            std::shared_ptr<ContextPresetList> presets,
                                            std::shared_ptr<ContextModeSetting> mode)
-    : StateNotifier<SourceListing>(SourceListing{}),
-      repository_(std::move(repository)),
+    : repository_(std::move(repository)),
       selection_(std::move(selection)),
       presets_(std::move(presets)),
       mode_(std::move(mode)) {
@@ -35,9 +35,7 @@ ContextSourceListing::ContextSourceListing(std::shared_ptr<ContextSourceReposito
 }
 
 void ContextSourceListing::requestReload() {
-    if (!state().isLoading) {
-        setState(state().copyWith(true, std::nullopt, state().error));
-    }
+    setLoading(true);
     reloadAfterStoreChange_.request();
 }
 
@@ -54,7 +52,8 @@ QCoro::Task<> ContextSourceListing::loadSources(std::optional<QString> projectId
     qInfo().noquote() << (projectId ? QStringLiteral("📥 loadSources called with projectId: ") + *projectId +
                                           QStringLiteral(" (ignored - loading all)")
                                     : QStringLiteral("📥 loadSources called (loading all sources)"));
-    setState(state().copyWith(true));
+    setLoading(true);
+    setError(std::nullopt);
     try {
         // A change that lands while the store is read may be missing from
         // what was read: read again until none did.
@@ -69,7 +68,9 @@ QCoro::Task<> ContextSourceListing::loadSources(std::optional<QString> projectId
         } while (storeChanges_ != seen);
         const QList<ContextSource>& sources = listing.sources;
         qInfo().noquote() << QStringLiteral("✅ Loaded %1 sources from flat structure").arg(sources.size());
-        setState(state().copyWith(false, sources));
+        sources_ = sources;
+        setLoading(false);
+        emit sourcesChanged();
         // Only the settings of ids without any document are stale: a source
         // skipped as damaged keeps its settings for when it is mended.
         const int removed = co_await selection_->cleanupStaleSelections(std::move(listing.storedIds));
@@ -83,14 +84,15 @@ QCoro::Task<> ContextSourceListing::loadSources(std::optional<QString> projectId
         const QString error = asyncErrorText(std::current_exception());
         qWarning().noquote() << QStringLiteral("❌ loadSources error: ") + error;
         if (self) {
-            setState(state().copyWith(false, std::nullopt, QStringLiteral("Failed to load context sources: ") + error));
+            setError(QStringLiteral("Failed to load context sources: ") + error);
+            setLoading(false);
         }
     }
 }
 
 QList<QString> ContextSourceListing::realSourceIds(bool alsoExceptPresetEntries) const {
     QList<QString> ids;
-    for (const ContextSource& source : state().sources) {
+    for (const ContextSource& source : sources_) {
         const bool modeEntry =
             source.type == ContextSourceType::globalContext || source.type == ContextSourceType::anonymousMode;
         const bool presetEntry = source.type == ContextSourceType::customMode;
@@ -104,7 +106,7 @@ QList<QString> ContextSourceListing::realSourceIds(bool alsoExceptPresetEntries)
 QCoro::Task<> ContextSourceListing::toggleSource(QString id) {
     if (id.startsWith(presetEntryPrefix)) {
         const QString presetId = id.mid(presetEntryPrefix.size());
-        const QList<ContextPreset>& presets = presets_->state().presets;
+        const QList<ContextPreset>& presets = presets_->presets();
         auto preset = std::find_if(presets.begin(), presets.end(),
                                    [&presetId](const ContextPreset& entry) { return entry.id == presetId; });
         if (preset == presets.end()) {
@@ -123,7 +125,7 @@ QCoro::Task<> ContextSourceListing::toggleSource(QString id) {
         presets_->activatePreset(std::nullopt);
         mode_->setMode(ContextMode::anonymous);
         co_await selection_->clearAll(realSourceIds(false));
-    } else if (mode_->state() == ContextMode::anonymous) {
+    } else if (mode_->mode() == ContextMode::anonymous) {
         // Anonymous mode shows every source unselected, whatever the stored
         // selections say; leaving it starts from what was shown, with only
         // the tapped source included, before the mode lets any of it count.
@@ -135,9 +137,23 @@ QCoro::Task<> ContextSourceListing::toggleSource(QString id) {
         co_await selection_->selectAll(tapped);
         mode_->setMode(ContextMode::none);
     } else {
-        if (mode_->state() != ContextMode::none) {
+        if (mode_->mode() != ContextMode::none) {
             mode_->setMode(ContextMode::none);
         }
         co_await selection_->toggle(id);
+    }
+}
+
+void ContextSourceListing::setLoading(bool loading) {
+    if (loading_ != loading) {
+        loading_ = loading;
+        emit loadingChanged();
+    }
+}
+
+void ContextSourceListing::setError(std::optional<QString> error) {
+    if (error_ != error) {
+        error_ = std::move(error);
+        emit errorChanged();
     }
 }

@@ -5,26 +5,33 @@
 // mixer document someone else wrote, loads them again.
 
 #include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
-#include "core/state/state_notifier.hpp"
 #include "core/utils/once_per_turn.hpp"
 #include "features/context_building/data/context_source_repository.hpp"
 #include "features/context_building/context_mode_setting.hpp"
 #include "features/context_building/context_preset_list.hpp"
 #include "features/context_building/context_mixer.hpp"
-#include "features/context_building/panel_list.hpp"
 
-class ContextSourceListing : public StateNotifier<SourceListing> {
+class ContextSourceListing : public QObject {
+    Q_OBJECT
+
 public:
     ContextSourceListing(std::shared_ptr<ContextSourceRepository> repository, std::shared_ptr<ContextMixer> selection,
                          std::shared_ptr<ContextPresetList> presets, std::shared_ptr<ContextModeSetting> mode);
 
+    const QList<ContextSource>& sources() const { return sources_; }
+    bool isLoading() const { return loading_; }
+    // The last load's failure; a load that starts or ends well clears it.
+    const std::optional<QString>& error() const { return error_; }
+
     // Reads every source again (the project id is ignored), drops stale
     // selections and includes sources never seen before. Failures become
-    // the state's error; the list stays.
+    // the error; the list stays.
     QCoro::Task<> loadSources(std::optional<QString> projectId = std::nullopt);
 
     // A tap on any entry of the list: a preset entry applies the preset, the
@@ -34,7 +41,14 @@ public:
     // unknown preset.
     QCoro::Task<> toggleSource(QString id);
 
+signals:
+    void sourcesChanged();
+    void loadingChanged();
+    void errorChanged();
+
 private:
+    void setLoading(bool loading);
+    void setError(std::optional<QString> error);
     QCoro::Task<> loadFirstTime();
     // Shows the list as loading from now and loads it again on the next turn.
     void requestReload();
@@ -43,6 +57,9 @@ private:
     QList<QString> realSourceIds(bool alsoExceptPresetEntries) const;
 
     std::shared_ptr<ContextSourceRepository> repository_;
+    QList<ContextSource> sources_;
+    bool loading_ = false;
+    std::optional<QString> error_;
     std::uint64_t storeChanges_ = 0;
     // One load for all the changes of the stored sources made before it starts.
     OncePerTurn reloadAfterStoreChange_{this, [this] { loadSources(); }};

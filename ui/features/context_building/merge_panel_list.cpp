@@ -18,28 +18,29 @@ bool isRealSource(const ContextSource& source) {
 
 }  // namespace
 
-PanelList mergePanelList(const SourceListing& sources, ContextMode mode, const MixerSettings& selection,
-                         const PresetListContents& presets, const ContextWeights& weights) {
+PanelList mergePanelList(const ContextSourceListing& sources, const ContextModeSetting& modeSetting,
+                         const ContextMixer& mixer, const ContextPresetList& presets, const ContextWeights& weights) {
+    const ContextMode mode = modeSetting.mode();
     QList<ContextSource> entries{
         virtualEntry(virtualAnonymousModeId, ContextSourceType::anonymousMode, QStringLiteral("Anonymous (No Context)")),
         virtualEntry(virtualGlobalContextId, ContextSourceType::globalContext, QStringLiteral("Global Context (All)"))};
-    OrderedMap<bool> selections = selection.selections;
+    MixerSettings selection = mixer.settings();
+    OrderedMap<bool>& selections = selection.selections;
     selections.set(virtualGlobalContextId, mode == ContextMode::global);
     selections.set(virtualAnonymousModeId, mode == ContextMode::anonymous);
-    for (const ContextPreset& preset : presets.presets) {
+    for (const ContextPreset& preset : presets.presets()) {
         const QString id = presetEntryPrefix + preset.id;
         entries.append(virtualEntry(id, ContextSourceType::customMode, preset.name, preset.description));
-        selections.set(id, presets.activePresetId == preset.id);
+        selections.set(id, presets.activePresetId() == preset.id);
     }
-    entries.append(sources.sources);
+    entries.append(sources.sources());
     if (mode == ContextMode::anonymous) {
-        for (const ContextSource& source : sources.sources) {
+        for (const ContextSource& source : sources.sources()) {
             if (isRealSource(source)) {
                 selections.set(source.id, false);
             }
         }
     }
-    return PanelList{
-        SourceListing{std::move(entries), sources.isLoading || selection.isLoading, sources.error},
-        selection.copyWith({.selections = std::move(selections)}), weights};
+    return PanelList{std::move(entries), sources.isLoading() || mixer.isLoading(), sources.error(),
+                     std::move(selection), weights};
 }

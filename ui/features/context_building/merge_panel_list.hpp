@@ -4,9 +4,11 @@
 // anonymous mode every real source shows unselected, whatever the stored
 // selections say (they stay as they are).
 
-#include "features/context_building/domain/context_mode.hpp"
-#include "features/context_building/preset_list_contents.hpp"
+#include "features/context_building/context_mixer.hpp"
+#include "features/context_building/context_mode_setting.hpp"
+#include "features/context_building/context_preset_list.hpp"
+#include "features/context_building/context_source_listing.hpp"
 #include "features/context_building/panel_list.hpp"
 
-PanelList mergePanelList(const SourceListing& sources, ContextMode mode, const MixerSettings& selection,
-                         const PresetListContents& presets, const ContextWeights& weights);
+PanelList mergePanelList(const ContextSourceListing& sources, const ContextModeSetting& mode,
+                         const ContextMixer& mixer, const ContextPresetList& presets, const ContextWeights& weights);

@@ -15,10 +15,3 @@ QList<QString> MixerSettings::includedSourceIds() const {
     return ids;
 }
 
-MixerSettings MixerSettings::copyWith(Changes changes) const {
-    return MixerSettings{std::move(changes.selections).value_or(selections),
-                                       std::move(changes.lockedRelevance).value_or(lockedRelevance),
-                                       std::move(changes.mutedSources).value_or(mutedSources),
-                                       std::move(changes.soloedSources).value_or(soloedSources),
-                                       changes.isLoading.value_or(isLoading)};
-}

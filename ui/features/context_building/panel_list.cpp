@@ -4,17 +4,12 @@ namespace {
 qint64 tokensOf(const ContextSource& source) { return source.tokenCount.value_or(0); }
 }  // namespace
 
-qint64 SourceListing::totalTokens() const {
+qint64 PanelList::totalTokens() const {
     qint64 total = 0;
     for (const ContextSource& source : sources) {
         total += tokensOf(source);
     }
     return total;
-}
-
-SourceListing SourceListing::copyWith(bool newIsLoading, std::optional<QList<ContextSource>> newSources,
-                                                  std::optional<QString> newError) const {
-    return SourceListing{std::move(newSources).value_or(sources), newIsLoading, std::move(newError)};
 }
 
 std::optional<double> PanelList::getWeight(const QString& id) const {
@@ -30,10 +25,4 @@ qint64 PanelList::totalIncludedTokens() const {
         }
     }
     return total;
-}
-
-PanelList PanelList::copyWith(
-    bool newIsLoading, std::optional<QList<ContextSource>> newSources, std::optional<QString> newError) const {
-    return PanelList{
-        SourceListing::copyWith(newIsLoading, std::move(newSources), std::move(newError)), selection, weights};
 }

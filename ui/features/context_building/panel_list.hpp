@@ -1,6 +1,6 @@
 #pragma once
-// The loaded context sources, and the state the context panel draws: the
-// same list merged with the mode, the presets, the mixer and the weights.
+// What the context panel draws: the loaded sources merged with the mode,
+// the presets, the mixer and the weights.
 
 #include <QList>
 #include <QString>
@@ -13,30 +13,19 @@
 // The weight the latest assembly gave each source.
 using ContextWeights = OrderedMap<double>;
 
-struct SourceListing {
+// The panel's merged list: the entries, loading while the sources or the
+// mixer are, the sources' load failure, and the selections each entry shows.
+struct PanelList {
     QList<ContextSource> sources;
     bool isLoading = false;
     std::optional<QString> error;
-
-    qint64 totalTokens() const;
-
-    // sources not given keeps the list; error not given: the new state has none.
-    SourceListing copyWith(bool newIsLoading, std::optional<QList<ContextSource>> newSources = std::nullopt,
-                                 std::optional<QString> newError = std::nullopt) const;
-};
-
-struct PanelList : SourceListing {
     MixerSettings selection;
     ContextWeights weights;
 
     bool isSourceIncluded(const QString& id) const { return selection.isIncluded(id); }
     std::optional<double> getWeight(const QString& id) const;
+    qint64 totalTokens() const;
     qint64 totalIncludedTokens() const;
-
-    // Keeps selection and weights.
-    PanelList copyWith(bool newIsLoading,
-                                              std::optional<QList<ContextSource>> newSources = std::nullopt,
-                                              std::optional<QString> newError = std::nullopt) const;
 };
 
 // The ids of the entries that stand for the two modes in the source list,

@@ -16,7 +16,6 @@ list(APPEND APP_SOURCES
   features/context_building/domain/context_preset_repository.hpp
   features/context_building/context_mode_setting.hpp features/context_building/context_mode_setting.cpp
   features/context_building/context_preset_list.hpp features/context_building/context_preset_list.cpp
-  features/context_building/preset_list_contents.hpp features/context_building/preset_list_contents.cpp
   features/context_building/merge_panel_list.hpp features/context_building/merge_panel_list.cpp
   features/context_building/context_mixer.hpp features/context_building/context_mixer.cpp
   features/context_building/mixer_settings.hpp features/context_building/mixer_settings.cpp

@@ -63,10 +63,10 @@ public:
         auto sources = session()->sourceList();
         auto mode = session()->contextMode();
         return processEventsUntil([&] {
-            const auto& list = sources->state().sources;
-            return mode->state() == ContextMode::none && !selection->state().isLoading && list.size() == count &&
+            const auto& list = sources->sources();
+            return mode->mode() == ContextMode::none && !selection->isLoading() && list.size() == count &&
                    std::all_of(list.begin(), list.end(), [&](const ContextSource& source) {
-                       return selection->state().selections.contains(source.id);
+                       return selection->settings().selections.contains(source.id);
                    });
         });
     }

@@ -44,7 +44,7 @@ TEST_F(ContextSessionTest, BarGesturesLockOnlyWhenUnlockedUnlockOnlyWhenLockedAn
     };
     for (const auto& c : cases) {
         waitForTask(selection->unlockRelevance("a"));
-        if (selection->state().isMuted("a")) {
+        if (selection->settings().isMuted("a")) {
             waitForTask(selection->toggleMute("a"));
         }
         if (c.state != SourceState::unlocked) {
@@ -68,7 +68,7 @@ TEST_F(ContextSessionTest, BarGesturesLockOnlyWhenUnlockedUnlockOnlyWhenLockedAn
             break;
         }
         ASSERT_TRUE(settle([&] { return !mixer.busy(); }));
-        const double* locked = selection->state().lockedRelevance.find("a");
+        const double* locked = selection->settings().lockedRelevance.find("a");
         EXPECT_EQ(locked != nullptr ? std::optional<double>(*locked) : std::nullopt, c.lockAfter)
             << "state " << int(c.state) << " gesture " << int(c.gesture);
     }
@@ -84,11 +84,11 @@ TEST_F(ContextSessionTest, ADragStartsAtTheLockElseAtTheShownWeight) {
 TEST_F(ContextSessionTest, MuteAndSoloWorkOnAMutedSource) {
     ContextSession& mixer = *fixture.session();
     mixer.toggleMute("a");
-    ASSERT_TRUE(settle([&] { return selection->state().isMuted("a"); }));
+    ASSERT_TRUE(settle([&] { return selection->settings().isMuted("a"); }));
     mixer.toggleSolo("a");
-    ASSERT_TRUE(settle([&] { return selection->state().isSoloed("a"); }));
+    ASSERT_TRUE(settle([&] { return selection->settings().isSoloed("a"); }));
     mixer.toggleMute("a");
-    EXPECT_TRUE(settle([&] { return !selection->state().isMuted("a"); }));
+    EXPECT_TRUE(settle([&] { return !selection->settings().isMuted("a"); }));
 }
 
 // The sources section reads by role; a solo is a change of one row, so the
@@ -150,7 +150,7 @@ TEST_F(ContextSessionTest, SaveRefusesABlankNameAndAnEmptySelection) {
     ASSERT_EQ(refused.count(), 1);
     EXPECT_EQ(refused[0][0].toString(), QStringLiteral("No sources selected. Please select at least one source."));
     EXPECT_EQ(refused[0][1].toInt(), 2000);
-    EXPECT_TRUE(fixture.session()->presetList()->state().presets.isEmpty());
+    EXPECT_TRUE(fixture.session()->presetList()->presets().isEmpty());
 }
 
 TEST_F(ContextSessionTest, SavedPresetBecomesActiveAndADuplicateNameIsRefusedWithTheStatesError) {
@@ -170,7 +170,7 @@ TEST_F(ContextSessionTest, SavedPresetBecomesActiveAndADuplicateNameIsRefusedWit
     ASSERT_TRUE(settle([&] { return refused.count() == 1; }));
     EXPECT_EQ(refused[0][0].toString(), QStringLiteral("A preset with this name already exists"));
     EXPECT_EQ(refused[0][1].toInt(), 3000);
-    EXPECT_EQ(presetsHolder->state().presets.size(), 1);
+    EXPECT_EQ(presetsHolder->presets().size(), 1);
 }
 
 TEST_F(ContextSessionTest, UpdateIsOfferedWhileTheIncludedSetDiffersAndStoresIt) {
@@ -191,7 +191,7 @@ TEST_F(ContextSessionTest, UpdateIsOfferedWhileTheIncludedSetDiffersAndStoresIt)
     ASSERT_TRUE(settle([&] { return updated.count() == 1; }));
     EXPECT_EQ(updated[0][0].toString(), QStringLiteral("Updated \"Work\""));
     EXPECT_FALSE(presets.selectionModified());
-    EXPECT_EQ(fixture.session()->presetList()->state().presets[0].sourceIds, QList<QString>{"b"});
+    EXPECT_EQ(fixture.session()->presetList()->presets()[0].sourceIds, QList<QString>{"b"});
 }
 
 TEST_F(ContextSessionTest, NewPresetClearsTheActivePresetAndTheModeButKeepsTheSelection) {
@@ -203,8 +203,8 @@ TEST_F(ContextSessionTest, NewPresetClearsTheActivePresetAndTheModeButKeepsTheSe
 
     presets.startNewPreset();
     EXPECT_EQ(presets.activePresetName(), QString());
-    EXPECT_EQ(fixture.session()->contextMode()->state(), ContextMode::none);
-    EXPECT_EQ(selection->state().includedSourceIds(), (QList<QString>{"a", "b"}));
+    EXPECT_EQ(fixture.session()->contextMode()->mode(), ContextMode::none);
+    EXPECT_EQ(selection->settings().includedSourceIds(), (QList<QString>{"a", "b"}));
 }
 
 TEST_F(ContextSessionTest, DeletingAPresetEntryDeletesThePresetOfItsId) {
@@ -213,11 +213,11 @@ TEST_F(ContextSessionTest, DeletingAPresetEntryDeletesThePresetOfItsId) {
     presets.save(QStringLiteral("Work"));
     ASSERT_TRUE(settle([&] { return saved.count() == 1; }));
     auto holder = fixture.session()->presetList();
-    const QString id = holder->state().presets[0].id;
+    const QString id = holder->presets()[0].id;
 
     presets.deletePreset(presetEntryPrefix + id);
-    ASSERT_TRUE(settle([&] { return holder->state().presets.isEmpty(); }));
-    EXPECT_FALSE(holder->state().activePresetId.has_value());
+    ASSERT_TRUE(settle([&] { return holder->presets().isEmpty(); }));
+    EXPECT_FALSE(holder->activePresetId().has_value());
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ QStringList namesOf(const QList<ContextPreset>& presets) {
 
 std::shared_ptr<ContextPresetList> loadedPresets(ContextFixture& fixture, qsizetype count) {
     auto presets = fixture.session()->presetList();
-    EXPECT_TRUE(processEventsUntil([&] { return presets->state().presets.size() == count; }));
+    EXPECT_TRUE(processEventsUntil([&] { return presets->presets().size() == count; }));
     return presets;
 }
 
@@ -43,9 +43,9 @@ TEST(PresetsTest, StoredPresetsLoadNewestFirstWhateverTheirDateForm) {
     fixture.storeDocument("context_presets/p3", presetDocument("p3", "Middle", "2024-02-15T10:00:00Z"));
     MessageCapture lines;
     auto presets = loadedPresets(fixture, 3);
-    EXPECT_EQ(namesOf(presets->state().presets), QStringList({"Newest", "Middle", "Old"}));
+    EXPECT_EQ(namesOf(presets->presets()), QStringList({"Newest", "Middle", "Old"}));
     EXPECT_TRUE(lines.anyContains("✅ Loaded 3 presets"));
-    EXPECT_FALSE(presets->state().isLoading);
+    EXPECT_FALSE(presets->isLoading());
 }
 
 // One damaged, unreadable or misnamed document is skipped with a warning and
@@ -74,7 +74,7 @@ TEST(PresetsTest, ADocumentThatIsNotAPresetOfItsOwnNameIsSkippedAndTheOthersLoad
     MessageCapture lines;
     auto presets = fixture.session()->presetList();
     ASSERT_TRUE(processEventsUntil([&] { return lines.anyContains("✅ Loaded 1 presets"); }));
-    EXPECT_EQ(namesOf(presets->state().presets), QStringList{"Fine"});
+    EXPECT_EQ(namesOf(presets->presets()), QStringList{"Fine"});
     EXPECT_FALSE(lines.anyContains("❌ Failed to load presets: "));
     for (const auto& [id, content, warning] : skipped) {
         SCOPED_TRACE(id.toStdString());
@@ -106,13 +106,13 @@ TEST(PresetsTest, CreatingStoresTheDocumentAndRefusesANameTakenInAnotherLetterCa
     EXPECT_EQ(context_preset_documents::fromJson(stored), *created);
 
     EXPECT_FALSE(waitForTask(presets->createPreset("wORK", {"s3"})).has_value());
-    EXPECT_EQ(presets->state().error, QString("A preset with this name already exists"));
-    EXPECT_EQ(presets->state().presets.size(), 1);
+    EXPECT_EQ(presets->error(), QString("A preset with this name already exists"));
+    EXPECT_EQ(presets->presets().size(), 1);
     EXPECT_EQ(QDir(fixture.root.filePath("context_presets")).entryList(QDir::Files).size(), 1);
 
     ASSERT_TRUE(waitForTask(presets->createPreset("Home", {})).has_value());
-    EXPECT_FALSE(presets->state().error.has_value()) << "every new state clears the error";
-    EXPECT_EQ(namesOf(presets->state().presets), QStringList({"Home", "Work"}));
+    EXPECT_FALSE(presets->error().has_value()) << "every new state clears the error";
+    EXPECT_EQ(namesOf(presets->presets()), QStringList({"Home", "Work"}));
 }
 
 TEST(PresetsTest, AnUpdatedPresetMovesToTheFront) {
@@ -120,11 +120,11 @@ TEST(PresetsTest, AnUpdatedPresetMovesToTheFront) {
     fixture.storeDocument("context_presets/p1", presetDocument("p1", "First", "2024-02-01T10:00:00.000"));
     fixture.storeDocument("context_presets/p2", presetDocument("p2", "Second", "2024-01-01T10:00:00.000"));
     auto presets = loadedPresets(fixture, 2);
-    ContextPreset second = presets->state().presets.at(1);
+    ContextPreset second = presets->presets().at(1);
     EXPECT_TRUE(waitForTask(presets->updatePreset(second.copyWith(second.updatedAt, QList<QString>{"s9"}))));
-    EXPECT_EQ(namesOf(presets->state().presets), QStringList({"Second", "First"}));
-    EXPECT_EQ(presets->state().presets.front().sourceIds, QList<QString>({"s9"}));
-    EXPECT_GT(presets->state().presets.front().updatedAt, second.updatedAt);
+    EXPECT_EQ(namesOf(presets->presets()), QStringList({"Second", "First"}));
+    EXPECT_EQ(presets->presets().front().sourceIds, QList<QString>({"s9"}));
+    EXPECT_GT(presets->presets().front().updatedAt, second.updatedAt);
     EXPECT_EQ(fixture.storedDocument("context_presets/p2")["sourceIds"].dump(), R"(["s9"])");
 }
 
@@ -135,14 +135,14 @@ TEST(PresetsTest, TheActivePresetIsClearedOnlyWhenItIsTheOneDeleted) {
     auto presets = loadedPresets(fixture, 2);
 
     presets->activatePreset("missing");
-    EXPECT_EQ(presets->state().activePresetId, QString("missing"));
-    EXPECT_FALSE(presets->state().activePreset().has_value());
+    EXPECT_EQ(presets->activePresetId(), QString("missing"));
+    EXPECT_FALSE(presets->activePreset().has_value());
 
     presets->activatePreset("p1");
     EXPECT_TRUE(waitForTask(presets->deletePreset("p2")));
-    EXPECT_EQ(presets->state().activePresetId, QString("p1"));
+    EXPECT_EQ(presets->activePresetId(), QString("p1"));
     EXPECT_TRUE(waitForTask(presets->deletePreset("p1")));
-    EXPECT_FALSE(presets->state().activePresetId.has_value());
+    EXPECT_FALSE(presets->activePresetId().has_value());
     EXPECT_TRUE(fixture.root.read("context_presets/p1").isNull());
 }
 
@@ -151,13 +151,13 @@ TEST(PresetsTest, AFailedWriteBecomesTheErrorAndChangesNothing) {
     fixture.storeDocument("context_presets/p1", presetDocument("p1", "One", "2024-02-01T10:00:00.000"));
     auto presets = loadedPresets(fixture, 1);
     // A directory where the document should be: the write cannot replace it.
-    ContextPreset bad = presets->state().presets.front();
+    ContextPreset bad = presets->presets().front();
     bad.id = "p-dir";
     QDir(fixture.root.path()).mkpath("context_presets/p-dir/inside");
     EXPECT_FALSE(waitForTask(presets->updatePreset(bad)));
-    ASSERT_TRUE(presets->state().error.has_value());
-    EXPECT_TRUE(presets->state().error->startsWith("Failed to update preset: ")) << presets->state().error->toStdString();
-    EXPECT_EQ(namesOf(presets->state().presets), QStringList({"One"}));
+    ASSERT_TRUE(presets->error().has_value());
+    EXPECT_TRUE(presets->error()->startsWith("Failed to update preset: ")) << presets->error()->toStdString();
+    EXPECT_EQ(namesOf(presets->presets()), QStringList({"One"}));
 }
 
 TEST(PresetsTest, ChangesMadeWhileTheStoredPresetsAreReadAreKept) {
@@ -169,7 +169,7 @@ TEST(PresetsTest, ChangesMadeWhileTheStoredPresetsAreReadAreKept) {
     const auto early = waitForTask(std::move(created));
     ASSERT_TRUE(early.has_value());
     EXPECT_FALSE(waitForTask(std::move(refused)).has_value()) << "the stored name is known by then";
-    EXPECT_EQ(namesOf(presets->state().presets), QStringList({"Early", "Stored"}));
+    EXPECT_EQ(namesOf(presets->presets()), QStringList({"Early", "Stored"}));
 }
 
 }  // namespace

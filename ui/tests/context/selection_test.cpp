@@ -20,20 +20,20 @@ std::shared_ptr<ContextMixer> mixerAlone(ContextFixture& fixture) {
 
 std::shared_ptr<ContextMixer> loadedSelection(ContextFixture& fixture) {
     auto selection = mixerAlone(fixture);
-    EXPECT_TRUE(processEventsUntil([&] { return !selection->state().isLoading; }));
+    EXPECT_TRUE(processEventsUntil([&] { return !selection->isLoading(); }));
     return selection;
 }
 
 TEST(SelectionTest, StartsLoadingAndWithoutADocumentWritesNothingUntilTheFirstChange) {
     ContextFixture fixture;
     auto selection = mixerAlone(fixture);
-    EXPECT_TRUE(selection->state().isLoading);
-    ASSERT_TRUE(processEventsUntil([&] { return !selection->state().isLoading; }));
-    EXPECT_TRUE(selection->state().selections.isEmpty());
+    EXPECT_TRUE(selection->isLoading());
+    ASSERT_TRUE(processEventsUntil([&] { return !selection->isLoading(); }));
+    EXPECT_TRUE(selection->settings().selections.isEmpty());
     EXPECT_TRUE(fixture.root.read(selectionsFile).isNull());
 
     waitForTask(selection->initializeSourceIfNeeded("a"));
-    EXPECT_TRUE(selection->state().isIncluded("a"));
+    EXPECT_TRUE(selection->settings().isIncluded("a"));
     EXPECT_TRUE(fixture.root.read(selectionsFile).isNull()) << "initialising alone must not write";
 
     waitForTask(selection->toggleMute("b"));
@@ -57,13 +57,13 @@ TEST(SelectionTest, OperationsChangeOnlyTheirOwnCollectionAndEveryOneIsStored) {
     waitForTask(selection->toggleSolo("a"));
     waitForTask(selection->toggleMute("c"));
 
-    const MixerSettings& state = selection->state();
-    EXPECT_EQ(state.includedSourceIds(), QList<QString>({"a"}));
-    EXPECT_EQ(state.selections.keys(), QList<QString>({"a", "b", "c"}));
-    EXPECT_FALSE(state.isIncluded("x"));
-    EXPECT_FALSE(state.isSoloed("a"));
-    EXPECT_TRUE(state.isSoloed("b"));
-    EXPECT_TRUE(state.isMuted("c"));
+    const MixerSettings& settings = selection->settings();
+    EXPECT_EQ(settings.includedSourceIds(), QList<QString>({"a"}));
+    EXPECT_EQ(settings.selections.keys(), QList<QString>({"a", "b", "c"}));
+    EXPECT_FALSE(settings.isIncluded("x"));
+    EXPECT_FALSE(settings.isSoloed("a"));
+    EXPECT_TRUE(settings.isSoloed("b"));
+    EXPECT_TRUE(settings.isMuted("c"));
     EXPECT_EQ(fixture.storedDocument(selectionsFile).dump(),
               R"({"selections":{"a":true,"b":false,"c":false},"lockedRelevance":{"x":1.0,"a":0.0},)"
               R"("mutedSources":["c"],"soloedSources":["b"]})");
@@ -91,8 +91,8 @@ TEST(SelectionTest, TheOlderFlatFormIsReadAndStoredAgainInTheCurrentForm) {
     fixture.storeDocument(selectionsFile, R"({"s1":true,"s2":false})");
     MessageCapture lines;
     auto selection = loadedSelection(fixture);
-    EXPECT_EQ(selection->state().includedSourceIds(), QList<QString>({"s1"}));
-    EXPECT_EQ(selection->state().selections.keys(), QList<QString>({"s1", "s2"}));
+    EXPECT_EQ(selection->settings().includedSourceIds(), QList<QString>({"s1"}));
+    EXPECT_EQ(selection->settings().selections.keys(), QList<QString>({"s1", "s2"}));
     EXPECT_TRUE(lines.anyContains("📦 Migrated old selection format to new format"));
     EXPECT_EQ(fixture.storedDocument(selectionsFile).dump(),
               R"({"selections":{"s1":true,"s2":false},"lockedRelevance":{},"mutedSources":[],"soloedSources":[]})");
@@ -107,8 +107,8 @@ TEST(SelectionTest, AStoredValueOfTheWrongKindFailsTheWholeLoad) {
         fixture.storeDocument(selectionsFile, document);
         MessageCapture lines;
         auto selection = loadedSelection(fixture);
-        EXPECT_TRUE(selection->state().selections.isEmpty());
-        EXPECT_TRUE(selection->state().lockedRelevance.isEmpty());
+        EXPECT_TRUE(selection->settings().selections.isEmpty());
+        EXPECT_TRUE(selection->settings().lockedRelevance.isEmpty());
         EXPECT_TRUE(lines.anyContains("⚠️ Failed to load context source selections: "));
         EXPECT_EQ(fixture.root.read(selectionsFile), QByteArray(document)) << "a failed load rewrites nothing";
     }
@@ -119,7 +119,7 @@ TEST(SelectionTest, OperationsBeforeTheLoadEndsApplyInOrderOnTopOfWhatWasRead) {
     fixture.storeDocument(selectionsFile, R"({"selections":{"a":true,"b":false},"lockedRelevance":{"a":0.3},)"
                                           R"("mutedSources":[],"soloedSources":[]})");
     auto selection = mixerAlone(fixture);
-    ASSERT_TRUE(selection->state().isLoading);
+    ASSERT_TRUE(selection->isLoading());
 
     // Issued while the stored state is still being read.
     auto first = selection->toggle("b");
@@ -127,17 +127,17 @@ TEST(SelectionTest, OperationsBeforeTheLoadEndsApplyInOrderOnTopOfWhatWasRead) {
     auto third = selection->initializeSourceIfNeeded("a");  // known once the load has ended: stays
     auto fourth = selection->toggleMute("a");
     auto fifth = selection->clearAll({"a"});
-    EXPECT_TRUE(selection->state().selections.isEmpty()) << "nothing applies to the half-known state";
+    EXPECT_TRUE(selection->settings().selections.isEmpty()) << "nothing applies to the half-known state";
     EXPECT_TRUE(fixture.root.read(selectionsFile).contains("\"b\":false")) << "nothing written before the read";
 
     waitForTask(std::move(fifth));
-    const MixerSettings& state = selection->state();
-    EXPECT_FALSE(state.isLoading);
-    EXPECT_EQ(state.includedSourceIds(), QList<QString>({"b", "new"}));
-    EXPECT_FALSE(state.isIncluded("a"));
-    EXPECT_TRUE(state.isMuted("a"));
-    ASSERT_NE(state.lockedRelevance.find("a"), nullptr);
-    EXPECT_EQ(*state.lockedRelevance.find("a"), 0.3);
+    EXPECT_FALSE(selection->isLoading());
+    const MixerSettings& settings = selection->settings();
+    EXPECT_EQ(settings.includedSourceIds(), QList<QString>({"b", "new"}));
+    EXPECT_FALSE(settings.isIncluded("a"));
+    EXPECT_TRUE(settings.isMuted("a"));
+    ASSERT_NE(settings.lockedRelevance.find("a"), nullptr);
+    EXPECT_EQ(*settings.lockedRelevance.find("a"), 0.3);
     EXPECT_EQ(fixture.storedDocument(selectionsFile).dump(),
               R"({"selections":{"a":false,"b":true,"new":true},"lockedRelevance":{"a":0.3},)"
               R"("mutedSources":["a"],"soloedSources":[]})");

@@ -26,7 +26,7 @@ protected:
                               R"("icon":null,"createdAt":"2024-01-01T08:00:00.000","updatedAt":"2024-01-01T08:00:00.000"})");
         ASSERT_TRUE(fixture.startWithSources(2));
         presets = fixture.session()->presetList();
-        ASSERT_TRUE(processEventsUntil([&] { return presets->state().presets.size() == 1; }));
+        ASSERT_TRUE(processEventsUntil([&] { return presets->presets().size() == 1; }));
         selection = fixture.session()->mixer();
         mode = fixture.session()->contextMode();
         sources = fixture.session()->sourceList();
@@ -70,10 +70,10 @@ TEST_F(SourceListTest, ATapOnEachKindOfEntryInEachMode) {
         presets->activatePreset("p0");
 
         waitForTask(sources->toggleSource(test.tapped));
-        EXPECT_EQ(mode->state(), test.mode);
-        EXPECT_EQ(selection->state().includedSourceIds(), test.included);
-        EXPECT_EQ(presets->state().activePresetId, test.activePreset);
-        EXPECT_NE(selection->state().lockedRelevance.find("s1"), nullptr) << "locks are never touched";
+        EXPECT_EQ(mode->mode(), test.mode);
+        EXPECT_EQ(selection->settings().includedSourceIds(), test.included);
+        EXPECT_EQ(presets->activePresetId(), test.activePreset);
+        EXPECT_NE(selection->settings().lockedRelevance.find("s1"), nullptr) << "locks are never touched";
     }
     EXPECT_EQ(fixture.storedDocument(modeFile).dump(), R"({"value":"none"})");
 }
@@ -86,19 +86,19 @@ TEST_F(SourceListTest, ATapOnAPresetThatIsGoneFailsAndChangesNothing) {
     } catch (const StateError& error) {
         EXPECT_STREQ(error.what(), "Bad state: Preset not found: missing");
     }
-    EXPECT_EQ(mode->state(), ContextMode::global);
-    EXPECT_EQ(selection->state().includedSourceIds(), QList<QString>({"s1", "s2"}));
+    EXPECT_EQ(mode->mode(), ContextMode::global);
+    EXPECT_EQ(selection->settings().includedSourceIds(), QList<QString>({"s1", "s2"}));
 }
 
 TEST_F(SourceListTest, TheNextLoadDropsAPresetIdThatHasNoSourceAndKeepsSelectionsOfKnownOnes) {
     waitForTask(sources->toggleSource("preset-p1"));
-    EXPECT_TRUE(selection->state().isIncluded("ghost"));
+    EXPECT_TRUE(selection->settings().isIncluded("ghost"));
     MessageCapture lines;
     waitForTask(sources->loadSources(QStringLiteral("user")));
     EXPECT_TRUE(lines.anyContains("📥 loadSources called with projectId: user (ignored - loading all)"));
     EXPECT_TRUE(lines.anyContains("🧹 Removed 1 stale selection entries"));
-    EXPECT_FALSE(selection->state().selections.contains("ghost"));
-    EXPECT_EQ(selection->state().includedSourceIds(), QList<QString>({"s2"}));
+    EXPECT_FALSE(selection->settings().selections.contains("ghost"));
+    EXPECT_EQ(selection->settings().includedSourceIds(), QList<QString>({"s2"}));
 }
 
 // Whoever saves or deletes a source through the store, the list follows
@@ -110,21 +110,21 @@ TEST_F(SourceListTest, TheListFollowsSourcesSavedAndDeletedThroughTheStore) {
     added.path = "Ideas";
     added.content = "Text of Ideas";
     waitForTask(repository->save(added));
-    ASSERT_TRUE(processEventsUntil([&] { return sources->state().sources.size() == 3; }));
-    EXPECT_EQ(sources->state().sources.back().path, "Ideas");
-    EXPECT_TRUE(processEventsUntil([&] { return selection->state().isIncluded("s3"); })) << "a new source is included";
+    ASSERT_TRUE(processEventsUntil([&] { return sources->sources().size() == 3; }));
+    EXPECT_EQ(sources->sources().back().path, "Ideas");
+    EXPECT_TRUE(processEventsUntil([&] { return selection->settings().isIncluded("s3"); })) << "a new source is included";
 
     waitForTask(repository->remove("s1"));
-    ASSERT_TRUE(processEventsUntil([&] { return sources->state().sources.size() == 2; }));
-    EXPECT_EQ(sources->state().sources.front().id, "s2");
+    ASSERT_TRUE(processEventsUntil([&] { return sources->sources().size() == 2; }));
+    EXPECT_EQ(sources->sources().front().id, "s2");
 }
 
 TEST_F(SourceListTest, ADamagedDocumentIsSkippedAndTheOthersLoad) {
     fixture.storeDocument("context_sources/bad", R"({"id":"bad"})");  // no path
     waitForTask(sources->loadSources());
-    EXPECT_EQ(sources->state().sources.size(), 2);
-    EXPECT_FALSE(sources->state().isLoading);
-    EXPECT_FALSE(sources->state().error.has_value());
+    EXPECT_EQ(sources->sources().size(), 2);
+    EXPECT_FALSE(sources->isLoading());
+    EXPECT_FALSE(sources->error().has_value());
 }
 
 // A source that cannot be listed for now still has its document; its mixer
@@ -154,8 +154,8 @@ TEST_F(SourceListTest, ASkippedSourceKeepsItsMixerSettings) {
         }
         fixture.storeDocument(c.file, c.content);
         waitForTask(sources->loadSources());
-        EXPECT_EQ(sources->state().sources.size(), 1) << "the source is not listed";
-        const MixerSettings& kept = selection->state();
+        EXPECT_EQ(sources->sources().size(), 1) << "the source is not listed";
+        const MixerSettings& kept = selection->settings();
         EXPECT_TRUE(kept.isIncluded("s1"));
         ASSERT_TRUE(kept.lockedRelevance.contains("s1"));
         EXPECT_EQ(kept.lockedRelevance.at("s1"), 0.5);
@@ -168,8 +168,8 @@ TEST_F(SourceListTest, ASkippedSourceKeepsItsMixerSettings) {
         QFile::remove(fixture.root.filePath(c.file));
         fixture.storeDocument("context_sources/s1", healthy);
         waitForTask(sources->loadSources());
-        EXPECT_EQ(sources->state().sources.size(), 2) << "mended, it is back with its settings";
-        EXPECT_TRUE(selection->state().isMuted("s1"));
+        EXPECT_EQ(sources->sources().size(), 2) << "mended, it is back with its settings";
+        EXPECT_TRUE(selection->settings().isMuted("s1"));
     }
 }
 
@@ -177,10 +177,10 @@ TEST_F(SourceListTest, AFailedLoadKeepsTheListAndSetsTheError) {
     *fixture.storeUnreachable = true;
     MessageCapture lines;
     waitForTask(sources->loadSources());
-    EXPECT_EQ(sources->state().sources.size(), 2);
-    EXPECT_FALSE(sources->state().isLoading);
-    ASSERT_TRUE(sources->state().error.has_value());
-    EXPECT_TRUE(sources->state().error->startsWith("Failed to load context sources: "));
+    EXPECT_EQ(sources->sources().size(), 2);
+    EXPECT_FALSE(sources->isLoading());
+    ASSERT_TRUE(sources->error().has_value());
+    EXPECT_TRUE(sources->error()->startsWith("Failed to load context sources: "));
     EXPECT_TRUE(lines.anyContains("❌ loadSources error: "));
 }
 
@@ -210,7 +210,7 @@ TEST_F(SourceListTest, ThePanelListMergesModesPresetsAndSourcesAndHidesSelection
     EXPECT_TRUE(list->isSourceIncluded("preset-p1"));
     EXPECT_FALSE(list->isSourceIncluded("s1"));
     EXPECT_EQ(list->totalIncludedTokens(), 0);
-    EXPECT_EQ(selection->state().includedSourceIds(), QList<QString>({"s1", "s2"})) << "stored selections stay";
+    EXPECT_EQ(selection->settings().includedSourceIds(), QList<QString>({"s1", "s2"})) << "stored selections stay";
 }
 
 TEST(ContextModeTest, AStoredModeNamedGlobalOrNoneIsLoaded) {
@@ -220,8 +220,8 @@ TEST(ContextModeTest, AStoredModeNamedGlobalOrNoneIsLoaded) {
         ContextFixture fixture;
         fixture.storeDocument(modeFile, stored);
         auto mode = fixture.session()->contextMode();
-        EXPECT_EQ(mode->state(), ContextMode::anonymous) << "every run starts anonymous";
-        ASSERT_TRUE(processEventsUntil([&] { return mode->state() == expected; }));
+        EXPECT_EQ(mode->mode(), ContextMode::anonymous) << "every run starts anonymous";
+        ASSERT_TRUE(processEventsUntil([&] { return mode->mode() == expected; }));
     }
 }
 
@@ -232,13 +232,13 @@ TEST(ContextModeTest, TheHomePagesSwitchToAnonymousWinsWhicheverFinishesFirst) {
         fixture.storeDocument(modeFile, R"({"value":"global"})");
         auto mode = fixture.session()->contextMode();
         if (!switchBeforeLoadEnds) {
-            ASSERT_TRUE(processEventsUntil([&] { return mode->state() == ContextMode::global; }));
+            ASSERT_TRUE(processEventsUntil([&] { return mode->mode() == ContextMode::global; }));
         }
         mode->setMode(ContextMode::anonymous);
         // The write waits for the load, so the stored value tells that the load is over.
         ASSERT_TRUE(processEventsUntil(
             [&] { return fixture.storedDocument(modeFile).dump() == R"({"value":"anonymous"})"; }));
-        EXPECT_EQ(mode->state(), ContextMode::anonymous);
+        EXPECT_EQ(mode->mode(), ContextMode::anonymous);
     }
 }
 
@@ -258,10 +258,10 @@ TEST(ContextModeTest, AStartInAnonymousModeClearsTheSelectionsOfRealSources) {
         const ContextSource global{"g", ContextSourceType::globalContext, "Global Context (All)"};
         MessageCapture lines;
         ContextModeSetting mode(fixture.read(localStoreProvider), selection, [&] { return QList{real, global}; });
-        ASSERT_TRUE(processEventsUntil([&] { return selection->state().selections.contains("s1") &&
-                                                    !selection->state().isIncluded("s1"); }));
-        EXPECT_EQ(mode.state(), ContextMode::anonymous);
-        EXPECT_TRUE(selection->state().isIncluded("g"));
+        ASSERT_TRUE(processEventsUntil([&] { return selection->settings().selections.contains("s1") &&
+                                                    !selection->settings().isIncluded("s1"); }));
+        EXPECT_EQ(mode.mode(), ContextMode::anonymous);
+        EXPECT_TRUE(selection->settings().isIncluded("g"));
         EXPECT_TRUE(lines.anyContains("🧹 Cleared 1 source selections for anonymous mode on startup"));
         EXPECT_EQ(lines.anyContains("⚠️ Failed to load context mode preference: "), stored.contains("5"));
     }

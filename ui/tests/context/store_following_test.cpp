@@ -24,9 +24,9 @@ TEST(StoreFollowingTest, DocumentsWrittenOrDeletedByOthersAreReadAgain) {
     auto presets = fixture.session()->presetList();
     auto mode = fixture.session()->contextMode();
     auto sources = fixture.session()->sourceList();
-    ASSERT_TRUE(processEventsUntil([&] { return presets->state().presets.size() == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return presets->presets().size() == 1; }));
     waitForTask(sources->toggleSource("preset-p1"));
-    ASSERT_EQ(presets->state().activePresetId, std::optional<QString>("p1"));
+    ASSERT_EQ(presets->activePresetId(), std::optional<QString>("p1"));
 
     DocumentStore& store = fixture.read(localStoreProvider)->store();
     store.set("context_source_selections", "selections",
@@ -37,28 +37,28 @@ TEST(StoreFollowingTest, DocumentsWrittenOrDeletedByOthersAreReadAgain) {
     store.set("context_presets", "p2",
               parsed(R"({"id":"p2","name":"Writing","sourceIds":["b"],"description":null,"icon":null,)"
                      R"("createdAt":"2026-01-03T10:00:00.000","updatedAt":"2026-01-03T10:00:00.000"})"));
-    EXPECT_FALSE(presets->state().activePresetId) << "the active preset's document is gone";
+    EXPECT_FALSE(presets->activePresetId()) << "the active preset's document is gone";
 
     ASSERT_TRUE(processEventsUntil([&] {
-        return !selection->state().isLoading && !presets->state().isLoading && !mode->isLoading() &&
-               !sources->state().isLoading;
+        return !selection->isLoading() && !presets->isLoading() && !mode->isLoading() &&
+               !sources->isLoading();
     }));
-    EXPECT_EQ(selection->state().includedSourceIds(), QList<QString>{"b"});
-    EXPECT_TRUE(selection->state().isSoloed("b"));
-    EXPECT_EQ(*selection->state().lockedRelevance.find("b"), 0.4);
-    EXPECT_EQ(mode->state(), ContextMode::global);
-    ASSERT_EQ(presets->state().presets.size(), 1);
-    EXPECT_EQ(presets->state().presets[0].name, "Writing");
+    EXPECT_EQ(selection->settings().includedSourceIds(), QList<QString>{"b"});
+    EXPECT_TRUE(selection->settings().isSoloed("b"));
+    EXPECT_EQ(*selection->settings().lockedRelevance.find("b"), 0.4);
+    EXPECT_EQ(mode->mode(), ContextMode::global);
+    ASSERT_EQ(presets->presets().size(), 1);
+    EXPECT_EQ(presets->presets()[0].name, "Writing");
 
     // A mixer document without an entry for a listed source: the source is
     // included again, as one never seen before is.
     store.remove("context_source_selections", "selections");
     ASSERT_TRUE(processEventsUntil([&] {
-        return !selection->state().isLoading && !sources->state().isLoading &&
-               selection->state().selections.contains("a") && selection->state().selections.contains("b");
+        return !selection->isLoading() && !sources->isLoading() &&
+               selection->settings().selections.contains("a") && selection->settings().selections.contains("b");
     }));
-    EXPECT_EQ(selection->state().includedSourceIds(), QList<QString>({"a", "b"}));
-    EXPECT_FALSE(selection->state().isSoloed("b"));
+    EXPECT_EQ(selection->settings().includedSourceIds(), QList<QString>({"a", "b"}));
+    EXPECT_FALSE(selection->settings().isSoloed("b"));
 
     // An action applies to what was read, and the store keeps it.
     waitForTask(selection->toggleMute("a"));
@@ -74,10 +74,10 @@ TEST(StoreFollowingTest, OwnWritesAreNotReadBack) {
     auto mode = fixture.session()->contextMode();
     waitForTask(selection->toggleSolo("a"));
     mode->setMode(ContextMode::global);
-    EXPECT_FALSE(selection->state().isLoading);
+    EXPECT_FALSE(selection->isLoading());
     EXPECT_FALSE(mode->isLoading());
-    EXPECT_TRUE(selection->state().isSoloed("a"));
-    EXPECT_EQ(mode->state(), ContextMode::global);
+    EXPECT_TRUE(selection->settings().isSoloed("a"));
+    EXPECT_EQ(mode->mode(), ContextMode::global);
 }
 
 }  // namespace

@@ -222,7 +222,7 @@ protected:
     bool listSettlesAt(qsizetype count) {
         auto sources = list();
         return processEventsUntil(
-            [&] { return !sources->state().isLoading && sources->state().sources.size() == count; });
+            [&] { return !sources->isLoading() && sources->sources().size() == count; });
     }
     QList<ContextSource> stored() {
         return waitForTask(container.read(contextSourceRepositoryProvider)->getAll(Decoding::lenient));
@@ -290,7 +290,7 @@ TEST_F(SavingSources, SavingTwiceUnderOneIdReplacesTheEntry) {
     waitForTask(notifier->save("", QString("s2"), "Other"));
     waitForTask(notifier->save("", QString("s1"), "Second"));
     ASSERT_TRUE(listSettlesAt(2));
-    EXPECT_EQ(list()->state().sources[0].path, "Second");
+    EXPECT_EQ(list()->sources()[0].path, "Second");
     EXPECT_EQ(stored().size(), 2);
 }
 
@@ -299,7 +299,7 @@ TEST_F(SavingSources, ASaveDuringTheFirstLoadStaysInTheList) {
     QCoreApplication::processEvents();  // the first load starts reading
     waitForTask(sources()->save("", QString("early"), "Early"));
     ASSERT_TRUE(listSettlesAt(1));
-    EXPECT_EQ(shown->state().sources[0].id, "early");
+    EXPECT_EQ(shown->sources()[0].id, "early");
 }
 
 TEST_F(SavingSources, DeletingASourceTheListDoesNotHoldRemovesItFromTheStore) {

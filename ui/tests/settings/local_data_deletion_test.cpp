@@ -34,7 +34,7 @@ TEST(LocalDataDeletion, LeavesNothingDeletedInTheHoldersOrTheRouter) {
 
     waitForTask(fixture.container.read(localDataDeletionHolder)->run());
 
-    EXPECT_TRUE(fixture.read(contextSessionHolder)->sourceList()->state().sources.isEmpty());
+    EXPECT_TRUE(fixture.read(contextSessionHolder)->sourceList()->sources().isEmpty());
     // The chat lets the deleted conversation go; the list follows the store.
     EXPECT_FALSE(fixture.read(chatSessionHolder)->openConversation().has_value());
     EXPECT_TRUE(fixture.read(chatSessionHolder)->messageList().isEmpty());

@@ -63,8 +63,8 @@ TEST_F(StoredNamesTest, AHugePresetNameAndDescriptionAreCutAndTheFileIsKept) {
     const QByteArray stored = root.read("context_presets/p1");
 
     auto presets = container.read(contextSessionHolder)->presetList();
-    ASSERT_TRUE(processEventsUntil([&] { return presets->state().presets.size() == 1; }));
-    const ContextPreset& shown = presets->state().presets.front();
+    ASSERT_TRUE(processEventsUntil([&] { return presets->presets().size() == 1; }));
+    const ContextPreset& shown = presets->presets().front();
     EXPECT_EQ(shown.name, shownName(huge));
     EXPECT_EQ(shown.description, shownName(huge));
     EXPECT_EQ(root.read("context_presets/p1"), stored);

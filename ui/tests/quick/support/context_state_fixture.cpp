@@ -99,13 +99,13 @@ void ContextStateFixture::start() {
 bool ContextStateFixture::settled(int count) const {
     const std::shared_ptr<ContextSession> context = session();
     const auto& selection = context->mixer();
-    const auto& sources = context->sourceList()->state().sources;
-    if (selection->state().isLoading || context->presetList()->state().isLoading ||
-        context->contextMode()->isLoading() || context->sourceList()->state().isLoading || sources.size() != count) {
+    const auto& sources = context->sourceList()->sources();
+    if (selection->isLoading() || context->presetList()->isLoading() ||
+        context->contextMode()->isLoading() || context->sourceList()->isLoading() || sources.size() != count) {
         return false;
     }
     return std::all_of(sources.begin(), sources.end(),
-                       [&](const ContextSource& source) { return selection->state().selections.contains(source.id); });
+                       [&](const ContextSource& source) { return selection->settings().selections.contains(source.id); });
 }
 
 void ContextStateFixture::setWeights(const QVariantMap& weights) {
@@ -125,36 +125,36 @@ void ContextStateFixture::advanceClock(int milliseconds) {
 }
 
 QStringList ContextStateFixture::includedIds() const {
-    return session()->mixer()->state().includedSourceIds();
+    return session()->mixer()->settings().includedSourceIds();
 }
 
 QVariant ContextStateFixture::lockedRelevance(const QString& id) const {
-    const double* locked = session()->mixer()->state().lockedRelevance.find(id);
+    const double* locked = session()->mixer()->settings().lockedRelevance.find(id);
     return locked != nullptr ? QVariant(*locked) : QVariant();
 }
 
 bool ContextStateFixture::isMuted(const QString& id) const {
-    return session()->mixer()->state().isMuted(id);
+    return session()->mixer()->settings().isMuted(id);
 }
 
 bool ContextStateFixture::isSoloed(const QString& id) const {
-    return session()->mixer()->state().isSoloed(id);
+    return session()->mixer()->settings().isSoloed(id);
 }
 
 QStringList ContextStateFixture::presetNames() const {
     QStringList names;
-    for (const ContextPreset& preset : session()->presetList()->state().presets) {
+    for (const ContextPreset& preset : session()->presetList()->presets()) {
         names.append(preset.name);
     }
     return names;
 }
 
 QString ContextStateFixture::activePresetName() const {
-    const std::optional<ContextPreset> active = session()->presetList()->state().activePreset();
+    const std::optional<ContextPreset> active = session()->presetList()->activePreset();
     return active ? active->name : QString();
 }
 
-QString ContextStateFixture::mode() const { return name(session()->contextMode()->state()); }
+QString ContextStateFixture::mode() const { return name(session()->contextMode()->mode()); }
 
 void ContextStateFixture::setMode(const QString& mode) {
     session()->contextMode()->setMode(contextModeNamed(mode).value_or(ContextMode::none));
