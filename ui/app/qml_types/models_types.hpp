@@ -1,8 +1,8 @@
 #pragma once
 // The model feature's objects as singletons of the QML module: the model
 // selection, the API keys, the Ollama set-up wizard's state and the
-// connectivity, each the application's one instance; and the list model of
-// the available models the selection hands out.
+// connectivity, each the application's one instance; the list model of the
+// available models the selection hands out; and the wizard's view values.
 
 #include <QQmlEngine>
 #include <QtQml/qqmlregistration.h>
@@ -11,6 +11,7 @@
 #include "features/models/connectivity.hpp"
 #include "features/models/model_selection.hpp"
 #include "features/models/ollama_setup.hpp"
+#include "features/models/ollama_setup_view.hpp"
 
 struct ModelSelectionForeign {
     Q_GADGET
@@ -57,4 +58,16 @@ struct AvailableModelListModelForeign {
     QML_FOREIGN(AvailableModelListModel)
     QML_NAMED_ELEMENT(AvailableModelListModel)
     QML_UNCREATABLE("given by the model selection")
+};
+
+struct OllamaSetupViewForeign {
+    Q_GADGET
+    QML_FOREIGN(OllamaSetupView)
+    QML_VALUE_TYPE(ollamaSetupView)
+};
+
+struct OllamaInstructionsForeign {
+    Q_GADGET
+    QML_FOREIGN(OllamaInstructions)
+    QML_VALUE_TYPE(ollamaInstructions)
 };
