@@ -15,12 +15,6 @@ function(add_brevantis_qml_module target)
                     # The base types of list models and colour properties, for qmllint.
                     DEPENDENCIES QtQml.Models QtQuick
                     SOURCES ${MODULE_SOURCES} QML_FILES ${MODULE_QML_FILES})
-  if(BREVANTIS_SANITIZE)
-    # The sanitizer trees check the C++ of this project: their QML runs from
-    # byte code instead of being compiled to C++ as in the program, which
-    # would take an eighth of their build time for code Qt generates.
-    set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
-  endif()
   set(header_dirs)
   foreach(source ${MODULE_SOURCES})
     if(source MATCHES "\\.hpp$")

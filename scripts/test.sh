@@ -12,9 +12,8 @@
 #      its tests;
 #   4. the fuzz smoke: every fuzz target built with clang and run briefly.
 # The sanitizer trees build only what their tests need: no benchmarks, no fuzz
-# targets, no screenshot tool; with line tables in place of full debug
-# information (see CMakeLists.txt), and their QML as byte code
-# (cmake/BrevantisQmlModule.cmake).
+# targets, no screenshot tool; and with line tables in place of full debug
+# information (see CMakeLists.txt).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${JOBS:-$(nproc)}"
