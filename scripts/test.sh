@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 #   1. the full build (native core, UI application, host, benchmarks, screenshot
-#      tool), qmllint over the application's QML, the native core's tests and
-#      the two end-to-end runs of the program as it ships;
+#      tool), qmllint over the application's QML and the two end-to-end runs of
+#      the program as it ships;
 #   2. [sanitizers] the native core, the UI application and the host again under
 #      AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/), with every test
-#      (the UI's and the host's other tests, screen tests included, are built and
-#      run only here: building them twice would double the longest part of the
-#      run for no check the sanitizer tree does not make);
+#      (the native core's, the UI's and the host's other tests, screen tests
+#      included, are built only in the sanitizer trees: building them in the first
+#      tree too would add a sixth of its time for no check these trees do not make);
 #   3. [sanitizers] the native core again under ThreadSanitizer (build-tsan/), with
 #      its tests;
 #   4. the fuzz smoke: every fuzz target built with clang and run briefly.
@@ -20,7 +20,7 @@ jobs="${JOBS:-$(nproc)}"
 
 "$root/scripts/install-deps.sh"
 
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANTIS_BUILD_UI_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANTIS_BUILD_UNIT_TESTS=OFF >/dev/null
 cmake --build "$root/build" -j "$jobs"
 # The QML files of the application module: qmllint's warnings fail the run.
 cmake --build "$root/build" --target App_qmllint
@@ -31,7 +31,7 @@ ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 300
 # runtime; the UI resumes coroutines after awaits and deletes objects from
 # inside their own signals. Any report fails the test.
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBREVANTIS_SANITIZE=address \
-  -DBREVANTIS_BUILD_UI=ON -DBREVANTIS_BUILD_UI_TESTS=ON -DBREVANTIS_BUILD_BENCH=OFF >/dev/null
+  -DBREVANTIS_BUILD_UI=ON -DBREVANTIS_BUILD_UNIT_TESTS=ON -DBREVANTIS_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1
 # The native suite with leak checking, run from its own directory so that only
