@@ -19,7 +19,6 @@
 #include "core/platform/platform_registry.hpp"
 #include "event_wait.hpp"
 #include "fake_secure_key_store.hpp"
-#include "app/providers/chat_holders.hpp"
 #include "wait_for_task.hpp"
 
 namespace {
@@ -53,7 +52,7 @@ void measureSend() {
         road.addSource(QStringLiteral("source-%1").arg(source), QStringLiteral("Document %1").arg(source),
                        document(source, 16 * 1024));
     }
-    auto session = road.container.read(chatSessionHolder);
+    auto session = road.objects.chatSession();
     ChatSendPipeline* chat = &session->pipeline();
     std::vector<double> millis;
     for (int run = 0; run < 12; ++run) {
@@ -88,7 +87,7 @@ void measureStream() {
     }
     pieces.push_back(ollamaLine("", true));
     ChatRoad road(std::move(pieces));
-    auto session = road.container.read(chatSessionHolder);
+    auto session = road.objects.chatSession();
     ChatSendPipeline* chat = &session->pipeline();
     int streamingStates = 0;
     QObject::connect(session.get(), &ChatSession::streamChanged, [&] {

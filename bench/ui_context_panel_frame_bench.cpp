@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/providers/context_providers.hpp"
+#include "app/wiring/application_objects.hpp"
 #include "app/qml_engine_setup.hpp"
 #include "event_loop_watch.hpp"
 #include "event_wait.hpp"
@@ -67,9 +67,9 @@ int main(int argc, char** argv) {
     useApplicationStyle();
 
     TempStoreRoot root;
-    ProviderContainer& container = ProviderContainer::root();
-    useStoreRoot(container, root);
-    container.overrideWith(schedulerProvider, [](Ref&) { return std::make_shared<FakeScheduler>(); });
+    AppParts& parts = applicationObjects().parts();
+    parts.store.replace(storeOn(root));
+    parts.scheduler.replace(std::make_shared<FakeScheduler>());
     root.write("context_mode_preference/mode", R"({"value":"none"})");
     for (int i = 0; i < sourceCount; ++i) {
         const QString id = QStringLiteral("source-%1").arg(i, 3, 10, QLatin1Char('0'));
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
                        .arg(100 + i)
                        .toUtf8());
     }
-    auto session = container.read(contextSessionHolder);
+    auto session = applicationObjects().contextSession();
     auto sources = session->sourceList();
     processEventsUntil([&] { return sources->sources().size() == sourceCount; });
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/providers/context_providers.hpp"
+#include "app/wiring/app_objects.hpp"
 #include "bridge/native_core_api.hpp"
 #include "counting_router_registry.hpp"
 #include "event_loop_watch.hpp"
@@ -49,15 +49,12 @@ int main(int argc, char** argv) {
     waitForTask(initContextRouter(5));
 
     TempStoreRoot root;
-    ProviderContainer container;
-    useStoreRoot(container, root);
     auto scheduler = std::make_shared<FakeScheduler>();
     auto registry = std::make_shared<CountingRouterRegistry>(std::make_shared<NativeContextRouterRegistry>());
-    container.overrideWith(schedulerProvider, [scheduler](Ref&) { return scheduler; });
-    container.overrideWith(contextRouterRegistryProvider, [registry](Ref&) { return registry; });
+    AppObjects objects{{.store = storeOn(root), .scheduler = scheduler, .routerRegistry = registry}};
     root.write("context_mode_preference/mode", R"({"value":"none"})");
     QList<QString> ids;
-    auto repository = container.read(contextSourceRepositoryProvider);
+    auto repository = objects.contextSourceRepository();
     for (int i = 0; i < sourceCount; ++i) {
         ContextSource source;
         source.id = QStringLiteral("source-%1").arg(i);
@@ -67,12 +64,12 @@ int main(int argc, char** argv) {
         ids.append(source.id);
     }
 
-    auto selection = container.read(contextSessionHolder)->mixer();
-    auto sources = container.read(contextSessionHolder)->sourceList();
+    auto selection = objects.contextSession()->mixer();
+    auto sources = objects.contextSession()->sourceList();
     processEventsUntil([&] { return sources->sources().size() == sourceCount && !selection->isLoading(); });
     waitForTask(selection->clearAll(ids));
     waitForTask(selection->selectAll(ids.mid(0, included)));
-    auto sync = container.read(contextRouterSyncProvider);
+    auto sync = objects.contextRouterSync();
     processEventsUntil([&] { return registry->inFlight() == 0; });
 
     std::vector<double> times;

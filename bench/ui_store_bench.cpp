@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "event_loop_watch.hpp"
-#include "app/providers/store_providers.hpp"
+#include "app/wiring/app_objects.hpp"
 #include "features/chat/data/chat_documents.hpp"
 
 namespace {
@@ -86,10 +86,8 @@ void measure(int conversations, int perConversation) {
     const QString opened = QStringLiteral("conversation-%1").arg(conversations / 2);
 
     EventLoopWatch watch;
-    ProviderContainer container;
-    container.overrideWith(localStoreProvider,
-                           [&root](Ref&) { return std::make_shared<LocalStore>([&root] { return root.path(); }); });
-    const auto repository = container.read(conversationRepositoryProvider);
+    AppObjects objects{{.store = std::make_shared<LocalStore>([&root] { return root.path(); })}};
+    const auto repository = objects.conversationRepository();
     qsizetype listed = 0;
     qsizetype loaded = 0;
     const qint64 firstOpenMs = timed([&] { loaded = runOnEventLoop(repository->getMessages(opened)).size(); });

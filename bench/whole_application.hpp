@@ -16,7 +16,7 @@
 #include "app/analytics/local_analytics_recorder.hpp"
 #include "app/startup/asset_root.hpp"
 #include "app/startup/startup.hpp"
-#include "core/state/async_value_notifier.hpp"
+#include "core/errors/failure_text.hpp"
 
 inline int runWholeApplication(const QString& home, std::function<void(QQuickWindow*)> shown) {
     QDir::setCurrent(home);

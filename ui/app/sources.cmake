@@ -1,12 +1,12 @@
-# Start-up, the root view and the application-wide state holders.
+# The application's objects, each made once over the parts tests replace,
+# and the process's one set of them.
 list(APPEND APP_SOURCES
-  app/providers/chat_holders.hpp app/providers/chat_holders.cpp
-  app/providers/api_key_holders.hpp app/providers/api_key_holders.cpp
-  app/providers/context_providers.hpp app/providers/context_providers.cpp
-  app/providers/context_builder_holders.hpp app/providers/context_builder_holders.cpp
-  app/providers/model_holders.hpp app/providers/model_holders.cpp
-  app/providers/settings_holders.hpp app/providers/settings_holders.cpp
-  app/providers/store_providers.hpp app/providers/store_providers.cpp
+  app/wiring/part.hpp app/wiring/app_parts.hpp
+  app/wiring/app_objects.hpp app/wiring/app_objects.cpp
+  app/wiring/application_objects.hpp app/wiring/application_objects.cpp
+  app/wiring/context_builder_services.hpp app/wiring/context_builder_services.cpp
+  app/wiring/local_data_deletion_steps.hpp app/wiring/local_data_deletion_steps.cpp
+  app/wiring/session_chat_context.hpp app/wiring/session_chat_context.cpp
 )
 
 # How every QML engine of the application is set up, its window, and the
@@ -25,7 +25,6 @@ list(APPEND APP_SOURCES
   app/analytics/local_analytics_recorder.hpp app/analytics/local_analytics_recorder.cpp
   app/navigation/navigator.hpp app/navigation/navigator.cpp
   app/navigation/route_logger.hpp app/navigation/route_logger.cpp
-  app/providers/app_providers.hpp app/providers/app_providers.cpp
   app/startup/asset_root.hpp app/startup/asset_root.cpp
   app/startup/embedding_model.hpp app/startup/embedding_model.cpp
   app/startup/framework_message_filter.hpp app/startup/framework_message_filter.cpp

@@ -85,17 +85,12 @@ list(APPEND APP_QML
 )
 list(APPEND APP_QML_SINGLETONS core/theme/qml/Theme.qml)
 
-# Still in the application's module: the state holders and their container,
-# on their way out, and the services that move into the features using them.
+# Still in the application's module: the services that move into the
+# features using them, and the helpers of state read asynchronously.
 list(APPEND APP_SOURCES
-  core/presentation/followed_holder.hpp
-  core/presentation/state_face.hpp core/presentation/state_face.cpp
   core/services/connectivity_probe.hpp core/services/connectivity_probe.cpp
   core/services/connectivity_service.hpp core/services/connectivity_service.cpp
-  core/state/async_value_notifier.hpp
+  core/state/async_value.hpp
   core/state/next_event_loop_turn.hpp
   core/state/once_latch.hpp
-  core/state/provider.hpp
-  core/state/provider_container.hpp core/state/provider_container.cpp
-  core/state/state_notifier.hpp
 )

@@ -1,7 +1,7 @@
 #pragma once
 // The application's usage analytics: its three events and the screen views,
 // handed to the platform's event log (the one of the process's registry when
-// made by analyticsServiceHolder). Callers never wait for an event.
+// made by the application's objects). Callers never wait for an event.
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "app/navigation/route_logger.hpp"
-#include "app/providers/app_providers.hpp"
+#include "app/wiring/application_objects.hpp"
 
 std::optional<QUrl> routePage(const QString& route) {
     static const std::map<QString, QUrl> pages{
@@ -22,7 +22,7 @@ std::optional<QString> Navigator::top() const {
 }
 
 void Navigator::reportScreen(const QString& route) const {
-    ProviderContainer::root().read(analyticsServiceHolder)->logScreenView(route);
+    applicationObjects().analytics()->logScreenView(route);
 }
 
 namespace {

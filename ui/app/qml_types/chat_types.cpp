@@ -1,8 +1,8 @@
 #include "app/qml_types/chat_types.hpp"
 
-#include "app/providers/chat_holders.hpp"
 #include "app/qml_types/kept_for_qml.hpp"
+#include "app/wiring/application_objects.hpp"
 
-Conversations* ConversationsForeign::create(QQmlEngine*, QJSEngine*) { return keptForQml(conversationsHolder); }
+Conversations* ConversationsForeign::create(QQmlEngine*, QJSEngine*) { return keptForQml(applicationObjects().conversations()); }
 
-ChatSession* ChatSessionForeign::create(QQmlEngine*, QJSEngine*) { return keptForQml(chatSessionHolder); }
+ChatSession* ChatSessionForeign::create(QQmlEngine*, QJSEngine*) { return keptForQml(applicationObjects().chatSession()); }

@@ -1,6 +1,6 @@
 #include "app/qml_types/context_builder_types.hpp"
 
-#include "app/providers/context_builder_holders.hpp"
 #include "app/qml_types/kept_for_qml.hpp"
+#include "app/wiring/application_objects.hpp"
 
-ContextBuilder* ContextBuilderForeign::create(QQmlEngine*, QJSEngine*) { return keptForQml(contextBuilderHolder); }
+ContextBuilder* ContextBuilderForeign::create(QQmlEngine*, QJSEngine*) { return keptForQml(applicationObjects().contextBuilder()); }

@@ -1,21 +1,13 @@
 #pragma once
-// The application's object of a holder as a QML singleton: C++-owned, and
-// kept alive for the whole run even when its holder is made anew, so that
-// QML never holds a freed object.
-//   static ChatSession* create(QQmlEngine*, QJSEngine*) { return keptForQml(chatSessionHolder); }
+// An application object as a QML singleton: C++-owned, so that no QML engine
+// deletes it; the process's objects keep it alive past every engine.
+//   static ChatSession* create(QQmlEngine*, QJSEngine*) { return keptForQml(applicationObjects().chatSession()); }
 
 #include <QJSEngine>
-#include <QObject>
 #include <memory>
-#include <vector>
-
-#include "core/state/provider_container.hpp"
 
 template <class T>
-T* keptForQml(const Provider<T>& holder) {
-    static std::vector<std::shared_ptr<QObject>> kept;
-    std::shared_ptr<T> object = ProviderContainer::root().read(holder);
-    kept.push_back(object);
+T* keptForQml(const std::shared_ptr<T>& object) {
     QJSEngine::setObjectOwnership(object.get(), QJSEngine::CppOwnership);
     return object.get();
 }

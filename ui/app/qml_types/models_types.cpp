@@ -1,21 +1,20 @@
 #include "app/qml_types/models_types.hpp"
 
-#include "app/providers/api_key_holders.hpp"
-#include "app/providers/model_holders.hpp"
 #include "app/qml_types/kept_for_qml.hpp"
+#include "app/wiring/application_objects.hpp"
 
 ModelSelection* ModelSelectionForeign::create(QQmlEngine*, QJSEngine*) {
-    return keptForQml(modelSelectionHolder);
+    return keptForQml(applicationObjects().modelSelection());
 }
 
 ApiKeys* ApiKeysForeign::create(QQmlEngine*, QJSEngine*) {
-    return keptForQml(apiKeysHolder);
+    return keptForQml(applicationObjects().apiKeys());
 }
 
 OllamaSetup* OllamaSetupForeign::create(QQmlEngine*, QJSEngine*) {
-    return keptForQml(ollamaSetupHolder);
+    return keptForQml(applicationObjects().ollamaSetup());
 }
 
 Connectivity* ConnectivityForeign::create(QQmlEngine*, QJSEngine*) {
-    return keptForQml(connectivityHolder);
+    return keptForQml(applicationObjects().connectivity());
 }

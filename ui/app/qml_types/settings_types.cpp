@@ -1,8 +1,8 @@
 #include "app/qml_types/settings_types.hpp"
 
-#include "app/providers/settings_holders.hpp"
 #include "app/qml_types/kept_for_qml.hpp"
+#include "app/wiring/application_objects.hpp"
 
 Settings* SettingsForeign::create(QQmlEngine*, QJSEngine*) {
-    return keptForQml(settingsHolder);
+    return keptForQml(applicationObjects().settings());
 }

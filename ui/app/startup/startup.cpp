@@ -6,10 +6,9 @@
 #include <QQmlComponent>
 #include <QTimer>
 
-#include "app/providers/app_providers.hpp"
-#include "app/providers/context_providers.hpp"
 #include "app/qml_engine_setup.hpp"
 #include "app/startup/framework_message_filter.hpp"
+#include "app/wiring/application_objects.hpp"
 #include "bridge/native_core_api.hpp"
 #include "bridge/native_core_lib.hpp"
 #include "core/platform/usage_analytics.hpp"
@@ -25,6 +24,7 @@ const QUrl rootView(QStringLiteral("qrc:/Brevantis/app/qml/AppWindow.qml"));
 
 QCoro::Task<> Startup::run() {
     installFrameworkMessageFilter();
+    beginApplicationObjects(std::move(settings_.parts));
     PlatformRegistry::instance().get<AnalyticsSetup>()->setUp(AnalyticsOptions::fromBuild());
     NativeCoreLib::instance().init(settings_.librarySearch);
     loadRootView();
@@ -63,8 +63,8 @@ QCoro::Task<> Startup::showRootView() {
     // key dialog), after the window that brought Qt Quick's interfaces.
     maskHiddenTextForAssistiveTechnology();
     // The router synchronisation exists from the root view's first build on.
-    ProviderContainer::root().read(contextRouterSyncProvider);
-    ProviderContainer::root().read(analyticsServiceHolder)->logAppOpen();
+    applicationObjects().contextRouterSync();
+    applicationObjects().analytics()->logAppOpen();
 }
 
 void Startup::shutDown() {
@@ -72,7 +72,7 @@ void Startup::shutDown() {
     window_ = nullptr;
     rootComponent_.reset();
     engine_.reset();
-    ProviderContainer::root().clear();
+    endApplicationObjects();
     NativeCoreLib::instance().stop();
 }
 

@@ -23,11 +23,14 @@
 #include <memory>
 
 #include "app/startup/embedding_model.hpp"
+#include "app/wiring/app_parts.hpp"
 #include "bridge/native_library.hpp"
 
 struct StartupSettings {
     LibrarySearch librarySearch = LibrarySearch::fromEnvironment();
     EmbeddingModelV2* embeddingModel = &EmbeddingModelV2::instance();
+    // What the application's objects are built over (its own unless given).
+    AppParts parts;
 };
 
 class Startup {
@@ -41,7 +44,7 @@ public:
     QQmlEngine* engine() const { return engine_.get(); }
     QQuickWindow* window() const { return window_; }
 
-    // Destroys the root view and every state holder and stops the native
+    // Destroys the root view and the application's objects and stops the native
     // bridge, before the application object goes.
     void shutDown();
 

@@ -1,6 +1,6 @@
 #pragma once
-// The application's document store: one per process (localStoreProvider),
-// used by every repository and notifier that persists something.
+// The application's document store: one per process,
+// used by every repository and feature object that persists something.
 
 #include <QCoro/QCoroTask>
 

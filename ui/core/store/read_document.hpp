@@ -1,5 +1,5 @@
 #pragma once
-// Reads one document off the UI thread, for holders that load their stored
+// Reads one document off the UI thread, for objects that load their stored
 // state at start without holding up the first frame.
 
 #include <QCoro/QCoroTask>

@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include "core/errors/failure_text.hpp"
+
 OllamaSetup::OllamaSetup(StatusCheck check, QObject* parent) : QObject(parent), check_(std::move(check)) {
     checkAgain();
 }

@@ -8,7 +8,7 @@
 #include <QObject>
 #include <functional>
 
-#include "core/state/async_value_notifier.hpp"
+#include "core/state/async_value.hpp"
 #include "features/models/ollama_setup_view.hpp"
 
 class OllamaSetup : public QObject {

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariantList>
 
-#include "core/state/async_value_notifier.hpp"
+#include "core/state/async_value.hpp"
 #include "features/models/ollama_setup_service.hpp"
 
 struct OllamaSetupView {

@@ -23,7 +23,7 @@ QString errorTypeName(std::exception_ptr error) {
 
 }  // namespace
 
-ApiKeyCard::ApiKeyCard(QObject* parent) : StateFace(parent) {}
+ApiKeyCard::ApiKeyCard(QObject* parent) : QObject(parent) {}
 
 void ApiKeyCard::setKeys(ApiKeys* keys) {
     if (keys == keys_) {
@@ -58,7 +58,7 @@ void ApiKeyCard::setService(Service service) {
 
 void ApiKeyCard::load() {
     if (keys_) {
-        runTask(readStoredKey());
+        readStoredKey();
     }
 }
 
@@ -138,7 +138,7 @@ void ApiKeyCard::testConnection() {
     if (!keys_ || !canTest()) {
         return;
     }
-    runTask(runTest(text_));
+    runTest(text_);
 }
 
 QCoro::Task<> ApiKeyCard::runTest(QString key) {
@@ -176,7 +176,7 @@ void ApiKeyCard::saveKey() {
     if (!keys_ || !canSave()) {
         return;
     }
-    runTask(runSave(text_));
+    runSave(text_);
 }
 
 QCoro::Task<> ApiKeyCard::runSave(QString key) {
@@ -207,7 +207,7 @@ QCoro::Task<> ApiKeyCard::runSave(QString key) {
 
 void ApiKeyCard::deleteKey() {
     if (keys_) {
-        runTask(runDelete());
+        runDelete();
     }
 }
 

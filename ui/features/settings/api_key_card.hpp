@@ -7,17 +7,17 @@
 // (here or elsewhere). No error text carries the key.
 //   ApiKeyCard { keys: ApiKeys; service: ApiKeyCard.Claude }
 
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-#include <QPointer>
-
-#include "core/presentation/state_face.hpp"
 #include "features/models/api_keys.hpp"
 #include "features/settings/api_key_service.hpp"
 
-class ApiKeyCard : public StateFace {
+class ApiKeyCard : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(ApiKeys* keys READ keys WRITE setKeys NOTIFY keysChanged)

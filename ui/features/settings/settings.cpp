@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include "core/errors/failure_text.hpp"
 #include "features/models/data/service_endpoints.hpp"
 
 namespace {
@@ -22,7 +23,7 @@ QString versionTextOf(const PackageInfo* package) {
 
 Settings::Settings(std::shared_ptr<const PackageInfo> package, std::shared_ptr<LocalDataDeletion> deletion,
                    QObject* parent)
-    : StateFace(parent), versionText_(versionTextOf(package.get())), deletion_(std::move(deletion)) {}
+    : QObject(parent), versionText_(versionTextOf(package.get())), deletion_(std::move(deletion)) {}
 
 void Settings::setMcpOnly(bool on) {
     if (on != mcpOnly_) {
@@ -35,13 +36,25 @@ QString Settings::claudeKeyPage() { return withoutScheme(ProviderType::claude); 
 QString Settings::geminiHost() { return QUrl(ServiceEndpoints::apiKeyPage(ProviderType::gemini)).host(); }
 QString Settings::openAiKeyPage() { return withoutScheme(ProviderType::gpt); }
 
-void Settings::deleteAllData() { runTask(deleteAndTell()); }
+void Settings::deleteAllData() { deleteAndTell(); }
 
 QCoro::Task<> Settings::deleteAndTell() {
     QPointer<Settings> self(this);
     const std::shared_ptr<LocalDataDeletion> deletion = deletion_;
-    co_await deletion->run();
-    if (self) {
-        emit self->allDataDeleted();
+    QString failure;
+    try {
+        co_await deletion->run();
+    } catch (...) {
+        failure = asyncErrorText(std::current_exception());
     }
+    if (!self) {
+        co_return;
+    }
+    if (!failure.isEmpty()) {
+        self->errorText_ = failure;
+        emit self->errorTextChanged();
+        emit self->failed(failure);
+        co_return;
+    }
+    emit self->allDataDeleted();
 }

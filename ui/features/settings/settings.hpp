@@ -10,16 +10,17 @@
 #include <memory>
 
 #include "core/platform/platform_services.hpp"
-#include "core/presentation/state_face.hpp"
 #include "features/settings/local_data_deletion.hpp"
 
-class Settings : public StateFace {
+class Settings : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool mcpOnly READ mcpOnly WRITE setMcpOnly NOTIFY mcpOnlyChanged)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
     Q_PROPERTY(QString claudeKeyPage READ claudeKeyPage CONSTANT)
     Q_PROPERTY(QString geminiHost READ geminiHost CONSTANT)
     Q_PROPERTY(QString openAiKeyPage READ openAiKeyPage CONSTANT)
+    // Why deleting all data failed last; empty when it has not.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 
 public:
     // package: none when the platform cannot tell the version.
@@ -33,18 +34,22 @@ public:
     static QString claudeKeyPage();
     static QString geminiHost();
     static QString openAiKeyPage();
+    QString errorText() const { return errorText_; }
 
-    // allDataDeleted() once done, else the failure as errorText.
+    // allDataDeleted() once done, else the failure as errorText and failed().
     Q_INVOKABLE void deleteAllData();
 
 signals:
     void mcpOnlyChanged();
     void allDataDeleted();
+    void errorTextChanged();
+    void failed(const QString& message);
 
 private:
     QCoro::Task<> deleteAndTell();
 
     bool mcpOnly_ = true;
     QString versionText_;
+    QString errorText_;
     std::shared_ptr<LocalDataDeletion> deletion_;
 };

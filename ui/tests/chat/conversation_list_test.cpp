@@ -8,6 +8,7 @@
 
 #include "qt_gtest_printers.hpp"
 
+#include "app/wiring/app_objects.hpp"
 #include "event_wait.hpp"
 #include "features/chat/conversations.hpp"
 #include "store_on_temp_root.hpp"
@@ -47,10 +48,9 @@ private:
 class ConversationList : public ::testing::Test {
 protected:
     ConversationList() {
-        useStoreRoot(container, root);
-        repository = std::make_shared<CountingRepository>(container.read(conversationRepositoryProvider));
-        conversations = std::make_unique<Conversations>(repository, container.read(messageRepositoryProvider),
-                                                        container.read(localStoreProvider)->store());
+        repository = std::make_shared<CountingRepository>(objects.conversationRepository());
+        conversations = std::make_unique<Conversations>(repository, objects.messageRepository(),
+                                                        objects.store()->store());
         EXPECT_TRUE(processEventsUntil([&] { return !conversations->loading(); }));
     }
 
@@ -66,7 +66,7 @@ protected:
     }
 
     TempStoreRoot root;
-    ProviderContainer container;
+    AppObjects objects{{.store = storeOn(root)}};
     std::shared_ptr<CountingRepository> repository;
     std::unique_ptr<Conversations> conversations;
 };

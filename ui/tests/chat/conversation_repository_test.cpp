@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <list>
 
-#include "app/providers/store_providers.hpp"
+#include "app/wiring/app_objects.hpp"
 #include "core/errors/document_decode_error.hpp"
 #include "core/store/store_error.hpp"
 #include "features/chat/data/conversation_repository_impl.hpp"
@@ -23,9 +23,8 @@ Message message(const QString& id, qint64 milliseconds, const QString& content =
 class ConversationRepositoryTest : public ::testing::Test {
 protected:
     ConversationRepositoryTest() {
-        useStoreRoot(container, root);
-        conversations = container.read(conversationRepositoryProvider);
-        messages = container.read(messageRepositoryProvider);
+        conversations = objects.conversationRepository();
+        messages = objects.messageRepository();
     }
 
     Conversation storedConversation(const QString& id, qint64 lastModified) {
@@ -37,16 +36,14 @@ protected:
     // The repository as the application makes it at its next start, over the
     // same files.
     std::shared_ptr<ConversationRepository> repositoryOfANewStart() {
-        auto& container = restarts.emplace_back();
-        useStoreRoot(container, root);
-        return container.read(conversationRepositoryProvider);
+        return restarts.emplace_back(AppParts{.store = storeOn(root)}).conversationRepository();
     }
 
     TempStoreRoot root;
-    ProviderContainer container;
+    AppObjects objects{{.store = storeOn(root)}};
     std::shared_ptr<ConversationRepository> conversations;
     std::shared_ptr<MessageRepository> messages;
-    std::list<ProviderContainer> restarts;
+    std::list<AppObjects> restarts;
 };
 
 TEST_F(ConversationRepositoryTest, StoresDocumentsWithEveryKeyInOrder) {
@@ -150,7 +147,7 @@ TEST_F(ConversationRepositoryTest, TheListFollowsEveryChangeMadeThroughTheStoreW
     EXPECT_EQ(ids(), (QStringList{"c1", "c2"})) << "a file written by another program is seen from the next start";
     waitForTask(conversations->deleteConversation("c1"));
     EXPECT_EQ(ids(), QStringList{"c2"});
-    waitForTask(container.read(localStoreProvider)->clear());
+    waitForTask(objects.store()->clear());
     EXPECT_TRUE(ids().isEmpty());
 }
 

@@ -8,15 +8,13 @@
 #include <QCoroSignal>
 #include <QDir>
 
-#include "app/providers/store_providers.hpp"
+#include "app/wiring/app_objects.hpp"
 #include "core/errors/plain_exception.hpp"
 #include "core/errors/provider_exception.hpp"
 #include "event_wait.hpp"
 #include "fake_chat_context.hpp"
 #include "keys_in_memory.hpp"
 #include "features/chat/domain/chat_prompts.hpp"
-#include "app/providers/chat_holders.hpp"
-#include "app/providers/model_holders.hpp"
 #include "message_capture.hpp"
 #include "recording_context_assembler.hpp"
 #include "scripted_model_provider.hpp"
@@ -91,38 +89,37 @@ Message userMessage(QString content, int chars = 0) {
 class SendPipeline : public ::testing::Test {
 protected:
     void SetUp() override {
-        useStoreRoot(container, root);
-        container.overrideWith(modelSelectionHolder, [this](Ref&) {
-            return modelSelectionOver(std::make_shared<FakeSecureKeyStore>(), true, std::make_shared<ListedModels>(),
-                                      [this](const ProviderSelectionState&) { return client; });
-        });
-        container.overrideWith(contextAssemblerProvider, [this](Ref&) { return assembler; });
-        container.overrideWith(chatContextProvider, [this](Ref&) { return context; });
-        container.overrideWith(chatSessionHolder, [this](Ref& ref) {
-            return makeChatSession(ref, [this](std::chrono::milliseconds d) { return gate.pause(d); });
-        });
+        AppParts& parts = objects.parts();
+        parts.store.replace(storeOn(root));
+        parts.secureStorage.replace(std::make_shared<SecureStorageService>(std::make_shared<FakeSecureKeyStore>()));
+        parts.modelRepository.replace(std::make_shared<ListedModels>());
+        parts.ollamaStatus.replace([]() -> QCoro::Task<OllamaStatus> { co_return OllamaStatus{true, true, {"llama3.2"}}; });
+        parts.makeClient.replace([this](const ProviderSelectionState&) { return client; });
+        parts.contextAssembler.replace(assembler);
+        parts.chatContext.replace(context);
+        parts.chatPause.replace([this](std::chrono::milliseconds d) { return gate.pause(d); });
         context->addSource("s1", "Notes");
     }
 
-    std::shared_ptr<ChatSession> session() { return container.read(chatSessionHolder); }
+    std::shared_ptr<ChatSession> session() { return objects.chatSession(); }
     ChatSendPipeline* chat() { return &session()->pipeline(); }
     QList<Message> shown() { return session()->messageList(); }
     QString openConversation() { return session()->openConversation()->id; }
     QList<Message> stored() {
-        return waitForTask(container.read(conversationRepositoryProvider)->getMessages(openConversation()));
+        return waitForTask(objects.conversationRepository()->getMessages(openConversation()));
     }
     // Selects another model: a new client for the next send.
     void selectModel(std::shared_ptr<ScriptedModelProvider> next) {
         client = std::move(next);
-        container.read(modelSelectionHolder)->selectOllama(client->config().model());
+        objects.modelSelection()->selectOllama(client->config().model());
     }
 
     TempStoreRoot root;
-    ProviderContainer container;
     PauseGate gate;
     std::shared_ptr<ScriptedModelProvider> client = std::make_shared<ScriptedModelProvider>();
     std::shared_ptr<RecordingContextAssembler> assembler = std::make_shared<RecordingContextAssembler>();
     std::shared_ptr<FakeChatContext> context = std::make_shared<FakeChatContext>();
+    AppObjects objects;
 };
 
 TEST_F(SendPipeline, AFirstMessageIsStoredAnsweredWithContextAndNamed) {
@@ -141,7 +138,7 @@ TEST_F(SendPipeline, AFirstMessageIsStoredAnsweredWithContextAndNamed) {
     waitForTask(chat()->sendMessage("When is the launch?", {}));
     ASSERT_TRUE(processEventsUntil([&] { return client->requests.size() == 2 && client->isClosed(1); }));
     ASSERT_TRUE(processEventsUntil([&] {
-        return waitForTask(container.read(conversationRepositoryProvider)->getConversationById(openConversation()))
+        return waitForTask(objects.conversationRepository()->getConversationById(openConversation()))
                    ->title == "Launch Date";
     }));
 
@@ -367,7 +364,7 @@ TEST_F(SendPipeline, WhatASendProducesGoesToTheConversationItWasAskedIn) {
         session()->show(std::nullopt, {});
         client = std::make_shared<ScriptedModelProvider>();
         selectModel(client);
-        const std::shared_ptr<ConversationRepository> repository = container.read(conversationRepositoryProvider);
+        const std::shared_ptr<ConversationRepository> repository = objects.conversationRepository();
         const Conversation other = waitForTask(repository->createConversation("Other"));
         const Message otherMessage = userMessage("from the other conversation");
         const qsizetype conversationsBefore = waitForTask(repository->getAllConversations()).size();
@@ -413,7 +410,7 @@ TEST_F(SendPipeline, BackInItsConversationTheAnswerShowsAsItEnds) {
 }
 
 TEST_F(SendPipeline, ASendInAnotherConversationLeavesTheEarlierAnswerStreamingIntoItsOwn) {
-    const std::shared_ptr<ConversationRepository> repository = container.read(conversationRepositoryProvider);
+    const std::shared_ptr<ConversationRepository> repository = objects.conversationRepository();
     waitForTask(chat()->sendMessage("First?", {userMessage("earlier")}));
     const QString first = openConversation();
     client->sendChunk(0, "first ");
@@ -443,7 +440,7 @@ TEST_F(SendPipeline, ASendInAnotherConversationLeavesTheEarlierAnswerStreamingIn
 TEST_F(SendPipeline, AnAnswerThatFailsInTheBackgroundLeavesItsErrorInItsConversation) {
     // A dropped connection of a hosted service is no service error and would
     // only set the chat state, which belongs to the send shown now.
-    const std::shared_ptr<ConversationRepository> repository = container.read(conversationRepositoryProvider);
+    const std::shared_ptr<ConversationRepository> repository = objects.conversationRepository();
     waitForTask(chat()->sendMessage("First?", {userMessage("earlier")}));
     const QString first = openConversation();
     client->sendChunk(0, "first ");
@@ -461,7 +458,7 @@ TEST_F(SendPipeline, AnAnswerThatFailsInTheBackgroundLeavesItsErrorInItsConversa
 }
 
 TEST_F(SendPipeline, StoppingTheAnswerOfAConversationInTheBackgroundStoresNothing) {
-    const std::shared_ptr<ConversationRepository> repository = container.read(conversationRepositoryProvider);
+    const std::shared_ptr<ConversationRepository> repository = objects.conversationRepository();
     waitForTask(chat()->sendMessage("First?", {userMessage("earlier")}));
     const QString first = openConversation();
     session()->show(std::nullopt, session()->messageList());

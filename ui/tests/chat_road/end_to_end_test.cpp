@@ -8,8 +8,6 @@
 
 #include "chat_road.hpp"
 #include "event_wait.hpp"
-#include "app/providers/store_providers.hpp"
-#include "app/providers/chat_holders.hpp"
 #include "wait_for_task.hpp"
 
 namespace {
@@ -17,7 +15,7 @@ namespace {
 TEST(ChatRoad, TheServerReceivesTheAssembledBlockExceptInAnonymousMode) {
     ChatRoad road({ollamaLine("Mid-"), ollamaLine("March."), ollamaLine("", true)});
     road.addSource("launch", "Launch Plan", "The product launch is planned for the 14th of March in Lisbon.");
-    auto session = road.container.read(chatSessionHolder);
+    auto session = road.objects.chatSession();
     ChatSendPipeline* chat = &session->pipeline();
     const auto shown = [&] { return session->messageList(); };
 
@@ -44,7 +42,7 @@ TEST(ChatRoad, TheServerReceivesTheAssembledBlockExceptInAnonymousMode) {
 // it came, with the note that says it is incomplete.
 TEST(ChatRoad, AnAnswerCutAtTheLengthLimitIsShownAndStoredWithItsNote) {
     ChatRoad road({ollamaLine("The plan has three st"), ollamaLine("", true, "length")});
-    auto session = road.container.read(chatSessionHolder);
+    auto session = road.objects.chatSession();
     ChatSendPipeline* chat = &session->pipeline();
     const auto shown = [&] { return session->messageList(); };
 
@@ -54,7 +52,7 @@ TEST(ChatRoad, AnAnswerCutAtTheLengthLimitIsShownAndStoredWithItsNote) {
         "The plan has three st\n\n⚠️ *This answer was cut off at the length limit, so it is incomplete.*";
     EXPECT_EQ(shown()[1].content, expected);
     const QString conversation = shown()[1].conversationId.value_or(QString());
-    const auto repository = road.container.read(conversationRepositoryProvider);
+    const auto repository = road.objects.conversationRepository();
     ASSERT_TRUE(processEventsUntil([&] { return waitForTask(repository->getMessages(conversation)).size() == 2; }));
     EXPECT_EQ(waitForTask(repository->getMessages(conversation))[1].content, expected);
 }

@@ -1,11 +1,10 @@
-// The send pipeline's view of the context panel's holders.
+// The send pipeline's view of the context session.
 
 #include <gtest/gtest.h>
 
 #include "qt_gtest_printers.hpp"
 
 #include "context_fixture.hpp"
-#include "app/providers/chat_holders.hpp"
 #include "wait_for_task.hpp"
 
 namespace {
@@ -19,7 +18,7 @@ TEST(ChatContextOverHolders, ReadsTheMixerAndModeAndReportsBack) {
     waitForTask(selection->toggle("s2"));
     waitForTask(selection->setLockedRelevance("s1", 0.5));
     waitForTask(selection->toggleSolo("s1"));
-    auto context = fixture.read(chatContextProvider);
+    auto context = fixture.objects.chatContext();
 
     EXPECT_EQ(context->modeText(), "ContextMode.none");
     EXPECT_FALSE(context->isAnonymous());

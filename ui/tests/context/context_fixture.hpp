@@ -1,6 +1,6 @@
 #pragma once
-// A container over a fresh store root whose timers run on a fake clock and
-// whose native router is the recording stand-in; helpers to put documents
+// The application's objects over a fresh store root, with timers on a fake
+// clock and the recording stand-in for the native router; helpers to put documents
 // in place before the context session is made and to read what they wrote.
 
 #include <QByteArray>
@@ -8,30 +8,16 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/providers/context_providers.hpp"
-#include "app/providers/store_providers.hpp"
+#include "app/wiring/app_objects.hpp"
 #include "event_wait.hpp"
 #include "fake_scheduler.hpp"
 #include "recording_router_registry.hpp"
 #include "core/store/store_error.hpp"
-#include "store_on_temp_root.hpp"
+#include "temp_store_root.hpp"
 
 class ContextFixture {
 public:
-    ContextFixture() {
-        // The temporary root, unless a test makes the store unreachable. A
-        // read still on its way when the fixture goes finds no fixture in it.
-        container.overrideWith(localStoreProvider, [path = root.path(), unreachable = storeUnreachable](Ref&) {
-            return std::make_shared<LocalStore>([path, unreachable] {
-                if (*unreachable) {
-                    throw StoreError("Store root unreachable");
-                }
-                return path;
-            });
-        });
-        container.overrideWith(schedulerProvider, [this](Ref&) { return scheduler; });
-        container.overrideWith(contextRouterRegistryProvider, [this](Ref&) { return registry; });
-    }
+    ContextFixture() = default;
 
     // A stored snippet source named name.
     void storeSource(const QString& id, const QString& name, qint64 tokens = 10) {
@@ -47,13 +33,9 @@ public:
         return bytes.isNull() ? Json() : Json::parse(bytes.toStdString());
     }
 
-    template <class T>
-    std::shared_ptr<T> read(const Provider<T>& provider) {
-        return container.read(provider);
-    }
-    std::shared_ptr<ContextSession> session() { return container.read(contextSessionHolder); }
+    std::shared_ptr<ContextSession> session() { return objects.contextSession(); }
 
-    // Starts the context holders with the stored mode "none" (so that no
+    // Starts the context session with the stored mode "none" (so that no
     // clearing of an anonymous start runs) and runs the event loop until the
     // mode is read and the source list holds count sources, each with a
     // selection entry.
@@ -73,7 +55,19 @@ public:
 
     TempStoreRoot root;
     std::shared_ptr<bool> storeUnreachable = std::make_shared<bool>(false);
-    ProviderContainer container;
     std::shared_ptr<FakeScheduler> scheduler = std::make_shared<FakeScheduler>();
     std::shared_ptr<RecordingRouterRegistry> registry = std::make_shared<RecordingRouterRegistry>();
+    AppObjects objects{{.store = storeOnRoot(), .scheduler = scheduler, .routerRegistry = registry}};
+
+private:
+    // The temporary root, unless a test makes the store unreachable. A read
+    // still on its way when the fixture goes finds no fixture in it.
+    std::shared_ptr<LocalStore> storeOnRoot() const {
+        return std::make_shared<LocalStore>([path = root.path(), unreachable = storeUnreachable] {
+            if (*unreachable) {
+                throw StoreError("Store root unreachable");
+            }
+            return path;
+        });
+    }
 };

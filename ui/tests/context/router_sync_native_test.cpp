@@ -25,14 +25,14 @@ TEST(RouterSyncNativeTest, TheCoreEndsHoldingExactlyTheLastSelection) {
 
     ContextFixture fixture;
     auto registry = std::make_shared<CountingRouterRegistry>(std::make_shared<NativeContextRouterRegistry>());
-    fixture.container.overrideWith(contextRouterRegistryProvider, [registry](Ref&) { return registry; });
+    fixture.objects.parts().routerRegistry.replace(registry);
     const QStringList topics{"apples", "bridges", "comets", "deserts", "engines", "forests", "glaciers"};
     for (int i = 0; i < topics.size(); ++i) {
         fixture.storeSource(QStringLiteral("s%1").arg(i + 1), topics[i]);
     }
     ASSERT_TRUE(fixture.startWithSources(topics.size()));
     auto selection = fixture.session()->mixer();
-    auto sync = fixture.read(contextRouterSyncProvider);  // registers all seven: the core keeps the last five
+    auto sync = fixture.objects.contextRouterSync();  // registers all seven: the core keeps the last five
 
     waitForTask(selection->clearAll({"s1", "s2", "s3", "s4", "s5", "s6", "s7"}));
     waitForTask(selection->selectAll({"s2", "s4"}));

@@ -30,7 +30,7 @@ protected:
         selection = fixture.session()->mixer();
     }
 
-    std::shared_ptr<ContextRouterSync> sync() { return fixture.read(contextRouterSyncProvider); }
+    std::shared_ptr<ContextRouterSync> sync() { return fixture.objects.contextRouterSync(); }
 
     // The calls since the last look, as "clear" and "push <id>".
     QStringList newCalls() {

@@ -15,7 +15,7 @@ const QString selectionsFile = QStringLiteral("context_source_selections/selecti
 // The mixer alone, over the fixture's store: no source list drops the
 // settings of ids without a stored source.
 std::shared_ptr<ContextMixer> mixerAlone(ContextFixture& fixture) {
-    return std::make_shared<ContextMixer>(fixture.read(localStoreProvider));
+    return std::make_shared<ContextMixer>(fixture.objects.store());
 }
 
 std::shared_ptr<ContextMixer> loadedSelection(ContextFixture& fixture) {

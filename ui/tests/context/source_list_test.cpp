@@ -104,7 +104,7 @@ TEST_F(SourceListTest, TheNextLoadDropsAPresetIdThatHasNoSourceAndKeepsSelection
 // Whoever saves or deletes a source through the store, the list follows
 // without anyone asking it to load again.
 TEST_F(SourceListTest, TheListFollowsSourcesSavedAndDeletedThroughTheStore) {
-    auto repository = fixture.read(contextSourceRepositoryProvider);
+    auto repository = fixture.objects.contextSourceRepository();
     ContextSource added;
     added.id = "s3";
     added.path = "Ideas";
@@ -253,11 +253,11 @@ TEST(ContextModeTest, AStartInAnonymousModeClearsTheSelectionsOfRealSources) {
         }
         fixture.storeDocument("context_source_selections/selections", R"({"selections":{"s1":true,"g":true}})");
         // The mixer alone: no source list drops the stale selections.
-        auto selection = std::make_shared<ContextMixer>(fixture.read(localStoreProvider));
+        auto selection = std::make_shared<ContextMixer>(fixture.objects.store());
         const ContextSource real{"s1", ContextSourceType::snippet, "Notes"};
         const ContextSource global{"g", ContextSourceType::globalContext, "Global Context (All)"};
         MessageCapture lines;
-        ContextModeSetting mode(fixture.read(localStoreProvider), selection, [&] { return QList{real, global}; });
+        ContextModeSetting mode(fixture.objects.store(), selection, [&] { return QList{real, global}; });
         ASSERT_TRUE(processEventsUntil([&] { return selection->settings().selections.contains("s1") &&
                                                     !selection->settings().isIncluded("s1"); }));
         EXPECT_EQ(mode.mode(), ContextMode::anonymous);

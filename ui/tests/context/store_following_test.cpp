@@ -28,7 +28,7 @@ TEST(StoreFollowingTest, DocumentsWrittenOrDeletedByOthersAreReadAgain) {
     waitForTask(sources->toggleSource("preset-p1"));
     ASSERT_EQ(presets->activePresetId(), std::optional<QString>("p1"));
 
-    DocumentStore& store = fixture.read(localStoreProvider)->store();
+    DocumentStore& store = fixture.objects.store()->store();
     store.set("context_source_selections", "selections",
               parsed(R"({"selections":{"a":false,"b":true},"lockedRelevance":{"b":0.4},)"
                      R"("mutedSources":[],"soloedSources":["b"]})"));

@@ -9,8 +9,7 @@
 
 #include <QCoreApplication>
 
-#include "app/providers/context_providers.hpp"
-#include "app/providers/store_providers.hpp"
+#include "app/wiring/app_objects.hpp"
 #include "event_wait.hpp"
 #include "fake_http_server.hpp"
 #include "fake_secure_key_store.hpp"
@@ -203,21 +202,16 @@ TEST_F(OneShotRequest, AnAnswerCutOrBlockedIsNoAnswer) {
 
 class SavingSources : public ::testing::Test {
 protected:
-    void SetUp() override {
-        useStoreRoot(container, root);
-    }
-
-    // Made once the store root is in place.
     std::shared_ptr<BuiltSourceSaver> sources() {
         if (!saver) {
             saver = std::make_shared<BuiltSourceSaver>(
-                container.read(contextSourceRepositoryProvider),
+                objects.contextSourceRepository(),
                 [this] { return std::make_shared<GenerateContextSummariesUseCase>(client); });
         }
         return saver;
     }
     // The context panel's list of the sources, which follows the store.
-    std::shared_ptr<ContextSourceListing> list() { return container.read(contextSessionHolder)->sourceList(); }
+    std::shared_ptr<ContextSourceListing> list() { return objects.contextSession()->sourceList(); }
     // Whether the list comes to hold count sources with no load running.
     bool listSettlesAt(qsizetype count) {
         auto sources = list();
@@ -225,14 +219,14 @@ protected:
             [&] { return !sources->isLoading() && sources->sources().size() == count; });
     }
     QList<ContextSource> stored() {
-        return waitForTask(container.read(contextSourceRepositoryProvider)->getAll(Decoding::lenient));
+        return waitForTask(objects.contextSourceRepository()->getAll(Decoding::lenient));
     }
     std::optional<ContextSource> storedStrictly(const QString& id) {
-        return waitForTask(container.read(contextSourceRepositoryProvider)->get(id, Decoding::strict));
+        return waitForTask(objects.contextSourceRepository()->get(id, Decoding::strict));
     }
 
     TempStoreRoot root;
-    ProviderContainer container;
+    AppObjects objects{{.store = storeOn(root)}};
     std::shared_ptr<ScriptedModelProvider> client = std::make_shared<ScriptedModelProvider>();
     std::shared_ptr<BuiltSourceSaver> saver;
 };
@@ -309,7 +303,7 @@ TEST_F(SavingSources, DeletingASourceTheListDoesNotHoldRemovesItFromTheStore) {
     ContextSource source;
     source.id = "elsewhere";
     source.path = "Elsewhere";
-    waitForTask(container.read(contextSourceRepositoryProvider)->save(source));
+    waitForTask(objects.contextSourceRepository()->save(source));
 
     waitForTask(notifier->remove("elsewhere"));
     EXPECT_EQ(stored().size(), 1);
@@ -325,7 +319,6 @@ TEST_F(SavingSources, DeletingASourceTheListDoesNotHoldRemovesItFromTheStore) {
 class SavingSourcesThroughAService : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        useStoreRoot(container, root);
         server.route("/v1/chat/completions", [cutShort = std::string(GetParam())](const RecordedRequest& request) {
             const bool detailed = promptOf(request).startsWith("Analyze this document");
             const std::string finish = detailed ? cutShort : "stop";
@@ -346,20 +339,20 @@ protected:
     }
 
     TempStoreRoot root;
-    ProviderContainer container;
+    AppObjects objects{{.store = storeOn(root)}};
     FakeHttpServer server;
 };
 
 TEST_P(SavingSourcesThroughAService, ACutOrBlockedSummaryIsNotStored) {
     MessageCapture capture;
-    BuiltSourceSaver saver(container.read(contextSourceRepositoryProvider), [this] {
+    BuiltSourceSaver saver(objects.contextSourceRepository(), [this] {
         return std::make_shared<GenerateContextSummariesUseCase>(
             ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "m"), ProviderType::gpt));
     });
     waitForTask(saver.save("# Plan\nShip it.", QString("s1"), "Plan"));
     EXPECT_EQ(server.requests().size(), 3);
     const ContextSource source =
-        waitForTask(container.read(contextSourceRepositoryProvider)->getAll(Decoding::lenient)).value(0);
+        waitForTask(objects.contextSourceRepository()->getAll(Decoding::lenient)).value(0);
     EXPECT_EQ(source.content, QString("# Plan\nShip it."));
     EXPECT_EQ(source.summaryDetailed, std::nullopt);
     EXPECT_TRUE(capture.anyContains("⚠️  Failed to generate summaries: "));

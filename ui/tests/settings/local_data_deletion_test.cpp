@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "../context/context_fixture.hpp"
-#include "app/providers/store_providers.hpp"
 #include "event_wait.hpp"
 #include "features/chat/conversations.hpp"
-#include "app/providers/chat_holders.hpp"
-#include "app/providers/settings_holders.hpp"
 #include "message_capture.hpp"
 #include "wait_for_task.hpp"
 
@@ -26,18 +23,18 @@ TEST(LocalDataDeletion, LeavesNothingDeletedInTheHoldersOrTheRouter) {
     question.id = "m1";
     question.content = "Where to?";
     question.conversationId = "c1";
-    fixture.read(chatSessionHolder)->show(open, {question});
-    Conversations list(fixture.read(conversationRepositoryProvider), fixture.read(messageRepositoryProvider),
-                       fixture.read(localStoreProvider)->store());
+    fixture.objects.chatSession()->show(open, {question});
+    Conversations list(fixture.objects.conversationRepository(), fixture.objects.messageRepository(),
+                       fixture.objects.store()->store());
     ASSERT_TRUE(processEventsUntil([&] { return list.model()->count() == 1; }));
     const qsizetype callsBefore = fixture.registry->calls().size();
 
-    waitForTask(fixture.container.read(localDataDeletionHolder)->run());
+    waitForTask(fixture.objects.localDataDeletion()->run());
 
-    EXPECT_TRUE(fixture.read(contextSessionHolder)->sourceList()->sources().isEmpty());
+    EXPECT_TRUE(fixture.objects.contextSession()->sourceList()->sources().isEmpty());
     // The chat lets the deleted conversation go; the list follows the store.
-    EXPECT_FALSE(fixture.read(chatSessionHolder)->openConversation().has_value());
-    EXPECT_TRUE(fixture.read(chatSessionHolder)->messageList().isEmpty());
+    EXPECT_FALSE(fixture.objects.chatSession()->openConversation().has_value());
+    EXPECT_TRUE(fixture.objects.chatSession()->messageList().isEmpty());
     EXPECT_TRUE(processEventsUntil([&] { return list.model()->count() == 0; }));
     ASSERT_EQ(fixture.registry->calls().size(), callsBefore + 1);
     EXPECT_EQ(fixture.registry->calls().last().function, "clear");
@@ -59,7 +56,7 @@ TEST(LocalDataDeletion, ARouterThatCannotBeClearedFailsOnlyOnTheConsole) {
     fixture.registry->failEveryCall(true);
     MessageCapture console;
 
-    EXPECT_NO_THROW(waitForTask(fixture.container.read(localDataDeletionHolder)->run()));
+    EXPECT_NO_THROW(waitForTask(fixture.objects.localDataDeletion()->run()));
 
     EXPECT_TRUE(fixture.root.read("conversations/c1").isNull());
     EXPECT_TRUE(fixture.root.read("context_sources/s1").isNull());

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/providers/store_providers.hpp"
+#include "app/wiring/app_objects.hpp"
 #include "bridge/native_core_exceptions.hpp"
 #include "bridge/native_core_lib.hpp"
 #include "real_native_core.hpp"
@@ -14,9 +14,8 @@ namespace {
 
 TEST(NativeRoundTripTest, TheCoreRegistersAStoredSourceAndAssemblesOverIt) {
     TempStoreRoot root;
-    ProviderContainer container;
-    useStoreRoot(container, root);
-    auto sources = container.read(contextSourceRepositoryProvider);
+    AppObjects objects{{.store = storeOn(root)}};
+    auto sources = objects.contextSourceRepository();
 
     NativeCoreLib lib;
     lib.init(realNativeCoreSearch());

@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "app/navigation/navigator.hpp"
-#include "app/providers/app_providers.hpp"
-#include "app/providers/model_holders.hpp"
 #include "app/startup/startup.hpp"
 #include "fake_native_core.hpp"
 #include "message_capture.hpp"
@@ -61,11 +59,6 @@ QStringList linesWith(const QStringList& lines, const QStringList& markers) {
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The home page's holders keep their documents here.
-        useStoreRoot(ProviderContainer::root(), storeRoot);
-        ProviderContainer::root().overrideWith(connectivityHolder, [](Ref& ref) {
-            return std::make_shared<Connectivity>(std::make_shared<OnlineProbe>(), ref.watch(modelSelectionHolder));
-        });
         QDir(assets.path()).mkpath(QStringLiteral("assets/models"));
         writeFile(assets.filePath(QStringLiteral("assets/models/tokenizer.json")), "{}");
         writeFile(assets.filePath(QStringLiteral("assets/models/model.onnx")), "onnx");
@@ -94,7 +87,9 @@ protected:
     QTemporaryDir home;
     FakeNativeCore fake;
     EmbeddingModelV2 model{assets.path(), [models = home.filePath(QStringLiteral("models"))] { return models; }};
-    Startup startup{{FakeNativeCore::search(), &model}};
+    // The home page's objects keep their documents in the store root.
+    Startup startup{{FakeNativeCore::search(), &model,
+                     {.store = storeOn(storeRoot), .reachabilityProbe = std::make_shared<OnlineProbe>()}}};
 };
 
 }  // namespace

@@ -4,8 +4,7 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
-#include "app/providers/context_providers.hpp"
-#include "app/providers/store_providers.hpp"
+#include "app/wiring/app_objects.hpp"
 #include "core/utils/shown_name.hpp"
 #include "event_wait.hpp"
 #include "features/chat/data/chat_documents.hpp"
@@ -35,10 +34,8 @@ TEST(ShownName, CutsOnlyWhatIsLongerAndNeverSplitsACharacter) {
 
 class StoredNamesTest : public ::testing::Test {
 protected:
-    StoredNamesTest() { useStoreRoot(container, root); }
-
     TempStoreRoot root;
-    ProviderContainer container;
+    AppObjects objects{{.store = storeOn(root)}};
 };
 
 TEST_F(StoredNamesTest, AHugeConversationTitleIsListedCutAndItsFileIsKept) {
@@ -48,7 +45,7 @@ TEST_F(StoredNamesTest, AHugeConversationTitleIsListedCutAndItsFileIsKept) {
     root.write("conversations/c1", QByteArray::fromStdString(document.dump()));
     const QByteArray stored = root.read("conversations/c1");
 
-    const auto listed = waitForTask(container.read(conversationRepositoryProvider)->getAllConversations());
+    const auto listed = waitForTask(objects.conversationRepository()->getAllConversations());
     ASSERT_EQ(listed.size(), 1);
     EXPECT_EQ(listed.front().title, shownName(huge));
     EXPECT_EQ(listed.front().title.size(), shownNameLength);
@@ -62,7 +59,7 @@ TEST_F(StoredNamesTest, AHugePresetNameAndDescriptionAreCutAndTheFileIsKept) {
     root.write("context_presets/p1", QByteArray::fromStdString(document.dump()));
     const QByteArray stored = root.read("context_presets/p1");
 
-    auto presets = container.read(contextSessionHolder)->presetList();
+    auto presets = objects.contextSession()->presetList();
     ASSERT_TRUE(processEventsUntil([&] { return presets->presets().size() == 1; }));
     const ContextPreset& shown = presets->presets().front();
     EXPECT_EQ(shown.name, shownName(huge));

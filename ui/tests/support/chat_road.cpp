@@ -2,11 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/providers/store_providers.hpp"
 #include "bridge/native_core_api.hpp"
-#include "app/providers/chat_holders.hpp"
 #include "features/models/domain/provider_registry.hpp"
-#include "app/providers/model_holders.hpp"
 #include "real_native_core.hpp"
 #include "store_on_temp_root.hpp"
 #include "wait_for_task.hpp"
@@ -36,22 +33,19 @@ std::string ollamaLine(const std::string& text, bool done, const std::string& do
 ChatRoad::ChatRoad(std::vector<std::string> answerPieces) {
     startCoreOnce();
     waitForTask(clearContext());
-    useStoreRoot(container, root);
+    AppParts& parts = objects.parts();
+    parts.store.replace(storeOn(root));
     server.on("GET", "/api/tags", quillfen::testing::FakeReply::body(200, R"({"models":[{"name":"llama3.2:latest"}]})"));
     server.on("POST", "/api/generate", quillfen::testing::FakeReply::stream(std::move(answerPieces)));
     const QString baseUrl = QString::fromStdString(server.base_url());
-    container.overrideWith(modelSelectionHolder, [baseUrl](Ref& ref) {
-        return makeModelSelection(ref, [baseUrl](const ProviderSelectionState&) {
-            return ProviderRegistry::createProvider(
-                ProviderConfig("not-required", baseUrl, "llama3.2",
-                               {.enableMCP = true, .maxTokens = 4096, .temperature = 0.7, .contextWindow = 8192}),
-                ProviderType::ollama);
-        });
+    parts.makeClient.replace([baseUrl](const ProviderSelectionState&) {
+        return ProviderRegistry::createProvider(
+            ProviderConfig("not-required", baseUrl, "llama3.2",
+                           {.enableMCP = true, .maxTokens = 4096, .temperature = 0.7, .contextWindow = 8192}),
+            ProviderType::ollama);
     });
-    container.overrideWith(chatContextProvider, [this](Ref&) { return context; });
-    container.overrideWith(chatSessionHolder, [](Ref& ref) {
-        return makeChatSession(ref, [](std::chrono::milliseconds) -> QCoro::Task<> { co_return; });
-    });
+    parts.chatContext.replace(context);
+    parts.chatPause.replace([](std::chrono::milliseconds) -> QCoro::Task<> { co_return; });
 }
 
 void ChatRoad::addSource(const QString& id, const QString& name, const QString& content) {
@@ -59,7 +53,7 @@ void ChatRoad::addSource(const QString& id, const QString& name, const QString& 
     source.id = id;
     source.path = name;
     source.content = content;
-    waitForTask(container.read(contextSourceRepositoryProvider)->save(source));
+    waitForTask(objects.contextSourceRepository()->save(source));
     waitForTask(pushContextUpdate(id, source.displayName(), root.filePath(QStringLiteral("context_sources"))));
     context->addSource(id, name);
 }

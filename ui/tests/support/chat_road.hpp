@@ -7,7 +7,7 @@
 #include <QString>
 #include <memory>
 
-#include "core/state/provider_container.hpp"
+#include "app/wiring/app_objects.hpp"
 #include "fake_chat_context.hpp"
 #include "fake_ollama_server.hpp"
 #include "temp_store_root.hpp"
@@ -26,8 +26,8 @@ public:
 
     TempStoreRoot root;
     quillfen::testing::FakeOllamaServer server;
-    ProviderContainer container;
     std::shared_ptr<FakeChatContext> context = std::make_shared<FakeChatContext>();
+    AppObjects objects;
 };
 
 // One line of a streamed Ollama answer; the final one (done) says why the

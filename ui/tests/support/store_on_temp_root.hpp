@@ -1,12 +1,13 @@
 #pragma once
-// Points a container's document store at a temporary root. The path is held
-// by value: a store job still queued on a worker when the test ends must not
-// reach into the root object after it is gone.
+// A document store on a temporary root. The path is held by value: a store
+// job still queued on a worker when the test ends must not reach into the
+// root object after it is gone.
 
-#include "app/providers/store_providers.hpp"
+#include <memory>
+
+#include "core/store/local_store.hpp"
 #include "temp_store_root.hpp"
 
-inline void useStoreRoot(ProviderContainer& container, const TempStoreRoot& root) {
-    container.overrideWith(localStoreProvider,
-                           [path = root.path()](Ref&) { return std::make_shared<LocalStore>([path] { return path; }); });
+inline std::shared_ptr<LocalStore> storeOn(const TempStoreRoot& root) {
+    return std::make_shared<LocalStore>([path = root.path()] { return path; });
 }

@@ -3,10 +3,10 @@
 #include <QGuiApplication>
 #include <QStyleHints>
 
-#include "app/providers/context_providers.hpp"
+#include "app/wiring/application_objects.hpp"
 
 DeferredTap::DeferredTap(QObject* parent)
-    : QObject(parent), scheduler_(ProviderContainer::root().read(schedulerProvider)) {}
+    : QObject(parent), scheduler_(applicationObjects().scheduler()) {}
 
 void DeferredTap::tap() {
     if (waiting_) {

@@ -40,7 +40,7 @@ Item {
         }
     }
 
-    // The fake holders take their place before the page first uses them.
+    // The fakes take their place before the page first uses them.
     Component.onCompleted: {
         FakeContextBuilder.reset()
         loader.active = true

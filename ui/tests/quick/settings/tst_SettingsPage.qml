@@ -92,7 +92,7 @@ Item {
             compare(toggle.checked, true)
             mouseClick(toggle)
             compare(toggles, [false])
-            // The application's holder took the position, and gives it back
+            // The application's settings took the position, and give it back
             // to the page.
             tryCompare(toggle, "checked", false)
             compare(stack.chat.log.calls, ["initialize"])

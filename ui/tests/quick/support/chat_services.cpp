@@ -1,7 +1,6 @@
 #include "chat_services.hpp"
 
-#include "app/providers/chat_holders.hpp"
-#include "app/providers/model_holders.hpp"
+#include "app/wiring/application_objects.hpp"
 #include "recording_context_assembler.hpp"
 #include "scripted_model_provider.hpp"
 
@@ -37,14 +36,10 @@ ChatServices::ChatServices(QObject* parent)
       client_(std::make_shared<AnnouncingModelProvider>(*this)),
       assembler_(std::make_shared<RecordingContextAssembler>()),
       probe_(std::make_shared<SettableProbe>()) {
-    ProviderContainer& container = ProviderContainer::root();
-    container.overrideWith(modelSelectionHolder, [client = client_](Ref& ref) {
-        return makeModelSelection(ref, [client](const ProviderSelectionState&) { return client; });
-    });
-    container.overrideWith(contextAssemblerProvider, [assembler = assembler_](Ref&) { return assembler; });
-    container.overrideWith(connectivityHolder, [probe = probe_](Ref& ref) {
-        return std::make_shared<Connectivity>(probe, ref.watch(modelSelectionHolder));
-    });
+    AppParts& parts = applicationObjects().parts();
+    parts.makeClient.replace([client = client_](const ProviderSelectionState&) { return client; });
+    parts.contextAssembler.replace(assembler_);
+    parts.reachabilityProbe.replace(probe_);
 }
 
 ChatServices::~ChatServices() = default;
@@ -72,5 +67,5 @@ void ChatServices::sendChunk(int request, const QString& text) { client_->sendCh
 void ChatServices::finish(int request) { client_->finish(request); }
 
 void ChatServices::resetChat() {
-    ProviderContainer::root().read(chatSessionHolder)->stopAndClose();
+    applicationObjects().chatSession()->stopAndClose();
 }

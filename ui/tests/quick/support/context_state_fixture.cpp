@@ -9,14 +9,13 @@
 #include <tuple>
 #include <vector>
 
-#include "app/providers/context_providers.hpp"
-#include "app/providers/store_providers.hpp"
+#include "app/wiring/application_objects.hpp"
 #include "fake_scheduler.hpp"
 
 namespace {
 
-// Shared by every fixture of the process: the application's container is
-// pointed once at one store root and one clock.
+// Shared by every fixture of the process: the application's objects are
+// built once over one store root and one clock.
 struct Shared {
     QTemporaryDir root;
     std::shared_ptr<FakeScheduler> scheduler = std::make_shared<FakeScheduler>();
@@ -27,17 +26,15 @@ struct Shared {
 Shared& shared() {
     static Shared* instance = [] {
         auto* made = new Shared;
-        ProviderContainer& root = ProviderContainer::root();
-        root.overrideWith(localStoreProvider, [made](Ref&) {
-            return std::make_shared<LocalStore>([path = made->root.path()] { return path; });
-        });
-        root.overrideWith(schedulerProvider, [made](Ref&) { return made->scheduler; });
+        AppParts& parts = applicationObjects().parts();
+        parts.store.replace(std::make_shared<LocalStore>([path = made->root.path()] { return path; }));
+        parts.scheduler.replace(made->scheduler);
         return made;
     }();
     return *instance;
 }
 
-std::shared_ptr<ContextSession> session() { return ProviderContainer::root().read(contextSessionHolder); }
+std::shared_ptr<ContextSession> session() { return applicationObjects().contextSession(); }
 
 void put(const QString& relative, const QByteArray& json) {
     try {
@@ -75,7 +72,7 @@ void ContextStateFixture::start() {
     Shared& state = shared();
     // Made first, so that it follows the store through what comes.
     const std::shared_ptr<ContextSession> context = session();
-    const std::shared_ptr<LocalStore> store = ProviderContainer::root().read(localStoreProvider);
+    const std::shared_ptr<LocalStore> store = applicationObjects().store();
     // Start over as "Delete All Data" does, and drop what that keeps.
     store->clear();
     for (const QString& kept : {QStringLiteral("context_presets"), QStringLiteral("context_source_selections"),

@@ -1,7 +1,7 @@
 #pragma once
 // The context session of a screen test over a store of its own: the
-// application's container is pointed (once, before the session is made) at a
-// temporary store root and at a clock the test moves. A test gives the
+// application's objects are built (once, before the session is made) over a
+// temporary store root and a clock the test moves. A test gives the
 // documents to store, starts over with them, sets the last assembly's
 // weights and reads back what the screen changed.
 //   ContextStateFixture { id: fixture }

@@ -4,13 +4,13 @@
 #include <QDateTime>
 #include <stdexcept>
 
-#include "app/providers/context_builder_holders.hpp"
+#include "app/wiring/application_objects.hpp"
 
 FakeContextBuilder::FakeContextBuilder(QObject* parent)
     : QObject(parent), builder_(std::make_shared<ContextBuilder>(services())) {
     connect(builder_.get(), &ContextBuilder::messagesChanged, this, &FakeContextBuilder::changed);
     connect(builder_.get(), &ContextBuilder::documentChanged, this, &FakeContextBuilder::changed);
-    ProviderContainer::root().overrideWith(contextBuilderHolder, [builder = builder_](Ref&) { return builder; });
+    applicationObjects().parts().contextBuilder.replace(builder_);
 }
 
 ContextBuilderServices FakeContextBuilder::services() {

@@ -7,9 +7,7 @@
 #include <QMutexLocker>
 
 #include "app/analytics/local_analytics_recorder.hpp"
-#include "app/providers/api_key_holders.hpp"
-#include "app/providers/app_providers.hpp"
-#include "app/providers/model_holders.hpp"
+#include "app/wiring/application_objects.hpp"
 #include "fake_http_server.hpp"
 #include "fake_secure_key_store.hpp"
 
@@ -45,11 +43,16 @@ void captureConsole(QtMsgType type, const QMessageLogContext& context, const QSt
 class RecordingAnalytics : public AnalyticsService {
 public:
     explicit RecordingAnalytics(CallLog& log)
-        : AnalyticsService(std::make_shared<LocalAnalyticsRecorder>()), log_(log) {}
-    void logProviderSwitch(const QString& provider) override { log_.record(QStringLiteral("logProviderSwitch"), {provider}); }
+        : AnalyticsService(std::make_shared<LocalAnalyticsRecorder>()), log_(&log) {}
+    void logProviderSwitch(const QString& provider) override {
+        if (log_) {
+            log_->record(QStringLiteral("logProviderSwitch"), {provider});
+        }
+    }
 
 private:
-    CallLog& log_;
+    // The fakes' log, gone with them; the application's objects outlive them.
+    QPointer<CallLog> log_;
 };
 
 QString itemKey(const QString& service) {
@@ -82,6 +85,9 @@ QCoro::Task<OllamaStatus> heldUntilReleased(std::shared_ptr<HeldReads> held) {
     co_return OllamaStatus{};
 }
 
+// What a check finds once the fakes are gone: no server.
+QCoro::Task<OllamaStatus> nothingFound() { co_return OllamaStatus{}; }
+
 // A check that fails with exactly this text.
 QCoro::Task<OllamaStatus> failedWith(QString text) {
     throw std::runtime_error(text.toStdString());
@@ -92,23 +98,16 @@ QCoro::Task<OllamaStatus> failedWith(QString text) {
 
 ModelFakes::ModelFakes(QObject* parent)
     : QObject(parent), keys_(std::make_shared<FakeSecureKeyStore>()), heldCheck_(std::make_shared<HeldReads>()) {
-    ProviderContainer& container = ProviderContainer::root();
-    container.overrideWith(secureStorageServiceHolder,
-                           [keys = keys_](Ref&) { return std::make_shared<SecureStorageService>(keys); });
-    container.overrideWith(modelRepositoryHolder, [](Ref&) { return std::make_shared<TwoInstalledModels>(); });
-    container.overrideWith(ollamaSetupHolder, [self = QPointer<ModelFakes>(this)](Ref&) {
-        return std::make_shared<OllamaSetup>([self] {
-            return self ? self->ollamaStatus() : ProviderContainer::root().read(ollamaSetupServiceHolder)->getStatus();
-        });
-    });
-    for (const ProviderBase* provider : std::initializer_list<const ProviderBase*>{
-             &secureStorageServiceHolder, &modelRepositoryHolder, &ollamaSetupHolder}) {
-        container.invalidate(*provider);
-    }
+    AppObjects& objects = applicationObjects();
+    AppParts& parts = objects.parts();
+    parts.secureStorage.replace(std::make_shared<SecureStorageService>(keys_));
+    parts.modelRepository.replace(std::make_shared<TwoInstalledModels>());
+    parts.ollamaStatus.replace([self = QPointer<ModelFakes>(this)] { return self ? self->ollamaStatus() : nothingFound(); });
+    parts.analytics.replace(std::make_shared<RecordingAnalytics>(log_));
     // The screens hold the one selection and wizard state the application
     // has: they are set back, not made anew.
-    selection_ = container.read(modelSelectionHolder);
-    setup_ = container.read(ollamaSetupHolder);
+    selection_ = objects.modelSelection();
+    setup_ = objects.ollamaSetup();
     connect(selection_.get(), &ModelSelection::selectionChanged, this, &ModelFakes::showHeldModels);
     QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openLink");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openLink");
@@ -136,10 +135,6 @@ void ModelFakes::reset() {
     }
     keys_->items.clear();
     keys_->failWrites = false;
-    ProviderContainer& container = ProviderContainer::root();
-    container.overrideWith(analyticsServiceHolder,
-                           [this](Ref&) { return std::make_shared<RecordingAnalytics>(log_); });
-    container.invalidate(analyticsServiceHolder);
     heldModels_.clear();
     selection_->selectOllama();
     selection_->clearError();
@@ -163,9 +158,7 @@ void ModelFakes::setOllama(const QString& state, int models) {
         state == QLatin1String("running") ? server_->baseUrl() : FakeHttpServer::refusingBaseUrl(),
         state == QLatin1String("missing") ? QStringList{} : QStringList{QCoreApplication::applicationFilePath()},
         QStringLiteral("false")};
-    ProviderContainer::root().overrideWith(ollamaSetupServiceHolder,
-                                           [settings](Ref&) { return std::make_shared<OllamaSetupService>(settings); });
-    ProviderContainer::root().invalidate(ollamaSetupServiceHolder);
+    service_ = std::make_shared<OllamaSetupService>(settings);
     releaseHeldStatus();
     heldStatus_.clear();
     checkSoon();
@@ -185,7 +178,8 @@ QCoro::Task<OllamaStatus> ModelFakes::ollamaStatus() {
     if (heldStatus_ == QLatin1String("error")) {
         return failedWith(heldError_);
     }
-    return ProviderContainer::root().read(ollamaSetupServiceHolder)->getStatus();
+    // No server is described before the first setOllama.
+    return service_ ? service_->getStatus() : nothingFound();
 }
 
 void ModelFakes::checkSoon() {

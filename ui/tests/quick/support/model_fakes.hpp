@@ -1,6 +1,6 @@
 #pragma once
-// Fakes behind the model selection screens, installed in the application's
-// container: an in-memory key store, a recording analytics service, a local
+// Fakes behind the model selection screens, parts of the application's
+// objects: an in-memory key store, a recording analytics service, a local
 // Ollama server (a fake HTTP server and an executable that is or is not
 // there), held model lists and wizard statuses, and a record of every link
 // handed to the system's browser. Declare it before the screens. Screen
@@ -61,7 +61,8 @@ public slots:
     void openLink(const QUrl& url);
 
 private:
-    // The wizard's status check: the held status, else the server's.
+    // The status check of the wizard and of choosing the local server: the
+    // held status, else the server's.
     QCoro::Task<OllamaStatus> ollamaStatus();
     // The wizard checks again on the next turn of the event loop, as when
     // the server it checks changes.
@@ -72,6 +73,8 @@ private:
     CallLog log_;
     std::shared_ptr<FakeSecureKeyStore> keys_;
     std::unique_ptr<FakeHttpServer> server_;
+    // Checks the fake server as setOllama last described it.
+    std::shared_ptr<OllamaSetupService> service_;
     std::shared_ptr<ModelSelection> selection_;
     std::shared_ptr<OllamaSetup> setup_;
     QString heldStatus_;  // "", "loading" or "error"

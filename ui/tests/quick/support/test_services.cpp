@@ -4,9 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "app/providers/context_providers.hpp"
-#include "app/providers/store_providers.hpp"
-#include "app/providers/api_key_holders.hpp"
+#include "app/wiring/application_objects.hpp"
 #include "fake_key_tester.hpp"
 #include "fake_secure_key_store.hpp"
 #include "recording_router_registry.hpp"
@@ -27,13 +25,11 @@ TestServices::TestServices(QObject* parent)
       keyStore_(std::make_shared<FakeSecureKeyStore>()),
       router_(std::make_shared<RecordingRouterRegistry>()),
       keyTester_(std::make_shared<FakeKeyTester>()) {
-    ProviderContainer& container = ProviderContainer::root();
-    const QString root = storeRoot_.path();
-    container.overrideWith(localStoreProvider, [root](Ref&) { return std::make_shared<LocalStore>([root] { return root; }); });
-    container.overrideWith(contextRouterRegistryProvider, [router = router_](Ref&) { return router; });
-    container.overrideWith(secureStorageServiceHolder,
-                           [store = keyStore_](Ref&) { return std::make_shared<SecureStorageService>(store); });
-    container.overrideWith(apiKeyTesterHolder, [tester = keyTester_](Ref&) { return tester; });
+    AppParts& parts = applicationObjects().parts();
+    parts.store.replace(std::make_shared<LocalStore>([root = storeRoot_.path()] { return root; }));
+    parts.routerRegistry.replace(router_);
+    parts.secureStorage.replace(std::make_shared<SecureStorageService>(keyStore_));
+    parts.keyTester.replace(keyTester_);
 }
 
 TestServices::~TestServices() = default;
@@ -58,11 +54,11 @@ void TestServices::failKeyTest(const QString& message) { keyTester_->fail(messag
 
 void TestServices::writeDocument(const QString& collection, const QString& id, const QVariantMap& fields) {
     const QByteArray text = QJsonDocument(QJsonObject::fromVariantMap(fields)).toJson(QJsonDocument::Compact);
-    ProviderContainer::root().read(localStoreProvider)->store().set(collection, id, Json::parse(text.toStdString()));
+    applicationObjects().store()->store().set(collection, id, Json::parse(text.toStdString()));
 }
 
 bool TestServices::hasDocument(const QString& collection, const QString& id) const {
-    return ProviderContainer::root().read(localStoreProvider)->store().get(collection, id).has_value();
+    return applicationObjects().store()->store().get(collection, id).has_value();
 }
 
 QStringList TestServices::documentIds(const QString& collection) const {
@@ -81,8 +77,7 @@ void TestServices::reset() {
     keyStore_->items.clear();
     keyStore_->failWrites = false;
     keyTester_->log.clear();
-    ProviderContainer& container = ProviderContainer::root();
     // Through the store, as deleting all data does, so that whatever follows
     // it (the indexes, the conversation list QML holds) hears of it.
-    (void)container.read(localStoreProvider)->clear();
+    (void)applicationObjects().store()->clear();
 }

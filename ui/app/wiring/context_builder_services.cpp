@@ -1,0 +1,50 @@
+#include "app/wiring/context_builder_services.hpp"
+
+#include "app/wiring/app_objects.hpp"
+#include "features/context_building/built_source_saver.hpp"
+#include "features/context_building/document_panel_summaries.hpp"
+
+namespace {
+
+QCoro::Task<std::optional<ContextSource>> loadWithContent(std::shared_ptr<ContextSourceRepository> repository,
+                                                         QString id) {
+    const std::optional<ContextSource> source = co_await repository->get(id, ContextSourceRepository::Decoding::strict);
+    if (!source) {
+        co_return std::nullopt;
+    }
+    co_return co_await repository->loadContent(*source);
+}
+
+// The saver lives as long as its work.
+QCoro::Task<QString> saveWith(std::shared_ptr<BuiltSourceSaver> saver, QString content, std::optional<QString> id,
+                              QString name) {
+    co_return co_await saver->save(std::move(content), std::move(id), std::move(name));
+}
+
+QCoro::Task<> removeWith(std::shared_ptr<BuiltSourceSaver> saver, QString id) { co_await saver->remove(std::move(id)); }
+
+}  // namespace
+
+ContextBuilderServices contextBuilderServices(AppObjects& objects) {
+    AppObjects* app = &objects;
+    // Asked at each use: a new selection makes a new client, and the
+    // builder, which QML holds, is never made anew.
+    auto client = [app] { return app->modelSelection()->client(); };
+    auto saver = [app, client] {
+        return std::make_shared<BuiltSourceSaver>(app->contextSourceRepository(), [client] {
+            return std::make_shared<GenerateContextSummariesUseCase>(client());
+        });
+    };
+    return {[client](const QList<Message>& history, const QString& input, const ContextDocument& document) {
+                return streamBuilderTurn(client(), history, input, document);
+            },
+            [app](ContextDocument document) {
+                return summarizeForDocumentPanel(app->secureStorage(), std::move(document));
+            },
+            [saver](QString content, std::optional<QString> id, QString name) {
+                return saveWith(saver(), std::move(content), std::move(id), std::move(name));
+            },
+            [saver](QString id) { return removeWith(saver(), std::move(id)); },
+            [app](QString id) { return loadWithContent(app->contextSourceRepository(), std::move(id)); },
+            [app] { return app->contextSession()->sourceList()->loadSources(QStringLiteral("user")); }};
+}
