@@ -6,27 +6,22 @@
 
 #include "core/errors/failure_text.hpp"
 #include "core/state/next_event_loop_turn.hpp"
-#include "core/store/read_document.hpp"
-#include "features/context_building/data/settled_document_read.hpp"
 #include "features/context_building/data/context_selection_documents.hpp"
 
 namespace documents = context_selection_documents;
 
 ContextMixer::ContextMixer(std::shared_ptr<LocalStore> store)
-    : store_(std::move(store)) {
+    : document_(this, std::move(store), documents::collection, documents::documentId, [this] { holdForReread(); },
+                [this] { reread(); }) {
     reread_->open();
-    store_->store().addObserver([self = QPointer<ContextMixer>(this)](const DocumentChange& change) {
-        if (!self || self->writing_ || change.collection != documents::collection) {
-            return;
-        }
-        ++*self->storeChanges_;
-        if (self->reread_->isOpen()) {
-            self->reread_ = std::make_shared<OnceLatch>();
-            self->setLoading(true);
-        }
-        self->rereadAfterStoreChange_.request();
-    });
     load();
+}
+
+void ContextMixer::holdForReread() {
+    if (reread_->isOpen()) {
+        reread_ = std::make_shared<OnceLatch>();
+        setLoading(true);
+    }
 }
 
 QCoro::Task<> ContextMixer::ready() {
@@ -40,8 +35,7 @@ QCoro::Task<> ContextMixer::reread() {
     co_await loaded_;
     MixerSettings read;
     try {
-        const std::optional<Json> document =
-            co_await readSettledDocument(store_, documents::collection, documents::documentId, storeChanges_);
+        const std::optional<Json> document = co_await document_.readSettled();
         if (!self) {
             co_return;
         }
@@ -72,8 +66,7 @@ QCoro::Task<> ContextMixer::load() {
     }
     bool migrated = false;
     try {
-        const std::optional<Json> document =
-            co_await readDocumentOffThread(store_, documents::collection, documents::documentId);
+        const std::optional<Json> document = co_await document_.read();
         if (!self) {
             co_return;
         }
@@ -129,13 +122,9 @@ void ContextMixer::setLoading(bool loading) {
 }
 
 void ContextMixer::persistSelections() {
-    // The store tells its observers of this write too; it is already shown here.
-    writing_ = true;
     try {
-        store_->store().set(documents::collection, documents::documentId, documents::toJson(settings_));
-        writing_ = false;
+        document_.write(documents::toJson(settings_));
     } catch (...) {
-        writing_ = false;
         qWarning().noquote() << QStringLiteral("⚠️ Failed to persist context source selections: ") +
                                     asyncErrorText(std::current_exception());
     }

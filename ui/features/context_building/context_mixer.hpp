@@ -11,13 +11,12 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QSet>
-#include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "core/state/once_latch.hpp"
 #include "core/store/local_store.hpp"
-#include "core/utils/once_per_turn.hpp"
+#include "features/context_building/followed_document.hpp"
 #include "features/context_building/mixer_settings.hpp"
 
 class ContextMixer : public QObject {
@@ -56,6 +55,8 @@ private:
     using Change = std::function<void(MixerSettings&)>;
 
     QCoro::Task<> load();
+    // A document someone else wrote is to be read: operations wait for that read.
+    void holdForReread();
     QCoro::Task<> reread();
     // Waits for the first load and for any read of a document someone else wrote.
     QCoro::Task<> ready();
@@ -66,15 +67,11 @@ private:
     void show(MixerSettings settings);
     void setLoading(bool loading);
 
-    std::shared_ptr<LocalStore> store_;
     MixerSettings settings_;
     bool loading_ = true;
     OnceLatch loaded_;
     // Open unless a read of a document someone else wrote is pending.
     std::shared_ptr<OnceLatch> reread_ = std::make_shared<OnceLatch>();
-    bool writing_ = false;
-    // Changes of the document made by others; shared with a read in progress.
-    std::shared_ptr<std::uint64_t> storeChanges_ = std::make_shared<std::uint64_t>(0);
-    OncePerTurn rereadAfterStoreChange_{this, [this] { reread(); }};
     std::function<void()> afterReread_;
+    FollowedDocument document_;
 };

@@ -5,8 +5,6 @@
 
 #include "core/errors/failure_text.hpp"
 #include "core/state/next_event_loop_turn.hpp"
-#include "core/store/read_document.hpp"
-#include "features/context_building/data/settled_document_read.hpp"
 
 namespace {
 const QString collection = QStringLiteral("context_mode_preference");
@@ -15,17 +13,9 @@ const QString documentId = QStringLiteral("mode");
 
 ContextModeSetting::ContextModeSetting(std::shared_ptr<LocalStore> store, std::shared_ptr<ContextMixer> selection,
                                        SourcesReader sources)
-    : store_(std::move(store)),
-      selection_(std::move(selection)),
-      sources_(std::move(sources)) {
-    store_->store().addObserver([self = QPointer<ContextModeSetting>(this)](const DocumentChange& change) {
-        if (!self || self->writing_ || change.collection != collection) {
-            return;
-        }
-        ++*self->storeChanges_;
-        self->rereading_ = true;
-        self->rereadAfterStoreChange_.request();
-    });
+    : selection_(std::move(selection)),
+      sources_(std::move(sources)),
+      document_(this, std::move(store), collection, documentId, [this] { rereading_ = true; }, [this] { reread(); }) {
     load();
 }
 
@@ -50,8 +40,7 @@ QCoro::Task<> ContextModeSetting::reread() {
     QPointer<ContextModeSetting> self(this);
     co_await loaded_;
     try {
-        const std::optional<Json> document =
-            co_await readSettledDocument(store_, collection, documentId, storeChanges_);
+        const std::optional<Json> document = co_await document_.readSettled();
         if (!self) {
             co_return;
         }
@@ -81,13 +70,9 @@ void ContextModeSetting::show(ContextMode mode) {
 
 QCoro::Task<> ContextModeSetting::persistMode(ContextMode mode) {
     co_await loaded_;
-    // The store tells its observers of this write too; it is already the mode here.
-    writing_ = true;
     try {
-        store_->store().set(collection, documentId, Json{{"value", toStd(name(mode))}});
-        writing_ = false;
+        document_.write(Json{{"value", toStd(name(mode))}});
     } catch (...) {
-        writing_ = false;
         qWarning().noquote() << QStringLiteral("⚠️ Failed to persist context mode preference: ") +
                                     asyncErrorText(std::current_exception());
     }
@@ -101,7 +86,7 @@ QCoro::Task<> ContextModeSetting::load() {
     }
     ContextMode stored = ContextMode::anonymous;
     try {
-        const std::optional<Json> document = co_await readDocumentOffThread(store_, collection, documentId);
+        const std::optional<Json> document = co_await document_.read();
         stored = storedMode(document);
         if (document && self && !setBeforeLoad_) {
             show(stored);

@@ -11,13 +11,12 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "core/state/once_latch.hpp"
 #include "core/store/local_store.hpp"
-#include "core/utils/once_per_turn.hpp"
+#include "features/context_building/followed_document.hpp"
 #include "features/context_building/domain/context_mode.hpp"
 #include "features/context_building/domain/context_source.hpp"
 #include "features/context_building/context_mixer.hpp"
@@ -50,15 +49,11 @@ private:
     QCoro::Task<> persistMode(ContextMode mode);
     QCoro::Task<> clearSelectionsOnAnonymousStart();
 
-    std::shared_ptr<LocalStore> store_;
     std::shared_ptr<ContextMixer> selection_;
     SourcesReader sources_;
     ContextMode mode_ = ContextMode::anonymous;
     bool setBeforeLoad_ = false;
     OnceLatch loaded_;
-    bool writing_ = false;
     bool rereading_ = false;
-    // Changes of the document made by others; shared with a read in progress.
-    std::shared_ptr<std::uint64_t> storeChanges_ = std::make_shared<std::uint64_t>(0);
-    OncePerTurn rereadAfterStoreChange_{this, [this] { reread(); }};
+    FollowedDocument document_;
 };

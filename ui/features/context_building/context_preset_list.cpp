@@ -17,13 +17,13 @@ ContextPresetList::ContextPresetList(std::shared_ptr<ContextPresetRepository> re
 }
 
 void ContextPresetList::storeChanged(const QString& id, bool deleted) {
-    ++storeChanges_;
+    following_.countChange();
     if (deleted && activePresetId_ && (id.isEmpty() || id == *activePresetId_)) {
         setActivePresetId(std::nullopt);
     }
     setLoading(true);
     if (loaded_.isOpen()) {
-        reloadAfterStoreChange_.request();
+        following_.rereadOnNextTurn();
     }
 }
 
@@ -57,19 +57,13 @@ QCoro::Task<> ContextPresetList::loadPresets() {
 QCoro::Task<> ContextPresetList::readPresets() {
     QPointer<ContextPresetList> self(this);
     try {
-        // A change that lands while the store is read may be missing from
-        // what was read: read again until none did.
-        QList<ContextPreset> presets;
-        std::uint64_t seen = 0;
-        do {
-            seen = storeChanges_;
-            presets = co_await repository_->getAllPresets();
-            if (!self) {
-                co_return;
-            }
-        } while (storeChanges_ != seen);
-        const qsizetype count = presets.size();
-        setPresets(std::move(presets));
+        auto presets = std::make_shared<QList<ContextPreset>>();
+        co_await readSettled(presets);
+        if (!self) {
+            co_return;
+        }
+        const qsizetype count = presets->size();
+        setPresets(std::move(*presets));
         setLoading(false);
         qInfo().noquote() << QStringLiteral("✅ Loaded %1 presets").arg(count);
     } catch (...) {
@@ -77,6 +71,12 @@ QCoro::Task<> ContextPresetList::readPresets() {
             fail(QStringLiteral("load presets"));
         }
     }
+}
+
+QCoro::Task<> ContextPresetList::readSettled(std::shared_ptr<QList<ContextPreset>> into) const {
+    return following_.readUntilSettled([repository = repository_, into]() -> QCoro::Task<> {
+        *into = co_await repository->getAllPresets();
+    });
 }
 
 QCoro::Task<std::optional<ContextPreset>> ContextPresetList::createPreset(QString name,

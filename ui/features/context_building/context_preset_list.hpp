@@ -12,13 +12,12 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "core/state/once_latch.hpp"
-#include "core/utils/once_per_turn.hpp"
 #include "features/context_building/domain/context_preset_repository.hpp"
+#include "features/context_building/store_following.hpp"
 
 class ContextPresetList : public QObject {
     Q_OBJECT
@@ -57,6 +56,8 @@ private:
     void storeChanged(const QString& id, bool deleted);
     // Reads the stored presets into the list; the error stays.
     QCoro::Task<> readPresets();
+    // Reads the stored presets into into until no change landed during the read.
+    QCoro::Task<> readSettled(std::shared_ptr<QList<ContextPreset>> into) const;
     void setPresets(QList<ContextPreset> presets);
     void setActivePresetId(std::optional<QString> id);
     void setLoading(bool loading);
@@ -68,6 +69,5 @@ private:
     bool loading_ = false;
     std::optional<QString> error_;
     OnceLatch loaded_;
-    std::uint64_t storeChanges_ = 0;
-    OncePerTurn reloadAfterStoreChange_{this, [this] { readPresets(); }};
+    StoreFollowing following_{this, [this] { readPresets(); }};
 };

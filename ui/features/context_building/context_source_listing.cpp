@@ -21,7 +21,7 @@ ContextSourceListing::ContextSourceListing(std::shared_ptr<ContextSourceReposito
     qInfo().noquote() << "🔄 Initializing context sources (global)";
     repository_->observe([self = QPointer<ContextSourceListing>(this)] {
         if (self) {
-            ++self->storeChanges_;
+            self->following_.countChange();
             self->requestReload();
         }
     });
@@ -36,7 +36,7 @@ ContextSourceListing::ContextSourceListing(std::shared_ptr<ContextSourceReposito
 
 void ContextSourceListing::requestReload() {
     setLoading(true);
-    reloadAfterStoreChange_.request();
+    following_.rereadOnNextTurn();
 }
 
 QCoro::Task<> ContextSourceListing::loadFirstTime() {
@@ -55,25 +55,19 @@ QCoro::Task<> ContextSourceListing::loadSources(std::optional<QString> projectId
     setLoading(true);
     setError(std::nullopt);
     try {
-        // A change that lands while the store is read may be missing from
-        // what was read: read again until none did.
-        ContextSourceRepository::Listing listing;
-        std::uint64_t seen = 0;
-        do {
-            seen = storeChanges_;
-            listing = co_await repository_->list(ContextSourceRepository::Decoding::lenient);
-            if (!self) {
-                co_return;
-            }
-        } while (storeChanges_ != seen);
-        const QList<ContextSource>& sources = listing.sources;
+        auto read = std::make_shared<ContextSourceRepository::Listing>();
+        co_await readSettled(read);
+        if (!self) {
+            co_return;
+        }
+        const QList<ContextSource>& sources = read->sources;
         qInfo().noquote() << QStringLiteral("✅ Loaded %1 sources from flat structure").arg(sources.size());
         sources_ = sources;
         setLoading(false);
         emit sourcesChanged();
         // Only the settings of ids without any document are stale: a source
         // skipped as damaged keeps its settings for when it is mended.
-        const int removed = co_await selection_->cleanupStaleSelections(std::move(listing.storedIds));
+        const int removed = co_await selection_->cleanupStaleSelections(std::move(read->storedIds));
         if (removed > 0) {
             qInfo().noquote() << QStringLiteral("🧹 Removed %1 stale selection entries").arg(removed);
         }
@@ -88,6 +82,12 @@ QCoro::Task<> ContextSourceListing::loadSources(std::optional<QString> projectId
             setLoading(false);
         }
     }
+}
+
+QCoro::Task<> ContextSourceListing::readSettled(std::shared_ptr<ContextSourceRepository::Listing> into) const {
+    return following_.readUntilSettled([repository = repository_, into]() -> QCoro::Task<> {
+        *into = co_await repository->list(ContextSourceRepository::Decoding::lenient);
+    });
 }
 
 QList<QString> ContextSourceListing::realSourceIds(bool alsoExceptPresetEntries) const {

@@ -7,15 +7,14 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
-#include <cstdint>
 #include <memory>
 #include <optional>
 
-#include "core/utils/once_per_turn.hpp"
 #include "features/context_building/data/context_source_repository.hpp"
 #include "features/context_building/context_mode_setting.hpp"
 #include "features/context_building/context_preset_list.hpp"
 #include "features/context_building/context_mixer.hpp"
+#include "features/context_building/store_following.hpp"
 
 class ContextSourceListing : public QObject {
     Q_OBJECT
@@ -52,6 +51,8 @@ private:
     QCoro::Task<> loadFirstTime();
     // Shows the list as loading from now and loads it again on the next turn.
     void requestReload();
+    // Reads the stored sources into into until no change landed during the read.
+    QCoro::Task<> readSettled(std::shared_ptr<ContextSourceRepository::Listing> into) const;
     // The ids of the sources other than mode entries, and when asked, other
     // than preset entries too.
     QList<QString> realSourceIds(bool alsoExceptPresetEntries) const;
@@ -60,9 +61,8 @@ private:
     QList<ContextSource> sources_;
     bool loading_ = false;
     std::optional<QString> error_;
-    std::uint64_t storeChanges_ = 0;
     // One load for all the changes of the stored sources made before it starts.
-    OncePerTurn reloadAfterStoreChange_{this, [this] { loadSources(); }};
+    StoreFollowing following_{this, [this] { loadSources(); }};
     std::shared_ptr<ContextMixer> selection_;
     std::shared_ptr<ContextPresetList> presets_;
     std::shared_ptr<ContextModeSetting> mode_;

@@ -10,10 +10,11 @@ list(APPEND APP_SOURCES
   features/context_building/data/context_preset_documents.hpp features/context_building/data/context_preset_documents.cpp
   features/context_building/data/context_preset_repository_impl.hpp features/context_building/data/context_preset_repository_impl.cpp
   features/context_building/data/context_selection_documents.hpp features/context_building/data/context_selection_documents.cpp
-  features/context_building/data/settled_document_read.hpp features/context_building/data/settled_document_read.cpp
   features/context_building/domain/context_mode.hpp features/context_building/domain/context_mode.cpp
   features/context_building/domain/context_preset.hpp features/context_building/domain/context_preset.cpp
   features/context_building/domain/context_preset_repository.hpp
+  features/context_building/store_following.hpp features/context_building/store_following.cpp
+  features/context_building/followed_document.hpp features/context_building/followed_document.cpp
   features/context_building/context_mode_setting.hpp features/context_building/context_mode_setting.cpp
   features/context_building/context_preset_list.hpp features/context_building/context_preset_list.cpp
   features/context_building/merge_panel_list.hpp features/context_building/merge_panel_list.cpp
