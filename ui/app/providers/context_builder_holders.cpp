@@ -4,8 +4,8 @@
 #include "app/providers/context_providers.hpp"
 #include "app/providers/model_holders.hpp"
 #include "app/providers/store_providers.hpp"
-#include "features/context_building/built_source_saver.hpp"
-#include "features/context_building/document_panel_summaries.hpp"
+#include "features/context_builder/built_source_saver.hpp"
+#include "features/context_builder/document_panel_summaries.hpp"
 
 namespace {
 
