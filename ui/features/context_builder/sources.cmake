@@ -1,7 +1,7 @@
 # The context builder page: its conversation with the model, the document it
 # builds and merges, the document panel's summaries, and saving the document
 # as a context source.
-list(APPEND APP_SOURCES
+list(APPEND LIBRARY_SOURCES
   features/context_builder/builder_answer.hpp features/context_builder/builder_answer.cpp
   features/context_builder/builder_answer_stream.hpp features/context_builder/builder_answer_stream.cpp
   features/context_builder/built_source_saver.hpp features/context_builder/built_source_saver.cpp

@@ -1,12 +1,12 @@
 # Context sources and their documents.
-list(APPEND APP_SOURCES
+list(APPEND LIBRARY_SOURCES
   features/context_building/data/context_source_documents.hpp features/context_building/data/context_source_documents.cpp
   features/context_building/data/context_source_repository.hpp features/context_building/data/context_source_repository.cpp
   features/context_building/domain/context_source.hpp features/context_building/domain/context_source.cpp
 )
 
 # Selection and mixer, presets, context modes and the source list.
-list(APPEND APP_SOURCES
+list(APPEND LIBRARY_SOURCES
   features/context_building/data/context_preset_documents.hpp features/context_building/data/context_preset_documents.cpp
   features/context_building/data/context_preset_repository_impl.hpp features/context_building/data/context_preset_repository_impl.cpp
   features/context_building/data/context_selection_documents.hpp features/context_building/data/context_selection_documents.cpp
@@ -25,7 +25,7 @@ list(APPEND APP_SOURCES
 
 # The context panel: the faces of the context holders, the panel's rows and
 # rules, and its QML.
-list(APPEND APP_SOURCES
+list(APPEND LIBRARY_SOURCES
   features/context_building/presentation/context_panel_rules.hpp features/context_building/presentation/context_panel_rules.cpp
   features/context_building/presentation/deferred_tap.hpp features/context_building/presentation/deferred_tap.cpp
 )
@@ -47,13 +47,13 @@ list(APPEND APP_QML
 )
 
 # Keeping the native router's registry equal to the included sources.
-list(APPEND APP_SOURCES
+list(APPEND LIBRARY_SOURCES
   features/context_building/context_router_registry.hpp features/context_building/context_router_registry.cpp
   features/context_building/context_router_sync.hpp features/context_building/context_router_sync.cpp
 )
 
 # The context panel's state: the session, its presets part and its list of sources.
-list(APPEND APP_SOURCES
+list(APPEND LIBRARY_SOURCES
   features/context_building/context_session.hpp features/context_building/context_session.cpp
   features/context_building/context_presets.hpp features/context_building/context_presets.cpp
   features/context_building/context_source_list_model.hpp features/context_building/context_source_list_model.cpp

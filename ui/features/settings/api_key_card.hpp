@@ -8,7 +8,6 @@
 //   ApiKeyCard { keys: ApiKeys; service: ApiKeyCard.Claude }
 
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 #include <QPointer>
@@ -19,7 +18,6 @@
 
 class ApiKeyCard : public StateFace {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(ApiKeys* keys READ keys WRITE setKeys NOTIFY keysChanged)
     Q_PROPERTY(Service service READ service WRITE setService NOTIFY serviceChanged)
     Q_PROPERTY(QString title READ title NOTIFY serviceChanged)

@@ -2,11 +2,10 @@
 
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <utility>
 
-#include "app/providers/context_providers.hpp"
-
-DeferredTap::DeferredTap(QObject* parent)
-    : QObject(parent), scheduler_(ProviderContainer::root().read(schedulerProvider)) {}
+DeferredTap::DeferredTap(std::shared_ptr<Scheduler> scheduler, QObject* parent)
+    : QObject(parent), scheduler_(std::move(scheduler)) {}
 
 void DeferredTap::tap() {
     if (waiting_) {
