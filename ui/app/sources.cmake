@@ -37,5 +37,6 @@ list(APPEND APP_SOURCES
   app/qml_types/models_types.hpp app/qml_types/models_types.cpp
   app/qml_types/context_builder_types.hpp app/qml_types/context_builder_types.cpp
   app/qml_types/context_types.hpp app/qml_types/context_types.cpp
+  app/qml_types/context_panel_types.hpp app/qml_types/context_panel_types.cpp
   app/qml_types/settings_types.hpp app/qml_types/settings_types.cpp
 )

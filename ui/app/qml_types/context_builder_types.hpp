@@ -4,7 +4,7 @@
 
 #include <QtQml/qqml.h>
 
-#include "features/context_building/context_builder.hpp"
+#include "features/context_builder/context_builder.hpp"
 
 class QJSEngine;
 class QQmlEngine;

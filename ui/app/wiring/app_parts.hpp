@@ -13,7 +13,7 @@
 #include "core/time/scheduler.hpp"
 #include "features/chat/chat_send_pipeline.hpp"
 #include "features/chat/domain/chat_context.hpp"
-#include "features/context_building/context_builder.hpp"
+#include "features/context_builder/context_builder.hpp"
 #include "features/context_building/context_router_registry.hpp"
 #include "features/models/api_key_tester.hpp"
 #include "features/models/domain/model_repository.hpp"

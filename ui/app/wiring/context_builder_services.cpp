@@ -1,8 +1,8 @@
 #include "app/wiring/context_builder_services.hpp"
 
 #include "app/wiring/app_objects.hpp"
-#include "features/context_building/built_source_saver.hpp"
-#include "features/context_building/document_panel_summaries.hpp"
+#include "features/context_builder/built_source_saver.hpp"
+#include "features/context_builder/document_panel_summaries.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // writes, the document panel's summaries with the stored OpenAI key, and the
 // stored sources. Each reaches the objects when it runs.
 
-#include "features/context_building/context_builder.hpp"
+#include "features/context_builder/context_builder.hpp"
 
 class AppObjects;
 

@@ -1,5 +1,5 @@
 # Conversations and messages.
-list(APPEND APP_SOURCES
+list(APPEND LIBRARY_SOURCES
   features/chat/data/chat_documents.hpp features/chat/data/chat_documents.cpp
   features/chat/data/conversation_repository_impl.hpp features/chat/data/conversation_repository_impl.cpp
   features/chat/data/conversation_index.hpp features/chat/data/conversation_index.cpp
@@ -13,7 +13,7 @@ list(APPEND APP_SOURCES
 )
 
 # The stored conversations and the sidebar's rows of them.
-list(APPEND APP_SOURCES
+list(APPEND LIBRARY_SOURCES
   features/chat/conversation_list_model.hpp features/chat/conversation_list_model.cpp
   features/chat/conversations.hpp features/chat/conversations.cpp
 )
@@ -32,7 +32,7 @@ list(APPEND APP_QML
 )
 
 # The open conversation, its send pipeline and the chat's remaining state.
-list(APPEND APP_SOURCES
+list(APPEND LIBRARY_SOURCES
   features/chat/chat_session.hpp features/chat/chat_session.cpp
   features/chat/domain/chat_context.hpp
   features/chat/domain/chat_prompts.hpp features/chat/domain/chat_prompts.cpp
@@ -43,7 +43,7 @@ list(APPEND APP_SOURCES
 
 
 # The chat input's rules and the message list's model.
-list(APPEND APP_SOURCES
+list(APPEND LIBRARY_SOURCES
   features/chat/presentation/chat_input_rules.hpp features/chat/presentation/chat_input_rules.cpp
   features/chat/presentation/chat_list_rows.hpp features/chat/presentation/chat_list_rows.cpp
   features/chat/presentation/chat_messages_model.hpp features/chat/presentation/chat_messages_model.cpp

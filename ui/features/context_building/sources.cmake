@@ -1,12 +1,12 @@
 # Context sources and their documents.
-list(APPEND APP_SOURCES
+list(APPEND LIBRARY_SOURCES
   features/context_building/data/context_source_documents.hpp features/context_building/data/context_source_documents.cpp
   features/context_building/data/context_source_repository.hpp features/context_building/data/context_source_repository.cpp
   features/context_building/domain/context_source.hpp features/context_building/domain/context_source.cpp
 )
 
 # Selection and mixer, presets, context modes and the source list.
-list(APPEND APP_SOURCES
+list(APPEND LIBRARY_SOURCES
   features/context_building/data/context_preset_documents.hpp features/context_building/data/context_preset_documents.cpp
   features/context_building/data/context_preset_repository_impl.hpp features/context_building/data/context_preset_repository_impl.cpp
   features/context_building/data/context_selection_documents.hpp features/context_building/data/context_selection_documents.cpp
@@ -24,22 +24,9 @@ list(APPEND APP_SOURCES
   features/context_building/panel_list.hpp features/context_building/panel_list.cpp
 )
 
-# Building context documents: the merge, the summaries and saving built sources.
-list(APPEND APP_SOURCES
-  features/context_building/data/simple_ai_service.hpp features/context_building/data/simple_ai_service.cpp
-  features/context_building/domain/context_document.hpp
-  features/context_building/domain/document_summaries.hpp
-  features/context_building/domain/generate_context_summaries_use_case.hpp features/context_building/domain/generate_context_summaries_use_case.cpp
-  features/context_building/domain/generate_document_summaries_use_case.hpp features/context_building/domain/generate_document_summaries_use_case.cpp
-  features/context_building/domain/merge_prompt.hpp features/context_building/domain/merge_prompt.cpp
-  features/context_building/domain/summary_requests.hpp features/context_building/domain/summary_requests.cpp
-  features/context_building/domain/update_context_document_with_provider_use_case.hpp features/context_building/domain/update_context_document_with_provider_use_case.cpp
-  features/context_building/built_source_saver.hpp features/context_building/built_source_saver.cpp
-)
-
 # The context panel: the faces of the context holders, the panel's rows and
 # rules, and its QML.
-list(APPEND APP_SOURCES
+list(APPEND LIBRARY_SOURCES
   features/context_building/presentation/context_panel_rules.hpp features/context_building/presentation/context_panel_rules.cpp
   features/context_building/presentation/deferred_tap.hpp features/context_building/presentation/deferred_tap.cpp
 )
@@ -60,36 +47,14 @@ list(APPEND APP_QML
   features/context_building/qml/TokenSummary.qml
 )
 
-# The context builder page and its document panel.
-list(APPEND APP_SOURCES
-  features/context_building/domain/builder_answer.hpp features/context_building/domain/builder_answer.cpp
-  features/context_building/domain/document_figures.hpp features/context_building/domain/document_figures.cpp
-  features/context_building/builder_answer_stream.hpp features/context_building/builder_answer_stream.cpp
-  features/context_building/context_builder.hpp features/context_building/context_builder.cpp
-  features/context_building/document_panel_summaries.hpp features/context_building/document_panel_summaries.cpp
-)
-list(APPEND APP_QML
-  features/context_building/qml/ContextBuilderEmptyState.qml
-  features/context_building/qml/ContextBuilderMessageList.qml
-  features/context_building/qml/ContextBuilderTopBar.qml
-  features/context_building/qml/ContextDocumentPanel.qml
-  features/context_building/qml/DocumentContentTab.qml
-  features/context_building/qml/DocumentEmptyState.qml
-  features/context_building/qml/DocumentPanelFooter.qml
-  features/context_building/qml/DocumentPanelHeader.qml
-  features/context_building/qml/DocumentStatusStrip.qml
-  features/context_building/qml/DocumentSummaryTab.qml
-  features/context_building/qml/EmptyStateStep.qml
-)
-
 # Keeping the native router's registry equal to the included sources.
-list(APPEND APP_SOURCES
+list(APPEND LIBRARY_SOURCES
   features/context_building/context_router_registry.hpp features/context_building/context_router_registry.cpp
   features/context_building/context_router_sync.hpp features/context_building/context_router_sync.cpp
 )
 
 # The context panel's state: the session, its presets part and its list of sources.
-list(APPEND APP_SOURCES
+list(APPEND LIBRARY_SOURCES
   features/context_building/context_session.hpp features/context_building/context_session.cpp
   features/context_building/context_presets.hpp features/context_building/context_presets.cpp
   features/context_building/context_source_list_model.hpp features/context_building/context_source_list_model.cpp

@@ -1,6 +1,6 @@
 # The settings page: the API-key cards, the MCP-only switch, the version, and
 # deleting all local data.
-list(APPEND APP_SOURCES
+list(APPEND LIBRARY_SOURCES
   features/settings/api_key_card.hpp features/settings/api_key_card.cpp
   features/settings/api_key_service.hpp features/settings/api_key_service.cpp
   features/settings/local_data_deletion.hpp features/settings/local_data_deletion.cpp

@@ -2,11 +2,10 @@
 
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <utility>
 
-#include "app/wiring/application_objects.hpp"
-
-DeferredTap::DeferredTap(QObject* parent)
-    : QObject(parent), scheduler_(applicationObjects().scheduler()) {}
+DeferredTap::DeferredTap(std::shared_ptr<Scheduler> scheduler, QObject* parent)
+    : QObject(parent), scheduler_(std::move(scheduler)) {}
 
 void DeferredTap::tap() {
     if (waiting_) {

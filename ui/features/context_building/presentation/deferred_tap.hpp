@@ -3,21 +3,19 @@
 // with tap(); a tap that a second one follows within the double-tap interval
 // makes doubleTapped(), and a tap that none follows makes singleTapped() once
 // the interval is over, so a double tap never also counts as a single one.
-// The interval runs on the application's scheduler, so that tests move its
+// The interval runs on the scheduler it is given, so that tests move its
 // clock themselves.
 
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 #include <memory>
 
 #include "core/time/scheduler.hpp"
 
 class DeferredTap : public QObject {
     Q_OBJECT
-    QML_ELEMENT
 
 public:
-    explicit DeferredTap(QObject* parent = nullptr);
+    explicit DeferredTap(std::shared_ptr<Scheduler> scheduler, QObject* parent = nullptr);
 
     Q_INVOKABLE void tap();
 

@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "call_log.hpp"
-#include "features/context_building/context_builder.hpp"
+#include "features/context_builder/context_builder.hpp"
 
 class FakeContextBuilder : public QObject {
     Q_OBJECT

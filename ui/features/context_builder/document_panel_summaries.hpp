@@ -6,8 +6,8 @@
 #include <QCoroTask>
 #include <memory>
 
-#include "features/context_building/domain/context_document.hpp"
-#include "features/context_building/domain/document_summaries.hpp"
+#include "features/context_builder/context_document.hpp"
+#include "features/context_builder/document_summaries.hpp"
 #include "features/models/data/secure_storage_service.hpp"
 
 // Fails with "No API key configured for openai" without a stored key, and

@@ -1,4 +1,4 @@
-#include "features/context_building/domain/builder_answer.hpp"
+#include "features/context_builder/builder_answer.hpp"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "features/context_building/domain/builder_answer.hpp"
-#include "features/context_building/domain/document_figures.hpp"
+#include "features/context_builder/builder_answer.hpp"
+#include "features/context_builder/document_figures.hpp"
 #include "qt_gtest_printers.hpp"
 
 TEST(BuilderAnswer, SplitsAtEverySeparatorLine) {

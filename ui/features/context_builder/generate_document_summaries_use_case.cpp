@@ -1,4 +1,4 @@
-#include "features/context_building/domain/generate_document_summaries_use_case.hpp"
+#include "features/context_builder/generate_document_summaries_use_case.hpp"
 
 const SummaryPrompts& GenerateDocumentSummariesUseCase::prompts() {
     static const SummaryPrompts texts{

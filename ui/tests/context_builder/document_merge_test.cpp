@@ -7,7 +7,7 @@
 
 #include "core/errors/failure_text.hpp"
 #include "event_wait.hpp"
-#include "features/context_building/domain/update_context_document_with_provider_use_case.hpp"
+#include "features/context_builder/update_context_document_with_provider_use_case.hpp"
 #include "scripted_model_provider.hpp"
 
 namespace {

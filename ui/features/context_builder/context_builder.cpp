@@ -1,4 +1,4 @@
-#include "features/context_building/context_builder.hpp"
+#include "features/context_builder/context_builder.hpp"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -9,8 +9,8 @@
 
 #include "core/errors/failure_text.hpp"
 #include "features/chat/presentation/chat_list_rows.hpp"
-#include "features/context_building/domain/builder_answer.hpp"
-#include "features/context_building/domain/document_figures.hpp"
+#include "features/context_builder/builder_answer.hpp"
+#include "features/context_builder/document_figures.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "features/context_building/data/simple_ai_service.hpp"
+#include "features/context_builder/simple_ai_service.hpp"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "features/context_building/data/simple_ai_service.hpp"
-#include "features/context_building/domain/context_document.hpp"
-#include "features/context_building/domain/summary_requests.hpp"
+#include "features/context_builder/simple_ai_service.hpp"
+#include "features/context_builder/context_document.hpp"
+#include "features/context_builder/summary_requests.hpp"
 
 class GenerateDocumentSummariesUseCase {
 public:

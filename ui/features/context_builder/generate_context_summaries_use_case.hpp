@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "features/context_building/domain/summary_requests.hpp"
+#include "features/context_builder/summary_requests.hpp"
 #include "features/models/domain/model_provider.hpp"
 
 class GenerateContextSummariesUseCase {

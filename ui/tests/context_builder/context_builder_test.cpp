@@ -6,7 +6,7 @@
 #include "qt_gtest_printers.hpp"
 
 #include "event_wait.hpp"
-#include "features/context_building/context_builder.hpp"
+#include "features/context_builder/context_builder.hpp"
 #include "scripted_model_provider.hpp"
 
 namespace {

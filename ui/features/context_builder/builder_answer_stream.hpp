@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "features/context_building/domain/context_document.hpp"
+#include "features/context_builder/context_document.hpp"
 #include "features/models/domain/model_provider.hpp"
 
 // One turn's answer: answerUpdated with the whole answer so far, then one

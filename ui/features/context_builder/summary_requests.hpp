@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-#include "features/context_building/domain/document_summaries.hpp"
+#include "features/context_builder/document_summaries.hpp"
 
 struct SummaryPrompt {
     QString head;

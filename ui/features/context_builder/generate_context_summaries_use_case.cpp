@@ -1,4 +1,4 @@
-#include "features/context_building/domain/generate_context_summaries_use_case.hpp"
+#include "features/context_builder/generate_context_summaries_use_case.hpp"
 
 #include "features/models/domain/collect_response.hpp"
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "features/context_building/data/context_source_repository.hpp"
-#include "features/context_building/domain/generate_context_summaries_use_case.hpp"
+#include "features/context_builder/generate_context_summaries_use_case.hpp"
 
 class BuiltSourceSaver : public QObject {
 public:

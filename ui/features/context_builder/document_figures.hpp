@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "features/context_building/domain/document_summaries.hpp"
+#include "features/context_builder/document_summaries.hpp"
 
 // Length in UTF-16 code units, as the panel counts characters.
 qsizetype documentCharacterCount(const QString& document);

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <memory>
 
-#include "features/context_building/domain/context_document.hpp"
+#include "features/context_builder/context_document.hpp"
 #include "features/models/domain/model_provider.hpp"
 
 // The answer so far as documents: documentUpdated per non-empty chunk, then

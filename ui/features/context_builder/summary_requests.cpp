@@ -1,4 +1,4 @@
-#include "features/context_building/domain/summary_requests.hpp"
+#include "features/context_builder/summary_requests.hpp"
 
 #include <QDebug>
 #include <exception>

@@ -1,7 +1,7 @@
-#include "features/context_building/domain/update_context_document_with_provider_use_case.hpp"
+#include "features/context_builder/update_context_document_with_provider_use_case.hpp"
 
 #include "core/errors/argument_error.hpp"
-#include "features/context_building/domain/merge_prompt.hpp"
+#include "features/context_builder/merge_prompt.hpp"
 
 ContextDocumentStream::ContextDocumentStream(std::unique_ptr<ResponseStream> answer, bool inputIsBlank)
     : answer_(std::move(answer)), inputIsBlank_(inputIsBlank) {

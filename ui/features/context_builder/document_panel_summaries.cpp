@@ -1,7 +1,7 @@
-#include "features/context_building/document_panel_summaries.hpp"
+#include "features/context_builder/document_panel_summaries.hpp"
 
 #include "core/errors/state_error.hpp"
-#include "features/context_building/domain/generate_document_summaries_use_case.hpp"
+#include "features/context_builder/generate_document_summaries_use_case.hpp"
 
 QCoro::Task<DocumentSummaries> summarizeForDocumentPanel(std::shared_ptr<SecureStorageService> keys,
                                                          ContextDocument document) {

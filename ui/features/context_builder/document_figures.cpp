@@ -1,4 +1,4 @@
-#include "features/context_building/domain/document_figures.hpp"
+#include "features/context_builder/document_figures.hpp"
 
 #include <QRegularExpression>
 

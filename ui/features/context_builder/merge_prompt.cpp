@@ -1,4 +1,4 @@
-#include "features/context_building/domain/merge_prompt.hpp"
+#include "features/context_builder/merge_prompt.hpp"
 
 namespace {
 

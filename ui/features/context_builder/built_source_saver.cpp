@@ -1,4 +1,4 @@
-#include "features/context_building/built_source_saver.hpp"
+#include "features/context_builder/built_source_saver.hpp"
 
 #include <QDebug>
 #include <QPointer>

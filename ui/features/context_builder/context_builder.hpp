@@ -29,10 +29,10 @@
 #include <optional>
 
 #include "core/presentation/keyed_list_model.hpp"
-#include "features/context_building/builder_answer_stream.hpp"
-#include "features/context_building/domain/context_document.hpp"
+#include "features/context_builder/builder_answer_stream.hpp"
+#include "features/context_builder/context_document.hpp"
 #include "features/context_building/domain/context_source.hpp"
-#include "features/context_building/domain/document_summaries.hpp"
+#include "features/context_builder/document_summaries.hpp"
 
 // What the builder asks of the model, the stored sources and the context panel.
 struct ContextBuilderServices {

@@ -1,7 +1,7 @@
-#include "features/context_building/builder_answer_stream.hpp"
+#include "features/context_builder/builder_answer_stream.hpp"
 
 #include "core/errors/failure_text.hpp"
-#include "features/context_building/domain/update_context_document_with_provider_use_case.hpp"
+#include "features/context_builder/update_context_document_with_provider_use_case.hpp"
 
 void BuilderAnswerStream::start() {
     if (start_) {
