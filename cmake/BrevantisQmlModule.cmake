@@ -15,6 +15,12 @@ function(add_brevantis_qml_module target)
                     # The base types of list models and colour properties, for qmllint.
                     DEPENDENCIES QtQml.Models QtQuick
                     SOURCES ${MODULE_SOURCES} QML_FILES ${MODULE_QML_FILES})
+  # Qt's type registration puts the whole source directory on the include
+  # path; the module reaches only its own headers and those of what it links,
+  # so that it cannot reach past the layers either.
+  get_target_property(include_dirs ${target} INCLUDE_DIRECTORIES)
+  list(REMOVE_ITEM include_dirs ${CMAKE_CURRENT_SOURCE_DIR})
+  set_target_properties(${target} PROPERTIES INCLUDE_DIRECTORIES "${include_dirs}")
   set(header_dirs)
   foreach(source ${MODULE_SOURCES})
     if(source MATCHES "\\.hpp$")

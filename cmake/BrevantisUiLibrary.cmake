@@ -23,15 +23,26 @@ function(brevantis_ui_library_target folder out)
   set(${out} ui_${name} PARENT_SCOPE)
 endfunction()
 
+# brevantis_ui_include_root(<target> <folder>...)
+#
+# <target> and what links it reach the headers of each folder of ui/ as
+# "<folder>/<file>.hpp" through an include root of the target's own, which
+# holds only those folders.
+function(brevantis_ui_include_root target)
+  set(root ${BREVANTIS_UI_INCLUDE_ROOTS}/${target})
+  foreach(folder ${ARGN})
+    get_filename_component(link_parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${link_parent})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
 function(brevantis_ui_library folder)
   cmake_parse_arguments(PARSE_ARGV 1 LIBRARY "" "" "PUBLIC;PRIVATE")
   set(LIBRARY_SOURCES)
   include(${CMAKE_CURRENT_SOURCE_DIR}/${folder}/sources.cmake)
   brevantis_ui_library_target(${folder} target)
-  set(root ${BREVANTIS_UI_INCLUDE_ROOTS}/${target})
-  get_filename_component(link_parent ${root}/${folder} DIRECTORY)
-  file(MAKE_DIRECTORY ${link_parent})
-  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
   foreach(scope PUBLIC PRIVATE)
     set(libraries)
     foreach(item ${LIBRARY_${scope}})
@@ -43,7 +54,7 @@ function(brevantis_ui_library folder)
     set(LIBRARY_${scope} ${libraries})
   endforeach()
   add_library(${target} STATIC ${LIBRARY_SOURCES})
-  target_include_directories(${target} PUBLIC ${root})
+  brevantis_ui_include_root(${target} ${folder})
   target_link_libraries(${target} PUBLIC ${LIBRARY_PUBLIC} PRIVATE ${LIBRARY_PRIVATE})
   # The Qt modules the shared precompiled header was made with, so that their
   # macros match and the library compiles with it.
