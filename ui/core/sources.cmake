@@ -85,9 +85,8 @@ list(APPEND APP_QML
 )
 list(APPEND APP_QML_SINGLETONS core/theme/qml/Theme.qml)
 
-# Still in the application's module: the services that move into the
-# features using them, and the helpers of state read asynchronously.
-list(APPEND APP_SOURCES
+# Whether the network is reached, and the helpers of state read asynchronously.
+list(APPEND LIBRARY_SOURCES
   core/services/connectivity_probe.hpp core/services/connectivity_probe.cpp
   core/services/connectivity_service.hpp core/services/connectivity_service.cpp
   core/state/async_value.hpp
