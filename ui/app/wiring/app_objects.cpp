@@ -163,7 +163,7 @@ std::shared_ptr<ChatSession> AppObjects::chatSession() {
     return once(chatSession_, [this] {
         std::shared_ptr<ModelSelection> selection = modelSelection();
         ChatSendPipeline::Services services{
-            conversationRepository(), std::make_shared<GetRecentContextUseCase>(messageRepository()), chatContext(),
+            conversationRepository(), std::make_shared<RecentContext>(messageRepository()), chatContext(),
             contextAssembler(),
             // Asked at each send: a new selection makes a new client.
             [selection] { return selection->client(); }, selection,

@@ -32,7 +32,7 @@ ContextBuilderServices contextBuilderServices(AppObjects& objects) {
     auto client = [app] { return app->modelSelection()->client(); };
     auto saver = [app, client] {
         return std::make_shared<BuiltSourceSaver>(app->contextSourceRepository(), [client] {
-            return std::make_shared<GenerateContextSummariesUseCase>(client());
+            return std::make_shared<SourceSummaryWriter>(client());
         });
     };
     return {[client](const QList<Message>& history, const QString& input, const ContextDocument& document) {

@@ -16,7 +16,7 @@
 #include "features/chat/domain/chat_context.hpp"
 #include "features/chat/domain/chat_state.hpp"
 #include "features/chat/domain/conversation_repository.hpp"
-#include "features/chat/domain/get_recent_context_use_case.hpp"
+#include "features/chat/domain/recent_context.hpp"
 #include "features/models/domain/model_provider.hpp"
 
 class ChatSession;
@@ -35,7 +35,7 @@ public:
     // puts the chat back to idle.
     struct Services {
         std::shared_ptr<ConversationRepository> conversations;
-        std::shared_ptr<GetRecentContextUseCase> recentContext;
+        std::shared_ptr<RecentContext> recentContext;
         std::shared_ptr<ChatContext> context;
         std::shared_ptr<ContextAssembler> assembler;
         CurrentClient currentClient;
@@ -87,7 +87,7 @@ private:
     void stopRun(const std::shared_ptr<Run>& run);
 
     std::shared_ptr<ConversationRepository> conversations_;
-    std::shared_ptr<GetRecentContextUseCase> recentContext_;
+    std::shared_ptr<RecentContext> recentContext_;
     std::shared_ptr<ChatContext> context_;
     std::shared_ptr<ContextAssembler> assembler_;
     ChatSession& session_;

@@ -37,7 +37,7 @@ list(APPEND LIBRARY_SOURCES
   features/chat/domain/chat_context.hpp
   features/chat/domain/chat_prompts.hpp features/chat/domain/chat_prompts.cpp
   features/chat/domain/chat_state.hpp
-  features/chat/domain/get_recent_context_use_case.hpp features/chat/domain/get_recent_context_use_case.cpp
+  features/chat/domain/recent_context.hpp features/chat/domain/recent_context.cpp
   features/chat/chat_send_pipeline.hpp features/chat/chat_send_pipeline.cpp
 )
 

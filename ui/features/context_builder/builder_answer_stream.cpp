@@ -1,7 +1,7 @@
 #include "features/context_builder/builder_answer_stream.hpp"
 
 #include "core/errors/failure_text.hpp"
-#include "features/context_builder/update_context_document_with_provider_use_case.hpp"
+#include "features/context_builder/context_document_updater.hpp"
 
 void BuilderAnswerStream::start() {
     if (start_) {
@@ -19,8 +19,8 @@ void BuilderAnswerStream::cancel() {
 std::unique_ptr<BuilderAnswerStream> streamBuilderTurn(std::shared_ptr<ModelProvider> client,
                                                        const QList<Message>& history, const QString& input,
                                                        const ContextDocument& document) {
-    UpdateContextDocumentWithProviderUseCase useCase(std::move(client));
-    ContextDocumentStream* documents = useCase.executeStream(history, input, document).release();
+    ContextDocumentUpdater updater(std::move(client));
+    ContextDocumentStream* documents = updater.executeStream(history, input, document).release();
     auto answer = std::make_unique<BuilderAnswerStream>([documents] { documents->listen(); },
                                                         [documents] { documents->cancel(); });
     documents->setParent(answer.get());

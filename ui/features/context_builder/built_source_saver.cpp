@@ -32,7 +32,7 @@ ContextSource builtSource(const QString& id, const QString& name, const QString&
 
 }  // namespace
 
-BuiltSourceSaver::BuiltSourceSaver(std::shared_ptr<ContextSourceRepository> repository, SummariesUseCase summaries)
+BuiltSourceSaver::BuiltSourceSaver(std::shared_ptr<ContextSourceRepository> repository, MakeSummaryWriter summaries)
     : repository_(std::move(repository)),
       summaries_(std::move(summaries)) {}
 

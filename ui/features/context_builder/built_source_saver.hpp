@@ -8,14 +8,14 @@
 #include <optional>
 
 #include "features/context_building/data/context_source_repository.hpp"
-#include "features/context_builder/generate_context_summaries_use_case.hpp"
+#include "features/context_builder/source_summary_writer.hpp"
 
 class BuiltSourceSaver : public QObject {
 public:
-    using SummariesUseCase = std::function<std::shared_ptr<GenerateContextSummariesUseCase>()>;
+    using MakeSummaryWriter = std::function<std::shared_ptr<SourceSummaryWriter>()>;
 
-    // summaries gives the use case over the model client of the moment.
-    BuiltSourceSaver(std::shared_ptr<ContextSourceRepository> repository, SummariesUseCase summaries);
+    // summaries gives the writer over the model client of the moment.
+    BuiltSourceSaver(std::shared_ptr<ContextSourceRepository> repository, MakeSummaryWriter summaries);
 
     // Saves content as a snippet source named name under id (a new id when
     // none is given) and gives that id. Summaries are best effort.
@@ -30,7 +30,7 @@ public:
 
 private:
     std::shared_ptr<ContextSourceRepository> repository_;
-    SummariesUseCase summaries_;
+    MakeSummaryWriter summaries_;
     std::optional<QString> error_;
     std::optional<QString> currentOperation_;
 };

@@ -1,7 +1,7 @@
 #include "features/context_builder/document_panel_summaries.hpp"
 
 #include "core/errors/state_error.hpp"
-#include "features/context_builder/generate_document_summaries_use_case.hpp"
+#include "features/context_builder/document_summary_writer.hpp"
 
 QCoro::Task<DocumentSummaries> summarizeForDocumentPanel(std::shared_ptr<SecureStorageService> keys,
                                                          ContextDocument document) {
@@ -11,5 +11,5 @@ QCoro::Task<DocumentSummaries> summarizeForDocumentPanel(std::shared_ptr<SecureS
         throw StateError(("No API key configured for " + vendorName(service)).toStdString());
     }
     auto oneShot = std::make_shared<SimpleAIService>(*key, service, QStringLiteral("gpt-4"));
-    co_return co_await GenerateDocumentSummariesUseCase(oneShot).execute(std::move(document));
+    co_return co_await DocumentSummaryWriter(oneShot).execute(std::move(document));
 }

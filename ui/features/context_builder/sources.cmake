@@ -10,12 +10,12 @@ list(APPEND LIBRARY_SOURCES
   features/context_builder/document_figures.hpp features/context_builder/document_figures.cpp
   features/context_builder/document_panel_summaries.hpp features/context_builder/document_panel_summaries.cpp
   features/context_builder/document_summaries.hpp
-  features/context_builder/generate_context_summaries_use_case.hpp features/context_builder/generate_context_summaries_use_case.cpp
-  features/context_builder/generate_document_summaries_use_case.hpp features/context_builder/generate_document_summaries_use_case.cpp
+  features/context_builder/source_summary_writer.hpp features/context_builder/source_summary_writer.cpp
+  features/context_builder/document_summary_writer.hpp features/context_builder/document_summary_writer.cpp
   features/context_builder/merge_prompt.hpp features/context_builder/merge_prompt.cpp
   features/context_builder/simple_ai_service.hpp features/context_builder/simple_ai_service.cpp
   features/context_builder/summary_requests.hpp features/context_builder/summary_requests.cpp
-  features/context_builder/update_context_document_with_provider_use_case.hpp features/context_builder/update_context_document_with_provider_use_case.cpp
+  features/context_builder/context_document_updater.hpp features/context_builder/context_document_updater.cpp
 )
 list(APPEND APP_QML
   features/context_builder/qml/ContextBuilderEmptyState.qml

@@ -1,5 +1,5 @@
 #pragma once
-// The common run of the two summaries use cases: three requests at once
+// The common run of the two summary writers: three requests at once
 // (detailed, brief, headline), each a head, the document and a tail; the
 // answers taken by role whatever order they arrive in.
 

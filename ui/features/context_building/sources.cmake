@@ -24,8 +24,7 @@ list(APPEND LIBRARY_SOURCES
   features/context_building/panel_list.hpp features/context_building/panel_list.cpp
 )
 
-# The context panel: the faces of the context holders, the panel's rows and
-# rules, and its QML.
+# The context panel: its rules, its tap interpreter, and its QML.
 list(APPEND LIBRARY_SOURCES
   features/context_building/presentation/context_panel_rules.hpp features/context_building/presentation/context_panel_rules.cpp
   features/context_building/presentation/deferred_tap.hpp features/context_building/presentation/deferred_tap.cpp

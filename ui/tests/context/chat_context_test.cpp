@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(ChatContextOverHolders, ReadsTheMixerAndModeAndReportsBack) {
+TEST(ChatContextOverTheSession, ReadsTheMixerAndModeAndReportsBack) {
     ContextFixture fixture;
     fixture.storeSource("s1", "Notes");
     fixture.storeSource("s2", "Plans");

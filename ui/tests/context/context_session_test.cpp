@@ -157,7 +157,7 @@ TEST_F(ContextSessionTest, SavedPresetBecomesActiveAndADuplicateNameIsRefusedWit
     ContextPresets& presets = *fixture.session()->presets();
     QSignalSpy saved(&presets, &ContextPresets::presetSaved);
     QSignalSpy refused(&presets, &ContextPresets::saveRefused);
-    auto presetsHolder = fixture.session()->presetList();
+    auto presetList = fixture.session()->presetList();
 
     presets.save(QStringLiteral("  Work "));
     ASSERT_TRUE(settle([&] { return saved.count() == 1; }));
@@ -170,7 +170,7 @@ TEST_F(ContextSessionTest, SavedPresetBecomesActiveAndADuplicateNameIsRefusedWit
     ASSERT_TRUE(settle([&] { return refused.count() == 1; }));
     EXPECT_EQ(refused[0][0].toString(), QStringLiteral("A preset with this name already exists"));
     EXPECT_EQ(refused[0][1].toInt(), 3000);
-    EXPECT_EQ(presetsHolder->presets().size(), 1);
+    EXPECT_EQ(presetList->presets().size(), 1);
 }
 
 TEST_F(ContextSessionTest, UpdateIsOfferedWhileTheIncludedSetDiffersAndStoresIt) {
@@ -212,12 +212,12 @@ TEST_F(ContextSessionTest, DeletingAPresetEntryDeletesThePresetOfItsId) {
     QSignalSpy saved(&presets, &ContextPresets::presetSaved);
     presets.save(QStringLiteral("Work"));
     ASSERT_TRUE(settle([&] { return saved.count() == 1; }));
-    auto holder = fixture.session()->presetList();
-    const QString id = holder->presets()[0].id;
+    auto presetList = fixture.session()->presetList();
+    const QString id = presetList->presets()[0].id;
 
     presets.deletePreset(presetEntryPrefix + id);
-    ASSERT_TRUE(settle([&] { return holder->presets().isEmpty(); }));
-    EXPECT_FALSE(holder->activePresetId().has_value());
+    ASSERT_TRUE(settle([&] { return presetList->presets().isEmpty(); }));
+    EXPECT_FALSE(presetList->activePresetId().has_value());
 }
 
 }  // namespace

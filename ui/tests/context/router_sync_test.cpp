@@ -20,7 +20,7 @@ QCoro::Task<> markWhenDone(QCoro::Task<> task, bool* done) {
 
 class RouterSyncTest : public ::testing::Test {
 protected:
-    // Stores the sources s1..sN named "Source 1".. and starts the holders;
+    // Stores the sources s1..sN named "Source 1".. and starts the session;
     // the synchronisation is made by the test.
     void start(int count) {
         for (int i = 1; i <= count; ++i) {

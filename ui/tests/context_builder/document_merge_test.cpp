@@ -7,7 +7,7 @@
 
 #include "core/errors/failure_text.hpp"
 #include "event_wait.hpp"
-#include "features/context_builder/update_context_document_with_provider_use_case.hpp"
+#include "features/context_builder/context_document_updater.hpp"
 #include "scripted_model_provider.hpp"
 
 namespace {
@@ -87,7 +87,7 @@ protected:
     // Runs one merge to its end.
     Recording merge(const QList<Message>& history, const QString& input, const QString& document) {
         Recording recording;
-        stream = UpdateContextDocumentWithProviderUseCase(client).executeStream(history, input, ContextDocument{document});
+        stream = ContextDocumentUpdater(client).executeStream(history, input, ContextDocument{document});
         QObject::connect(stream.get(), &ContextDocumentStream::documentUpdated,
                          [&](const ContextDocument& value) { recording.documents.append(value.content); });
         QObject::connect(stream.get(), &ContextDocumentStream::finished, [&] { ++recording.finished; });
@@ -152,7 +152,7 @@ TEST_F(DocumentMerge, AModelFailureEndsTheStream) {
 }
 
 TEST_F(DocumentMerge, StoppingStopsTheModelsAnswer) {
-    stream = UpdateContextDocumentWithProviderUseCase(client).executeStream({}, "x", ContextDocument{});
+    stream = ContextDocumentUpdater(client).executeStream({}, "x", ContextDocument{});
     stream->listen();
     ASSERT_EQ(client->requests.size(), 1);
     stream->cancel();

@@ -206,7 +206,7 @@ protected:
         if (!saver) {
             saver = std::make_shared<BuiltSourceSaver>(
                 objects.contextSourceRepository(),
-                [this] { return std::make_shared<GenerateContextSummariesUseCase>(client); });
+                [this] { return std::make_shared<SourceSummaryWriter>(client); });
         }
         return saver;
     }
@@ -346,7 +346,7 @@ protected:
 TEST_P(SavingSourcesThroughAService, ACutOrBlockedSummaryIsNotStored) {
     MessageCapture capture;
     BuiltSourceSaver saver(objects.contextSourceRepository(), [this] {
-        return std::make_shared<GenerateContextSummariesUseCase>(
+        return std::make_shared<SourceSummaryWriter>(
             ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "m"), ProviderType::gpt));
     });
     waitForTask(saver.save("# Plan\nShip it.", QString("s1"), "Plan"));

@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(LocalDataDeletion, LeavesNothingDeletedInTheHoldersOrTheRouter) {
+TEST(LocalDataDeletion, LeavesNothingDeletedInTheLoadedObjectsOrTheRouter) {
     ContextFixture fixture;
     fixture.storeSource("s1", "Notes");
     fixture.storeSource("s2", "Specs");

@@ -60,7 +60,7 @@ QCoro::Task<std::optional<ContextSource>> ContextSourceRepository::get(QString i
 QCoro::Task<ContextSourceRepository::Listing> ContextSourceRepository::list(Decoding decoding) {
     // Listed before the files are read: a file made in between is read all
     // the same, and one deleted in between reads as nothing.
-    // The repository may go while the listing waits (its holder made anew):
+    // The repository may go while the listing waits (the program ending):
     // the listing keeps the store it reads and touches nothing of it after.
     const std::shared_ptr<LocalStore> store = store_;
     QStringList ids = co_await store->store().getDocumentIds(collection);

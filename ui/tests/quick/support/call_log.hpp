@@ -1,6 +1,6 @@
 #pragma once
-// What a fake was asked to do, for a screen test to check. A C++ fake of a
-// holder or a service records each call (its name and arguments); the test
+// What a fake was asked to do, for a screen test to check. A C++ fake of an
+// object or a service records each call (its name and arguments); the test
 // reads the log from QML:
 //   compare(log.count("sendMessage"), 1)
 //   compare(log.argumentsOf("sendMessage", 0)[0], "Hello")

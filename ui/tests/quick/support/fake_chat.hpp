@@ -1,5 +1,5 @@
 #pragma once
-// A stand-in for the chat's state holders in screen tests and scenes: the
+// A stand-in for the chat's objects in screen tests and scenes: the
 // open conversation's messages and the send's progress (idle, sending,
 // streaming with the answer so far, error), scripted from QML, and a call
 // log of what the screen asked of it.

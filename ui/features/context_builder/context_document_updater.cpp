@@ -1,4 +1,4 @@
-#include "features/context_builder/update_context_document_with_provider_use_case.hpp"
+#include "features/context_builder/context_document_updater.hpp"
 
 #include "core/errors/argument_error.hpp"
 #include "features/context_builder/merge_prompt.hpp"
@@ -38,7 +38,7 @@ void ContextDocumentStream::cancel() {
     }
 }
 
-std::unique_ptr<ContextDocumentStream> UpdateContextDocumentWithProviderUseCase::executeStream(
+std::unique_ptr<ContextDocumentStream> ContextDocumentUpdater::executeStream(
     const QList<Message>& history, const QString& input, const ContextDocument& document) {
     if (input.trimmed().isEmpty()) {
         return std::make_unique<ContextDocumentStream>(nullptr, true);

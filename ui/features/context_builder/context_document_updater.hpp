@@ -33,9 +33,9 @@ private:
     QString text_;
 };
 
-class UpdateContextDocumentWithProviderUseCase {
+class ContextDocumentUpdater {
 public:
-    explicit UpdateContextDocumentWithProviderUseCase(std::shared_ptr<ModelProvider> provider)
+    explicit ContextDocumentUpdater(std::shared_ptr<ModelProvider> provider)
         : provider_(std::move(provider)) {}
 
     // Fails with "Conversation text cannot be empty" for a blank input.

@@ -7,9 +7,9 @@
 #include "features/context_builder/summary_requests.hpp"
 #include "features/models/domain/model_provider.hpp"
 
-class GenerateContextSummariesUseCase {
+class SourceSummaryWriter {
 public:
-    explicit GenerateContextSummariesUseCase(std::shared_ptr<ModelProvider> provider) : provider_(std::move(provider)) {}
+    explicit SourceSummaryWriter(std::shared_ptr<ModelProvider> provider) : provider_(std::move(provider)) {}
 
     static const SummaryPrompts& prompts();
 

@@ -1,4 +1,4 @@
-#include "features/context_builder/generate_context_summaries_use_case.hpp"
+#include "features/context_builder/source_summary_writer.hpp"
 
 #include "features/models/domain/collect_response.hpp"
 
@@ -11,7 +11,7 @@ QCoro::Task<QString> trimmedAnswer(std::shared_ptr<ModelProvider> provider, QStr
 
 }  // namespace
 
-const SummaryPrompts& GenerateContextSummariesUseCase::prompts() {
+const SummaryPrompts& SourceSummaryWriter::prompts() {
     static const SummaryPrompts texts{
         {QStringLiteral("Analyze this document and create a detailed summary.\n\n"
                         "Target length: ~1500 characters (~375 tokens)\n\n"
@@ -41,7 +41,7 @@ const SummaryPrompts& GenerateContextSummariesUseCase::prompts() {
     return texts;
 }
 
-QCoro::Task<DocumentSummaries> GenerateContextSummariesUseCase::execute(QString content) {
+QCoro::Task<DocumentSummaries> SourceSummaryWriter::execute(QString content) {
     const std::shared_ptr<ModelProvider> provider = provider_;
     const TextGeneration generate = [provider](QString prompt) { return trimmedAnswer(provider, std::move(prompt)); };
     const DocumentSummaries summaries =

@@ -8,9 +8,9 @@
 
 #include "features/chat/domain/message_repository.hpp"
 
-class GetRecentContextUseCase {
+class RecentContext {
 public:
-    explicit GetRecentContextUseCase(std::shared_ptr<MessageRepository> repository)
+    explicit RecentContext(std::shared_ptr<MessageRepository> repository)
         : repository_(std::move(repository)) {}
 
     // None when there are no such messages.

@@ -8,9 +8,9 @@
 #include "features/context_builder/context_document.hpp"
 #include "features/context_builder/summary_requests.hpp"
 
-class GenerateDocumentSummariesUseCase {
+class DocumentSummaryWriter {
 public:
-    explicit GenerateDocumentSummariesUseCase(std::shared_ptr<SimpleAIService> service) : service_(std::move(service)) {}
+    explicit DocumentSummaryWriter(std::shared_ptr<SimpleAIService> service) : service_(std::move(service)) {}
 
     static const SummaryPrompts& prompts();
 

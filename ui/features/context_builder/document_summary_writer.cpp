@@ -1,6 +1,6 @@
-#include "features/context_builder/generate_document_summaries_use_case.hpp"
+#include "features/context_builder/document_summary_writer.hpp"
 
-const SummaryPrompts& GenerateDocumentSummariesUseCase::prompts() {
+const SummaryPrompts& DocumentSummaryWriter::prompts() {
     static const SummaryPrompts texts{
         {QStringLiteral(
              "Create a comprehensive, structured summary of this document.\n\n"
@@ -52,7 +52,7 @@ const SummaryPrompts& GenerateDocumentSummariesUseCase::prompts() {
     return texts;
 }
 
-QCoro::Task<DocumentSummaries> GenerateDocumentSummariesUseCase::execute(ContextDocument document) {
+QCoro::Task<DocumentSummaries> DocumentSummaryWriter::execute(ContextDocument document) {
     const std::shared_ptr<SimpleAIService> service = service_;
     const TextGeneration generate = [service](QString prompt) { return service->generateText(std::move(prompt)); };
     const DocumentSummaries summaries =

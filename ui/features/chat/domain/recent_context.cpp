@@ -1,8 +1,8 @@
-#include "features/chat/domain/get_recent_context_use_case.hpp"
+#include "features/chat/domain/recent_context.hpp"
 
 #include <QStringList>
 
-QCoro::Task<std::optional<QString>> GetRecentContextUseCase::execute() {
+QCoro::Task<std::optional<QString>> RecentContext::execute() {
     const std::shared_ptr<MessageRepository> repository = repository_;
     const QList<Message> messages = co_await repository->getRecentMessagesFromOtherProjects(3, QStringLiteral("default"), 10);
     if (messages.isEmpty()) {
@@ -11,7 +11,7 @@ QCoro::Task<std::optional<QString>> GetRecentContextUseCase::execute() {
     co_return format(messages);
 }
 
-QString GetRecentContextUseCase::format(const QList<Message>& messages) {
+QString RecentContext::format(const QList<Message>& messages) {
     const QString rule = QString(80, QLatin1Char('='));
     const QString thin = QString(80, QLatin1Char('-'));
     QStringList lines{rule,
