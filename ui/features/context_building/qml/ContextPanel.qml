@@ -94,30 +94,39 @@ Item {
                 }
             }
 
-            ListView {
+            // The summary, the presets and the sources scroll as one column:
+            // when the part above the sources grows ("Build Context" appears,
+            // a preset is saved), what is below moves down and the top stays
+            // where the user left it.
+            Flickable {
                 id: sourceList
                 objectName: "sourceList"
                 x: Theme.spacingM
                 y: header.height
                 width: parent.width - 2 * Theme.spacingM
                 height: parent.height - header.height
-                topMargin: Theme.spacingM
-                bottomMargin: Theme.spacingM
+                contentHeight: column.height
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                model: ContextSession.sources
-                // Qt 6.4's qmllint does not see the document's ids from the
-                // list's header and delegates; the bindings below are sound.
-                // qmllint disable unqualified
-                header: ContextPanelHeader {
+
+                Column {
+                    id: column
                     width: sourceList.width
-                    onBuildContextRequested: panel.openContextBuilder("", "")
+                    topPadding: Theme.spacingM
+                    bottomPadding: Theme.spacingM
+
+                    ContextPanelHeader {
+                        width: column.width
+                        onBuildContextRequested: panel.openContextBuilder("", "")
+                    }
+                    Repeater {
+                        model: ContextSession.sources
+                        delegate: ContextListTile {
+                            width: column.width
+                            onEditRequested: (sourceId, sourceName) => panel.openContextBuilder(sourceId, sourceName)
+                        }
+                    }
                 }
-                delegate: ContextListTile {
-                    width: ListView.view.width
-                    onEditRequested: (sourceId, sourceName) => panel.openContextBuilder(sourceId, sourceName)
-                }
-                // qmllint enable unqualified
                 ScrollBar.vertical: ScrollBar {}
             }
         }

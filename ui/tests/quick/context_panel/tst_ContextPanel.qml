@@ -4,8 +4,9 @@ import Brevantis
 import BrevantisTesting
 
 // The panel's frame over the real holders: the token summary and "Build
-// Context" by what is included, the empty state, the slide that reverses
-// from where it is, and the session statistics with nothing counted yet.
+// Context" by what is included, a top that stays while it grows, the empty
+// state, the slide that reverses from where it is, and the session
+// statistics with nothing counted yet.
 Item {
     id: root
     width: 420
@@ -90,6 +91,52 @@ Item {
             const panel = showPanel("anonymous")
             tryVerify(() => findChild(panel, "buildContextButton").visible)
             compare(findChild(panel, "tokenTotals").text, "0 / 1000.0k")
+        }
+
+        // With more sources than fit, what grows above them ("Build
+        // Context", a saved preset) pushes the sources down: the token
+        // summary stays where the user left it.
+        function test_topStaysWhileItGrows_data() {
+            return [
+                {tag: "ticking the first source", savePreset: false, scrolled: 0},
+                {tag: "ticking the first source, scrolled a little", savePreset: false, scrolled: 30},
+                {tag: "saving a preset", savePreset: true, scrolled: 0},
+            ]
+        }
+
+        function test_topStaysWhileItGrows(data) {
+            fixture.storeDocument("context_mode_preference/mode", JSON.stringify({value: "none"}))
+            for (let i = 0; i < 12; ++i)
+                fixture.storeSource("s" + i, "Source " + i, 100)
+            fixture.start()
+            tryVerify(() => fixture.settled(12))
+            const panel = createTemporaryObject(panelComponent, root, {open: true})
+            tryCompare(panel, "revealed", 1)
+            tryVerify(() => findChild(panel, "sourceTile_s0") !== null)
+            const build = findChild(panel, "buildContextButton")
+            const tick = () => mouseClick(findChild(findChild(panel, "sourceTile_s0"), "includeCheckBox"))
+            if (data.savePreset) {
+                tick()
+                tryCompare(build, "visible", true)
+            }
+            findChild(panel, "sourceList").contentY += data.scrolled
+            const totals = findChild(panel, "tokenTotals")
+            const top = totals.mapToItem(panel, 0, 0).y
+
+            if (data.savePreset) {
+                mouseClick(findChild(panel, "newPresetButton"))
+                const field = findChild(panel, "presetNameField")
+                tryCompare(field, "activeFocus", true)
+                field.text = "Mine"
+                keyClick(Qt.Key_Return)
+                tryVerify(() => findChild(panel, "newPresetButton").visible)
+                compare(fixture.presetNames(), ["Mine"])
+            } else {
+                tick()
+                tryCompare(build, "visible", true)
+            }
+            waitForRendering(panel)
+            compare(totals.mapToItem(panel, 0, 0).y, top)
         }
 
         function test_emptyStateWithoutSources() {

@@ -48,7 +48,7 @@ Item {
             const list = findChild(panel, "sourceList")
             tryVerify(() => findChild(panel, "sourceTile_c") !== null)
             const top = list.contentY
-            list.positionViewAtEnd()
+            list.contentY = list.contentHeight - list.height
             tryVerify(() => list.contentY > top, 5000, "the list scrolled")
             const tile = findChild(panel, "sourceTile_b")
             tryCompare(tile, "shownWeight", 0.42, 5000, "the bar has reached the assembly's weight")
