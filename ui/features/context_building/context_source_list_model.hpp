@@ -25,6 +25,7 @@ public:
         MutedRole,
         SoloedRole,
         OverflowedRole,  // locked but left out of the last assembly for lack of room
+        SilencedRole,    // left out of the next message because another source is soloed
     };
     Q_ENUM(Role)
 

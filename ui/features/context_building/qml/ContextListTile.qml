@@ -20,6 +20,7 @@ Item {
     required property bool muted
     required property bool soloed
     required property bool overflowed
+    required property bool silenced
 
     // The weight the bar shows, moving towards the last weight.
     property real shownWeight: 0
@@ -148,6 +149,7 @@ Item {
                 muted: tile.muted
                 soloed: tile.soloed
                 overflowed: tile.overflowed
+                silenced: tile.silenced
             }
         }
     }

@@ -5,7 +5,8 @@ import Brevantis
 // the locked relevance, else the weight of the last assembly), the M and S
 // buttons, and a bar that locks the shown weight on a single tap, unlocks on
 // a double tap and sets the lock by a horizontal drag. The gestures keep
-// their grab inside a scrolling list; a muted source ignores them.
+// their grab inside a scrolling list; a muted source ignores them. A muted
+// source, and one silenced by another's solo, shows its bar grey.
 Column {
     id: mixer
 
@@ -17,6 +18,7 @@ Column {
     required property bool muted
     required property bool soloed
     required property bool overflowed
+    required property bool silenced
 
     property bool dragging: false
     property real dragValue: 0
@@ -27,7 +29,7 @@ Column {
     readonly property real shownValue: dragging || settling ? dragValue : locked ? lockedRelevance : weight
 
     function barColor() {
-        if (muted)
+        if (muted || silenced)
             return Theme.mixerMuted
         if (overflowed)
             return Theme.mixerOverflow
@@ -37,7 +39,7 @@ Column {
     }
 
     function textColor() {
-        if (muted)
+        if (muted || silenced)
             return Theme.mixerMuted
         if (overflowed)
             return Theme.mixerOverflow
@@ -98,9 +100,20 @@ Column {
             onClicked: ContextSession.toggleSolo(mixer.sourceId)
         }
         Item { width: 8; height: 1 }
+        // As wide as the widest value, so that the buttons before it stay
+        // put while the value changes.
+        TextMetrics {
+            id: widestPercent
+            text: "100%"
+            font.family: percent.font.family
+            font.pixelSize: percent.font.pixelSize
+            font.weight: Font.Bold
+        }
         Text {
             id: percent
             objectName: "percentText"
+            width: Math.ceil(widestPercent.advanceWidth)
+            horizontalAlignment: Text.AlignRight
             text: ContextPanelRules.percentText(mixer.shownValue)
             color: mixer.textColor()
             font.pixelSize: Theme.labelSmall
