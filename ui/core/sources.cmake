@@ -80,6 +80,7 @@ list(APPEND APP_QML
   core/presentation/qml/MarkdownView.qml
   core/presentation/qml/NoticeBox.qml
   core/presentation/qml/OutlinedButton.qml
+  core/presentation/qml/Scrim.qml
   core/presentation/qml/SnackBarHost.qml
   core/theme/qml/Theme.qml
 )

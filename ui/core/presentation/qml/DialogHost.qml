@@ -24,6 +24,7 @@ Dialog {
     topPadding: Theme.spacingM
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: DialogSurface {}
+    Overlay.modal: Scrim {}
 
     onQuestionChanged: if (question.title !== undefined) open()
     onAboutToShow: answer = undefined

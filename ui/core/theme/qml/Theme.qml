@@ -25,6 +25,11 @@ QtObject {
     readonly property color textOnAccent: "#FFFFFF"
 
     // Per theme.
+    // Text in the accent's hue: the accent itself reads on the dark grounds
+    // but is too pale for text on the light ones (4.5:1 at least on both).
+    readonly property color accentText: dark ? accent : "#0E7490"
+    // What a modal dialog lays over the page: a dimming in both themes.
+    readonly property color scrim: dark ? "#99000000" : "#99303030"
     readonly property color textPrimary: dark ? "#F1F5F9" : "#0F172A"
     readonly property color textSecondary: dark ? "#94A3B8" : "#475569"
     readonly property color background: dark ? "#0B1220" : "#F8FAFC"

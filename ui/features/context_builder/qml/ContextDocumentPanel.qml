@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Controls.Material
 import Brevantis
 
 // The builder's document as it is built, live while the model streams it,
@@ -54,6 +55,8 @@ Rectangle {
             objectName: "documentTabs"
             Layout.fillWidth: true
             visible: !ContextBuilder.documentEmpty
+            // The chosen tab's label is text in the accent's hue.
+            Material.accent: Theme.accentText
             // Fixed buttons, so that relabelling keeps the chosen tab.
             Repeater {
                 model: 4

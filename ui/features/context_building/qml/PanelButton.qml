@@ -10,7 +10,7 @@ Button {
     property string iconName
     property bool filled: false
 
-    readonly property color inkColor: filled ? Theme.textOnFilledButton : Theme.accent
+    readonly property color inkColor: filled ? Theme.textOnFilledButton : Theme.accentText
 
     implicitHeight: 40
     hoverEnabled: true

@@ -43,6 +43,7 @@ Dialog {
     padding: Theme.spacingL
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: DialogSurface {}
+    Overlay.modal: Scrim {}
     onOpened: keyField.forceActiveFocus()
     onClosed: {
         keyField.text = ""

@@ -24,7 +24,7 @@ ColumnLayout {
             objectName: "apiKeyPageLink"
             Layout.fillWidth: true
             text: pageLink.link
-            color: Theme.accent
+            color: Theme.accentText
             elide: Text.ElideMiddle
             Accessible.role: Accessible.Link
             Accessible.name: pageLink.link

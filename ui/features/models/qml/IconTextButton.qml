@@ -11,7 +11,7 @@ Button {
 
     property string iconName
     property bool filled: false
-    readonly property color ink: filled ? Theme.textOnFilledButton : Theme.accent
+    readonly property color ink: filled ? Theme.textOnFilledButton : Theme.accentText
 
     highlighted: filled
     flat: !filled

@@ -22,6 +22,7 @@ Dialog {
     width: Math.min(460, parent ? parent.width - 2 * Theme.spacingL : 460)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: DialogSurface {}
+    Overlay.modal: Scrim {}
 
     padding: Theme.spacingL
 

@@ -22,6 +22,7 @@ Dialog {
     padding: Theme.spacingL
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: DialogSurface {}
+    Overlay.modal: Scrim {}
 
     Component.onCompleted: ModelSelection.loadAvailableModels()
 

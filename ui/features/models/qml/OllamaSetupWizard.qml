@@ -17,6 +17,7 @@ Dialog {
     padding: Theme.spacingL
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: DialogSurface {}
+    Overlay.modal: Scrim {}
 
     // qmllint disable deferred-property-id
     // (the panels are reached by id; the content is made with the dialog)

@@ -80,13 +80,13 @@ Rectangle {
             Layout.fillWidth: true
             spacing: Theme.spacingS
 
-            IconButton {
+            OutlinedButton {
                 objectName: "testButton"
                 enabled: card.canTest
                 text: card.testing ? qsTr("Testing...") : qsTr("Test Connection")
                 iconName: "check_circle_outline"
                 busy: card.testing
-                contentColor: enabled ? Theme.accent : Theme.muted
+                contentColor: enabled ? Theme.accentText : Theme.muted
                 onClicked: card.testConnection()
             }
             FilledButton {

@@ -20,6 +20,7 @@ Dialog {
     padding: Theme.spacingL
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: DialogSurface {}
+    Overlay.modal: Scrim {}
     onOpened: forceActiveFocus()
 
     header: RowLayout {

@@ -1,0 +1,8 @@
+import QtQuick
+import Brevantis
+
+// What a modal dialog lays over the page. The style's own washes a dark
+// page pale grey; this dims it in both themes.
+Rectangle {
+    color: Theme.scrim
+}
