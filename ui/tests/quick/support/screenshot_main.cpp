@@ -1,18 +1,23 @@
 // Writes screenshots of a scene (a QML file whose root is a page) inside the
 // application's window, at 1400x900 and 1000x700, light and dark:
 //   ui_screenshot <scene.qml> <output directory> <name>
-// gives <name>-1400x900-light.png and so on. Runs on the offscreen platform
+// gives <name>-1400x900-light.png and so on. Each shot is taken once the
+// scene has come to rest, and the tool fails when it does not. Runs on the offscreen platform
 // unless another is set (for example xcb under Xvfb).
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExpression>
+#include <QQmlProperty>
 #include <QQmlContext>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
@@ -34,13 +39,112 @@ struct Shot {
 };
 
 constexpr Shot shots[] = {{1400, 900, false}, {1400, 900, true}, {1000, 700, false}, {1000, 700, true}};
-// Long enough for the entrance and theme animations to end.
-constexpr int settleMs = 900;
+// How often the scene is looked at, how many looks in a row must find it
+// still (a timer that fires may start the next animation), and how long a
+// scene may take to come to rest on a busy machine before the tool gives up.
+constexpr int lookIntervalMs = 20;
+constexpr int stillLooksNeeded = 5;
+constexpr int settleLimitMs = 30000;
+// A running one-shot timer this short is a step still to come: a scene's
+// next change or a page's short pause; longer ones (a snack bar's lifetime)
+// are not. A repeating timer this fast is a scene polling for its data;
+// slower ones (a text cursor's blink) go on for ever.
+constexpr int pendingTimerMs = 1000;
+constexpr int pollingTimerMs = 100;
+// Image.Loading and Loader.Loading.
+constexpr int loadingStatus = 2;
 
-void settle() {
-    QEventLoop loop;
-    QTimer::singleShot(settleMs, &loop, &QEventLoop::quit);
-    loop.exec();
+QString describe(const QObject* object) {
+    const QString name = object->objectName();
+    return QString::fromLatin1(object->metaObject()->className()) + (name.isEmpty() ? QString() : u' ' + name);
+}
+
+// Every object of the window's scene. A page that a StackView made has no
+// QObject parent, so the walk follows the item tree as well.
+QSet<QObject*> sceneObjects(QQuickWindow* window) {
+    QSet<QObject*> seen;
+    QList<QObject*> pending{window, window->contentItem()};
+    while (!pending.isEmpty()) {
+        QObject* object = pending.takeLast();
+        if (object == nullptr || seen.contains(object))
+            continue;
+        seen.insert(object);
+        pending.append(object->children());
+        if (auto* item = qobject_cast<QQuickItem*>(object)) {
+            for (QQuickItem* child : item->childItems())
+                pending.append(child);
+        }
+    }
+    return seen;
+}
+
+// Whether the object belongs to an item that is not shown: what moves
+// there cannot be seen, and an animator on a hidden item never finishes.
+bool hidden(const QObject* object) {
+    for (; object != nullptr; object = object->parent()) {
+        if (const auto* item = qobject_cast<const QQuickItem*>(object))
+            return !item->isVisible();
+    }
+    return false;
+}
+
+// Animation.Infinite: the animation keeps any negative loop count as -1.
+bool endless(const QObject* animation) {
+    return animation->property("loops").toInt() < 0;
+}
+
+// A Behavior is at rest once its property holds the value it was last given.
+bool behaviourMoving(const QObject* behaviour) {
+    const QVariant target = behaviour->property("targetValue");
+    const auto property = behaviour->property("targetProperty").value<QQmlProperty>();
+    return target.isValid() && property.isValid() && property.read() != target;
+}
+
+// What in the scene still moves or loads: a finite animation or a
+// transition that runs, a Behavior short of its target, an image or loader
+// still loading, a short timer still to fire. Endless animations (spinners,
+// the typing dots) and a cursor's blink never rest and are not waited for.
+QStringList stillMoving(QQuickWindow* window) {
+    QStringList moving;
+    for (QObject* object : sceneObjects(window)) {
+        if (hidden(object))
+            continue;
+        bool busy = false;
+        if (object->inherits("QQuickAbstractAnimation")) {
+            busy = object->property("running").toBool() && !object->property("paused").toBool()
+                   && !endless(object);
+        } else if (object->inherits("QQuickTransition")) {
+            busy = object->property("running").toBool();
+        } else if (object->inherits("QQuickBehavior")) {
+            busy = behaviourMoving(object);
+        } else if (object->inherits("QQuickImageBase") || object->inherits("QQuickLoader")) {
+            busy = object->property("status").toInt() == loadingStatus;
+        } else if (object->inherits("QQmlTimer")) {
+            const int limit = object->property("repeat").toBool() ? pollingTimerMs : pendingTimerMs;
+            busy = object->property("running").toBool() && object->property("interval").toInt() <= limit;
+        }
+        if (busy)
+            moving.append(describe(object));
+    }
+    return moving;
+}
+
+// Waits until the scene has been still for a few looks in a row; false,
+// with what still moves, when it does not come to rest within the limit.
+bool settle(QQuickWindow* window, QStringList* moving) {
+    QElapsedTimer clock;
+    clock.start();
+    int stillLooks = 0;
+    while (stillLooks < stillLooksNeeded) {
+        if (clock.elapsed() > settleLimitMs)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(lookIntervalMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        *moving = stillMoving(window);
+        stillLooks = moving->isEmpty() ? stillLooks + 1 : 0;
+    }
+    return true;
 }
 
 }  // namespace
@@ -75,7 +179,12 @@ int main(int argc, char** argv) {
     for (const Shot& shot : shots) {
         theme->setProperty("dark", shot.dark);
         window->resize(shot.width, shot.height);
-        settle();
+        QStringList moving;
+        if (!settle(window, &moving)) {
+            std::fprintf(stderr, "%s at %dx%d did not come to rest within %d ms; still moving: %s\n",
+                         qPrintable(name), shot.width, shot.height, settleLimitMs, qPrintable(moving.join(u", ")));
+            return 1;
+        }
         const QString file = output.filePath(QStringLiteral("%1-%2x%3-%4.png")
                                                  .arg(name)
                                                  .arg(shot.width)
