@@ -14,6 +14,9 @@ class SnackBars : public QObject {
     // {text, kind, durationMs} of the snack being shown; empty when none.
     Q_PROPERTY(QVariantMap current READ current NOTIFY currentChanged)
     Q_PROPERTY(int queued READ queued NOTIFY currentChanged)
+    // The height at the window's bottom that a snack bar keeps clear of: the
+    // page shown sets it while it has its input card there.
+    Q_PROPERTY(qreal bottomClearance MEMBER bottomClearance_ NOTIFY bottomClearanceChanged)
 
 public:
     enum Kind { Info, Success, Error };
@@ -31,6 +34,7 @@ public:
 
 signals:
     void currentChanged();
+    void bottomClearanceChanged();
 
 private:
     struct Snack {
@@ -39,4 +43,5 @@ private:
         int durationMs;
     };
     std::deque<Snack> queue_;  // front is shown
+    qreal bottomClearance_ = 0;
 };

@@ -103,6 +103,15 @@ Page {
     }
     StackView.onActivated: focusInput()
 
+    // Snack bars float above the input card rather than over it, while
+    // this page is shown.
+    Binding {
+        target: SnackBars
+        property: "bottomClearance"
+        value: input.height
+        when: page.visible
+    }
+
     RowLayout {
         anchors.fill: parent
         spacing: 0

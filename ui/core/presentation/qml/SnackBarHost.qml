@@ -2,7 +2,8 @@ import QtQuick
 import Brevantis
 
 // The window's snack bar: shows the head of SnackBars' queue, floating at the
-// bottom centre, for its duration, then asks for the next one.
+// bottom centre (above the page's input card), for its duration, then asks
+// for the next one.
 Item {
     id: host
 
@@ -28,7 +29,7 @@ Item {
         Accessible.name: host.showing ? host.snack.text : ""
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: Theme.spacingL
+        anchors.bottomMargin: Theme.spacingL + SnackBars.bottomClearance
         width: Math.min(row.implicitWidth + 2 * Theme.spacingM, host.width - 2 * Theme.spacingL)
         height: row.implicitHeight + 2 * Theme.spacingS + 4
         radius: Theme.radiusM

@@ -6,7 +6,8 @@ import BrevantisTesting
 
 // The home page's flows against a recording chat: sending (with the router
 // resynchronised first when context is carried), streaming, cancelling by
-// typing, retry and regenerate, the panel shortcut and the column width.
+// typing, retry and regenerate, the panel shortcut, the column width and
+// snack bars clear of the input card.
 Item {
     id: root
     width: 1400
@@ -40,6 +41,9 @@ Item {
     }
 
     DialogHost {}
+    SnackBarHost {
+        id: snackHost
+    }
 
     TestCase {
         id: test
@@ -211,6 +215,17 @@ Item {
             compare(chat.log.argumentsOf("toggleSource", 0), ["virtual-global-context"])
             verify(globalChip.selected && !anonymousChip.selected)
             verify(field.activeFocus)
+        }
+
+        function test_snackBarsFloatAboveTheInputCard() {
+            SnackBars.show("Message copied to clipboard", SnackBars.Success, 60000)
+            const bar = findChild(snackHost, "snackBar")
+            const input = findChild(scene.page, "chatInput")
+            const cardTop = input.mapToItem(root, 0, input.cardMargin).y
+            tryVerify(() => bar.visible)
+            verify(bar.mapToItem(root, 0, bar.height).y <= cardTop,
+                   "the snack bar ends at " + bar.mapToItem(root, 0, bar.height).y + ", the card starts at " + cardTop)
+            SnackBars.finished()
         }
     }
 }
