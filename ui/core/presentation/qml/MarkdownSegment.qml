@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Brevantis
 
 // One segment of MarkdownView: prose (kind "text", its html), a code block
@@ -42,27 +43,46 @@ Item {
         id: box
         visible: segment.isCode
         width: Math.min(code.implicitWidth + 2 * Theme.spacingM, segment.maxWidth)
-        height: code.implicitHeight + 2 * Theme.spacingM
+        height: codeView.height + 2 * Theme.spacingM
         radius: Theme.radiusM
         color: segment.codeGround
         border.color: Theme.border
         border.width: 1
         clip: true
 
-        TextEdit {
-            id: code
+        // A long line scrolls sideways rather than wrapping, so that every
+        // line keeps its indentation. The bar under the code scrolls it; a
+        // drag over the code selects text.
+        Flickable {
+            id: codeView
+            objectName: "codeView"
+            readonly property bool scrolls: contentWidth > width
+
             x: Theme.spacingM
             y: Theme.spacingM
             width: box.width - 2 * Theme.spacingM
-            text: segment.text
-            textFormat: TextEdit.PlainText
-            readOnly: true
-            selectByMouse: true
-            wrapMode: TextEdit.WrapAnywhere
-            color: segment.textColor
-            selectionColor: Theme.accent
-            font.family: Theme.monoFamily
-            font.pixelSize: Theme.bodyMedium
+            height: code.implicitHeight + (scrolls ? sideways.height : 0)
+            contentWidth: code.implicitWidth
+            contentHeight: code.implicitHeight
+            interactive: false
+            clip: true
+
+            TextEdit {
+                id: code
+                text: segment.text
+                textFormat: TextEdit.PlainText
+                readOnly: true
+                selectByMouse: true
+                color: segment.textColor
+                selectionColor: Theme.accent
+                font.family: Theme.monoFamily
+                font.pixelSize: Theme.bodyMedium
+            }
+
+            ScrollBar.horizontal: ScrollBar {
+                id: sideways
+                policy: codeView.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            }
         }
     }
 }
