@@ -21,8 +21,9 @@ Item {
 
     NoticeBox {
         id: box
-        x: Theme.spacingM
-        width: banner.width - 2 * Theme.spacingM
+        // As wide as the error banner and the input card below.
+        x: Theme.spacingXl
+        width: banner.width - 2 * Theme.spacingXl
         tone: NoticeBox.Warning
         iconName: "cloud_off"
         title: qsTr("No Internet Connection")
