@@ -39,6 +39,7 @@ Rectangle {
     }
 
     RowLayout {
+        id: left
         objectName: "topBarLeft"
         x: Theme.spacingM
         width: picker.x - bar.pickerGap - x
@@ -54,6 +55,7 @@ Rectangle {
             onClicked: bar.sidebarToggled()
         }
         Image {
+            id: logo
             objectName: "brandingLogo"
             visible: bar.showsBranding
             source: "qrc:/Brevantis/assets/brevantis.png"
@@ -63,12 +65,16 @@ Rectangle {
             Layout.preferredHeight: 32
             fillMode: Image.PreserveAspectFit
         }
+        // Shown whole or not at all: a name cut to its first letters reads
+        // as another one. Its room is what the toggle, the logo and the
+        // three gaps of the row (the filler at the end has one) leave.
         Text {
             objectName: "brandingName"
             visible: bar.showsBranding
+                     && left.width >= sidebarToggle.implicitWidth + logo.Layout.preferredWidth + 3 * left.spacing
+                        + implicitWidth
             Layout.fillWidth: true
             text: "Brevantis"
-            elide: Text.ElideRight
             maximumLineCount: 1
             color: Theme.textPrimary
             font.family: Theme.displayFamily

@@ -193,5 +193,23 @@ Item {
             verify(!findChild(bar, "brandingName").visible)
             verify(findChild(bar, "sidebarToggle").visible)
         }
+
+        // Between "room for the branding" and "room for all of it", the logo
+        // shows alone: the name is never cut to its first letters.
+        function test_brandingNameIsWholeOrHidden() {
+            const bar = findChild(scene.page, "chatTopBar")
+            const name = findChild(bar, "brandingName")
+            let shown = 0
+            for (let width = 760; width <= 1400; width += 20) {
+                scene.width = width
+                waitForRendering(bar)
+                if (!name.visible)
+                    continue
+                ++shown
+                verify(name.width >= name.implicitWidth - 0.5,
+                       width + ": the name is " + name.width + " of " + name.implicitWidth + " wide")
+            }
+            verify(shown > 0, "the name shows where there is room")
+        }
     }
 }
