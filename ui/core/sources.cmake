@@ -67,6 +67,7 @@ list(APPEND LIBRARY_SOURCES
 list(APPEND APP_QML
   core/presentation/qml/BubblePath.qml
   core/presentation/qml/BubbleShape.qml
+  core/presentation/qml/CentredFlow.qml
   core/presentation/qml/DialogFooter.qml
   core/presentation/qml/DialogHost.qml
   core/presentation/qml/DialogSurface.qml

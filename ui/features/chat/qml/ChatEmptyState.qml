@@ -61,15 +61,11 @@ Flickable {
             font.pixelSize: Theme.bodyLarge
         }
         Item { width: 1; height: 64 }
-        Flow {
-            id: chips
-            // Centred: the flow is as wide as its widest row.
-            width: Math.min(parent.width, globalChip.width + anonymousChip.width + createChip.width + 2 * spacing)
-            anchors.horizontalCenter: parent.horizontalCenter
+        CentredFlow {
+            width: parent.width
             spacing: Theme.spacingM
 
             SuggestionChip {
-                id: globalChip
                 objectName: "globalContextChip"
                 iconName: "public"
                 text: qsTr("Global Context")
@@ -80,7 +76,6 @@ Flickable {
                 }
             }
             SuggestionChip {
-                id: anonymousChip
                 objectName: "anonymousModeChip"
                 iconName: "privacy_tip"
                 text: qsTr("Anonymous Mode")
@@ -91,7 +86,6 @@ Flickable {
                 }
             }
             SuggestionChip {
-                id: createChip
                 objectName: "createContextChip"
                 iconName: "add_circle_outline"
                 text: qsTr("Create new context")
