@@ -83,7 +83,8 @@ Page {
             ChatInput {
                 id: input
                 Layout.fillWidth: true
-                Layout.margins: Theme.spacingM
+                // In line with the bubbles of the list below.
+                cardMargin: Theme.spacingL
                 contextBuilding: true
                 documentTitle: ContextBuilder.documentTitle
                 onSendRequested: {

@@ -19,6 +19,8 @@ Item {
     property alias text: field.text
     // The field grows with its text up to this height, then scrolls.
     property real maximumFieldHeight: 240
+    // The room around the card, so that it lines up with the page's bubbles.
+    property real cardMargin: Theme.spacingXl
 
     signal sendRequested
     signal stopRequested
@@ -40,7 +42,7 @@ Item {
             sendRequested()
     }
 
-    implicitHeight: card.height + 2 * Theme.spacingXl
+    implicitHeight: card.height + 2 * cardMargin
 
     BubbleShape {
         anchors.fill: card
@@ -52,9 +54,9 @@ Item {
 
     Item {
         id: card
-        x: Theme.spacingXl
-        y: Theme.spacingXl
-        width: input.width - 2 * Theme.spacingXl
+        x: input.cardMargin
+        y: input.cardMargin
+        width: input.width - 2 * input.cardMargin
         height: column.implicitHeight + 2 * Theme.spacingM
 
         ColumnLayout {

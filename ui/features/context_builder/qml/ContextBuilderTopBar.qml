@@ -14,6 +14,10 @@ Rectangle {
     signal backRequested
     signal deleteRequested
 
+    // Icon buttons no wider than their icon needs: in the smallest window
+    // the room they leave goes to the model's name.
+    readonly property int toolButtonWidth: 36
+
     implicitHeight: 64
     color: Theme.surface
 
@@ -27,6 +31,7 @@ Rectangle {
 
         ToolButton {
             objectName: "backButton"
+            implicitWidth: bar.toolButtonWidth
             contentItem: Icon { name: "arrow_back"; size: 22; color: Theme.textPrimary }
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Back to chat")
@@ -54,6 +59,7 @@ Rectangle {
         Item { Layout.fillWidth: true }
         ToolButton {
             objectName: "deleteButton"
+            implicitWidth: bar.toolButtonWidth
             visible: bar.canDelete
             contentItem: Icon { name: "delete_outline"; size: 22; color: Theme.errorText }
             ToolTip.visible: hovered
@@ -65,8 +71,8 @@ Rectangle {
             id: done
             objectName: "doneButton"
             text: qsTr("Done")
-            leftPadding: Theme.spacingM
-            rightPadding: Theme.spacingM
+            leftPadding: Theme.spacingS + Theme.spacingXs
+            rightPadding: Theme.spacingS + Theme.spacingXs
             background: Rectangle {
                 implicitHeight: 40
                 radius: Theme.radiusL

@@ -26,6 +26,8 @@ Rectangle {
             running: strip.busy
             Layout.preferredWidth: 20
             Layout.preferredHeight: 20
+            // The style's padding would leave a ring a few pixels across.
+            padding: 0
         }
         Icon {
             visible: !strip.busy
