@@ -26,20 +26,18 @@ Item {
             openAi.edit("sk-proj-good-key")
             openAi.testConnection()
             services.answerKeyTest(true)
-            scrollTimer.start()
+            scene.scroller = find(loader.item, "settingsScroller").contentItem
         }
     }
 
-    Timer {
-        id: scrollTimer
-        // Again and again: the window is resized between the screenshots.
-        interval: 50
-        repeat: true
-        onTriggered: {
-            const scroller = find(loader.item, "settingsScroller")
-            const flick = scroller.contentItem
-            flick.contentY = Math.max(0, (flick.contentHeight - flick.height) * scene.scrolledTo)
-        }
+    // The page's scroller, kept at the same fraction of its range as the
+    // window is resized between the screenshots.
+    property Flickable scroller: null
+    Binding {
+        when: scene.scroller !== null
+        target: scene.scroller
+        property: "contentY"
+        value: scene.scroller ? Math.max(0, (scene.scroller.contentHeight - scene.scroller.height) * scene.scrolledTo) : 0
     }
 
     function find(item, name) {
