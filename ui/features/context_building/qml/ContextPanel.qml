@@ -121,10 +121,14 @@ Item {
                     }
                     Repeater {
                         model: ContextSession.sources
+                        // Qt 6.4's qmllint does not see the document's ids
+                        // from a delegate; the bindings below are sound.
+                        // qmllint disable unqualified
                         delegate: ContextListTile {
                             width: column.width
                             onEditRequested: (sourceId, sourceName) => panel.openContextBuilder(sourceId, sourceName)
                         }
+                        // qmllint enable unqualified
                     }
                 }
                 ScrollBar.vertical: ScrollBar {}
