@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Brevantis
 
-// The theme, a markdown text with code, and a snack bar, for a look at the
-// foundation in both themes.
+// The theme, a markdown text with code (one line wider than its box), and a
+// snack bar, for a look at the foundation in both themes.
 Page {
     background: Rectangle { color: Theme.background }
 
@@ -23,7 +23,7 @@ Page {
             markdown: "# Heading one\n## Heading two\n### Heading three\n\nBody text with `inline code`, **bold**, "
                       + "*italic* and a [link](https://example.com) that does nothing.\n\n"
                       + "> A quoted line.\n\n- first item\n- second item\n\n"
-                      + "```cpp\nint main() {\n    return 0;\n}\n```\n\n<b>raw html stays text</b> ![img](https://example.com/x.png)"
+                      + "```cpp\nint main() {\n    std::puts(\"a line long enough to run past the box, which scrolls sideways and keeps the indentation\");\n    return 0;\n}\n```\n\n<b>raw html stays text</b> ![img](https://example.com/x.png)"
         }
     }
 
