@@ -91,32 +91,36 @@ TEST_F(ContextSessionTest, MuteAndSoloWorkOnAMutedSource) {
     EXPECT_TRUE(settle([&] { return !selection->settings().isMuted("a"); }));
 }
 
-// The sources section reads by role; a solo is a change of one row, so the
-// other tiles keep their delegates.
-TEST_F(ContextSessionTest, ASoloShowsAsAChangeOfItsSourcesRowAlone) {
+// The sources section reads by role; a solo changes rows in place (its own,
+// and those of the sources it leaves out, which show as silenced), so every
+// tile keeps its delegate.
+TEST_F(ContextSessionTest, ASoloChangesRowsInPlaceAndSilencesTheOthers) {
     ContextSession& sources = *fixture.session();
     ContextSession& mixer = sources;
     ContextSourceListModel& rows = *sources.sources();
     ASSERT_TRUE(settle([&] { return rows.count() == 2; }));
+    const QModelIndex a = rows.index(rows.indexOf("a"));
     const QModelIndex b = rows.index(rows.indexOf("b"));
     EXPECT_EQ(rows.roleNames().value(ContextSourceListModel::SoloedRole), "soloed");
+    EXPECT_EQ(rows.roleNames().value(ContextSourceListModel::SilencedRole), "silenced");
     EXPECT_EQ(rows.data(b, ContextSourceListModel::DisplayNameRole).toString(), "Spec");
     EXPECT_EQ(rows.data(b, ContextSourceListModel::TokenCountRole).toLongLong(), 250);
     EXPECT_TRUE(rows.data(b, ContextSourceListModel::IncludedRole).toBool());
     EXPECT_FALSE(rows.data(b, ContextSourceListModel::SoloedRole).toBool());
+    EXPECT_FALSE(rows.data(a, ContextSourceListModel::SilencedRole).toBool());
 
-    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
     QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
     QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
     mixer.toggleSolo("b");
     ASSERT_TRUE(settle([&] { return rows.data(b, ContextSourceListModel::SoloedRole).toBool(); }));
     EXPECT_EQ(reset.count(), 0);
     EXPECT_EQ(removed.count(), 0);
-    for (const QList<QVariant>& change : changed) {
-        EXPECT_EQ(change[0].toModelIndex().row(), b.row());
-        EXPECT_EQ(change[1].toModelIndex().row(), b.row());
-    }
-    EXPECT_FALSE(rows.data(rows.index(rows.indexOf("a")), ContextSourceListModel::SoloedRole).toBool());
+    EXPECT_FALSE(rows.data(a, ContextSourceListModel::SoloedRole).toBool());
+    EXPECT_TRUE(rows.data(a, ContextSourceListModel::SilencedRole).toBool());
+    EXPECT_FALSE(rows.data(b, ContextSourceListModel::SilencedRole).toBool());
+
+    mixer.toggleSolo("b");
+    EXPECT_TRUE(settle([&] { return !rows.data(a, ContextSourceListModel::SilencedRole).toBool(); }));
 }
 
 TEST_F(ContextSessionTest, TheSessionSplitsTheListAndSumsTheIncludedTokens) {
