@@ -42,9 +42,9 @@ QByteArray body(const Format& format) {
     for (int i = 0; i < kEvents; ++i) {
         bytes += format.line(i);
     }
-    if (format.type == ProviderType::ollama) {
-        bytes += "{\"response\":\"\",\"done\":true}\n";
-    }
+    // Each service's closing signal: without it the answer would fail as unfinished.
+    bytes += format.type == ProviderType::ollama ? QByteArray("{\"response\":\"\",\"done\":true}\n")
+                                                 : QByteArray("event: message_stop\ndata: {\"type\":\"message_stop\"}\n\n");
     return bytes;
 }
 
@@ -98,7 +98,7 @@ double rawTransport(FakeHttpServer& server, const Format& format) {
 // Microseconds per line for the parse step alone (no network, no signals).
 double parseOnly() {
     const EventFormat format{
-        QStringLiteral("Claude API error: "), true,
+        QStringLiteral("Claude"), QStringLiteral("Claude API error: "), true,
         [](const QJsonObject& payload) {
             return payload.value(QStringLiteral("delta")).toObject().value(QStringLiteral("text")).toString();
         },

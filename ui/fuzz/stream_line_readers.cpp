@@ -20,6 +20,7 @@ namespace {
 
 const EventFormat& eventFormat() {
     static const EventFormat format{
+        QStringLiteral("Fuzz"),
         QStringLiteral("Fuzz API error: "),
         true,
         [](const QJsonObject& payload) { return payload.value(QStringLiteral("text")).toString(); },

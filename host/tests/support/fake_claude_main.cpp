@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "fake_http_server.hpp"
+#include "service_streams.hpp"
 
 namespace {
 
@@ -22,18 +23,15 @@ QByteArray textEvent(const QString& text) {
     const QJsonObject delta{{"type", "content_block_delta"},
                             {"index", 0},
                             {"delta", QJsonObject{{"type", "text_delta"}, {"text", text}}}};
-    return sseEvent(QJsonDocument(delta).toJson(QJsonDocument::Compact));
+    return serviceStreams::claudeEvent("content_block_delta", QJsonDocument(delta).toJson(QJsonDocument::Compact));
 }
 
 ScriptedResponse streamed(const QString& answer) {
     ScriptedResponse response;
     response.headers = {{"Content-Type", "text/event-stream"}};
     const qsizetype half = answer.size() / 2;
-    response.pieces = {sseEvent(R"({"type":"message_start","message":{"role":"assistant"}})"),
-                       textEvent(answer.left(half)), textEvent(answer.mid(half)),
-                       sseEvent(R"({"type":"message_delta","delta":{"stop_reason":"end_turn","stop_sequence":null},)"
-                                R"("usage":{"output_tokens":12}})"),
-                       sseEvent(R"({"type":"message_stop"})")};
+    response.pieces = {serviceStreams::claudeEvent("message_start", R"({"type":"message_start","message":{"role":"assistant"}})"),
+                       textEvent(answer.left(half)), textEvent(answer.mid(half)), serviceStreams::claudeEnd("end_turn")};
     return response;
 }
 

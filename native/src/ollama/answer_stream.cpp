@@ -44,6 +44,10 @@ void AnswerStream::finish() {
     if (reading_ && !pending_.empty()) reading_ = take_line(pending_);
     pending_.clear();
     scanned_ = 0;
+    // A receiver that went away ended the reading itself.
+    if (reading_ && !failure_ && !closed_) {
+        failure_ = Error("The answer ended before the service finished it").context("Ollama stream broke off");
+    }
 }
 
 bool AnswerStream::take_line(std::string_view line_bytes) {
@@ -56,7 +60,10 @@ bool AnswerStream::take_line(std::string_view line_bytes) {
         }
         return true;  // an empty line or other JSON: skipped
     }
-    if (piece->done) return true;  // the closing line's text is not part of the answer
+    if (piece->done) {
+        closed_ = true;
+        return true;  // the closing line's text is not part of the answer
+    }
     return sink_(piece->response);
 }
 

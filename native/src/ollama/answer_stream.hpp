@@ -28,10 +28,12 @@ public:
     // receiver is gone, the server reported an error or a line is too long).
     bool feed(std::string_view bytes);
     // The body ended in full: a last line without a line feed is taken too.
+    // A body without the server's closing line ("done": true) fails: the
+    // server or something between it and us ended the answer early.
     void finish();
 
     // Why the stream failed, if it did: the error the server reported inside
-    // it, or a line longer than kMaxLineBytes.
+    // it, a line longer than kMaxLineBytes, or an answer left unfinished.
     const std::optional<Error>& failure() const { return failure_; }
 
 private:
@@ -41,6 +43,7 @@ private:
     std::string pending_;
     size_t scanned_ = 0;  // bytes of pending_ known to hold no line feed
     bool reading_ = true;
+    bool closed_ = false;  // the closing line has arrived
     std::optional<Error> failure_;
 };
 

@@ -85,7 +85,7 @@ TEST(Stream, EachPieceIsHandedOnAsSoonAsItsLineHasArrived) {
     const Status outcome = call.get();
 
     EXPECT_TRUE(first_before_end) << "the first piece waited for the rest of the body";
-    EXPECT_TRUE(outcome.ok());
+    ASSERT_FALSE(outcome.ok()) << "the body ended without its closing line";
     EXPECT_EQ(items, std::vector<std::string>{"first"});
 }
 
@@ -96,20 +96,23 @@ TEST(Stream, SkipsLinesThatAreNotAnswerPiecesAndAcceptsCarriageReturns) {
         "{\"response\":1,\"done\":false}\n{\"done\":false}\nnot json\n",
         "{\"response\":\"b\",\"done\":false,\"done\":false}\n",
         "{\"response\":\"c\",\"done\":false}\n",
+        "{\"done\":true}\n",
     }));
     ASSERT_TRUE(streamed.outcome.ok()) << streamed.outcome.error().to_text();
     EXPECT_EQ(streamed.items, (std::vector<std::string>{"a", "c"}));
 }
 
 TEST(Stream, InvalidBytesInALineBecomeReplacementCharacters) {
-    const Streamed streamed = stream_from(FakeReply::stream({"{\"response\":\"x\xFFy\xE2\x82z\",\"done\":false}\n"}));
+    const Streamed streamed =
+        stream_from(FakeReply::stream({"{\"response\":\"x\xFFy\xE2\x82z\",\"done\":false}\n{\"done\":true}\n"}));
     ASSERT_TRUE(streamed.outcome.ok());
     EXPECT_EQ(streamed.items, (std::vector<std::string>{"x\xEF\xBF\xBDy\xEF\xBF\xBDz"}));
 }
 
 TEST(Stream, ALastLineWithoutLineFeedIsTaken) {
     const std::string first = "{\"response\":\"a\",\"done\":false}\n";
-    const Streamed piece = stream_from(FakeReply::stream({first + "{\"response\":\"b\",\"done\":false}"}));
+    const Streamed piece =
+        stream_from(FakeReply::stream({first + "{\"response\":\"b\",\"done\":false}\n{\"done\":true}"}));
     ASSERT_TRUE(piece.outcome.ok()) << piece.outcome.error().to_text();
     EXPECT_EQ(piece.items, (std::vector<std::string>{"a", "b"}));
 
@@ -143,6 +146,17 @@ TEST(Stream, ABodyThatBreaksOffIsAFailureKeepingWhatWasSent) {
     ASSERT_FALSE(streamed.outcome.ok());
     EXPECT_EQ(streamed.outcome.error().message(), "Ollama stream broke off");
     EXPECT_EQ(streamed.outcome.error().chain().size(), 2u);
+    EXPECT_EQ(streamed.items, (std::vector<std::string>{"a", "b"}));
+}
+
+// A server, or a proxy before it, may close the body cleanly half-way; only
+// the closing line says the answer is whole.
+TEST(Stream, ABodyThatEndsWithoutTheClosingLineIsAnUnfinishedAnswer) {
+    const Streamed streamed = stream_from(
+        FakeReply::stream({"{\"response\":\"a\",\"done\":false}\n{\"response\":\"b\",\"done\":false}\n"}));
+    ASSERT_FALSE(streamed.outcome.ok());
+    EXPECT_EQ(streamed.outcome.error().to_text(),
+              "Ollama stream broke off: The answer ended before the service finished it");
     EXPECT_EQ(streamed.items, (std::vector<std::string>{"a", "b"}));
 }
 

@@ -427,7 +427,9 @@ void ChatSendPipeline::startAnswer(const std::shared_ptr<Run>& run, const QStrin
 
 void ChatSendPipeline::onAnswerEnded(const std::shared_ptr<Run>& run) {
     const bool shown = release(run);
-    if (run->buffer.isEmpty()) {
+    // A cut answer without text (the whole budget spent before writing)
+    // still says what happened.
+    if (run->buffer.isEmpty() && run->stream->answerEnd() != AnswerEnd::cutAtLimit) {
         if (shown) {
             setState(ChatStateIdle{});
         }
@@ -446,6 +448,7 @@ void ChatSendPipeline::onAnswerEnded(const std::shared_ptr<Run>& run) {
 
 QCoro::Task<> ChatSendPipeline::onAnswerFailed(std::shared_ptr<Run> run, std::exception_ptr error) {
     qWarning().noquote() << "❌ Stream Error: " + errorText(error);
+    showPartialAnswer(*run);
     if (const std::optional<QString> details = providerDetails(error)) {
         co_await storeFailureMessage(run, *details);
         co_return;
@@ -481,6 +484,17 @@ QCoro::Task<> ChatSendPipeline::storeFailureMessage(std::shared_ptr<Run> run, QS
     }
 }
 
+// What arrived of an answer that did not end whole stays in view, unstored,
+// as it came.
+void ChatSendPipeline::showPartialAnswer(const Run& run) {
+    if (run.buffer.isEmpty()) {
+        return;
+    }
+    qInfo().noquote() << QStringLiteral("💾 Saving partial message: %1 characters").arg(run.buffer.size());
+    showInConversation(run.conversationId,
+                       assistantMessage(run.buffer.toString(), std::nullopt, run.client->config().model()));
+}
+
 void ChatSendPipeline::cancelStreaming() {
     qInfo().noquote() << "⏹️ Cancelling stream...";
     // Detached first: whatever the client reports while it aborts belongs to
@@ -495,10 +509,8 @@ void ChatSendPipeline::cancelStreaming() {
     } catch (...) {
         qWarning().noquote() << "⚠️ Error cancelling provider: " + errorText(std::current_exception());
     }
-    if (run && run->stream && !run->buffer.isEmpty()) {
-        qInfo().noquote() << QStringLiteral("💾 Saving partial message: %1 characters").arg(run->buffer.size());
-        showInConversation(run->conversationId,
-                           assistantMessage(run->buffer.toString(), std::nullopt, run->client->config().model()));
+    if (run && run->stream) {
+        showPartialAnswer(*run);
     }
     if (run) {
         run->stream.reset();

@@ -76,6 +76,7 @@ private:
     QCoro::Task<> prepare(std::shared_ptr<Run> run);
     QCoro::Task<> ensureConversation(std::shared_ptr<Run> run);
     void showInConversation(const QString& conversationId, const Message& message);
+    void showPartialAnswer(const Run& run);
     QList<SourceLock> buildSourceLocks() const;
     QCoro::Task<> weightsPass(QString content);
     QCoro::Task<QString> assemblyPass(QString content, std::optional<int> budget, bool usesContext);

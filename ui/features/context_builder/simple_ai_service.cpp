@@ -6,7 +6,7 @@
 #include <QNetworkReply>
 #include <QUrl>
 
-#include "core/errors/error_text.hpp"
+#include "core/errors/error_body.hpp"
 #include "features/models/data/http_client_exception.hpp"
 #include "features/models/data/json_body.hpp"
 #include "features/models/data/server_sent_events.hpp"
@@ -19,8 +19,14 @@ namespace {
 // The text of the first choice of a whole completion, unless the service
 // stopped it short.
 QString completionText(const QByteArray& answer) {
-    const QJsonObject choice =
-        QJsonDocument::fromJson(answer).object().value(QStringLiteral("choices")).toArray().at(0).toObject();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(answer, &error);
+    if (error.error != QJsonParseError::NoError) {
+        // The network layer does not always report a connection that closed
+        // inside a chunked body.
+        throw std::runtime_error("the answer is not whole (the connection may have closed early); try again");
+    }
+    const QJsonObject choice = document.object().value(QStringLiteral("choices")).toArray().at(0).toObject();
     const QString reason = choice.value(QStringLiteral("finish_reason")).toString();
     if (reason == QLatin1String("length")) {
         throw AIServiceException(cutAnswerFailure);
@@ -75,14 +81,16 @@ QCoro::Task<QString> SimpleAIService::askOpenAi(QString prompt) {
     if (answer.tooLarge) {
         throw AIServiceException(QStringLiteral("The answer is larger than %1 MiB").arg(maxAnswerBytes / (1024 * 1024)));
     }
-    if (!answer.status) {
+    // A body that broke off after the status (a time-out, a lost
+    // connection) is named as such, not read as a malformed answer.
+    if (!answer.status || (*answer.status == 200 && answer.error != QNetworkReply::NoError)) {
         // Nothing else cancels this request: the transfer time-out ends it so.
         const bool timedOut = answer.error == QNetworkReply::OperationCanceledError;
-        throw HttpClientException(timedOut ? QNetworkReply::TimeoutError : answer.error, false);
+        throw HttpClientException(timedOut ? QNetworkReply::TimeoutError : answer.error, answer.status.has_value());
     }
     if (*answer.status != 200) {
-        throw AIServiceException(
-            QStringLiteral("OpenAI API error: %1 - %2").arg(*answer.status).arg(errorBodyText(ErrorBody::whole(answer.body))));
+        throw AIServiceException(hostedStatusText(QStringLiteral("OpenAI"), QStringLiteral("OpenAI API error: "),
+                                                  *answer.status, ErrorBody::whole(answer.body)));
     }
     co_return completionText(answer.body);
 }

@@ -26,7 +26,8 @@ public:
 
     // Determines the status again; the wizard shows loading meanwhile.
     Q_INVOKABLE void checkAgain();
-    // The instructions behind the "start" and "models" actions.
+    // The instructions behind the "start" and "models" actions, and the
+    // download page's address for when no browser opens.
     Q_INVOKABLE OllamaInstructions instructions(const QString& action) const { return ollamaInstructions(action); }
 
 signals:

@@ -21,17 +21,29 @@ using Client = std::shared_ptr<QNetworkAccessManager>;
 // The checks below take what they need by value and never reach back into the
 // service: a status check may still be running when the service is gone.
 
-// The model list's body, or none when the server did not answer 200 in time.
-QCoro::Task<std::optional<QByteArray>> fetchModelList(QString baseUrl, Client client) {
+// What the server said to GET /api/tags: nothing (no answer in time), a
+// status other than 200, or the model list's body.
+struct ModelListAnswer {
+    bool answered = false;
+    int status = 0;
+    QByteArray body;
+
+    bool hasList() const { return answered && status == 200; }
+};
+
+QCoro::Task<ModelListAnswer> fetchModelList(QString baseUrl, Client client) {
     QNetworkRequest request(QUrl(baseUrl + QStringLiteral("/api/tags")));
     request.setTransferTimeout(limitMs);
     std::unique_ptr<QNetworkReply> reply(client->get(request));
     co_await qCoro(reply.get()).waitForFinished();
-    if (reply->error() != QNetworkReply::NoError ||
-        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
-        co_return std::nullopt;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        co_return ModelListAnswer{};
     }
-    co_return reply->readAll();
+    if (status.toInt() != 200) {
+        co_return ModelListAnswer{true, status.toInt(), {}};
+    }
+    co_return ModelListAnswer{true, 200, reply->readAll()};
 }
 
 QCoro::Task<bool> installedWith(Settings settings) {
@@ -56,13 +68,13 @@ QCoro::Task<bool> installedWith(Settings settings) {
 }
 
 QCoro::Task<bool> runningWith(QString baseUrl, Client client) {
-    const std::optional<QByteArray> body = co_await fetchModelList(std::move(baseUrl), std::move(client));
-    co_return body.has_value();
+    const ModelListAnswer answer = co_await fetchModelList(std::move(baseUrl), std::move(client));
+    co_return answer.answered;
 }
 
 QCoro::Task<QStringList> modelsWith(QString baseUrl, Client client) {
-    const std::optional<QByteArray> body = co_await fetchModelList(std::move(baseUrl), std::move(client));
-    co_return body ? OllamaSetupService::modelNamesIn(*body) : QStringList{};
+    const ModelListAnswer answer = co_await fetchModelList(std::move(baseUrl), std::move(client));
+    co_return answer.hasList() ? OllamaSetupService::modelNamesIn(answer.body) : QStringList{};
 }
 
 // The server is asked first: one that answers is installed, wherever its
@@ -70,8 +82,12 @@ QCoro::Task<QStringList> modelsWith(QString baseUrl, Client client) {
 // or not it is on this application's PATH. Only a silent server leaves the
 // question of whether the program is there at all.
 QCoro::Task<OllamaStatus> statusWith(Settings settings, Client client) {
-    if (const std::optional<QByteArray> body = co_await fetchModelList(settings.baseUrl, client)) {
-        co_return OllamaStatus{true, true, OllamaSetupService::modelNamesIn(*body)};
+    const ModelListAnswer answer = co_await fetchModelList(settings.baseUrl, client);
+    if (answer.hasList()) {
+        co_return OllamaStatus{true, true, OllamaSetupService::modelNamesIn(answer.body)};
+    }
+    if (answer.answered) {
+        co_return OllamaStatus{true, true, {}, answer.status};
     }
     co_return OllamaStatus{co_await installedWith(settings), false, {}};
 }
@@ -84,6 +100,11 @@ QString OllamaStatus::errorMessage() const {
     }
     if (!isRunning) {
         return QStringLiteral("Ollama is installed but not running.");
+    }
+    if (modelListStatus != 0) {
+        return QStringLiteral("Ollama is running but could not list its models (HTTP %1). Restart Ollama, then "
+                              "check again.")
+            .arg(modelListStatus);
     }
     if (models.isEmpty()) {
         return QStringLiteral("No models are installed. Pull a model to get started.");

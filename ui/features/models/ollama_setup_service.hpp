@@ -1,7 +1,8 @@
 #pragma once
 // Finds out whether a local Ollama server is installed, running and has
 // models. It only observes: every failure becomes "not installed", "not
-// running" or an empty model list, never an error.
+// running" or an empty model list, never an error. A server that answers at
+// all, with any status, is installed and running.
 
 #include <QCoroTask>
 #include <QNetworkAccessManager>
@@ -15,6 +16,9 @@ struct OllamaStatus {
     bool isInstalled = false;
     bool isRunning = false;
     QStringList models;  // without ":latest"
+    // The status with which a running server refused its model list; 0 when
+    // it gave the list (or did not answer).
+    int modelListStatus = 0;
 
     bool isReady() const { return isInstalled && isRunning && !models.isEmpty(); }
     // What stands in the way, or the empty text when ready.

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "features/models/data/service_endpoints.hpp"
+
 namespace {
 
 QString mark(bool done, bool greyed) {
@@ -66,6 +68,12 @@ OllamaSetupView describeOllamaSetup(const AsyncValue<OllamaStatus>& status) {
 }
 
 OllamaInstructions ollamaInstructions(const QString& action) {
+    if (action == QLatin1String("download")) {
+        return {QStringLiteral("Download Ollama"),
+                instructionLines({QStringLiteral("No web browser could be opened. Open this address in one:"),
+                                  QStringLiteral("  ") + ServiceEndpoints::ollamaDownloadPage(), QString(),
+                                  QStringLiteral("Install Ollama from there, start it, then press Check Again.")})};
+    }
     if (action == QLatin1String("start")) {
         return {QStringLiteral("Start Ollama"),
                 instructionLines({QStringLiteral("Run this command in a terminal and leave it running:"),

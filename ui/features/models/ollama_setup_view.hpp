@@ -54,5 +54,6 @@ public:
 
 OllamaSetupView describeOllamaSetup(const AsyncValue<OllamaStatus>& status);
 
-// The instructions of the "start" or "models" action; empty otherwise.
+// The instructions of the "start", "models" or "download" action (the last
+// for when no browser opens); empty otherwise.
 OllamaInstructions ollamaInstructions(const QString& action);

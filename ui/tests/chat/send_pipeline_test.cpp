@@ -187,9 +187,12 @@ TEST_F(SendPipeline, AnEmptyAnswerReturnsToIdleWithoutAMessage) {
 TEST_F(SendPipeline, AServiceFailureBecomesAStoredErrorMessage) {
     client->scriptFailure(std::make_exception_ptr(ProviderException::networkError("Ollama is gone.")), {"partial"});
     waitForTask(chat()->sendMessage("Hi", {}));
-    ASSERT_TRUE(processEventsUntil([&] { return shown().size() == 2 && kind(session()->stream()) == "idle"; }));
-    EXPECT_EQ(shown()[1].content, "❌ **Error**: Ollama is gone.");
-    EXPECT_EQ(shown()[1].modelName, std::nullopt);
+    ASSERT_TRUE(processEventsUntil([&] { return shown().size() == 3 && kind(session()->stream()) == "idle"; }));
+    EXPECT_EQ(shown()[1].content, "partial") << "what arrived stays in view, as when stopped";
+    EXPECT_EQ(shown()[1].conversationId, std::nullopt);
+    EXPECT_EQ(shown()[2].content, "❌ **Error**: Ollama is gone.");
+    EXPECT_EQ(shown()[2].modelName, std::nullopt);
+    ASSERT_EQ(stored().size(), 2) << "the error is stored, the partial answer is not";
     EXPECT_EQ(stored().value(1).content, "❌ **Error**: Ollama is gone.");
 }
 

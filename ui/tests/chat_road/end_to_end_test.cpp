@@ -57,4 +57,43 @@ TEST(ChatRoad, AnAnswerCutAtTheLengthLimitIsShownAndStoredWithItsNote) {
     EXPECT_EQ(waitForTask(repository->getMessages(conversation))[1].content, expected);
 }
 
+// The server closed the answer without its closing line: what came stays in
+// view as a stopped answer would, and the conversation keeps the error, never
+// the half answer as a whole one, nor a title made from it.
+TEST(ChatRoad, AnAnswerThatEndsWithoutTheClosingLineIsKeptAsAnError) {
+    ChatRoad road({ollamaLine("The plan has three st")});
+    auto session = road.objects.chatSession();
+    ChatSendPipeline* chat = &session->pipeline();
+    const auto shown = [&] { return session->messageList(); };
+
+    waitForTask(chat->sendMessage("Describe the plan", {}));
+    ASSERT_TRUE(processEventsUntil([&] { return shown().size() == 3; }));
+    EXPECT_EQ(shown()[1].content, "The plan has three st");
+    const QString error = "❌ **Error**: The answer ended before the service finished it. Send your message again "
+                          "for a whole answer.";
+    EXPECT_EQ(shown()[2].content, error);
+    const QString conversation = shown()[0].conversationId.value_or(QString());
+    const auto repository = road.objects.conversationRepository();
+    ASSERT_TRUE(processEventsUntil([&] { return waitForTask(repository->getMessages(conversation)).size() == 2; }));
+    EXPECT_EQ(waitForTask(repository->getMessages(conversation))[1].content, error);
+    EXPECT_EQ(road.generatedPrompts().size(), 1) << "no title asked for";
+}
+
+// A reasoning model spent the whole budget before writing: the note says so.
+TEST(ChatRoad, AnAnswerCutBeforeAnyTextIsShownAndStoredAsTheNote) {
+    ChatRoad road({ollamaLine("", true, "length")});
+    auto session = road.objects.chatSession();
+    ChatSendPipeline* chat = &session->pipeline();
+    const auto shown = [&] { return session->messageList(); };
+
+    waitForTask(chat->sendMessage("Describe the plan", {}));
+    ASSERT_TRUE(processEventsUntil([&] { return shown().size() == 2; }));
+    const QString note = "⚠️ *This answer was cut off at the length limit, so it is incomplete.*";
+    EXPECT_EQ(shown()[1].content, note);
+    const QString conversation = shown()[1].conversationId.value_or(QString());
+    const auto repository = road.objects.conversationRepository();
+    ASSERT_TRUE(processEventsUntil([&] { return waitForTask(repository->getMessages(conversation)).size() == 2; }));
+    EXPECT_EQ(waitForTask(repository->getMessages(conversation))[1].content, note);
+}
+
 }  // namespace

@@ -6,8 +6,11 @@
 #include "qt_gtest_printers.hpp"
 
 #include "event_wait.hpp"
+#include "fake_http_server.hpp"
 #include "features/context_builder/context_builder.hpp"
+#include "features/models/domain/provider_registry.hpp"
 #include "scripted_model_provider.hpp"
+#include "service_streams.hpp"
 
 namespace {
 
@@ -51,7 +54,7 @@ protected:
     ContextBuilderServices services() {
         return {[this](const QList<Message>& history, const QString& input, const ContextDocument& document) {
                     documentsSent.append(document.content);
-                    return streamBuilderTurn(model, history, input, document);
+                    return streamBuilderTurn(turnClient, history, input, document);
                 },
                 [](ContextDocument) -> QCoro::Task<DocumentSummaries> { co_return DocumentSummaries{}; },
                 [this](QString content, std::optional<QString> id, QString) -> QCoro::Task<QString> {
@@ -72,6 +75,8 @@ protected:
     }
 
     std::shared_ptr<ScriptedModelProvider> model = std::make_shared<ScriptedModelProvider>();
+    // The client the turns ask: the scripted one unless a test sets another.
+    std::shared_ptr<ModelProvider> turnClient = model;
     QStringList documentsSent;
     QStringList saved;
     ContextBuilder builder{services()};
@@ -119,6 +124,24 @@ TEST_F(BuilderTurns, AMessageSentMidAnswerEndsThatAnswerAndStartsFromTheWholeDoc
     EXPECT_FALSE(builder.processing());
     EXPECT_EQ(messageContents().mid(1),
               QStringList({"Add three", "Adding.", "Add four instead", "Done."}));
+}
+
+// The local server closes its answer half-way without its closing line: the
+// cut restatement must not replace the document, nor be saved.
+TEST_F(BuilderTurns, AnAnswerThatEndsWithoutItsClosingLineKeepsTheDocumentAndSavesNothing) {
+    FakeHttpServer server;
+    server.route("/api/tags", ScriptedResponse{200, {}, {R"({"models":[{"name":"llama3.2:latest"}]})"}});
+    server.route("/api/generate",
+                 ScriptedResponse{200, {}, {serviceStreams::ollamaText("Adding.\\n---\\n# Plan\\n- on")}});
+    turnClient = ProviderRegistry::createProvider(ProviderConfig("not-required", server.baseUrl(), "llama3.2"),
+                                                  ProviderType::ollama);
+    builder.updateDocument(ContextDocument{"# Plan\n- one\n- two"});
+    ASSERT_TRUE(builder.send("Add three"));
+    ASSERT_TRUE(processEventsUntil([&] { return !builder.processing(); }));
+    EXPECT_EQ(builder.documentText(), "# Plan\n- one\n- two");
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_TRUE(messageContents().last().startsWith("❌ Error: ")) << messageContents().last().toStdString();
+    EXPECT_TRUE(messageContents().last().contains("The answer ended before the service finished it"));
 }
 
 }  // namespace

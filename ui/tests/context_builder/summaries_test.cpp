@@ -20,6 +20,7 @@
 #include "features/models/domain/provider_registry.hpp"
 #include "message_capture.hpp"
 #include "scripted_model_provider.hpp"
+#include "service_streams.hpp"
 #include "store_on_temp_root.hpp"
 #include "wait_for_task.hpp"
 
@@ -176,6 +177,25 @@ TEST_F(OneShotRequest, ASilentServiceTimesOut) {
     EXPECT_TRUE(processEventsUntil([this] { return server.openConnections() == 0; }));
 }
 
+// A reply that broke off is named as such, not as a malformed answer.
+TEST_F(OneShotRequest, AReplyThatBreaksOffNamesTheLostConnection) {
+    server.route("/v1/chat/completions", ScriptedResponse{200, {}, {R"({"choices":[{"message":{"content":"Pa)"}, true, true});
+    // The network layer reports the closed connection, or the body shows it.
+    const QString failure = answer();
+    EXPECT_TRUE(failure == "failure: AIServiceException: OpenAI request failed: ClientException: Connection closed "
+                           "before the full response was received" ||
+                failure == "failure: AIServiceException: OpenAI request failed: the answer is not whole (the "
+                           "connection may have closed early); try again")
+        << failure.toStdString();
+}
+
+TEST_F(OneShotRequest, ARejectedKeySaysWhereToChangeIt) {
+    server.route("/v1/chat/completions",
+                 ScriptedResponse{401, {}, {R"({"error":{"message":"Incorrect API key provided","type":"invalid_request_error"}})"}});
+    EXPECT_EQ(answer(), "failure: AIServiceException: OpenAI request failed: AIServiceException: OpenAI API error: 401 - "
+                        "OpenAI rejected the API key. Open Settings and check or replace the OpenAI API key.");
+}
+
 TEST_F(OneShotRequest, AHugeAnswerIsRefusedOnceItPassesTheCap) {
     const QByteArray piece(256 * 1024, 'x');
     server.route("/v1/chat/completions", ScriptedResponse{200, {}, QList<QByteArray>(64, piece)});
@@ -315,7 +335,8 @@ TEST_F(SavingSources, DeletingASourceTheListDoesNotHoldRemovesItFromTheStore) {
 }
 
 // The chat's model writes the summaries through the real client: one that the
-// service cut at its length limit, or refused, is no summary of the source.
+// service cut at its length limit, or refused, or that ended without the
+// service's closing signal (no reason), is no summary of the source.
 class SavingSourcesThroughAService : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
@@ -323,13 +344,11 @@ protected:
             const bool detailed = promptOf(request).startsWith("Analyze this document");
             const std::string finish = detailed ? cutShort : "stop";
             const std::string text = detailed ? "## Plan\n- ship" : "fine";
-            return ScriptedResponse{
-                200,
-                {{"Content-Type", "text/event-stream"}},
-                {sseEvent(QByteArray::fromStdString(Json{{"choices", {{{"delta", {{"content", text}}}}}}}.dump())),
-                 sseEvent(QByteArray::fromStdString(
-                     Json{{"choices", {{{"delta", Json::object()}, {"finish_reason", finish}}}}}.dump())),
-                 "data: [DONE]\n\n"}};
+            QList<QByteArray> body{serviceStreams::gptText(QByteArray::fromStdString(text).replace("\n", "\\n"))};
+            if (!finish.empty()) {
+                body.append(serviceStreams::gptEnd(QByteArray::fromStdString(finish)));
+            }
+            return ScriptedResponse{200, {{"Content-Type", "text/event-stream"}}, body};
         });
     }
 
@@ -358,6 +377,6 @@ TEST_P(SavingSourcesThroughAService, ACutOrBlockedSummaryIsNotStored) {
     EXPECT_TRUE(capture.anyContains("⚠️  Failed to generate summaries: "));
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, SavingSourcesThroughAService, ::testing::Values("length", "content_filter"));
+INSTANTIATE_TEST_SUITE_P(Endings, SavingSourcesThroughAService, ::testing::Values("length", "content_filter", ""));
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "event_wait.hpp"
 #include "fake_http_server.hpp"
 #include "features/models/domain/provider_registry.hpp"
+#include "service_streams.hpp"
 #include "stream_recorder.hpp"
 
 namespace {
@@ -41,7 +42,7 @@ TEST(HostedPayloads, GptTakesTheFirstChoicesDeltaContent) {
     EXPECT_EQ(chunksOf(ProviderType::gpt, "/v1/chat/completions",
                        {R"({"choices":[{"delta":{"role":"assistant"}}]})", R"({"choices":[{"delta":{"content":""}}]})",
                         R"({"choices":[{"delta":{"content":"one"}},{"delta":{"content":"two"}}]})",
-                        R"({"choices":"x"})"}),
+                        R"({"choices":"x"})", "[DONE]"}),
               QStringList{"one"});
 }
 
@@ -58,8 +59,9 @@ TEST(HostedPayloads, AStreamOutlivesTheClientThatMadeIt) {
     FakeHttpServer server;
     QList<QByteArray> pieces;
     for (int i = 0; i < 20; ++i) {
-        pieces.append(sseEvent(R"({"choices":[{"delta":{"content":"x"}}]})"));
+        pieces.append(serviceStreams::gptText("x"));
     }
+    pieces.append(serviceStreams::gptEnd("stop"));
     server.route("/v1/chat/completions", ScriptedResponse{200, {}, pieces});
     auto client =
         ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "m"), ProviderType::gpt);

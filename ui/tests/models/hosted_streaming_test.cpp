@@ -11,6 +11,7 @@
 #include "event_wait.hpp"
 #include "fake_http_server.hpp"
 #include "features/models/domain/provider_registry.hpp"
+#include "service_streams.hpp"
 #include "stream_recorder.hpp"
 
 namespace {
@@ -22,10 +23,13 @@ struct Service {
     QString errorPrefix;
     bool endsOnDone;
     QByteArray (*textEvent)(const QByteArray& text);
+    // A text event as the service frames it.
+    QByteArray (*textFrame)(const QByteArray& text);
     QByteArray errorPayload;
-    // How the service says it finished, stopped at the length limit, or
-    // refused the answer, and the text the chat then shows.
-    QByteArray finishedPayload;
+    // How the service ends an answer it finished, in its own format.
+    QByteArray closing;
+    // How it says it stopped at the length limit, or refused the answer, and
+    // the text the chat then shows.
     QByteArray cutPayload;
     QByteArray blockedPayload;
     QString blockedText;
@@ -40,24 +44,24 @@ QByteArray geminiText(const QByteArray& text) {
 }
 
 const Service kClaude{"claude",      ProviderType::claude, "/v1/messages",
-                      "Claude API error: ", true, &claudeText,
+                      "Claude API error: ", true, &claudeText, &serviceStreams::claudeText,
                       R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})",
-                      R"({"type":"message_delta","delta":{"stop_reason":"end_turn","stop_sequence":null},"usage":{"output_tokens":9}})",
+                      serviceStreams::claudeEnd("end_turn"),
                       R"({"type":"message_delta","delta":{"stop_reason":"max_tokens","stop_sequence":null},"usage":{"output_tokens":4096}})",
                       R"({"type":"message_delta","delta":{"stop_reason":"refusal","stop_sequence":null},"usage":{"output_tokens":3}})",
                       "Exception: Claude blocked the answer (reason: refusal). Rephrase your message and send it again."};
 const Service kGpt{"gpt",      ProviderType::gpt, "/v1/chat/completions",
-                   "OpenAI API error: ", true, &gptText,
+                   "OpenAI API error: ", true, &gptText, &serviceStreams::gptText,
                    R"({"error":{"message":"The server had an error","type":"server_error"}})",
-                   R"({"choices":[{"index":0,"delta":{},"finish_reason":"stop"}]})",
+                   serviceStreams::gptEnd("stop"),
                    R"({"choices":[{"index":0,"delta":{},"finish_reason":"length"}]})",
                    R"({"choices":[{"index":0,"delta":{},"finish_reason":"content_filter"}]})",
                    "Exception: OpenAI blocked the answer (reason: content_filter). Rephrase your message and send it "
                    "again."};
 const Service kGemini{"gemini",      ProviderType::gemini, "/v1beta/models/test-model:streamGenerateContent",
-                      "Gemini API error: ", false, &geminiText,
+                      "Gemini API error: ", false, &geminiText, &serviceStreams::geminiText,
                       R"({"error":{"code":500,"message":"Internal error","status":"INTERNAL"}})",
-                      R"({"candidates":[{"content":{"parts":[{"text":""}],"role":"model"},"finishReason":"STOP"}]})",
+                      serviceStreams::geminiEnd("STOP"),
                       R"({"candidates":[{"content":{"parts":[{"text":" end"}],"role":"model"},"finishReason":"MAX_TOKENS"}]})",
                       R"({"candidates":[{"finishReason":"SAFETY","safetyRatings":[{"category":"HARM_CATEGORY_HARASSMENT","probability":"HIGH","blocked":true}]}]})",
                       "Exception: Gemini blocked the answer (reason: SAFETY). Rephrase your message and send it again."};
@@ -90,7 +94,7 @@ protected:
         return recorder;
     }
 
-    QByteArray event(const QByteArray& text) const { return sseEvent(GetParam().textEvent(text)); }
+    QByteArray event(const QByteArray& text) const { return GetParam().textFrame(text); }
 
     FakeHttpServer server;
     std::shared_ptr<ModelProvider> provider;
@@ -105,7 +109,7 @@ TEST_P(HostedStreaming, SplitWritesCrlfAndSplitCharactersGiveWholeChunks) {
     const qsizetype inEmoji = body.indexOf("\xF0\x9F") + 2;
     const qsizetype inCrlf = body.indexOf("\r\n", inE) + 1;
     const QList<QByteArray> pieces{body.left(inE), body.mid(inE, inCrlf - inE), body.mid(inCrlf, inEmoji - inCrlf),
-                                   body.mid(inEmoji)};
+                                   body.mid(inEmoji), GetParam().closing};
     const auto recorder = stream(pieces);
     EXPECT_EQ(recorder->chunks, (QStringList{QString::fromUtf8("H\xC3\xA9"), QString::fromUtf8("llo \xF0\x9F\x98\x80")}));
     EXPECT_EQ(recorder->finishedCount, 1);
@@ -118,20 +122,21 @@ TEST_P(HostedStreaming, SkipsWhatCarriesNoText) {
         "event: ping\ndata: {\"type\":\"ping\"}\n\n",
         "data: not json\n\n",
         "data: [1,2]\n\n",
-        " " + event("leading space"),
+        " " + sseEvent(GetParam().textEvent("leading space")),
         "data:" + GetParam().textEvent("no space after the colon") + "\n\n",
         event(""),
         "data: {\"choices\":[],\"candidates\":[],\"type\":\"message_start\"}\n\n",
         "data: {\"choices\":[{\"delta\":{}}],\"candidates\":[{\"finishReason\":\"STOP\"}],\"delta\":{}}\n\n",
         "data: {\"choices\":[{\"delta\":{\"content\":5}}],\"candidates\":[{\"content\":{\"parts\":\"x\"}}]}\n\n",
         event("kept"),
+        GetParam().closing,
     });
     EXPECT_EQ(recorder->chunks, QStringList{"kept"});
     EXPECT_EQ(recorder->finishedCount, 1);
 }
 
 TEST_P(HostedStreaming, DoneEndsTheStreamWhereTheServiceSendsIt) {
-    const auto recorder = stream({event("first"), "data: [DONE]\n\n", event("after done")});
+    const auto recorder = stream({event("first"), "data: [DONE]\n\n", event("after done"), GetParam().closing});
     const QStringList expected = GetParam().endsOnDone ? QStringList{"first"} : QStringList{"first", "after done"};
     EXPECT_EQ(recorder->chunks, expected);
     EXPECT_EQ(recorder->finishedCount, 1);
@@ -148,7 +153,7 @@ TEST_P(HostedStreaming, ErrorEventAfterStatusOkFailsTheStream) {
 }
 
 TEST_P(HostedStreaming, AnAnswerTheServiceFinishedEndsComplete) {
-    const auto recorder = stream({event("whole"), sseEvent(GetParam().finishedPayload), "data: [DONE]\n\n"});
+    const auto recorder = stream({event("whole"), GetParam().closing});
     EXPECT_EQ(recorder->chunks, QStringList{"whole"});
     EXPECT_EQ(recorder->finishedCount, 1);
     EXPECT_EQ(answer->answerEnd(), AnswerEnd::complete);
@@ -186,14 +191,61 @@ TEST(GeminiStreaming, APromptTheServiceBlockedFailsSayingBy) {
               "Exception: Gemini blocked the prompt (reason: SAFETY). Rephrase your message and send it again.");
 }
 
+// The reason alone says the answer is over, also when the last event is lost.
+TEST(ClaudeStreaming, AStopReasonWithoutMessageStopIsAWholeAnswer) {
+    FakeHttpServer server;
+    const QByteArray delta = R"({"type":"message_delta","delta":{"stop_reason":"end_turn","stop_sequence":null}})";
+    server.route(kClaude.path, ScriptedResponse{200, {}, {serviceStreams::claudeText("whole"), sseEvent(delta)}});
+    auto provider = ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "test-model"), kClaude.type);
+    auto answer = provider->generateResponse({}, "prompt");
+    StreamRecorder recorder(*answer);
+    ASSERT_TRUE(recorder.waitForEnd());
+    EXPECT_EQ(recorder.finishedCount, 1) << recorder.errorText().toStdString();
+    EXPECT_EQ(answer->answerEnd(), AnswerEnd::complete);
+}
+
+// Reasons that are no refusal: rephrasing would not help.
+TEST(GeminiStreaming, AnAnswerGivenUpForAnotherReasonSaysSoWithoutBlame) {
+    for (const char* reason : {"OTHER", "MALFORMED_FUNCTION_CALL", "UNEXPECTED_TOOL_CALL", "TOO_MANY_TOOL_CALLS"}) {
+        FakeHttpServer server;
+        server.route(kGemini.path, ScriptedResponse{200, {}, {serviceStreams::geminiText("Hel"),
+                                                              serviceStreams::geminiEnd(reason)}});
+        auto provider =
+            ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "test-model"), kGemini.type);
+        auto answer = provider->generateResponse({}, "prompt");
+        StreamRecorder recorder(*answer);
+        ASSERT_TRUE(recorder.waitForEnd());
+        ASSERT_EQ(recorder.failedCount, 1) << reason;
+        EXPECT_EQ(recorder.errorText(), QStringLiteral("Exception: Gemini stopped before finishing the answer (reason: "
+                                                       "%1). Send your message again; if it keeps happening, choose "
+                                                       "another Gemini model.")
+                                            .arg(reason));
+    }
+}
+
 TEST_P(HostedStreaming, StatusOtherThanOkFailsWithStatusAndBody) {
-    for (int status : {400, 401, 429, 500, 503}) {
+    for (int status : {400, 429, 500, 503}) {
         const auto recorder = stream({"{\"error\":", "\"slow down\"}"}, status);
         EXPECT_TRUE(recorder->chunks.isEmpty());
         ASSERT_EQ(recorder->failedCount, 1) << status;
         EXPECT_EQ(recorder->errorText(), QStringLiteral("Exception: %1%2 - {\"error\":\"slow down\"}")
                                              .arg(GetParam().errorPrefix)
                                              .arg(status));
+    }
+}
+
+// The service's JSON about a bad key tells the user nothing they can act on.
+TEST_P(HostedStreaming, ARejectedKeySaysWhereToChangeIt) {
+    const QString service = GetParam().errorPrefix.section(QLatin1Char(' '), 0, 0);
+    for (int status : {401, 403}) {
+        const auto recorder = stream({R"({"error":{"type":"authentication_error","message":"invalid x-api-key"}})"}, status);
+        ASSERT_EQ(recorder->failedCount, 1) << status;
+        EXPECT_EQ(recorder->errorText(),
+                  QStringLiteral("Exception: %1%2 - %3 rejected the API key. Open Settings and check or replace the %3 "
+                                 "API key.")
+                      .arg(GetParam().errorPrefix)
+                      .arg(status)
+                      .arg(service));
     }
 }
 
@@ -293,7 +345,7 @@ TEST_P(HostedStreaming, ConsumerThatStopsListeningEndsTheRequestSilently) {
 }
 
 TEST_P(HostedStreaming, NothingIsSentBeforeTheStreamIsListenedTo) {
-    server.route(GetParam().path, ScriptedResponse{200, {}, {event("x")}});
+    server.route(GetParam().path, ScriptedResponse{200, {}, {event("x"), GetParam().closing}});
     provider = client(server.baseUrl());
     answer = provider->generateResponse({}, "prompt");
     provider->cancelGeneration(*answer);  // nothing active yet

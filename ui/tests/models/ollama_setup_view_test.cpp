@@ -89,7 +89,12 @@ TEST(OllamaInstructions, LinesVerbatimWithCommandsMarked) {
                                           "  ollama pull mistral  (lightweight)"}));
     EXPECT_EQ(models.lines.size(), 8);
     EXPECT_EQ(models.lines.front().toMap().value("text").toString(), "In a terminal, run:");
-    EXPECT_TRUE(ollamaInstructions("download").lines.isEmpty());
+    // For when no browser opens: the address, to copy.
+    const OllamaInstructions download = ollamaInstructions("download");
+    EXPECT_EQ(download.title, "Download Ollama");
+    EXPECT_EQ(download.lines.value(1).toMap().value("text").toString(), "  https://ollama.com/download");
+    EXPECT_TRUE(download.lines.value(1).toMap().value("command").toBool());
+    EXPECT_TRUE(ollamaInstructions("other").lines.isEmpty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "features/models/ollama_setup_service.hpp"
+#include "fake_http_server.hpp"
 #include "fake_ollama_server.hpp"
 #include "wait_for_task.hpp"
 
@@ -29,7 +30,7 @@ protected:
         script.write(QStringLiteral("#!/bin/sh\nprintf '%1'\nexit %2\n").arg(lookupOutput).arg(lookupExit).toUtf8());
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return OllamaSetupService({QString::fromStdString(server.base_url()), std::move(executables), lookup});
+        return OllamaSetupService({baseUrl, std::move(executables), lookup});
     }
     QString installedExecutable() {
         const QString path = dir.filePath("ollama");
@@ -39,6 +40,9 @@ protected:
     }
 
     FakeOllamaServer server;
+    // Where the service looks for the server: the fake one unless a test
+    // wants none to answer.
+    QString baseUrl = QString::fromStdString(server.base_url());
     QTemporaryDir dir;
 };
 
@@ -60,17 +64,34 @@ TEST_F(OllamaSetup, AStatusCheckOutlivesItsService) {
     EXPECT_EQ(waitForTask(std::move(checking)), (OllamaStatus{true, true, {"llama3.2"}}));
 }
 
-TEST_F(OllamaSetup, AnythingButStatus200MeansNotRunning) {
-    server.on("GET", "/api/tags", FakeReply::body(404, "not here"));
+// Whatever it answers, a server on the port is there and running: an
+// error of its model list is no sign that it is missing.
+TEST_F(OllamaSetup, AServerAnsweringWithAnErrorIsInstalledAndRunning) {
+    for (int status : {404, 500}) {
+        server.on("GET", "/api/tags", FakeReply::body(status, "not here"));
+        auto answering = service();
+        EXPECT_TRUE(waitForTask(answering.isOllamaRunning()));
+        EXPECT_TRUE(waitForTask(answering.getInstalledModels()).isEmpty());
+        const OllamaStatus found = waitForTask(answering.getStatus());
+        EXPECT_EQ(found, (OllamaStatus{true, true, {}, status}));
+        EXPECT_EQ(found.errorMessage(),
+                  QStringLiteral("Ollama is running but could not list its models (HTTP %1). Restart Ollama, then "
+                                 "check again.")
+                      .arg(status));
+    }
+}
+
+TEST_F(OllamaSetup, AProgramWithoutAnAnsweringServerIsNotRunning) {
+    baseUrl = FakeHttpServer::refusingBaseUrl();
     auto notRunning = service({installedExecutable()});
     EXPECT_FALSE(waitForTask(notRunning.isOllamaRunning()));
-    EXPECT_TRUE(waitForTask(notRunning.getInstalledModels()).isEmpty());
     const OllamaStatus status = waitForTask(notRunning.getStatus());
     EXPECT_EQ(status, (OllamaStatus{true, false, {}}));
     EXPECT_EQ(status.errorMessage(), "Ollama is installed but not running.");
 }
 
 TEST_F(OllamaSetup, NoProgramAndNoAnsweringServerIsNotInstalled) {
+    baseUrl = FakeHttpServer::refusingBaseUrl();
     auto absent = service();
     const OllamaStatus status = waitForTask(absent.getStatus());
     EXPECT_EQ(status, OllamaStatus{});

@@ -119,12 +119,7 @@ void FakeHttpServer::serve(QTcpSocket* socket) {
         }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) +
                           "\r\n";
-        if (response.dropMidBody) {
-            // Promise more than will come, so that the client can tell the body was cut.
-            head += "Content-Length: " + QByteArray::number(response.pieces.join().size() + 64) + "\r\n";
-        } else {
-            head += "Transfer-Encoding: chunked\r\n";
-        }
+        head += "Transfer-Encoding: chunked\r\n";
         for (const auto& [name, value] : response.headers) {
             head += name + ": " + value + "\r\n";
         }
@@ -137,6 +132,8 @@ void FakeHttpServer::serve(QTcpSocket* socket) {
 void FakeHttpServer::writePieces(QTcpSocket* socket, ScriptedResponse response, int next) {
     if (next == response.pieces.size()) {
         if (response.dropMidBody) {
+            // The connection closes inside the chunked framing, before its
+            // last chunk: the body was cut, not ended.
             socket->disconnectFromHost();
         } else {
             socket->write("0\r\n\r\n");
@@ -144,9 +141,7 @@ void FakeHttpServer::writePieces(QTcpSocket* socket, ScriptedResponse response, 
         return;
     }
     const QByteArray& piece = response.pieces[next];
-    if (response.dropMidBody) {
-        socket->write(piece);
-    } else if (!piece.isEmpty()) {
+    if (!piece.isEmpty()) {
         socket->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
     }
     socket->flush();

@@ -29,7 +29,7 @@ struct ScriptedResponse {
     QList<QPair<QByteArray, QByteArray>> headers;
     QList<QByteArray> pieces;    // body pieces, each written on its own
     bool answer = true;          // false: read the request and never answer
-    bool dropMidBody = false;    // close the connection after the pieces, short of the announced length
+    bool dropMidBody = false;    // close the connection after the pieces, before the chunked body's last chunk
 };
 
 class FakeHttpServer : public QObject {

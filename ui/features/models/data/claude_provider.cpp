@@ -4,20 +4,28 @@
 
 namespace {
 
-// The reason arrives in the "message_delta" event before "message_stop".
+// The reason arrives in the "message_delta" event before "message_stop",
+// which closes every answer.
 ServiceStop claudeStop(const QJsonObject& payload) {
-    if (payload.value(QStringLiteral("type")).toString() != QLatin1String("message_delta")) {
+    const QString type = payload.value(QStringLiteral("type")).toString();
+    if (type == QLatin1String("message_stop")) {
+        return {.closes = true, .ends = true};
+    }
+    if (type != QLatin1String("message_delta")) {
         return {};
     }
     const QString reason = payload.value(QStringLiteral("delta")).toObject().value(QStringLiteral("stop_reason")).toString();
     if (reason == QLatin1String("refusal")) {
-        return {false, blockedText(QStringLiteral("Claude"), QStringLiteral("answer"), reason)};
+        return {.failure = blockedText(QStringLiteral("Claude"), QStringLiteral("answer"), reason)};
     }
-    return {reason == QLatin1String("max_tokens") || reason == QLatin1String("model_context_window_exceeded"), {}};
+    return {.closes = !reason.isEmpty(),
+            .cutAtLimit = reason == QLatin1String("max_tokens") ||
+                          reason == QLatin1String("model_context_window_exceeded")};
 }
 
 EventFormat claudeEvents() {
     return EventFormat{
+        QStringLiteral("Claude"),
         QStringLiteral("Claude API error: "),
         true,
         [](const QJsonObject& payload) {

@@ -1,6 +1,7 @@
 #include "features/models/data/gemini_provider.hpp"
 
 #include <QJsonArray>
+#include <QStringList>
 
 #include "features/models/data/server_sent_events.hpp"
 
@@ -28,28 +29,52 @@ QString firstPartText(const QJsonObject& payload) {
     return parts.isEmpty() ? QString() : parts.first().toObject().value(QStringLiteral("text")).toString();
 }
 
+// The finish reasons by which the service refuses to answer; the rest of
+// those that are neither a finish nor the length limit give the answer up
+// for another cause (a failed tool call, an unknown one).
+bool isBlockReason(const QString& reason) {
+    static const QStringList blocks{
+        QStringLiteral("SAFETY"),        QStringLiteral("RECITATION"),         QStringLiteral("BLOCKLIST"),
+        QStringLiteral("PROHIBITED_CONTENT"), QStringLiteral("SPII"),          QStringLiteral("LANGUAGE"),
+        QStringLiteral("IMAGE_SAFETY"),  QStringLiteral("IMAGE_PROHIBITED_CONTENT"), QStringLiteral("IMAGE_RECITATION"),
+    };
+    return blocks.contains(reason);
+}
+
+QString abandonedText(const QString& reason) {
+    return QStringLiteral("Gemini stopped before finishing the answer (reason: %1). Send your message again; if it "
+                          "keeps happening, choose another Gemini model.")
+        .arg(reason);
+}
+
 // A refused prompt comes as an answer with no candidates and a block reason;
-// a refused answer as a candidate whose finish reason is a safety or policy
-// one.
+// the last event of every answer carries the first candidate's finish reason.
 ServiceStop geminiStop(const QJsonObject& payload) {
     const QString promptBlock =
         payload.value(QStringLiteral("promptFeedback")).toObject().value(QStringLiteral("blockReason")).toString();
     if (!promptBlock.isEmpty()) {
-        return {false, blockedText(QStringLiteral("Gemini"), QStringLiteral("prompt"), promptBlock)};
+        return {.failure = blockedText(QStringLiteral("Gemini"), QStringLiteral("prompt"), promptBlock)};
     }
     const QString reason = payload.value(QStringLiteral("candidates")).toArray().at(0).toObject()
                                .value(QStringLiteral("finishReason")).toString();
-    if (reason.isEmpty() || reason == QLatin1String("STOP") || reason == QLatin1String("FINISH_REASON_UNSPECIFIED")) {
+    if (reason.isEmpty()) {
         return {};
     }
-    if (reason == QLatin1String("MAX_TOKENS")) {
-        return {true, {}};
+    if (reason == QLatin1String("STOP") || reason == QLatin1String("FINISH_REASON_UNSPECIFIED")) {
+        return {.closes = true};
     }
-    return {false, blockedText(QStringLiteral("Gemini"), QStringLiteral("answer"), reason)};
+    if (reason == QLatin1String("MAX_TOKENS")) {
+        return {.closes = true, .cutAtLimit = true};
+    }
+    if (isBlockReason(reason)) {
+        return {.failure = blockedText(QStringLiteral("Gemini"), QStringLiteral("answer"), reason)};
+    }
+    return {.failure = abandonedText(reason)};
 }
 
 EventFormat geminiEvents() {
     return EventFormat{
+        QStringLiteral("Gemini"),
         QStringLiteral("Gemini API error: "),
         false,
         &firstPartText,

@@ -8,17 +8,19 @@
 
 namespace {
 
+// Every chunk has a "finish_reason"; it is null until the last one.
 ServiceStop gptStop(const QJsonObject& payload) {
     const QString reason = payload.value(QStringLiteral("choices")).toArray().at(0).toObject()
                                .value(QStringLiteral("finish_reason")).toString();
     if (reason == QLatin1String("content_filter")) {
-        return {false, blockedText(QStringLiteral("OpenAI"), QStringLiteral("answer"), reason)};
+        return {.failure = blockedText(QStringLiteral("OpenAI"), QStringLiteral("answer"), reason)};
     }
-    return {reason == QLatin1String("length"), {}};
+    return {.closes = !reason.isEmpty(), .cutAtLimit = reason == QLatin1String("length")};
 }
 
 EventFormat gptEvents() {
     return EventFormat{
+        QStringLiteral("OpenAI"),
         QStringLiteral("OpenAI API error: "),
         true,
         [](const QJsonObject& payload) {

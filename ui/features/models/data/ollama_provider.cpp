@@ -124,6 +124,7 @@ void postGenerate(ResponseStream& stream, const ProviderConfig& config, const QS
     };
     stream.readBody(stream.client().post(request, toJsonBody(body)),
                     BodyReader{
+                        QStringLiteral("Ollama"),
                         [configured = config.model()](const QString& line) { return readLine(line, configured); },
                         [configured = config.model()](int status, const ErrorBody& errorBody) {
                             return std::make_exception_ptr(

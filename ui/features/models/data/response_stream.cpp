@@ -1,5 +1,6 @@
 #include "features/models/data/response_stream.hpp"
 
+#include "core/errors/provider_exception.hpp"
 #include "features/models/data/http_client_exception.hpp"
 
 ResponseStream::ResponseStream(std::shared_ptr<QNetworkAccessManager> client, Start start, Translate translate)
@@ -61,6 +62,7 @@ void ResponseStream::readBody(QNetworkReply* reply, BodyReader reader) {
     unreadFrom_ = 0;
     bodyEnded_ = false;
     reader_ = std::move(reader);
+    closed_ = false;
     connect(reply, &QNetworkReply::readyRead, this, &ResponseStream::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &ResponseStream::onReplyFinished);
 }
@@ -162,6 +164,7 @@ bool ResponseStream::handleLine(const QString& line) {
     if (outcome.cutAtLimit) {
         answerEnd_ = AnswerEnd::cutAtLimit;
     }
+    closed_ = closed_ || outcome.closes;
     switch (outcome.kind) {
         case LineOutcome::Kind::skip: break;
         case LineOutcome::Kind::chunk: emit chunkReceived(outcome.text); break;
@@ -209,9 +212,23 @@ void ResponseStream::finishBody() {
         fail(std::current_exception());
         return;
     }
-    if (!done_) {
-        end();
+    if (done_) {
+        return;
     }
+    if (!closed_) {
+        fail(unfinishedFailure());
+        return;
+    }
+    end();
+}
+
+// Worded as the service's own failure, so that the chat keeps it with the
+// conversation as it keeps a dropped connection to the local server.
+std::exception_ptr ResponseStream::unfinishedFailure() const {
+    return std::make_exception_ptr(ProviderException(
+        QStringLiteral("Unfinished answer"),
+        QStringLiteral("The answer ended before the service finished it. Send your message again for a whole answer."),
+        reader_.service, true));
 }
 
 bool ResponseStream::bodyCutShort(const QNetworkReply& reply) const {

@@ -6,6 +6,8 @@
 // request at once and reports finished() from the event loop, after the
 // canceller has returned, and not at all when the consumer cancels first.
 // After finished(), answerEnd() tells whether the text is the whole answer.
+// A body that ends without the service's closing signal fails as unfinished:
+// a gateway, a proxy or the server itself may close a stream cleanly half-way.
 // Consumers must not delete the stream from inside one of its signals (use
 // deleteLater).
 
@@ -28,12 +30,19 @@ struct LineOutcome {
     // The service says it stopped at the length limit: what it sent is not
     // the whole answer.
     bool cutAtLimit = false;
+    // The line is the service's closing signal (or carries it): the answer
+    // is over. An end is always one.
+    bool closes = false;
 
     static LineOutcome skip() { return {}; }
     static LineOutcome chunk(QString text) { return {Kind::chunk, std::move(text)}; }
-    static LineOutcome end() { return {Kind::end, {}}; }
+    static LineOutcome end() { return {Kind::end, {}, false, true}; }
     LineOutcome cut(bool atLimit) && {
         cutAtLimit = atLimit;
+        return std::move(*this);
+    }
+    LineOutcome closing(bool said) && {
+        closes = closes || said;
         return std::move(*this);
     }
 };
@@ -47,6 +56,8 @@ enum class AnswerEnd {
 
 // How a client reads the answer to its request.
 struct BodyReader {
+    // The service's name, as the failure of an unfinished answer names it.
+    QString service;
     // A line of a status 200 body; a thrown exception fails the stream.
     std::function<LineOutcome(const QString& line)> onLine;
     // The failure for an answer with another status, given its body (the
@@ -106,6 +117,7 @@ private:
     void readLines();
     void finishBody();
     bool bodyCutShort(const QNetworkReply& reply) const;
+    std::exception_ptr unfinishedFailure() const;
     void end();
     void stopReply();
 
@@ -126,4 +138,5 @@ private:
     bool done_ = false;
     bool consumerCancelled_ = false;
     AnswerEnd answerEnd_ = AnswerEnd::complete;
+    bool closed_ = false;  // the service's closing signal has arrived
 };

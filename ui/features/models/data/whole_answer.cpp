@@ -34,6 +34,7 @@ QCoro::Task<WholeAnswer> wholeAnswer(QNetworkReply* reply, std::optional<qsizety
         co_return WholeAnswer{.error = reply->error()};
     }
     answer->status = status.toInt();
+    answer->error = reply->error();
     answer->body += reply->readAll();
     answer->tooLarge = maxBodyBytes && answer->body.size() > *maxBodyBytes;
     co_return *answer;

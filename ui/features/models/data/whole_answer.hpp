@@ -10,7 +10,9 @@ struct WholeAnswer {
     std::optional<int> status;  // absent: no answer at all (no connection, a time-out, a cancelled request)
     QByteArray body;
     bool tooLarge = false;      // the body grew past the cap and the request was ended
-    QNetworkReply::NetworkError error = QNetworkReply::NoError;  // why there is no answer
+    // Why there is no answer; with status 200, why the body broke off (an
+    // error status has an error of its own here).
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
 };
 
 // Waits until reply has finished and takes its answer; the reply is deleted

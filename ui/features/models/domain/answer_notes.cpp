@@ -6,5 +6,8 @@ const QString cutAnswerNote =
     QStringLiteral("\n\n⚠️ *This answer was cut off at the length limit, so it is incomplete.*");
 
 QString answerText(const QString& text, AnswerEnd end) {
-    return end == AnswerEnd::cutAtLimit ? text + cutAnswerNote : text;
+    if (end != AnswerEnd::cutAtLimit) {
+        return text;
+    }
+    return text.isEmpty() ? cutAnswerNote.trimmed() : text + cutAnswerNote;
 }

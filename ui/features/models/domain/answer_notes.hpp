@@ -14,5 +14,5 @@ extern const QString cutAnswerFailure;
 extern const QString cutAnswerNote;
 
 // The text to show and store for an answer that ended so: a cut one gets
-// the note.
+// the note (alone, when the service wrote nothing before the cut).
 QString answerText(const QString& text, AnswerEnd end);

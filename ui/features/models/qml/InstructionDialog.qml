@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Brevantis
 
 // Steps to follow outside the application, one line each as written;
-// command lines in a monospace font. "Got it" closes it; it changes nothing.
+// command lines in a monospace font, selectable to copy. "Got it" closes it; it changes nothing.
 Dialog {
     id: dialog
     objectName: "instructionDialog"
@@ -41,15 +41,21 @@ Dialog {
         spacing: Theme.spacingXs
         Repeater {
             model: dialog.lines
-            Label {
+            TextEdit {
                 required property var modelData
                 objectName: modelData.command ? "commandLine" : "instructionLine"
                 width: parent.width
                 text: modelData.text
                 wrapMode: Text.Wrap
                 color: Theme.textPrimary
+                selectionColor: Theme.accent
+                selectedTextColor: Theme.textOnAccent
                 font.family: modelData.command ? Theme.monoFamily : Theme.textFamily
+                font.pixelSize: Theme.bodyMedium
                 textFormat: Text.PlainText
+                readOnly: true
+                selectByMouse: modelData.command
+                activeFocusOnPress: modelData.command
             }
         }
     }

@@ -38,12 +38,9 @@ Dialog {
             visible: wizard.view.panel === "setup"
             view: wizard.view
             onActionTriggered: action => {
-                if (action === "download") {
-                    if (ExternalLinks.canOpen(ExternalLinks.ollamaDownloadPage()))
-                        ExternalLinks.open(ExternalLinks.ollamaDownloadPage())
-                } else {
+                // Without a browser to open, the address is shown to copy.
+                if (action !== "download" || !ExternalLinks.open(ExternalLinks.ollamaDownloadPage()))
                     instructions.show(OllamaSetup.instructions(action))
-                }
             }
             onCheckAgain: OllamaSetup.checkAgain()
         }

@@ -104,6 +104,22 @@ Item {
             compare(fakes.log.argumentsOf("openLink", 0), ["https://ollama.com/download"])
         }
 
+        // Without a browser the address is shown, ready to select and copy.
+        function test_downloadWithoutABrowserShowsTheAddress() {
+            fakes.refuseLinks()
+            ignoreWarning(new RegExp("No such method ModelFakes::noBrowser"))
+            showWith("missing", 0)
+            const button = findChild(wizard, "setupActionButton")
+            tryCompare(button, "text", "Download Ollama")
+            mouseClick(button)
+            const dialog = findChild(wizard, "instructionDialog")
+            tryCompare(dialog, "opened", true)
+            compare(dialog.title, "Download Ollama")
+            const address = findChild(dialog.contentItem, "commandLine")
+            compare(address.text, "  https://ollama.com/download")
+            verify(address.selectByMouse)
+        }
+
         function test_instructionsShowTheirLinesWithCommandsInMonospace_data() {
             return [{tag: "start", state: "stopped", title: "Start Ollama", lines: 7,
                      commands: ["  ollama serve", "  sudo systemctl start ollama"]},

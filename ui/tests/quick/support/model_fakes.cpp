@@ -109,8 +109,6 @@ ModelFakes::ModelFakes(QObject* parent)
     selection_ = objects.modelSelection();
     setup_ = objects.ollamaSetup();
     connect(selection_.get(), &ModelSelection::selectionChanged, this, &ModelFakes::showHeldModels);
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openLink");
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openLink");
     // In place before any screen is made, so that none reaches a real service.
     reset();
 }
@@ -133,6 +131,8 @@ void ModelFakes::reset() {
     if (previous != &captureConsole) {
         testLogHandler() = previous;
     }
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openLink");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openLink");
     keys_->items.clear();
     keys_->failWrites = false;
     heldModels_.clear();
@@ -220,6 +220,12 @@ void ModelFakes::showHeldModels() {
 QStringList ModelFakes::consoleLines() const {
     const QMutexLocker locker(&consoleLock());
     return console();
+}
+
+void ModelFakes::refuseLinks() {
+    // A handler the system cannot call: it reports the link as not opened.
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "noBrowser");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "noBrowser");
 }
 
 void ModelFakes::openLink(const QUrl& url) { log_.record(QStringLiteral("openLink"), {url.toString()}); }

@@ -56,6 +56,10 @@ public:
     // Every Qt console line since reset().
     Q_INVOKABLE QStringList consoleLines() const;
 
+    // No web browser to open links with, until reset(): the system reports
+    // every link it is asked to open as not opened.
+    Q_INVOKABLE void refuseLinks();
+
 public slots:
     // The system's handler of http and https links, while these fakes live.
     void openLink(const QUrl& url);
