@@ -23,7 +23,8 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: DialogSurface {}
 
-    Component.onCompleted: ModelSelection.loadAvailableModels()
+    // Each opening lists what the local server holds then.
+    onAboutToShow: ModelSelection.loadAvailableModels()
 
     header: ColumnLayout {
         spacing: Theme.spacingXs
