@@ -2,17 +2,24 @@
 BREVANTIS_ANTHROPIC_BASE_URL accepts one key only. The key is typed into the
 settings page (whose accessibility tree must not hand it out), tested and
 saved (into the run's keyring); back on the home page Claude is chosen, a
-message is sent, and the streamed answer shows and is stored. Usage: end_to_end_hosted.py BREVANTIS FAKE_OLLAMA FAKE_CLAUDE"""
+message is sent, and the streamed answer shows and is stored. Then the key is
+deleted in the settings page: the next message says the key is missing, and
+the fake service (which prints the key of every request it got) received the
+deleted key in no request after its deletion.
+Usage: end_to_end_hosted.py BREVANTIS FAKE_OLLAMA FAKE_CLAUDE"""
 
 import sys
 
-from desktop_driver import (RunningApplication, accessibles, button, centre, data_directory, fake_server, read,
-                            showing, shows, stored_files_holding, texts_of)
+from desktop_driver import (RunningApplication, accessibles, button, centre, data_directory, fake_peer, pressable,
+                            read, showing, shows, stored_files_holding, texts_of)
 
 KEY = "e2ekey0only0the0fake0service0takes"
 MESSAGE = "hello from the hosted end to end test"
 ANSWER = "Streamed answer of the fake hosted service."
 TEST_PASSED = "Connection successful! You can now save this API key."
+AFTER_DELETION = "and this one after the key was deleted"
+DELETE_QUESTION = "Are you sure you want to delete your Claude API key?"
+KEY_MISSING = "Claude API key not configured."
 
 
 def first_key_field(app):
@@ -37,6 +44,22 @@ def save_key_in_settings(running):
     running.click("the home page", lambda: button(app, "Back"), lambda: button(app, "Settings"))
 
 
+def last_button(app, name):
+    """The last shown item labelled name that can be pressed: a dialog's
+    button comes after the page's of the same name."""
+    found = [node for node in accessibles(app)
+             if read(lambda: node.name) == name and showing(node) and pressable(node)]
+    return found[-1] if found else None
+
+
+def delete_key_in_settings(running):
+    app = running.app
+    running.click("the settings page", lambda: button(app, "Settings"), lambda: first_key_field(app))
+    running.click("the question before deleting", lambda: button(app, "Delete"), lambda: shows(app, DELETE_QUESTION))
+    running.click("the key deleted", lambda: last_button(app, "Delete"), lambda: not shows(app, DELETE_QUESTION))
+    running.click("the home page", lambda: button(app, "Back"), lambda: button(app, "Settings"))
+
+
 def choose_claude(running):
     app = running.app
 
@@ -51,7 +74,8 @@ def choose_claude(running):
 
 def main():
     brevantis, fake_claude = sys.argv[1], sys.argv[3]
-    with fake_server([fake_claude, KEY, ANSWER]) as base_address:
+    with fake_peer([fake_claude, KEY, ANSWER]) as fake:
+        base_address = fake.announced
         if not base_address.startswith("http://127.0.0.1:"):
             sys.exit("the fake hosted service did not start")
         with RunningApplication(brevantis, {"BREVANTIS_ANTHROPIC_BASE_URL": base_address}) as running:
@@ -61,6 +85,12 @@ def main():
             running.expect_answer(ANSWER)
             if stored_files_holding(data_directory(), KEY):
                 sys.exit("the API key was written into the data directory")
+            before_deletion = len(fake.ask("keys"))
+            delete_key_in_settings(running)
+            running.send_message(AFTER_DELETION)
+            running.wait_for("the chat saying the key is missing", lambda: shows(running.app, KEY_MISSING))
+            if KEY in fake.ask("keys")[before_deletion:]:
+                sys.exit("a request after the key's deletion carried the deleted key")
             running.close_and_check_exit()
     print("end to end, hosted service: passed")
 

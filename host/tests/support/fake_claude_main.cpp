@@ -2,8 +2,9 @@
 // 127.0.0.1 answering the Messages API for one API key. A streamed request
 // gets the answer in several server-sent events; a one-shot request (the key
 // test, the conversation title) a whole message; any other key a 401.
-// Prints its base address once it listens and serves until its standard
-// input closes. Usage: brevantis_fake_claude KEY ANSWER
+// Prints its base address once it listens; on "keys" it prints the key
+// every request so far carried, one a line, then "end". Serves until its
+// standard input closes. Usage: brevantis_fake_claude KEY ANSWER
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -70,10 +71,24 @@ int main(int argc, char** argv) {
     std::cout << server.baseUrl().toStdString() << std::endl;
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray pending;
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char buffer[256];
-        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count <= 0) {
             QCoreApplication::quit();
+            return;
+        }
+        pending.append(buffer, count);
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QByteArray command = pending.left(end).trimmed();
+            pending.remove(0, end + 1);
+            if (command == "keys") {
+                for (const RecordedRequest& request : server.requests()) {
+                    std::cout << request.header("x-api-key").toStdString() << '\n';
+                }
+                std::cout << "end" << std::endl;
+            }
         }
     });
     return QCoreApplication::exec();

@@ -30,11 +30,11 @@ ContextBuilderServices contextBuilderServices(AppObjects& objects) {
     // Asked at each use: a new selection makes a new client, and the
     // builder, which QML holds, is never made anew.
     auto client = [app] { return app->modelSelection()->client(); };
-    auto saver = [app, client] {
-        return std::make_shared<BuiltSourceSaver>(app->contextSourceRepository(), [client] {
-            return std::make_shared<SourceSummaryWriter>(client());
-        });
-    };
+    // One saver for every save and deletion, so that a deletion reaches the
+    // saves still waiting for their summaries.
+    auto saver = std::make_shared<BuiltSourceSaver>(app->contextSourceRepository(), [client] {
+        return std::make_shared<SourceSummaryWriter>(client());
+    });
     return {[client](const QList<Message>& history, const QString& input, const ContextDocument& document) {
                 return streamBuilderTurn(client(), history, input, document);
             },
@@ -42,9 +42,9 @@ ContextBuilderServices contextBuilderServices(AppObjects& objects) {
                 return summarizeForDocumentPanel(app->secureStorage(), std::move(document));
             },
             [saver](QString content, std::optional<QString> id, QString name) {
-                return saveWith(saver(), std::move(content), std::move(id), std::move(name));
+                return saveWith(saver, std::move(content), std::move(id), std::move(name));
             },
-            [saver](QString id) { return removeWith(saver(), std::move(id)); },
+            [saver](QString id) { return removeWith(saver, std::move(id)); },
             [app](QString id) { return loadWithContent(app->contextSourceRepository(), std::move(id)); },
             [app] { return app->contextSession()->sourceList()->loadSources(QStringLiteral("user")); }};
 }

@@ -41,6 +41,9 @@ QCoro::Task<QString> BuiltSourceSaver::save(QString content, std::optional<QStri
     const std::shared_ptr<ContextSourceRepository> repository = repository_;
     try {
         const QString sourceId = id.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        if (removed_.contains(sourceId)) {
+            co_return sourceId;
+        }
         std::optional<DocumentSummaries> summaries;
         if (!content.trimmed().isEmpty()) {
             qInfo().noquote() << QStringLiteral("🔄 Generating summaries for \"%1\"...").arg(name);
@@ -53,6 +56,10 @@ QCoro::Task<QString> BuiltSourceSaver::save(QString content, std::optional<QStri
             if (self) {
                 self->currentOperation_.reset();
             }
+        }
+        // The user deleted the source while its summaries were written.
+        if (self && self->removed_.contains(sourceId)) {
+            co_return sourceId;
         }
         const ContextSource source = builtSource(sourceId, name, content, summaries);
         co_await repository->save(source);
@@ -71,6 +78,7 @@ QCoro::Task<> BuiltSourceSaver::remove(QString id) {
     const std::shared_ptr<ContextSourceRepository> repository = repository_;
     qInfo().noquote() << "🗑️  [Notifier] delete() called for id: " + id;
     qInfo().noquote() << "    Calling repository.delete(" + id + ")...";
+    removed_.insert(id);
     try {
         const bool removed = co_await repository->remove(id);
         qInfo().noquote() << QStringLiteral("    Repository returned: %1").arg(removed ? "true" : "false");
@@ -83,6 +91,8 @@ QCoro::Task<> BuiltSourceSaver::remove(QString id) {
         const QString error = errorText();
         qWarning().noquote() << "    ❌ Exception in notifier: " + error;
         if (self) {
+            // The source is still there: later saves keep it up to date.
+            self->removed_.remove(id);
             self->error_ = QStringLiteral("Failed to delete context source: ") + error;
             self->currentOperation_.reset();
         }

@@ -2,9 +2,12 @@
 // The context builder's sources: saving a built document as a snippet source
 // with summaries written by the chat's model, deleting one. The list of the
 // sources is the source list's, which sees these changes in the store.
+// A deletion wins over the saves of that source: one still waiting for its
+// summaries writes nothing when they come, and none is written afterwards.
 
 #include <QCoroTask>
 #include <QObject>
+#include <QSet>
 #include <optional>
 
 #include "features/context_building/data/context_source_repository.hpp"
@@ -18,7 +21,8 @@ public:
     BuiltSourceSaver(std::shared_ptr<ContextSourceRepository> repository, MakeSummaryWriter summaries);
 
     // Saves content as a snippet source named name under id (a new id when
-    // none is given) and gives that id. Summaries are best effort.
+    // none is given) and gives that id. Summaries are best effort. Nothing
+    // is written for a source deleted before the write.
     QCoro::Task<QString> save(QString content, std::optional<QString> id, QString name);
     // Named remove: delete is a keyword.
     QCoro::Task<> remove(QString id);
@@ -31,6 +35,7 @@ public:
 private:
     std::shared_ptr<ContextSourceRepository> repository_;
     MakeSummaryWriter summaries_;
+    QSet<QString> removed_;
     std::optional<QString> error_;
     std::optional<QString> currentOperation_;
 };

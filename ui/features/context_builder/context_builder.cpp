@@ -133,7 +133,8 @@ int ContextBuilder::open(const QString& sourceId) {
     ++visit_;
     visiting_ = true;
     openedSourceId_ = sourceId;
-    currentSourceId_ = sourceId.isEmpty() ? std::nullopt : std::optional<QString>(sourceId);
+    source_ = std::make_shared<OpeningSource>(
+        OpeningSource{sourceId.isEmpty() ? std::nullopt : std::optional<QString>(sourceId)});
     summaries_.reset();
     emit openedChanged();
     emit currentSourceIdChanged();
@@ -157,8 +158,8 @@ void ContextBuilder::start() {
     if (!visiting_) {
         return;
     }
-    if (currentSourceId_) {
-        loadExistingContext(visit_, *currentSourceId_);
+    if (source_->id) {
+        loadExistingContext(visit_, *source_->id);
         return;
     }
     clearDocument();
@@ -292,17 +293,29 @@ QCoro::Task<> ContextBuilder::autoSave(int visit) {
         co_return;
     }
     const QString title = builtDocumentTitle(text);
-    const std::optional<QString> savedAs = currentSourceId_;
-    const std::function<QCoro::Task<>()> reloadSources = services_.reloadSources;
+    const std::shared_ptr<OpeningSource> source = source_;
+    const auto saveSource = services_.saveSource;
+    const auto reloadSources = services_.reloadSources;
+    // A save waits for the one before it and takes the id that one saved
+    // under: two quick turns of a new document make one source, and an
+    // older document never overwrites a newer one.
+    const auto ended = std::make_shared<OnceLatch>();
+    if (const std::shared_ptr<OnceLatch> before = std::exchange(lastSaveEnded_, ended)) {
+        co_await *before;
+    }
+    const std::optional<QString> savedAs = source->id;
     try {
-        const QString id = co_await services_.saveSource(text, savedAs, title);
-        if (!savedAs && self && self->isOpen(visit)) {
-            self->currentSourceId_ = id;
+        source->id = co_await saveSource(text, savedAs, title);
+        ended->open();
+        if (!savedAs && self && self->source_ == source) {
             emit self->currentSourceIdChanged();
-            emit self->sourceSaved(title);
+            if (self->isOpen(visit)) {
+                emit self->sourceSaved(title);
+            }
         }
         co_await reloadSources();
     } catch (...) {
+        ended->open();
         qWarning().noquote() << QStringLiteral("❌ Failed to save: ") + asyncErrorText(std::current_exception());
     }
 }
@@ -313,9 +326,9 @@ void ContextBuilder::removeDocument() { removeAndClose(visit_); }
 QCoro::Task<> ContextBuilder::removeAndClose(int visit) {
     QPointer<ContextBuilder> self(this);
     try {
-        if (currentSourceId_) {
+        if (const std::optional<QString> id = source_->id) {
             const std::function<QCoro::Task<>()> reloadSources = services_.reloadSources;
-            co_await services_.deleteSource(*currentSourceId_);
+            co_await services_.deleteSource(*id);
             co_await reloadSources();
         }
         if (!self) {

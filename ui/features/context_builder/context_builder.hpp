@@ -29,6 +29,7 @@
 #include <optional>
 
 #include "core/presentation/keyed_list_model.hpp"
+#include "core/state/once_latch.hpp"
 #include "features/context_builder/builder_answer_stream.hpp"
 #include "features/context_builder/context_document.hpp"
 #include "features/context_building/domain/context_source.hpp"
@@ -85,7 +86,7 @@ public:
     ~ContextBuilder() override;
 
     QString title() const;
-    QString currentSourceId() const { return currentSourceId_.value_or(QString()); }
+    QString currentSourceId() const { return source_->id.value_or(QString()); }
     KeyedListModel* messages() { return &messageRows_; }
     const QList<Message>& messageList() const { return messages_; }
     QString documentText() const { return document_.content; }
@@ -149,6 +150,13 @@ signals:
     void summariesFailed(const QString& message);
 
 private:
+    // The source an opening saves to and deletes: the one it was opened
+    // for, or none until the first save of a new document. That opening's
+    // saves still running share it.
+    struct OpeningSource {
+        std::optional<QString> id;
+    };
+
     // The answer streaming into the reply with that id.
     struct Turn {
         QString replyId;
@@ -182,7 +190,9 @@ private:
     std::optional<QString> error_;
     std::optional<DocumentSummaries> summaries_;
     QString openedSourceId_;
-    std::optional<QString> currentSourceId_;
+    std::shared_ptr<OpeningSource> source_ = std::make_shared<OpeningSource>();
+    // Open once the latest save has ended: saves run one after another.
+    std::shared_ptr<OnceLatch> lastSaveEnded_;
     int visit_ = 0;
     bool visiting_ = false;
     std::unique_ptr<Turn> turn_;

@@ -22,6 +22,13 @@ ContextSession::ContextSession(std::shared_ptr<LocalStore> store, std::shared_pt
     connect(selection_.get(), &ContextMixer::loadingChanged, this, &ContextSession::showList);
     connect(presetList_.get(), &ContextPresetList::presetsChanged, this, &ContextSession::showList);
     connect(presetList_.get(), &ContextPresetList::activePresetChanged, this, &ContextSession::showList);
+    // A preset is in effect only in a mix of its own: a mode taken by any
+    // path (a new conversation's anonymous one too) ends it.
+    connect(mode_.get(), &ContextModeSetting::modeChanged, this, [this] {
+        if (mode_->mode() != ContextMode::none && presetList_->activePresetId()) {
+            presetList_->activatePreset(std::nullopt);
+        }
+    });
     connect(mode_.get(), &ContextModeSetting::modeChanged, this, &ContextSession::showList);
     connect(mode_.get(), &ContextModeSetting::modeChanged, this, &ContextSession::modeChanged);
     connect(sourceList_.get(), &ContextSourceListing::sourcesChanged, this, &ContextSession::showList);

@@ -46,7 +46,9 @@ ModelSelection::ModelSelection(std::shared_ptr<ApiKeys> keys, OllamaReadiness ol
       ollamaReady_(std::move(ollamaReady)),
       installedModels_(std::move(installedModels)),
       makeClient_(std::move(makeClient)),
-      selection_(ollamaSelection(QStringLiteral("llama3.2"))) {}
+      selection_(ollamaSelection(QStringLiteral("llama3.2"))) {
+    connect(keys_.get(), &ApiKeys::keyChanged, this, &ModelSelection::takeChangedKey);
+}
 
 QString ModelSelection::service() const { return providerName(selection_.providerType); }
 
@@ -54,6 +56,9 @@ QString ModelSelection::shortModelName() const { return ::shortModelName(selecti
 
 std::shared_ptr<ModelProvider> ModelSelection::client() {
     if (!client_) {
+        if (selection_.providerType != ProviderType::ollama && !selection_.apiKey) {
+            throw PlainException(missingKeyText(selection_.providerType));
+        }
         client_ = makeClient_(selection_);
     }
     return client_;
@@ -71,10 +76,11 @@ void ModelSelection::select(ProviderSelectionState next) {
 }
 
 void ModelSelection::loadAvailableModels() {
-    if (modelsLoaded_) {
-        return;
-    }
     modelsLoaded_ = true;
+    installed_.reset();
+    installedFailed_ = false;
+    readingInstalled_ = false;
+    ++latestModelRead_;  // a read under way answers for an earlier moment
     showAvailableModels();
 }
 
@@ -90,29 +96,63 @@ void ModelSelection::showAvailableModels() {
         availableModels_.showFailure();
     } else {
         availableModels_.showLoading();
-        if (!installedAsked_) {
-            installedAsked_ = true;
-            fetchInstalledModels();
+        if (!readingInstalled_) {
+            readingInstalled_ = true;
+            fetchInstalledModels(++latestModelRead_);
         }
     }
 }
 
-QCoro::Task<> ModelSelection::fetchInstalledModels() {
+QCoro::Task<> ModelSelection::fetchInstalledModels(quint64 read) {
     QPointer<ModelSelection> self(this);
     auto repository = installedModels_;
     std::optional<ModelCatalogue> models;
     try {
         models = catalogueOf(co_await repository->fetchOllamaModels(ServiceEndpoints::ollamaBaseUrl()));
     } catch (...) {
-        // The dialog says the list failed; it is not asked for again.
+        // The dialog says the list failed, until the list is asked for anew.
     }
-    if (!self) {
+    if (!self || self->latestModelRead_ != read) {
         co_return;
     }
+    self->readingInstalled_ = false;
     self->installed_ = std::move(models);
     self->installedFailed_ = !self->installed_;
     if (self->selection_.providerType == ProviderType::ollama) {
         self->showAvailableModels();
+    }
+}
+
+// The key the current client carries may be wrong or deleted: no client
+// is made with it again, and the stored key is read anew.
+void ModelSelection::takeChangedKey(ProviderType service) {
+    if (service != selection_.providerType || service == ProviderType::ollama) {
+        return;
+    }
+    selection_.apiKey.reset();
+    client_.reset();
+    readSelectedKey(service);
+}
+
+QCoro::Task<> ModelSelection::readSelectedKey(ProviderType service) {
+    QPointer<ModelSelection> self(this);
+    const quint64 selection = latestRequest_;
+    const quint64 read = ++latestKeyRead_;
+    auto keys = keys_;
+    std::optional<QString> key;
+    try {
+        key = co_await keys->read(service);
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("⚠️  Reading the changed API key failed: ") +
+                                    asyncErrorText(std::current_exception());
+    }
+    // A later selection brought its own key; a later change is read anew.
+    if (!self || self->latestRequest_ != selection || self->latestKeyRead_ != read) {
+        co_return;
+    }
+    if (key && !key->isEmpty()) {
+        self->selection_.apiKey = key;
+        self->client_.reset();
     }
 }
 
@@ -214,8 +254,10 @@ QCoro::Task<> ModelSelection::reportFailure(QCoro::Task<> action) {
 QCoro::Task<> ModelSelection::choose(ProviderType service, QPointer<QObject> asker) {
     QPointer<ModelSelection> self(this);
     if (service == ProviderType::ollama) {
+        const quint64 request = ++latestRequest_;
         const bool ready = co_await ollamaReady_();
-        if (!self) {
+        // A choice made while the server was checked is the user's latest.
+        if (!self || self->latestRequest_ != request) {
             co_return;
         }
         if (!ready) {
@@ -242,10 +284,12 @@ QCoro::Task<> ModelSelection::storeKeyAndChoose(ProviderType service, QString ap
     if (service == ProviderType::ollama || apiKey.isEmpty()) {
         co_return;
     }
+    const quint64 request = ++latestRequest_;
     auto keys = keys_;
     QCoro::Task<> storing = keys->store(service, std::move(apiKey));
     co_await std::move(storing);
-    if (self) {
+    // The key stays stored; a choice made meanwhile is the user's latest.
+    if (self && self->latestRequest_ == request) {
         QCoro::Task<> selection = self->selectDefault(service, std::nullopt);
         co_await std::move(selection);
     }

@@ -2,7 +2,10 @@
 // Which model service and model answer the chat, and the ways to change
 // them. Every run starts with the local Ollama server and "llama3.2"; the
 // choice is never persisted. A hosted service is selected only when its key
-// is stored; only the latest selection takes effect.
+// is stored; only the latest selection takes effect, whatever it awaited
+// (a key, the local server's readiness, a key being stored). A key changed
+// or deleted while its service is selected is read again at once: the next
+// client carries the new key, and a deleted one is never sent again.
 //
 // Choosing a service from a picker goes through its readiness: a local
 // server that is not ready asks for the set-up wizard (ollamaSetupNeeded),
@@ -58,8 +61,9 @@ public:
     QString errorText() const { return errorText_; }
     AvailableModelListModel* availableModels() { return &availableModels_; }
 
-    // The client of the current selection, made once per selection; fails
-    // with the ValidationException of an invalid configuration.
+    // The client of the current selection, made once per selection and key;
+    // fails with the ValidationException of an invalid configuration, and
+    // with the missing-key PlainException while a hosted service has none.
     std::shared_ptr<ModelProvider> client();
 
     void selectOllama(const QString& model = QStringLiteral("llama3.2"));
@@ -81,8 +85,10 @@ public:
     Q_INVOKABLE void chooseModel(const QString& model);
     // Forgets the last failure.
     Q_INVOKABLE void clearError();
-    // Fills availableModels for the selected service from now on; the
-    // local server's models are asked for once, when first shown.
+    // Fills availableModels for the selected service from now on, and asks
+    // the local server for its installed models anew (a server started late,
+    // a model pulled since): the dialog that calls it at each opening lists
+    // what the server holds then, as the set-up wizard counts it.
     Q_INVOKABLE void loadAvailableModels();
 
 signals:
@@ -97,7 +103,9 @@ signals:
 private:
     void select(ProviderSelectionState next);
     void showAvailableModels();
-    QCoro::Task<> fetchInstalledModels();
+    QCoro::Task<> fetchInstalledModels(quint64 read);
+    void takeChangedKey(ProviderType service);
+    QCoro::Task<> readSelectedKey(ProviderType service);
     void fail(const QString& message);
     QCoro::Task<> reportFailure(QCoro::Task<> action);
     QCoro::Task<> selectHosted(ProviderType service, QString model);
@@ -113,10 +121,12 @@ private:
     std::shared_ptr<ModelProvider> client_;  // made on first use after a selection
     AvailableModelListModel availableModels_;
     bool modelsLoaded_ = false;  // loadAvailableModels was called
-    // The local server's models, asked for the first time they are shown.
-    bool installedAsked_ = false;
+    // The local server's models as last read.
     std::optional<ModelCatalogue> installed_;
     bool installedFailed_ = false;
-    quint64 latestRequest_ = 0;  // counts the select calls
+    bool readingInstalled_ = false;
+    quint64 latestModelRead_ = 0;  // counts the reads of the installed models
+    quint64 latestRequest_ = 0;    // counts the selection requests
+    quint64 latestKeyRead_ = 0;    // counts the reads of a changed key
     QString errorText_;
 };

@@ -6,6 +6,7 @@
 
 #include "context_fixture.hpp"
 #include "core/errors/state_error.hpp"
+#include "features/context_building/context_preset_list_model.hpp"
 #include "message_capture.hpp"
 #include "qt_gtest_printers.hpp"
 #include "wait_for_task.hpp"
@@ -76,6 +77,38 @@ TEST_F(SourceListTest, ATapOnEachKindOfEntryInEachMode) {
         EXPECT_NE(selection->settings().lockedRelevance.find("s1"), nullptr) << "locks are never touched";
     }
     EXPECT_EQ(fixture.storedDocument(modeFile).dump(), R"({"value":"none"})");
+}
+
+// After a preset is applied, each way of leaving it leaves one entry of the
+// presets section marked: the one in effect. A new conversation takes the
+// anonymous mode as the home page does it, without a tap.
+TEST_F(SourceListTest, ThePresetsSectionMarksOnlyWhatIsInEffectAfterAPreset) {
+    struct Case {
+        const char* after;
+        std::function<void()> act;
+        QString marked;
+    };
+    const std::vector<Case> cases{
+        {"a new conversation", [&] { mode->setMode(ContextMode::anonymous); }, virtualAnonymousModeId},
+        {"a tap on anonymous", [&] { waitForTask(sources->toggleSource(virtualAnonymousModeId)); },
+         virtualAnonymousModeId},
+        {"a tap on global", [&] { waitForTask(sources->toggleSource(virtualGlobalContextId)); },
+         virtualGlobalContextId},
+        {"a tap on a source", [&] { waitForTask(sources->toggleSource("s1")); }, "preset-p1"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.after);
+        waitForTask(sources->toggleSource("preset-p1"));
+        test.act();
+        const PanelList& list = fixture.session()->list();
+        QStringList marked;
+        for (const ContextSource& entry : list.sources) {
+            if (isPresetSectionEntry(entry) && list.isSourceIncluded(entry.id)) {
+                marked.append(entry.id);
+            }
+        }
+        EXPECT_EQ(marked, QStringList({test.marked}));
+    }
 }
 
 TEST_F(SourceListTest, ATapOnAPresetThatIsGoneFailsAndChangesNothing) {

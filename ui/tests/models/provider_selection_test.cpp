@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "qt_gtest_printers.hpp"
+#include <QCoro/QCoroSignal>
 #include "wait_for_task.hpp"
 
 #include "core/errors/plain_exception.hpp"
@@ -120,6 +121,118 @@ TEST_F(ProviderSelection, OnlyTheLatestOfOverlappingSelectionsTakesEffect) {
     EXPECT_EQ(selection()->selection().model, "qwen2.5");
 }
 
+// Table: a choice still waiting (for the local server's readiness, for its
+// key to be stored, for its key to be read) while the user makes another,
+// released only after the later one took effect. The later one stands, and
+// the earlier one asks for nothing (no wizard, no key dialog).
+struct OverlappingChoice {
+    const char* name;
+    // Starts the first choice, after setting the keyring to hold what it waits for.
+    std::function<void(ModelSelection&, FakeSecureKeyStore&)> first;
+    std::function<void(ModelSelection&)> later;
+    ProviderType selected;
+    bool ollamaReady = true;  // what the held readiness check answers
+};
+
+void PrintTo(const OverlappingChoice& choice, std::ostream* out) { *out << choice.name; }
+
+class OverlappingChoices : public ::testing::TestWithParam<OverlappingChoice> {
+protected:
+    OverlappingChoices() {
+        store->items.insert("claude_api_key", "c");
+        QObject::connect(selection.get(), &ModelSelection::ollamaSetupNeeded, [this] { ++asked; });
+        QObject::connect(selection.get(), &ModelSelection::apiKeyNeeded, [this] { ++asked; });
+    }
+
+    std::shared_ptr<FakeSecureKeyStore> store = std::make_shared<FakeSecureKeyStore>();
+    HeldReads readiness;
+    bool ready = false;
+    std::shared_ptr<ModelSelection> selection = std::make_shared<ModelSelection>(
+        apiKeysOver(store),
+        [this]() -> QCoro::Task<bool> {
+            co_await qCoro(&readiness, &HeldReads::released);
+            co_return ready;
+        },
+        std::make_shared<ListedModels>());
+    int asked = 0;
+};
+
+TEST_P(OverlappingChoices, TheLatestChoiceWins) {
+    const OverlappingChoice& choice = GetParam();
+    choice.first(*selection, *store);
+    choice.later(*selection);
+    ASSERT_TRUE(processEventsUntil([&] { return selection->selection().providerType == choice.selected; }));
+    ready = choice.ollamaReady;
+    emit readiness.released();
+    store->releaseHeldReads();
+    store->releaseHeldWrites();
+    for (int turn = 0; turn < 10; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(selection->selection().providerType, choice.selected);
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(selection->errorText().isEmpty()) << selection->errorText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, OverlappingChoices,
+    ::testing::Values(
+        OverlappingChoice{"OllamaBeingCheckedThenClaude",
+                          [](ModelSelection& selection, FakeSecureKeyStore&) { selection.chooseService("ollama"); },
+                          [](ModelSelection& selection) { selection.chooseService("claude"); }, ProviderType::claude},
+        OverlappingChoice{"OllamaFoundNotReadyAfterClaude",
+                          [](ModelSelection& selection, FakeSecureKeyStore&) { selection.chooseService("ollama"); },
+                          [](ModelSelection& selection) { selection.chooseService("claude"); }, ProviderType::claude,
+                          false},
+        OverlappingChoice{"GeminiKeyBeingStoredThenOllama",
+                          [](ModelSelection& selection, FakeSecureKeyStore& store) {
+                              store.holdWrites = true;
+                              selection.storeKeyAndChoose("gemini", "g");
+                          },
+                          [](ModelSelection& selection) { selection.selectOllama(); }, ProviderType::ollama},
+        OverlappingChoice{"ClaudeKeyBeingReadThenAnOllamaModel",
+                          [](ModelSelection& selection, FakeSecureKeyStore& store) {
+                              store.holdReads = true;
+                              selection.chooseService("claude");
+                          },
+                          [](ModelSelection& selection) { selection.chooseModel("qwen2.5"); }, ProviderType::ollama}),
+    [](const ::testing::TestParamInfo<OverlappingChoice>& info) { return std::string(info.param.name); });
+
+// The chat asks for the client at each send: a key replaced in Settings is
+// in the next request, and a deleted one in none, even while the keyring is
+// slow to answer.
+TEST(KeyOfTheSelection, AKeyReplacedOrDeletedReachesTheNextClientAtOnce) {
+    auto store = std::make_shared<FakeSecureKeyStore>();
+    store->items.insert("claude_api_key", "wrong");
+    std::shared_ptr<ApiKeys> keys = apiKeysOver(store);
+    ModelSelection selection(keys, []() -> QCoro::Task<bool> { co_return true; }, std::make_shared<ListedModels>());
+    waitForTask(selection.selectClaude());
+    ASSERT_EQ(selection.client()->config().apiKey(), "wrong");
+
+    waitForTask(keys->store(ProviderType::claude, "right"));
+    ASSERT_TRUE(processEventsUntil([&] {
+        try {
+            return selection.client()->config().apiKey() == "right";
+        } catch (const PlainException&) {
+            return false;
+        }
+    }));
+
+    store->holdReads = true;
+    waitForTask(keys->remove(ProviderType::claude));
+    EXPECT_THROW(selection.client(), PlainException) << "no client is made with the deleted key";
+    store->releaseHeldReads();
+    QCoreApplication::processEvents();
+    try {
+        selection.client();
+        ADD_FAILURE() << "a client without a key";
+    } catch (const PlainException& error) {
+        EXPECT_TRUE(error.message().startsWith("Claude API key not configured.")) << error.message().toStdString();
+    }
+    EXPECT_EQ(selection.selection().providerType, ProviderType::claude);
+    EXPECT_EQ(selection.selection().model, "claude-haiku-4-5-20251001");
+}
+
 TEST_F(ProviderSelection, InvalidConfigurationFailsTheClient) {
     selection()->selectOllama(QStringLiteral("  "));
     EXPECT_THROW(selection()->client(), ValidationException);
@@ -138,7 +251,7 @@ QStringList rowsOf(const AvailableModelListModel& models) {
     return rows;
 }
 
-TEST(ModelLists, InstalledOllamaModelsAreFetchedOnceAndHostedListsAreFixed) {
+TEST(ModelLists, InstalledOllamaModelsAreKeptAcrossSwitchesAndHostedListsAreFixed) {
     FakeHttpServer server;
     server.route("/api/tags",
                  ScriptedResponse{200, {}, {R"({"models":[{"name":"llama3.2:latest","size":2019393189}]})"}});
@@ -169,7 +282,26 @@ TEST(ModelLists, InstalledOllamaModelsAreFetchedOnceAndHostedListsAreFixed) {
 
     selection->selectOllama();
     EXPECT_EQ(rowsOf(models), installed);
-    EXPECT_EQ(server.requests().size(), 1) << "asked once";
+    EXPECT_EQ(server.requests().size(), 1) << "not asked again for a switch";
+}
+
+// A server started late, or a model pulled since: each opening of the
+// dialog lists what the server holds then.
+TEST(ModelLists, InstalledOllamaModelsAreReadAnewForEachOpeningOfTheDialog) {
+    struct Pulled : ModelRepository {
+        InstalledModels models;
+        QCoro::Task<InstalledModels> fetchOllamaModels(QString) override { co_return models; }
+    };
+    auto repository = std::make_shared<Pulled>();
+    auto selection = modelSelectionOver(std::make_shared<FakeSecureKeyStore>(), true, repository);
+    selection->loadAvailableModels();
+    EXPECT_EQ(selection->availableModels()->status(), "empty");
+
+    repository->models = {{"llama3.2", "llama3.2 (1.9 GB)"}, {"mistral", "mistral (4.1 GB)"}};
+    selection->loadAvailableModels();
+    ASSERT_TRUE(processEventsUntil([&] { return selection->availableModels()->status() == "list"; }));
+    EXPECT_EQ(rowsOf(*selection->availableModels()),
+              QStringList({"llama3.2 | llama3.2 (1.9 GB) | llama3.2", "mistral | mistral (4.1 GB) | mistral"}));
 }
 
 TEST(ModelLists, AFailedOrEmptyListingShowsAsSuch) {

@@ -18,6 +18,9 @@ QCoro::Task<> FakeSecureKeyStore::write(QString key, QString value) {
     if (failWrites) {
         throw SecureStorageException(QStringLiteral("the keyring is locked"));
     }
+    if (holdWrites) {
+        co_await qCoro(&heldWrites_, &HeldReads::released);
+    }
     items.insert(key, value);
     co_return;
 }

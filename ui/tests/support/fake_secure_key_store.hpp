@@ -1,13 +1,13 @@
 #pragma once
 // The secure key store in memory, with switches that make reads or writes
-// fail or keep reads waiting (a keyring that prompts the user).
+// fail or keep them waiting (a keyring that prompts the user).
 
 #include <QHash>
 #include <QObject>
 
 #include "core/services/secure_key_store.hpp"
 
-// Signals the end of held reads.
+// Signals the end of held operations.
 class HeldReads : public QObject {
     Q_OBJECT
 signals:
@@ -22,13 +22,16 @@ public:
 
     // Lets every read that holdReads kept waiting go on, in the order they began.
     void releaseHeldReads() { emit heldReads_.released(); }
+    void releaseHeldWrites() { emit heldWrites_.released(); }
 
     QHash<QString, QString> items;
     bool failWrites = false;
     bool failReads = false;
     bool holdReads = false;
+    bool holdWrites = false;
     int reads = 0;
 
 private:
     HeldReads heldReads_;
+    HeldReads heldWrites_;
 };

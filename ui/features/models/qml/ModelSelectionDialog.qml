@@ -24,7 +24,8 @@ Dialog {
     background: DialogSurface {}
     Overlay.modal: Scrim {}
 
-    Component.onCompleted: ModelSelection.loadAvailableModels()
+    // Each opening lists what the local server holds then.
+    onAboutToShow: ModelSelection.loadAvailableModels()
 
     header: ColumnLayout {
         spacing: Theme.spacingXs

@@ -121,8 +121,8 @@ Item {
         function test_listStatesShowTheirTexts(data) {
             if (data.service !== "ollama")
                 selectService(data.service)
-            fakes.holdModels(data.service, data.state)
             openDialog()
+            fakes.holdModels(data.service, data.state)
             const notice = findChild(dialog, data.shown)
             tryCompare(notice, "visible", true)
             compare(notice.title, data.title)

@@ -16,7 +16,7 @@ Page {
     }
 
     Component.onCompleted: {
-        fakes.holdModels("ollama", "empty")
         dialog.open()
+        fakes.holdModels("ollama", "empty")
     }
 }
