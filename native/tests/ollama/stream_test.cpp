@@ -96,7 +96,7 @@ TEST(Stream, SkipsLinesThatAreNotAnswerPiecesAndAcceptsCarriageReturns) {
         "{\"response\":1,\"done\":false}\n{\"done\":false}\nnot json\n",
         "{\"response\":\"b\",\"done\":false,\"done\":false}\n",
         "{\"response\":\"c\",\"done\":false}\n",
-        "{\"done\":true}\n",
+        "{\"response\":\"\",\"done\":true}\n",
     }));
     ASSERT_TRUE(streamed.outcome.ok()) << streamed.outcome.error().to_text();
     EXPECT_EQ(streamed.items, (std::vector<std::string>{"a", "c"}));
@@ -104,7 +104,7 @@ TEST(Stream, SkipsLinesThatAreNotAnswerPiecesAndAcceptsCarriageReturns) {
 
 TEST(Stream, InvalidBytesInALineBecomeReplacementCharacters) {
     const Streamed streamed =
-        stream_from(FakeReply::stream({"{\"response\":\"x\xFFy\xE2\x82z\",\"done\":false}\n{\"done\":true}\n"}));
+        stream_from(FakeReply::stream({"{\"response\":\"x\xFFy\xE2\x82z\",\"done\":false}\n{\"response\":\"\",\"done\":true}\n"}));
     ASSERT_TRUE(streamed.outcome.ok());
     EXPECT_EQ(streamed.items, (std::vector<std::string>{"x\xEF\xBF\xBDy\xEF\xBF\xBDz"}));
 }
@@ -112,7 +112,7 @@ TEST(Stream, InvalidBytesInALineBecomeReplacementCharacters) {
 TEST(Stream, ALastLineWithoutLineFeedIsTaken) {
     const std::string first = "{\"response\":\"a\",\"done\":false}\n";
     const Streamed piece =
-        stream_from(FakeReply::stream({first + "{\"response\":\"b\",\"done\":false}\n{\"done\":true}"}));
+        stream_from(FakeReply::stream({first + "{\"response\":\"b\",\"done\":false}\n{\"response\":\"\",\"done\":true}"}));
     ASSERT_TRUE(piece.outcome.ok()) << piece.outcome.error().to_text();
     EXPECT_EQ(piece.items, (std::vector<std::string>{"a", "b"}));
 
@@ -155,8 +155,8 @@ TEST(Stream, ABodyThatEndsWithoutTheClosingLineIsAnUnfinishedAnswer) {
     const Streamed streamed = stream_from(
         FakeReply::stream({"{\"response\":\"a\",\"done\":false}\n{\"response\":\"b\",\"done\":false}\n"}));
     ASSERT_FALSE(streamed.outcome.ok());
-    EXPECT_EQ(streamed.outcome.error().to_text(),
-              "Ollama stream broke off: The answer ended before the service finished it");
+    EXPECT_EQ(streamed.outcome.error().message(), "Ollama stream broke off");
+    EXPECT_EQ(streamed.outcome.error().chain().back(), "The answer ended before the service finished it");
     EXPECT_EQ(streamed.items, (std::vector<std::string>{"a", "b"}));
 }
 
