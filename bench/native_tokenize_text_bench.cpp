@@ -2,9 +2,8 @@
 // prose of 2 KB, 64 KB, 256 KB, 1 MB and 4 MB a text: MB/s of text for each
 // size in wall-clock time and in CPU time of the calling thread (which runs a
 // synchronous call), and each size's time per byte against the 2 KB texts'
-// (target: within 1.5x). Wall-clock time is what a caller waits for: it also
-// counts what the thread spends off its core (page faults served by other
-// threads' locks, a busy machine), which the thread's CPU time leaves out.
+// (target: within 1.5x). Wall-clock time is what a caller waits for; it also
+// counts what the thread waits for off its core.
 //
 // The definition has a real-size vocabulary: the first 30,522 entries of the
 // shipped one (the size of the usual uncased English WordPiece vocabulary:
@@ -15,12 +14,13 @@
 // with a fixed seed at a rate falling with their rank (log-uniform, so stop
 // words make up about half of it, as in English), in sentences with commas,
 // full stops and line breaks; the words past the 30,522nd are cut into pieces.
-// Each figure is the best of several rounds over about 8 MB of text.
+// The texts of each size are the successive cuts of one 8 MB prose, so that
+// short texts do not find the few words of one text warm in the cache, as no
+// caller would. Each figure is the best of three rounds over them.
 
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -113,21 +113,17 @@ struct Bridge {
     decltype(&bridge_free_sync_result) free_sync;
 };
 
-// The arguments of one call as the caller encodes them.
-std::vector<uint8_t> arguments(const std::string& text, const std::string& definition) {
+// One call, its arguments encoded and handed over in a buffer of the core's
+// as the caller does it; false when the core answered with an error.
+bool tokenize(const Bridge& bridge, const std::string& text, const std::string& definition) {
     quillfen::wire::Writer arguments;
     arguments.text(text);
     arguments.text(definition);
     arguments.flag(false);  // the default max_length
-    return arguments.take();
-}
-
-// One call, in a buffer of the core's as the caller hands it over; false when
-// the core answered with an error.
-bool tokenize(const Bridge& bridge, const std::vector<uint8_t>& arguments) {
-    const auto length = static_cast<int32_t>(arguments.size());
+    const std::vector<uint8_t>& bytes = arguments.bytes();
+    const auto length = static_cast<int32_t>(bytes.size());
     uint8_t* buffer = bridge.buffer_new(length);
-    std::memcpy(buffer, arguments.data(), arguments.size());
+    std::memcpy(buffer, bytes.data(), bytes.size());
     const quillfen_sync_result result = bridge.call_sync(kTokenizeText, buffer, length, length);
     const bool succeeded = result.length > 0 && result.data[0] == QUILLFEN_RESULT_SUCCESS;
     if (!succeeded) std::fprintf(stderr, "tokenize_text failed: %.*s\n", result.length - 5, result.data + 5);
@@ -144,20 +140,20 @@ struct PerByte {
 // `corpus` cuts into.
 PerByte seconds_per_byte(const Bridge& bridge, const std::string& definition, const std::string& corpus,
                          std::size_t text_bytes) {
-    std::vector<std::vector<uint8_t>> calls;
+    std::vector<std::string> texts;
     for (std::size_t at = 0; at + text_bytes <= corpus.size(); at += text_bytes)
-        calls.push_back(arguments(corpus.substr(at, text_bytes), definition));
+        texts.push_back(corpus.substr(at, text_bytes));
     PerByte best{1e9, 1e9};
     for (int round = 0; round < kRounds; ++round) {
         const double wall_start = seconds(CLOCK_MONOTONIC);
         const double cpu_start = seconds(CLOCK_THREAD_CPUTIME_ID);
-        for (const std::vector<uint8_t>& call : calls) {
-            if (!tokenize(bridge, call)) return {};
+        for (const std::string& text : texts) {
+            if (!tokenize(bridge, text, definition)) return {};
         }
         best.cpu = std::min(best.cpu, seconds(CLOCK_THREAD_CPUTIME_ID) - cpu_start);
         best.wall = std::min(best.wall, seconds(CLOCK_MONOTONIC) - wall_start);
     }
-    const auto bytes = static_cast<double>(calls.size() * text_bytes);
+    const auto bytes = static_cast<double>(texts.size() * text_bytes);
     return {best.wall / bytes, best.cpu / bytes};
 }
 

@@ -5,7 +5,7 @@
 
 namespace quillfen::tokenizer {
 
-ByteTrie::ByteTrie() : nodes_(1), edge_bytes_(1, 0) { root_children_.fill(kNoNode); }
+ByteTrie::ByteTrie() : nodes_(1) { root_children_.fill(kNoNode); }
 
 ByteTrie ByteTrie::build(std::vector<std::pair<std::string_view, uint32_t>> keys) {
     std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -38,14 +38,13 @@ ByteTrie ByteTrie::build(std::vector<std::pair<std::string_view, uint32_t>> keys
             std::size_t j = i;
             while (j < current.end && static_cast<unsigned char>(keys[j].first[current.depth]) == byte) ++j;
             const auto node = static_cast<Node>(trie.nodes_.size());
-            trie.nodes_.emplace_back();
-            trie.edge_bytes_.push_back(byte);
+            trie.nodes_.emplace_back().byte = byte;
             if (current.node == kRoot) trie.root_children_[byte] = node;
             children.push_back({i, j, current.depth + 1, node});
             i = j;
         }
         trie.nodes_[current.node].first_child = first_child;
-        trie.nodes_[current.node].child_count = static_cast<uint32_t>(trie.nodes_.size()) - first_child;
+        trie.nodes_[current.node].child_count = static_cast<uint16_t>(trie.nodes_.size() - first_child);
         pending.insert(pending.end(), children.rbegin(), children.rend());  // the first child comes next
     }
     // The root matches no key: an empty key can never be found in text.
