@@ -45,6 +45,7 @@ public:
 
     void put(const uint8_t* data, size_t n) {
         if (n > message_.size() - used_) throw std::logic_error("a result message outgrew its counted size");
+        if (n == 0) return;  // an empty text may have no address to copy from
         std::memcpy(message_.data() + used_, data, n);
         used_ += n;
     }
