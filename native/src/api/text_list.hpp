@@ -2,9 +2,15 @@
 // A list of texts kept end to end in one buffer. A long text's tokens are a
 // great many short strings: kept this way they cost one growing buffer
 // rather than an object and a copy each, and are written out in one pass.
+// Where each text ends is kept in 32 bits, half the memory of a size per
+// token: no list longer than that can cross the bridge, whose messages have
+// 32-bit lengths.
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,14 +37,18 @@ public:
         ends_.reserve(texts);
         bytes_.reserve(bytes);
     }
-    void push_back(std::string_view text) {
-        bytes_.append(text);
-        ends_.push_back(bytes_.size());
-    }
+    // Both throw std::length_error, adding nothing, when the texts together
+    // would outgrow 4 GiB.
+    void push_back(std::string_view text) { push_back({}, text); }
     // Appends one text made of `head` followed by `tail`.
     void push_back(std::string_view head, std::string_view tail) {
         bytes_.append(head);
-        push_back(tail);
+        bytes_.append(tail);
+        if (bytes_.size() > std::numeric_limits<uint32_t>::max()) {
+            bytes_.resize(empty() ? 0 : ends_.back());
+            throw std::length_error("a list of texts outgrew 4 GiB");
+        }
+        ends_.push_back(static_cast<uint32_t>(bytes_.size()));
     }
     // Keeps the first `count` texts (all of them when there are no more).
     void truncate(std::size_t count) {
@@ -51,7 +61,7 @@ public:
 
 private:
     std::string bytes_;
-    std::vector<std::size_t> ends_;
+    std::vector<uint32_t> ends_;
 };
 
 }  // namespace quillfen
