@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "api/record_fields.hpp"
+#include "api/text_list.hpp"
 
 namespace quillfen {
 
@@ -82,7 +83,7 @@ struct MCPContextSource {
 };
 
 struct TokenizationResult {
-    std::vector<std::string> tokens;
+    TextList tokens;
     std::vector<uint32_t> ids;
     std::vector<uint32_t> attention_mask;
     bool operator==(const TokenizationResult&) const = default;

@@ -4,15 +4,14 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 #include <asio/awaitable.hpp>
 
+#include "bridge/message.hpp"
 #include "bridge/wire_reader.hpp"
 
 namespace quillfen::bridge {
 
-using Message = std::vector<uint8_t>;
 using SyncCall = std::function<Message()>;
 // Makes the call's coroutine. It is made on the worker that runs it, so that
 // its frames are allocated and freed by one thread.

@@ -13,7 +13,7 @@
 
 namespace quillfen::bridge {
 
-// Each takes a wire::Writer or a wire::ByteCounter.
+// Each takes a writer or a wire::ByteCounter.
 template <typename W>
 void encode(W&, Unit) {}
 template <typename W>
@@ -46,12 +46,12 @@ auto encode(W& w, const std::vector<Record>& v) -> decltype(w.record(v.front()))
 }
 
 template <typename T>
-std::vector<uint8_t> message_for(const T& value) {
+Message message_for(const T& value) {
     return success([&value](auto& w) { encode(w, value); });
 }
 
 template <typename T>
-std::vector<uint8_t> message_for(const Result<T>& outcome) {
+Message message_for(const Result<T>& outcome) {
     if (!outcome.ok()) return with_text(QUILLFEN_RESULT_ERROR, outcome.error().to_text());
     return message_for(outcome.value());
 }

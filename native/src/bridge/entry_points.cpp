@@ -145,12 +145,8 @@ quillfen_sync_result bridge_call_sync(int32_t function, uint8_t* buffer, int32_t
     } catch (...) {
         message = panic(describe(std::current_exception()));
     }
-    try {
-        uint8_t* block = quillfen::bridge::copy_to_block(message);
-        return {block, static_cast<int32_t>(message.size())};
-    } catch (...) {
-        fatal("out of memory");
-    }
+    const auto size = static_cast<int32_t>(message.size());
+    return {message.release(), size};
 }
 
 void bridge_free_sync_result(uint8_t* address, int32_t length) {

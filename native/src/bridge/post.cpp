@@ -1,9 +1,7 @@
 #include "bridge/post.hpp"
 
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <type_traits>
 
@@ -20,7 +18,7 @@ std::atomic<int64_t> runtime_instances{0};
 // bytes it points at, handed over as they are rather than copied.
 struct PostedBlock {
     quillfen_peer peer;
-    std::vector<uint8_t> message;
+    Message message;
 };
 static_assert(std::is_standard_layout_v<PostedBlock>, "the peer must be the block's address");
 
@@ -42,15 +40,7 @@ void count_off_runtime_instance() {
 
 }  // namespace
 
-uint8_t* copy_to_block(const std::vector<uint8_t>& bytes) {
-    auto* block = static_cast<uint8_t*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
-    if (!block) throw std::bad_alloc();
-    if (!bytes.empty()) std::memcpy(block, bytes.data(), bytes.size());
-    return block;
-}
-
-bool post_message(int64_t port, std::vector<uint8_t> message) {
-    if (message.empty()) message.reserve(1);  // so that even an empty block has an address
+bool post_message(int64_t port, Message message) {
     const int32_t length = static_cast<int32_t>(message.size());
     auto* posted = new PostedBlock{{length, nullptr, length}, std::move(message)};
     posted->peer.address = posted->message.data();

@@ -3,15 +3,15 @@
 // function slot.
 
 #include <cstdint>
-#include <vector>
 
+#include "bridge/message.hpp"
 #include "quillfen_native.h"
 
 namespace quillfen::bridge {
 
 // Hands the message to the UI as an external byte array; when no post function
 // is stored or the UI refuses it, frees it and prints a warning line.
-bool post_message(int64_t port, std::vector<uint8_t> message);
+bool post_message(int64_t port, Message message);
 
 void set_post_function(quillfen_post_fn post);
 
@@ -20,8 +20,5 @@ quillfen_shutdown_fn register_runtime_instance();
 
 // Binds the UI runtime's functions by name; 0, or -1 when the major version is not 2.
 int64_t init_runtime_api(const quillfen_runtime_api* api);
-
-// A synchronous call's result block: malloc'ed, released by bridge_free_sync_result.
-uint8_t* copy_to_block(const std::vector<uint8_t>& bytes);
 
 }  // namespace quillfen::bridge

@@ -32,6 +32,7 @@ struct TypeWords {
         else if constexpr (std::is_same_v<T, uint64_t>) return HeaderWords("u64");
         else if constexpr (std::is_same_v<T, float>) return HeaderWords("f32");
         else if constexpr (std::is_same_v<T, std::string>) return HeaderWords("text");
+        else if constexpr (std::is_same_v<T, TextList>) return HeaderWords("list text");
         else if constexpr (is_optional<T>) return "opt " + (*this)(std::type_identity<typename T::value_type>{});
         else if constexpr (is_list<T>) return "list " + (*this)(std::type_identity<typename T::value_type>{});
         else return HeaderWords(wire_name<T>);

@@ -3,29 +3,32 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
+#include "bridge/message.hpp"
 #include "bridge/wire_writer.hpp"
 #include "quillfen_native.h"
 
 namespace quillfen::bridge {
 
-inline std::vector<uint8_t> kind_only(quillfen_result_kind kind) { return {static_cast<uint8_t>(kind)}; }
+inline Message kind_only(quillfen_result_kind kind) {
+    Message message(1);
+    message.data()[0] = static_cast<uint8_t>(kind);
+    return message;
+}
 
-// The bytes `write` writes, in one buffer of their exact size: it is called
+// The bytes `write` writes, in one block of their exact size: it is called
 // twice, with a byte counter and then with the writer, so that a large result
-// is not copied on the way as its buffer grows.
+// is neither copied nor its buffer grown on the way.
 template <typename F>
-std::vector<uint8_t> written_at_size(F&& write) {
+Message written_at_size(F&& write) {
     wire::ByteCounter size;
     write(size);
-    wire::Writer w;
-    w.reserve(size.size());
+    MessageWriter w(size.size());
     write(w);
     return w.take();
 }
 
-inline std::vector<uint8_t> with_text(quillfen_result_kind kind, std::string_view text) {
+inline Message with_text(quillfen_result_kind kind, std::string_view text) {
     return written_at_size([&](auto& w) {
         w.u8(static_cast<uint8_t>(kind));
         w.text(text);
@@ -35,7 +38,7 @@ inline std::vector<uint8_t> with_text(quillfen_result_kind kind, std::string_vie
 // A success message: kind 0, then whatever `write_value` encodes (with either
 // writer).
 template <typename F>
-std::vector<uint8_t> success(F&& write_value) {
+Message success(F&& write_value) {
     return written_at_size([&](auto& w) {
         w.u8(QUILLFEN_RESULT_SUCCESS);
         write_value(w);

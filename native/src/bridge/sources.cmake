@@ -3,6 +3,7 @@ list(APPEND QUILLFEN_CORE_SOURCES
   src/bridge/dispatcher.hpp src/bridge/dispatcher.cpp
   src/bridge/encode.hpp
   src/bridge/entry_points.cpp
+  src/bridge/message.hpp
   src/bridge/port_stream_sink.hpp src/bridge/port_stream_sink.cpp
   src/bridge/post.hpp src/bridge/post.cpp
   src/bridge/record_descriptions.cpp

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "api/records.hpp"
+#include "api/text_list.hpp"
 
 namespace quillfen::wire {
 
@@ -60,6 +61,11 @@ public:
             return f32();
         } else if constexpr (std::is_same_v<T, std::string>) {
             return text();
+        } else if constexpr (std::is_same_v<T, TextList>) {
+            TextList texts;
+            const int32_t count = i32();
+            for (int32_t i = 0; i < count; ++i) texts.push_back(text());
+            return texts;
         } else if constexpr (WireEnum<T>) {
             return enumerator<T>();
         } else if constexpr (is_optional<T>) {

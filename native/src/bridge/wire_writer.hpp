@@ -3,6 +3,7 @@
 // flags, presence bytes for optionals, length-prefixed texts and lists,
 // enumerations as i32 and records as their fields in order.
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "api/records.hpp"
+#include "api/text_list.hpp"
 
 namespace quillfen::wire {
 
@@ -18,41 +20,61 @@ namespace quillfen::wire {
 // 32-bit length.
 void check_length(size_t n);
 
-// How composite values are laid out (optionals, lists, records, fields by
-// type) over the primitive writes of `Sink`. The writer and the byte counter
-// share it, so a message's counted size is always the size written.
+// The codec's values over the one primitive write of `Sink`, `put(bytes, n)`.
+// The writers and the byte counter share it, so a message's counted size is
+// always the size written.
 template <typename Sink>
 class FieldLayout {
 public:
+    void flag(bool v) { u8(v ? 1 : 0); }
+    void u8(uint8_t v) { sink().put(&v, 1); }
+    void i32(int32_t v) { little_endian(static_cast<uint32_t>(v), 4); }
+    void u32(uint32_t v) { little_endian(v, 4); }
+    void f32(float v) { little_endian(std::bit_cast<uint32_t>(v), 4); }
+    void u64(uint64_t v) { little_endian(v, 8); }
+    void length(size_t n) {
+        check_length(n);
+        i32(static_cast<int32_t>(n));
+    }
+    void text(std::string_view v) {
+        length(v.size());
+        sink().put(reinterpret_cast<const uint8_t*>(v.data()), v.size());
+    }
+
     template <typename T, typename F>
     void optional(const std::optional<T>& v, F&& write_value) {
-        sink().flag(v.has_value());
+        flag(v.has_value());
         if (v) write_value(*v);
     }
     template <typename T, typename F>
     void list(const std::vector<T>& items, F&& write_item) {
-        sink().length(items.size());
+        length(items.size());
         for (const T& item : items) write_item(item);
+    }
+    void list(const TextList& texts) {
+        length(texts.size());
+        for (size_t i = 0; i < texts.size(); ++i) text(texts[i]);
     }
 
     // Any value of a record's field, by its type.
     template <typename T>
     void value(const T& v) {
-        Sink& out = sink();
         if constexpr (std::is_same_v<T, bool>) {
-            out.flag(v);
+            flag(v);
         } else if constexpr (std::is_same_v<T, int32_t>) {
-            out.i32(v);
+            i32(v);
         } else if constexpr (std::is_same_v<T, uint32_t>) {
-            out.u32(v);
+            u32(v);
         } else if constexpr (std::is_same_v<T, uint64_t>) {
-            out.u64(v);
+            u64(v);
         } else if constexpr (std::is_same_v<T, float>) {
-            out.f32(v);
+            f32(v);
         } else if constexpr (std::is_same_v<T, std::string>) {
-            out.text(v);
+            text(v);
+        } else if constexpr (std::is_same_v<T, TextList>) {
+            list(v);
         } else if constexpr (WireEnum<T>) {
-            out.i32(static_cast<int32_t>(v));
+            i32(static_cast<int32_t>(v));
         } else if constexpr (is_optional<T>) {
             optional(v, [this](const auto& present) { value(present); });
         } else if constexpr (is_list<T>) {
@@ -68,50 +90,29 @@ public:
 
 private:
     Sink& sink() { return static_cast<Sink&>(*this); }
+    void little_endian(uint64_t v, int width) {
+        uint8_t bytes[8];
+        for (int i = 0; i < width; ++i) bytes[i] = static_cast<uint8_t>(v >> (8 * i));
+        sink().put(bytes, static_cast<size_t>(width));
+    }
 };
 
+// Writes into a buffer that grows as needed.
 class Writer : public FieldLayout<Writer> {
 public:
-    void flag(bool v) { bytes_.push_back(v ? 1 : 0); }
-    void u8(uint8_t v) { bytes_.push_back(v); }
-    void i32(int32_t v) { put_le(static_cast<uint32_t>(v), 4); }
-    void u32(uint32_t v) { put_le(v, 4); }
-    void f32(float v);
-    void u64(uint64_t v) { put_le(v, 8); }
-    void text(std::string_view v);
-    void length(size_t n);
+    void put(const uint8_t* data, size_t n) { bytes_.insert(bytes_.end(), data, data + n); }
 
-    // Room for `n` bytes in all, so that a message of known size is written
-    // without growing (and copying) its buffer on the way.
-    void reserve(size_t n) { bytes_.reserve(n); }
     std::vector<uint8_t>& bytes() { return bytes_; }
     std::vector<uint8_t> take() { return std::move(bytes_); }
 
 private:
-    void put_le(uint64_t v, int width) {
-        for (int i = 0; i < width; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
     std::vector<uint8_t> bytes_;
 };
 
-// Counts the bytes the writer would write for the same calls.
+// Counts the bytes a writer would write for the same calls.
 class ByteCounter : public FieldLayout<ByteCounter> {
 public:
-    void flag(bool) { size_ += 1; }
-    void u8(uint8_t) { size_ += 1; }
-    void i32(int32_t) { size_ += 4; }
-    void u32(uint32_t) { size_ += 4; }
-    void f32(float) { size_ += 4; }
-    void u64(uint64_t) { size_ += 8; }
-    void text(std::string_view v) {
-        length(v.size());
-        size_ += v.size();
-    }
-    void length(size_t n) {
-        check_length(n);
-        size_ += 4;
-    }
-
+    void put(const uint8_t*, size_t n) { size_ += n; }
     size_t size() const { return size_; }
 
 private:

@@ -29,6 +29,11 @@ Result<TokenizationResult> tokenize_one(const tokenizer::Tokenizer& tokenizer, c
     if (result.ids.size() > max_length) {
         result.ids.resize(max_length);
         if (result.attention_mask.size() >= max_length) result.attention_mask.resize(max_length);
+        // The ids of a long text past the cut are given back before the
+        // result is written, whose block can then take their place rather
+        // than new memory.
+        result.ids.shrink_to_fit();
+        result.attention_mask.shrink_to_fit();
     } else {
         const std::size_t missing = max_length - result.ids.size();
         result.ids.resize(max_length, 0);

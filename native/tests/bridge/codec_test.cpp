@@ -12,6 +12,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+Bytes bytes_of(const bridge::Message& message) { return Bytes(message.data(), message.data() + message.size()); }
+
 Bytes written(void (*write)(wire::Writer&)) {
     wire::Writer w;
     write(w);
@@ -47,8 +49,8 @@ TEST(FieldCodec, WritesTheDocumentedBytes) {
 }
 
 TEST(FieldCodec, SuccessMessageOfAnEmptyAssemblyIsFourteenZeroBytes) {
-    EXPECT_EQ(bridge::message_for(ContextAssemblyResult{}), Bytes(14, 0));
-    EXPECT_EQ(bridge::message_for(Status(Unit{})), Bytes{0});
+    EXPECT_EQ(bytes_of(bridge::message_for(ContextAssemblyResult{})), Bytes(14, 0));
+    EXPECT_EQ(bytes_of(bridge::message_for(Status(Unit{}))), Bytes{0});
 }
 
 // A result message is written into a buffer sized by counting first; a count
@@ -77,6 +79,16 @@ TEST(FieldCodec, CountedSizeIsTheWrittenSize) {
         counted_and_written(Unit{}),
     };
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].first, cases[i].second) << "case " << i;
+}
+
+// The block of a result message is written at its counted size and never
+// grown: a writer that strays from the count fails rather than overrun it.
+TEST(FieldCodec, MessageWriterKeepsToItsCountedSize) {
+    bridge::MessageWriter overrun(3);
+    EXPECT_THROW(overrun.u32(7), std::logic_error);
+    bridge::MessageWriter short_of(5);
+    short_of.u32(7);
+    EXPECT_THROW(short_of.take(), std::logic_error);
 }
 
 TEST(FieldCodec, RecordsSurviveARoundTrip) {
@@ -156,7 +168,7 @@ TEST(ErrorText, ChainsCausesInTheFixedLayout) {
 
 TEST(ErrorText, ErrorResultCarriesTheWholeChain) {
     const Result<std::string> failed = Error("No such file").context("Failed to load tokenizer: x");
-    const Bytes message = bridge::message_for(failed);
+    const Bytes message = bytes_of(bridge::message_for(failed));
     ASSERT_FALSE(message.empty());
     EXPECT_EQ(message[0], 1);
     wire::Reader r(message.data() + 1, message.size() - 1);

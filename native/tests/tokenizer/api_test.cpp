@@ -39,7 +39,7 @@ TEST(TokenizerApi, TokenizeTextBringsIdsAndMaskToTheMaximumLength) {
         auto result = api::tokenize_text("Hello, World!", path, c.max_length);
         ASSERT_TRUE(result.ok()) << result.error().to_text();
         // Token strings are never cut or padded, and carry no special tokens.
-        EXPECT_EQ(result->tokens, (std::vector<std::string>{"hello", ",", "world", "!"}));
+        EXPECT_EQ(as_strings(result->tokens), (std::vector<std::string>{"hello", ",", "world", "!"}));
         EXPECT_EQ(result->ids, c.ids);
         EXPECT_EQ(result->attention_mask, c.mask);
     }
@@ -48,7 +48,7 @@ TEST(TokenizerApi, TokenizeTextBringsIdsAndMaskToTheMaximumLength) {
 TEST(TokenizerApi, DefinitionPaddingAppliesBeforeTheLengthRule) {
     auto result = api::tokenize_text("a b", fixture_path("bert_cased.json"), 10);
     ASSERT_TRUE(result.ok()) << result.error().to_text();
-    EXPECT_EQ(result->tokens, (std::vector<std::string>{"a", "b", "[PAD]", "[PAD]", "[PAD]", "[PAD]", "[PAD]", "[PAD]"}));
+    EXPECT_EQ(as_strings(result->tokens), (std::vector<std::string>{"a", "b", "[PAD]", "[PAD]", "[PAD]", "[PAD]", "[PAD]", "[PAD]"}));
     EXPECT_EQ(result->ids, (Ids{1, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(result->attention_mask, (Ids{1, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
 }

@@ -137,6 +137,22 @@ TEST(TokenizerComponents, TruncationAndPaddingSettings) {
     }
 }
 
+TEST(TokenizerComponents, TokenStringsFollowACutOrPaddingOnTheLeft) {
+    nlohmann::json cut = fixture_json("bert_cased.json");
+    cut["truncation"]["direction"] = "Left";
+    cut["padding"] = nullptr;
+    auto kept = load_tokenizer(cut).encode("a b c d e f g", true);
+    ASSERT_TRUE(kept.ok()) << kept.error().message();
+    EXPECT_EQ(as_strings(kept->tokens), (std::vector<std::string>{"[CLS]", "d", "e", "f", "g", "[SEP]"}));
+
+    nlohmann::json padded = fixture_json("bert_cased.json");
+    padded["padding"]["direction"] = "Left";
+    auto grown = load_tokenizer(padded).encode("a b c d e f g", true);
+    ASSERT_TRUE(grown.ok()) << grown.error().message();
+    EXPECT_EQ(as_strings(grown->tokens),
+              (std::vector<std::string>{"[PAD]", "[PAD]", "[CLS]", "a", "b", "c", "d", "[SEP]"}));
+}
+
 TEST(TokenizerComponents, BatchPadsToItsLongestEncoding) {
     nlohmann::json definition = fixture_json("bert_cased.json");
     definition["truncation"] = nullptr;

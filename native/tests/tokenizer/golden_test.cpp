@@ -55,7 +55,7 @@ TEST(TokenizerGolden, SpecialTokensAndTokenStrings) {
     auto encoding = tokenizer.encode("Unable [MASK]", true);
     ASSERT_TRUE(encoding.ok()) << encoding.error().message();
     EXPECT_EQ(encoding->ids, (std::vector<uint32_t>{2, 16, 18, 4, 3}));
-    EXPECT_EQ(encoding->tokens, (std::vector<std::string>{"[CLS]", "un", "##able", "[MASK]", "[SEP]"}));
+    EXPECT_EQ(as_strings(encoding->tokens), (std::vector<std::string>{"[CLS]", "un", "##able", "[MASK]", "[SEP]"}));
     EXPECT_EQ(encoding->attention_mask, (std::vector<uint32_t>(5, 1)));
     EXPECT_EQ(encoding->type_ids, (std::vector<uint32_t>(5, 0)));
 
@@ -69,7 +69,7 @@ TEST(TokenizerGolden, CasedBertDefinitionTruncatesAndPads) {
     ASSERT_TRUE(with_special.ok()) << with_special.error().message();
     EXPECT_EQ(with_special->ids, (std::vector<uint32_t>{101, 1, 2, 3, 4, 102, 0, 0}));
     EXPECT_EQ(with_special->attention_mask, (std::vector<uint32_t>{1, 1, 1, 1, 1, 1, 0, 0}));
-    EXPECT_EQ(with_special->tokens,
+    EXPECT_EQ(as_strings(with_special->tokens),
               (std::vector<std::string>{"[CLS]", "a", "b", "c", "d", "[SEP]", "[PAD]", "[PAD]"}));
 
     auto without_special = tokenizer.encode("a b c d e f g", false);
@@ -103,10 +103,10 @@ TEST(TokenizerGolden, AddedTokenFlags) {
     // The token string is the text that matched, as the token saw it.
     auto stripped = tokenizer.encode("hello <l>", false);
     ASSERT_TRUE(stripped.ok());
-    EXPECT_EQ(stripped->tokens, (std::vector<std::string>{"hello", " <l>"}));
+    EXPECT_EQ(as_strings(stripped->tokens), (std::vector<std::string>{"hello", " <l>"}));
     auto normalized = tokenizer.encode("YES!", false);
     ASSERT_TRUE(normalized.ok());
-    EXPECT_EQ(normalized->tokens, (std::vector<std::string>{"yes!"}));
+    EXPECT_EQ(as_strings(normalized->tokens), (std::vector<std::string>{"yes!"}));
 }
 
 TEST(TokenizerGolden, NormalizerAndPreTokenizerSequences) {

@@ -31,7 +31,7 @@ TEST(TokenizerHostileDefinitions, ChainedReplacementsStopAtTheGrowthLimit) {
     definition["normalizer"] = exploding_replacements(2);
     auto encoding = load_tokenizer(definition).encode("a", false);
     ASSERT_TRUE(encoding.ok()) << encoding.error().message();
-    EXPECT_EQ(encoding->tokens, std::vector<std::string>{"[UNK]"});
+    EXPECT_EQ(as_strings(encoding->tokens), std::vector<std::string>{"[UNK]"});
 }
 
 TEST(TokenizerHostileDefinitions, NormalizedAddedTokenThatExplodesFailsToLoad) {
@@ -94,7 +94,7 @@ TEST(TokenizerHostileDefinitions, TemplateHoldingTheSequenceTwiceRepeatsItsToken
     auto encoding = load_tokenizer(definition).encode("hello world", true);
     ASSERT_TRUE(encoding.ok()) << encoding.error().message();
     EXPECT_EQ(encoding->ids, (std::vector<uint32_t>{5, 7, 3, 5, 7}));
-    EXPECT_EQ(encoding->tokens, (std::vector<std::string>{"hello", "world", "[SEP]", "hello", "world"}));
+    EXPECT_EQ(as_strings(encoding->tokens), (std::vector<std::string>{"hello", "world", "[SEP]", "hello", "world"}));
 }
 
 }  // namespace

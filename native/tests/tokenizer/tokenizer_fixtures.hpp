@@ -31,6 +31,13 @@ inline Tokenizer load_tokenizer(const nlohmann::json& definition) {
 
 inline Tokenizer load_fixture(const std::string& name) { return load_tokenizer(fixture_json(name)); }
 
+// Token strings as a list that test failures print readably.
+inline std::vector<std::string> as_strings(const TextList& tokens) {
+    std::vector<std::string> strings;
+    for (std::size_t i = 0; i < tokens.size(); ++i) strings.emplace_back(tokens[i]);
+    return strings;
+}
+
 inline std::vector<uint32_t> ids_of(const Tokenizer& tokenizer, const std::string& text, bool special = false) {
     auto encoding = tokenizer.encode(text, special);
     if (!encoding) throw std::runtime_error("encoding failed: " + encoding.error().message());

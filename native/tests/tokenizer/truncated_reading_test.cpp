@@ -32,11 +32,7 @@ Encoding encoded(const Tokenizer& tokenizer, const std::string& text, bool speci
 }
 
 Encoding first(Encoding encoding, std::size_t count) {
-    count = std::min(count, encoding.size());
-    encoding.ids.resize(count);
-    encoding.type_ids.resize(count);
-    encoding.attention_mask.resize(count);
-    encoding.tokens.resize(count);
+    encoding.truncate(count);
     return encoding;
 }
 
@@ -73,7 +69,7 @@ Encoding repeated(const Encoding& unit, std::size_t times) {
         encoding.type_ids.insert(encoding.type_ids.end(), unit.type_ids.begin(), unit.type_ids.end());
         encoding.attention_mask.insert(encoding.attention_mask.end(), unit.attention_mask.begin(),
                                        unit.attention_mask.end());
-        encoding.tokens.insert(encoding.tokens.end(), unit.tokens.begin(), unit.tokens.end());
+        for (std::size_t token = 0; token < unit.tokens.size(); ++token) encoding.tokens.push_back(unit.tokens[token]);
     }
     return encoding;
 }

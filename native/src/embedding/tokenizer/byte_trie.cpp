@@ -1,11 +1,11 @@
 #include "embedding/tokenizer/byte_trie.hpp"
 
 #include <algorithm>
-#include <deque>
+#include <vector>
 
 namespace quillfen::tokenizer {
 
-ByteTrie::ByteTrie() : nodes_(1), edge_bytes_(1, 0) { root_children_.fill(kNoNode); }
+ByteTrie::ByteTrie() : nodes_(1) { root_children_.fill(kNoNode); }
 
 ByteTrie ByteTrie::build(std::vector<std::pair<std::string_view, uint32_t>> keys) {
     std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -20,26 +20,32 @@ ByteTrie ByteTrie::build(std::vector<std::pair<std::string_view, uint32_t>> keys
         Node node;
     };
     ByteTrie trie;
-    std::deque<Pending> pending{{0, keys.size(), 0, kRoot}};
+    // Depth first: the children of a node are placed right after those of its
+    // parent, so that the nodes a word walks through lie close together in
+    // memory, not one level of the whole vocabulary apart each (which costs
+    // a cache miss per byte once a long text's buffers have evicted the trie).
+    std::vector<Pending> pending{{0, keys.size(), 0, kRoot}};
+    std::vector<Pending> children;
     while (!pending.empty()) {
-        const Pending current = pending.front();
-        pending.pop_front();
+        const Pending current = pending.back();
+        pending.pop_back();
         std::size_t i = current.begin;
         if (i < current.end && keys[i].first.size() == current.depth) trie.nodes_[current.node].id = keys[i++].second;
         const auto first_child = static_cast<Node>(trie.nodes_.size());
+        children.clear();
         while (i < current.end) {
             const unsigned char byte = static_cast<unsigned char>(keys[i].first[current.depth]);
             std::size_t j = i;
             while (j < current.end && static_cast<unsigned char>(keys[j].first[current.depth]) == byte) ++j;
             const auto node = static_cast<Node>(trie.nodes_.size());
-            trie.nodes_.emplace_back();
-            trie.edge_bytes_.push_back(byte);
+            trie.nodes_.emplace_back().byte = byte;
             if (current.node == kRoot) trie.root_children_[byte] = node;
-            pending.push_back({i, j, current.depth + 1, node});
+            children.push_back({i, j, current.depth + 1, node});
             i = j;
         }
         trie.nodes_[current.node].first_child = first_child;
-        trie.nodes_[current.node].child_count = static_cast<uint32_t>(trie.nodes_.size()) - first_child;
+        trie.nodes_[current.node].child_count = static_cast<uint16_t>(trie.nodes_.size() - first_child);
+        pending.insert(pending.end(), children.rbegin(), children.rend());  // the first child comes next
     }
     // The root matches no key: an empty key can never be found in text.
     trie.nodes_[kRoot].id = kNoId;

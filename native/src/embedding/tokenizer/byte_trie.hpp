@@ -49,27 +49,32 @@ private:
     static constexpr uint32_t kNoId = UINT32_MAX;
     static constexpr Node kNoNode = UINT32_MAX;
 
+    // A node with the byte that leads to it, so that finding a child among
+    // its siblings also brings its id into the cache.
     struct Entry {
         Node first_child = 0;  // children are nodes first_child .. first_child + child_count - 1
-        uint32_t child_count = 0;
         uint32_t id = kNoId;
+        uint16_t child_count = 0;
+        unsigned char byte = 0;  // ascending among siblings
     };
 
     // Inline: one call per byte of every word encoded.
     Node child(Node node, unsigned char byte) const {
         if (node == kRoot) return root_children_[byte];
         const Entry& entry = nodes_[node];
-        const unsigned char* first = edge_bytes_.data() + entry.first_child;
-        const unsigned char* last = first + entry.child_count;
-        const unsigned char* found =
-            entry.child_count <= 8 ? std::find(first, last, byte) : std::lower_bound(first, last, byte);
-        if (found == last || *found != byte) return kNoNode;
-        return entry.first_child + static_cast<Node>(found - first);
+        const Entry* first = nodes_.data() + entry.first_child;
+        const Entry* last = first + entry.child_count;
+        const Entry* found =
+            entry.child_count <= 8
+                ? std::find_if(first, last, [byte](const Entry& sibling) { return sibling.byte == byte; })
+                : std::lower_bound(first, last, byte,
+                                   [](const Entry& sibling, unsigned char wanted) { return sibling.byte < wanted; });
+        if (found == last || found->byte != byte) return kNoNode;
+        return static_cast<Node>(found - nodes_.data());
     }
 
     std::vector<Entry> nodes_;
-    std::vector<unsigned char> edge_bytes_;  // node -> the byte that leads to it, ascending among siblings
-    std::array<Node, 256> root_children_;    // the first step, taken for every lookup
+    std::array<Node, 256> root_children_;  // the first step, taken for every lookup
 };
 
 }  // namespace quillfen::tokenizer

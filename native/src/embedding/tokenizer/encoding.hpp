@@ -2,8 +2,10 @@
 // The result of encoding one text: parallel lists, one entry per token.
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
+
+#include "api/text_list.hpp"
 
 namespace quillfen::tokenizer {
 
@@ -11,24 +13,35 @@ struct Encoding {
     std::vector<uint32_t> ids;
     std::vector<uint32_t> type_ids;
     std::vector<uint32_t> attention_mask;
-    std::vector<std::string> tokens;
+    TextList tokens;
 
     std::size_t size() const { return ids.size(); }
 
-    // Room for `count` tokens in each list.
-    void reserve(std::size_t count) {
+    // Room for `count` tokens in each list, of `token_bytes` bytes together.
+    void reserve(std::size_t count, std::size_t token_bytes) {
         ids.reserve(count);
         type_ids.reserve(count);
         attention_mask.reserve(count);
-        tokens.reserve(count);
+        tokens.reserve(count, token_bytes);
     }
 
     // Appends one real (attended) token of sequence type 0.
-    void push(uint32_t id, std::string token) {
+    void push(uint32_t id, std::string_view token) { push(id, {}, token); }
+    // The same, for a token made of `head` followed by `tail`.
+    void push(uint32_t id, std::string_view head, std::string_view tail) {
         ids.push_back(id);
         type_ids.push_back(0);
         attention_mask.push_back(1);
-        tokens.push_back(std::move(token));
+        tokens.push_back(head, tail);
+    }
+
+    // Keeps the first `count` tokens.
+    void truncate(std::size_t count) {
+        if (count >= size()) return;
+        ids.resize(count);
+        type_ids.resize(count);
+        attention_mask.resize(count);
+        tokens.truncate(count);
     }
 
     bool operator==(const Encoding&) const = default;

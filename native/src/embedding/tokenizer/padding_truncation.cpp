@@ -36,6 +36,27 @@ void grow(std::vector<T>& values, std::size_t length, const T& filler, Side side
     values.insert(side == Side::Right ? values.end() : values.begin(), missing, filler);
 }
 
+// The same for the token strings, which are kept end to end: a cut on the
+// left or padding on the left moves them all.
+void keep(TextList& texts, std::size_t length, Side side) {
+    if (side == Side::Right) return texts.truncate(length);
+    TextList kept;
+    for (std::size_t i = texts.size() - length; i < texts.size(); ++i) kept.push_back(texts[i]);
+    texts = std::move(kept);
+}
+
+void grow(TextList& texts, std::size_t length, std::string_view filler, Side side) {
+    const std::size_t missing = length - texts.size();
+    TextList grown;
+    grown.reserve(length, texts.bytes() + missing * filler.size());
+    if (side == Side::Left)
+        for (std::size_t i = 0; i < missing; ++i) grown.push_back(filler);
+    for (std::size_t i = 0; i < texts.size(); ++i) grown.push_back(texts[i]);
+    if (side == Side::Right)
+        for (std::size_t i = 0; i < missing; ++i) grown.push_back(filler);
+    texts = std::move(grown);
+}
+
 }  // namespace
 
 Result<Truncation> Truncation::load(const Json& definition) {

@@ -50,13 +50,18 @@ void apply_template(const std::vector<TemplatePiece>& pieces, Encoding& encoding
         return;
     }
     std::size_t length = 0;
-    for (const TemplatePiece& piece : pieces)
-        length += piece.special ? (add_special_tokens ? piece.special->ids.size() : 0) : encoding.size();
+    std::size_t token_bytes = 0;
+    for (const TemplatePiece& piece : pieces) {
+        if (!piece.special) {
+            length += encoding.size();
+            token_bytes += encoding.tokens.bytes();
+        } else if (add_special_tokens) {
+            length += piece.special->ids.size();
+            for (const std::string& token : piece.special->tokens) token_bytes += token.size();
+        }
+    }
     Encoding out;
-    out.ids.reserve(length);
-    out.type_ids.reserve(length);
-    out.attention_mask.reserve(length);
-    out.tokens.reserve(length);
+    out.reserve(length, token_bytes);
     for (const TemplatePiece& piece : pieces) {
         if (!piece.special) {
             for (std::size_t i = 0; i < encoding.size(); ++i) {

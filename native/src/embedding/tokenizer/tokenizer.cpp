@@ -62,13 +62,15 @@ std::size_t piece_length(std::size_t tokens) {
     return std::clamp<std::size_t>(8 * std::min<std::size_t>(tokens, std::size_t{1} << 40), 256, kLongestPiece);
 }
 
-// After the first piece of a longer text: room for the tokens of the rest at
-// the first piece's rate, and an eighth more, so that the lists of a long
-// text are moved to a larger block about once rather than at every doubling.
+// After the first piece of a longer text: room for the tokens of the rest,
+// and their bytes, at the first piece's rate and an eighth more, so that the
+// lists of a long text are moved to a larger block about once rather than at
+// every doubling.
 void reserve_for_rest(Encoding& encoding, std::size_t read, std::size_t left, std::size_t needed) {
-    const double rate = static_cast<double>(encoding.size()) / static_cast<double>(read);
-    const double expected = static_cast<double>(encoding.size()) + rate * static_cast<double>(left) * 1.125;
-    encoding.reserve(static_cast<std::size_t>(std::min(expected, static_cast<double>(needed))));
+    const double growth = 1.0 + static_cast<double>(left) / static_cast<double>(read) * 1.125;
+    const double tokens = std::min(static_cast<double>(encoding.size()) * growth, static_cast<double>(needed));
+    const double bytes = static_cast<double>(encoding.tokens.bytes()) * growth;
+    encoding.reserve(static_cast<std::size_t>(tokens), static_cast<std::size_t>(bytes));
 }
 
 Result<WordPiece> load_model(const Json& definition) {
@@ -162,7 +164,7 @@ Status Tokenizer::encode_piece(std::string_view text, Encoding& encoding, Scratc
     parts.added.split_raw(text, raw_segments);
     for (const Segment& raw : raw_segments) {
         if (raw.id) {
-            encoding.push(*raw.id, std::string(raw.text));
+            encoding.push(*raw.id, raw.text);
             continue;
         }
         normalized.assign(raw.text);
@@ -174,7 +176,7 @@ Status Tokenizer::encode_piece(std::string_view text, Encoding& encoding, Scratc
         parts.added.split_normalized(normalized, normalized_segments);
         for (const Segment& segment : normalized_segments) {
             if (segment.id) {
-                encoding.push(*segment.id, std::string(segment.text));
+                encoding.push(*segment.id, segment.text);
                 continue;
             }
             if (segment.text.empty()) continue;

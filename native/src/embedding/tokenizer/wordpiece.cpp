@@ -88,13 +88,12 @@ Status WordPiece::tokenize(std::string_view word, Encoding& out) const {
             match = entries_.longest_prefix(*continuations_, word.substr(start));
         }
         if (!match) {
-            out.ids.resize(first_new);
-            out.type_ids.resize(first_new);
-            out.attention_mask.resize(first_new);
-            out.tokens.resize(first_new);
+            out.truncate(first_new);
             return push_unknown(out);
         }
-        out.push(match->id, id_to_token_[match->id]);
+        // The entry is what it matched, after the prefix for a later piece:
+        // taken from the word, it needs no look-up in the vocabulary.
+        out.push(match->id, start == 0 ? std::string_view() : std::string_view(prefix_), word.substr(start, match->length));
         start += match->length;
     }
     return ok_status();
