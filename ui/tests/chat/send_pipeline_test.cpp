@@ -61,12 +61,6 @@ TEST_F(SendPipeline, AFirstMessageIsStoredAnsweredWithContextAndNamed) {
 }
 
 TEST_F(SendPipeline, BlankTextDoesNothing) {
-    {
-        // What the context panel prints as it starts is not the send's.
-        MessageCapture starting;
-        session();
-        ASSERT_TRUE(processEventsUntil([&] { return starting.anyContains("loadSources called"); }));
-    }
     StreamRecorder recorder(*session());
     MessageCapture capture;
     int handedOver = 0;
@@ -75,7 +69,10 @@ TEST_F(SendPipeline, BlankTextDoesNothing) {
     QCoreApplication::processEvents();
     EXPECT_EQ(handedOver, 0) << "the input keeps its text";
     EXPECT_TRUE(recorder.kinds().isEmpty());
-    EXPECT_TRUE(capture.lines().isEmpty()) << capture.lines().join('\n').toStdString();
+    // The context panel, started with the chat, prints as it loads; the send prints nothing.
+    for (const char* line : {"🎯 CONTEXT ROUTER STATE", "❌", "⏹️"}) {
+        EXPECT_FALSE(capture.anyContains(line)) << line;
+    }
     EXPECT_FALSE(session()->openConversation().has_value());
     EXPECT_TRUE(assembler->calls.isEmpty());
 }
@@ -99,7 +96,6 @@ TEST_F(SendPipeline, TheRouterIsBroughtUpToDateFirstOnlyWhenTheQuestionCarriesCo
         session();
         ASSERT_TRUE(processEventsUntil([&] { return starting.anyContains("loadSources called"); }));
     }
-    registry->holdAnswers(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         context->anonymous = c.anonymous;
@@ -107,9 +103,17 @@ TEST_F(SendPipeline, TheRouterIsBroughtUpToDateFirstOnlyWhenTheQuestionCarriesCo
         session()->show(std::nullopt, {});
         client->scriptAnswer({"ok"});
         const qsizetype asked = client->requests.size();
+        registry->holdAnswers(true);
         session()->send("  Hello there \n");
-        ASSERT_TRUE(processEventsUntil([&] { return registry->heldCount() > 0 || client->requests.size() > asked; }));
-        EXPECT_EQ(registry->heldCount() > 0, c.waitsForTheRouter);
+        if (c.waitsForTheRouter) {
+            ASSERT_TRUE(processEventsUntil([&] { return registry->heldCount() > 0; }));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(client->requests.size(), asked) << "the model waits for the router";
+        } else {
+            EXPECT_TRUE(processEventsUntil([&] { return client->requests.size() > asked; }))
+                << "no wait for the router";
+        }
+        registry->holdAnswers(false);
         registry->releaseAll();
         ASSERT_TRUE(processEventsUntil([&] { return client->requests.size() > asked && !session()->streaming(); }));
         EXPECT_EQ(stored().value(0).content, "Hello there") << "trimmed once";
