@@ -75,11 +75,12 @@ const char* scene = R"(
 import QtQuick
 import QtQuick.Controls
 import Brevantis
+import BrevantisTesting
 ApplicationWindow {
     id: win
     property var chat
     width: 1400; height: 900; visible: true
-    ChatPanel { anchors.fill: parent; chat: win.chat }
+    TestChatColumn { anchors.fill: parent; chat: win.chat }
 }
 )";
 

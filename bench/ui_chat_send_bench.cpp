@@ -1,6 +1,6 @@
 // The chat's road with the real native core and the shipped embedding model,
 // the real Ollama client against the shared fake Ollama server:
-//  - the time from sendMessage to the answer request reaching the server with
+//  - the time from a send to the answer request reaching the server with
 //    5 included sources of 16 KB (the pipeline's two fixed pauses left out);
 //  - the longest block of the UI event loop while an answer of 2,000 chunks
 //    streams into the chat session.
@@ -19,7 +19,6 @@
 #include "core/platform/platform_registry.hpp"
 #include "event_wait.hpp"
 #include "fake_secure_key_store.hpp"
-#include "wait_for_task.hpp"
 
 namespace {
 
@@ -53,7 +52,6 @@ void measureSend() {
                        document(source, 16 * 1024));
     }
     auto session = road.objects.chatSession();
-    ChatSendPipeline* chat = &session->pipeline();
     std::vector<double> millis;
     for (int run = 0; run < 12; ++run) {
         const size_t expected = road.server.requests().size() + 2;  // the model check and the answer request
@@ -63,19 +61,18 @@ void measureSend() {
                 reachedNs = Clock::now().time_since_epoch().count();
             }
         });
+        session->show(session->openConversation(), {earlier()});
         const Clock::time_point start = Clock::now();
-        auto send = chat->sendMessage(QStringLiteral("What is the schedule of the March launch and its budget?"),
-                                      {earlier()});
+        session->send(QStringLiteral("What is the schedule of the March launch and its budget?"));
         processEventsUntil([&] { return reachedNs != 0 && isIdle(session->stream()); }, 30000);
         watcher.join();
-        waitForTask(std::move(send));
         if (run >= 2) {  // the first runs warm the caches
             millis.push_back(std::chrono::duration<double, std::milli>(Clock::time_point(Clock::duration(reachedNs)) - start).count());
         }
     }
     std::sort(millis.begin(), millis.end());
     std::printf("send with 5 included sources of 16 KB (real core, shipped model, fake Ollama server):\n");
-    std::printf("  sendMessage -> request at the server: median %.1f ms, min %.1f ms, max %.1f ms over %zu sends "
+    std::printf("  send -> request at the server: median %.1f ms, min %.1f ms, max %.1f ms over %zu sends "
                 "(target < 50 ms)\n",
                 millis[millis.size() / 2], millis.front(), millis.back(), millis.size());
 }
@@ -88,7 +85,7 @@ void measureStream() {
     pieces.push_back(ollamaLine("", true));
     ChatRoad road(std::move(pieces));
     auto session = road.objects.chatSession();
-    ChatSendPipeline* chat = &session->pipeline();
+    session->show(std::nullopt, {earlier()});
     int streamingStates = 0;
     QObject::connect(session.get(), &ChatSession::streamChanged, [&] {
         streamingStates += std::holds_alternative<ChatStateStreaming>(session->stream()) ? 1 : 0;
@@ -113,11 +110,10 @@ void measureStream() {
     clock.start();
     tick.start();
     const qint64 begin = clock.nsecsElapsed();
-    auto send = chat->sendMessage(QStringLiteral("Tell me a long story."), {earlier()});
+    session->send(QStringLiteral("Tell me a long story."));
     processEventsUntil([&] { return streamingStates > 0 && isIdle(session->stream()); }, 60000);
     const qint64 total = clock.nsecsElapsed() - begin;
     tick.stop();
-    waitForTask(std::move(send));
     std::printf("answer of 2,000 chunks: %d streaming states in %.1f ms; longest event-loop block %.2f ms over the "
                 "whole send, %.2f ms while chunks stream (target: none over 16 ms)\n",
                 streamingStates, total / 1e6, longestNs / 1e6, longestStreamingNs / 1e6);

@@ -164,12 +164,11 @@ std::shared_ptr<ChatSession> AppObjects::chatSession() {
         std::shared_ptr<ModelSelection> selection = modelSelection();
         ChatSendPipeline::Services services{
             conversationRepository(), std::make_shared<RecentContext>(messageRepository()), chatContext(),
-            contextAssembler(),
+            contextAssembler(), contextRouterSync(),
             // Asked at each send: a new selection makes a new client.
             [selection] { return selection->client(); }, selection,
             parts_.chatPause.use([] { return ChatSendPipeline::Pause(ChatSendPipeline::timerPause); })};
-        ChatSessionHooks hooks{[this] { return contextRouterSync()->forceResync(); },
-                               [this] { return contextSession()->sourceList()->loadSources(); },
+        ChatSessionHooks hooks{[this] { return contextSession()->sourceList()->loadSources(); },
                                [this] { contextSession()->contextMode()->setMode(ContextMode::anonymous); },
                                [this] { analytics()->logNewChat(); }};
         return std::make_shared<ChatSession>(std::move(services), std::move(hooks));

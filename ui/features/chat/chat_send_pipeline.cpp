@@ -10,12 +10,11 @@
 #include "core/logging/user_text_log.hpp"
 #include "core/errors/failure_text.hpp"
 #include "core/utils/real_text.hpp"
-#include "features/chat/chat_session.hpp"
 #include "features/chat/domain/chat_prompts.hpp"
+#include "features/context_building/context_router_sync.hpp"
 #include "features/models/domain/answer_notes.hpp"
 #include "features/models/domain/collect_response.hpp"
 #include "features/models/domain/stream_handle.hpp"
-#include "features/models/model_selection.hpp"
 
 namespace {
 
@@ -105,12 +104,15 @@ QCoro::Task<> storeAnswer(std::shared_ptr<ConversationRepository> conversations,
 
 }  // namespace
 
-// One send: its message, the conversation it belongs to, and once the answer
-// is under way the client that answers and its stream.
-struct ChatSendPipeline::Run {
-    QString content;
-    QList<Message> history;
-    QString conversationId;
+// One send: its request, how it reports, and once the answer is under way
+// the client that answers and its stream.
+struct ChatSendPipeline::Send {
+    ChatSendRequest request;
+    Report report;
+    // Stopped by its owner: it reports no state any more.
+    bool stopped = false;
+    // Its conversation is gone: nothing more is stored.
+    bool dropped = false;
     std::shared_ptr<ModelProvider> client;
     StreamHandle stream;
     // Shared with the streaming states: a chunk adds itself, not a copy of
@@ -120,87 +122,49 @@ struct ChatSendPipeline::Run {
 
 QCoro::Task<> ChatSendPipeline::timerPause(std::chrono::milliseconds duration) { co_await QCoro::sleepFor(duration); }
 
-ChatSendPipeline::ChatSendPipeline(ChatSession& session, Services services)
+ChatSendPipeline::ChatSendPipeline(Services services)
     : conversations_(std::move(services.conversations)),
       recentContext_(std::move(services.recentContext)),
       context_(std::move(services.context)),
       assembler_(std::move(services.assembler)),
-      session_(session),
-      modelSelection_(std::move(services.modelSelection)),
+      routerSync_(std::move(services.routerSync)),
       currentClient_(std::move(services.currentClient)),
-      pause_(std::move(services.pause)) {
-    // A new model selection makes a new client: back to idle, and the next
-    // send uses it. An answer under way goes on with the client it started with.
-    connect(modelSelection_.get(), &ModelSelection::selectionChanged, this, [this] { setState(ChatStateIdle{}); });
-}
+      pause_(std::move(services.pause)) {}
 
 ChatSendPipeline::~ChatSendPipeline() = default;
 
-void ChatSendPipeline::setState(ChatState state) { session_.showStream(std::move(state)); }
-
-QCoro::Task<> ChatSendPipeline::sendMessage(QString content, QList<Message> history) {
-    if (content.trimmed().isEmpty()) {
-        co_return;
-    }
-    auto run = std::make_shared<Run>();
-    run->content = std::move(content);
-    run->history = std::move(history);
-    if (const std::optional<Conversation>& open = session_.openConversation()) {
-        run->conversationId = open->id;
-    }
-    if (run_ && run_->stream && run_->conversationId != run->conversationId) {
-        background_.push_back(std::exchange(run_, nullptr));
-    } else if (run_) {
-        cancelStreaming();
-    }
-    run_ = run;
-    session_.setStreamConversation(run->conversationId);
-    co_await prepare(run);
+std::shared_ptr<ChatSendPipeline::Send> ChatSendPipeline::makeSend(ChatSendRequest request, Report report) {
+    auto send = std::make_shared<Send>();
+    send->request = std::move(request);
+    send->report = std::move(report);
+    return send;
 }
 
-bool ChatSendPipeline::isLive(const std::shared_ptr<Run>& run) const {
-    return run_ == run || std::find(background_.begin(), background_.end(), run) != background_.end();
-}
-
-bool ChatSendPipeline::release(const std::shared_ptr<Run>& run) {
-    if (run_ == run) {
-        run_.reset();
-        return true;
-    }
-    std::erase(background_, run);
-    return false;
-}
-
-void ChatSendPipeline::stopAnswerIn(const QString& conversationId) {
-    if (run_ && run_->conversationId == conversationId) {
-        cancelStreaming();
-    }
-    // A run let go ends its request with its stream.
-    std::erase_if(background_, [&](const std::shared_ptr<Run>& run) { return run->conversationId == conversationId; });
-}
-
-// Whatever the send produces belongs to the conversation it was asked in; the
-// open list shows it only while that conversation is the open one.
-void ChatSendPipeline::showInConversation(const QString& conversationId, const Message& message) {
-    session_.showInConversation(conversationId, message);
-}
-
-QCoro::Task<> ChatSendPipeline::prepare(std::shared_ptr<Run> run) {
+QCoro::Task<> ChatSendPipeline::run(std::shared_ptr<Send> send) {
     QPointer<ChatSendPipeline> self(this);
-    const auto current = [&] { return self && self->isCurrent(run); };
-    setState(ChatStateSending{});
+    const auto going = [&] { return self && !send->stopped; };
+    const ChatSendRequest& request = send->request;
+    const auto kept = [&] { return self && !send->dropped; };
+    send->report(ChatStateSending{});
     std::exception_ptr failure;
     try {
-        co_await ensureConversation(run);
-        if (!current()) {
+        // The question is kept even when the send was stopped meanwhile:
+        // nothing the user typed is lost.
+        if (request.resyncFirst) {
+            co_await routerSync_->forceResync();
+            if (!kept()) {
+                co_return;
+            }
+        }
+        co_await ensureConversation(send);
+        if (!kept()) {
             co_return;
         }
         const ChatContext& context = *context_;
-        const bool usesContext = !context.isAnonymous();
         std::optional<QString> recent;
-        if (usesContext && run->history.size() < 4) {
+        if (request.usesContext && request.history.size() < 4 && going()) {
             recent = co_await recentContext_->execute();
-            if (!current()) {
+            if (!kept()) {
                 co_return;
             }
             if (recent) {
@@ -208,7 +172,7 @@ QCoro::Task<> ChatSendPipeline::prepare(std::shared_ptr<Run> run) {
             }
         }
         QStringList includedNames;
-        if (usesContext) {
+        if (request.usesContext) {
             for (const ContextSource& source : context.sources()) {
                 if (context.mixOf(source.id).included) {
                     includedNames.append(source.displayName());
@@ -231,68 +195,65 @@ QCoro::Task<> ChatSendPipeline::prepare(std::shared_ptr<Run> run) {
         qInfo().noquote() << "   → assembleContextFromRouter() + prepend to prompt";
         qInfo().noquote() << rule + QLatin1Char('\n');
 
-        const Message userMessage{newId(), run->content, MessageRole::user, QDateTime::currentDateTime(),
-                                  run->conversationId, std::nullopt, std::nullopt, std::nullopt};
-        showInConversation(run->conversationId, userMessage);
-        co_await conversations_->addMessage(run->conversationId, userMessage);
-        if (!current()) {
+        const Message userMessage{newId(), request.question, MessageRole::user, QDateTime::currentDateTime(),
+                                  request.conversationId, std::nullopt, std::nullopt, std::nullopt};
+        send->report(userMessage);
+        co_await storeInConversation(conversations_, request.conversationId, userMessage);
+        if (!going()) {
             co_return;
         }
-        setState(ChatStateSending{});
+        send->report(ChatStateSending{});
         co_await pause_(std::chrono::milliseconds(50));
-        if (!current()) {
+        if (!going()) {
             co_return;
         }
-        setState(ChatStateSending{});
+        send->report(ChatStateSending{});
 
         qInfo().noquote() << "🔍 Retrieving context assembly for weights (provider: " + QLatin1String(client->className()) + ")";
-        co_await weightsPass(run->content);
-        if (!current()) {
+        co_await weightsPass(request.question);
+        if (!going()) {
             co_return;
         }
-        const std::optional<int> budget = client->calculateContextBudget(run->history);
+        const std::optional<int> budget = client->calculateContextBudget(request.history);
         qInfo().noquote() << "💰 Context budget: " + (budget ? QString::number(*budget) : QStringLiteral("unlimited")) + " tokens";
-        const QString prompt = co_await assemblyPass(run->content, budget, usesContext);
-        if (!current()) {
+        const QString prompt = co_await assemblyPass(request.question, budget, request.usesContext);
+        if (!going()) {
             co_return;
         }
-        setState(ChatStateSending{});
+        send->report(ChatStateSending{});
         co_await pause_(std::chrono::milliseconds(100));
-        if (!current()) {
+        if (!going()) {
             co_return;
         }
-        run->client = client;
-        startAnswer(run, prompt);
+        send->client = client;
+        startAnswer(send, prompt);
         co_return;
     } catch (...) {
         failure = std::current_exception();
     }
     qWarning().noquote() << "❌ Chat Error: " + errorText(failure);
     printStackTrace();
-    if (!current()) {
+    if (!going()) {
         co_return;
     }
     if (const std::optional<QString> details = providerDetails(failure)) {
-        co_await storeFailureMessage(run, *details);
+        co_await storeFailureMessage(send, *details);
     } else {
-        run_.reset();
-        setState(ChatStateError{errorText(failure)});
+        send->report(ChatStateError{errorText(failure)});
     }
 }
 
-// A send without a conversation makes one and opens it; the conversation list
-// follows the store and shows it by itself.
-QCoro::Task<> ChatSendPipeline::ensureConversation(std::shared_ptr<Run> run) {
-    if (!run->conversationId.isEmpty()) {
+// A send without a conversation makes one; its owner decides whether it opens.
+// The conversation list follows the store and shows it by itself.
+QCoro::Task<> ChatSendPipeline::ensureConversation(std::shared_ptr<Send> send) {
+    if (!send->request.conversationId.isEmpty()) {
         co_return;
     }
     QPointer<ChatSendPipeline> self(this);
     const Conversation created = co_await conversations_->createConversation(QStringLiteral("New Conversation"));
-    run->conversationId = created.id;
-    if (self && self->isCurrent(run)) {
-        // Owned before it opens, so that the screen never sees the state without its conversation.
-        self->session_.setStreamConversation(created.id);
-        self->session_.openCreated(created);
+    send->request.conversationId = created.id;
+    if (self) {
+        send->report(created);
     }
 }
 
@@ -399,121 +360,115 @@ QCoro::Task<QString> ChatSendPipeline::assemblyPass(QString content, std::option
     }
 }
 
-void ChatSendPipeline::startAnswer(const std::shared_ptr<Run>& run, const QString& prompt) {
-    run->stream = takeStream(run->client->generateResponse(run->history, prompt));
-    const std::weak_ptr<Run> weak = run;
-    connect(run->stream.get(), &ResponseStream::chunkReceived, this, [this, weak](const QString& chunk) {
-        const std::shared_ptr<Run> answering = weak.lock();
-        if (!answering || !isLive(answering)) {
-            return;
-        }
-        answering->buffer.append(chunk);
-        if (isCurrent(answering)) {
-            setState(ChatStateStreaming{answering->buffer});
+void ChatSendPipeline::startAnswer(const std::shared_ptr<Send>& send, const QString& prompt) {
+    send->stream = takeStream(send->client->generateResponse(send->request.history, prompt));
+    const std::weak_ptr<Send> weak = send;
+    const auto going = [weak]() -> std::shared_ptr<Send> {
+        std::shared_ptr<Send> answering = weak.lock();
+        return answering && !answering->stopped ? answering : nullptr;
+    };
+    connect(send->stream.get(), &ResponseStream::chunkReceived, this, [going](const QString& chunk) {
+        if (const std::shared_ptr<Send> answering = going()) {
+            answering->buffer.append(chunk);
+            answering->report(ChatStateStreaming{answering->buffer});
         }
     });
-    connect(run->stream.get(), &ResponseStream::finished, this, [this, weak] {
-        if (const std::shared_ptr<Run> answering = weak.lock(); answering && isLive(answering)) {
+    connect(send->stream.get(), &ResponseStream::finished, this, [this, going] {
+        if (const std::shared_ptr<Send> answering = going()) {
             onAnswerEnded(answering);
         }
     });
-    connect(run->stream.get(), &ResponseStream::failed, this, [this, weak](const std::exception_ptr& error) {
-        if (const std::shared_ptr<Run> answering = weak.lock(); answering && isLive(answering)) {
+    connect(send->stream.get(), &ResponseStream::failed, this, [this, going](const std::exception_ptr& error) {
+        if (const std::shared_ptr<Send> answering = going()) {
             onAnswerFailed(answering, error);
         }
     });
-    run->stream->listen();
+    send->stream->listen();
 }
 
-void ChatSendPipeline::onAnswerEnded(const std::shared_ptr<Run>& run) {
-    const bool shown = release(run);
+void ChatSendPipeline::onAnswerEnded(const std::shared_ptr<Send>& send) {
     // A cut answer without text (the whole budget spent before writing)
     // still says what happened.
-    if (run->buffer.isEmpty() && run->stream->answerEnd() != AnswerEnd::cutAtLimit) {
-        if (shown) {
-            setState(ChatStateIdle{});
-        }
+    if (send->buffer.isEmpty() && send->stream->answerEnd() != AnswerEnd::cutAtLimit) {
+        send->report(ChatStateIdle{});
         return;
     }
+    const QString& conversationId = send->request.conversationId;
     // Labelled with the model that wrote it, also when the selection has
     // changed while it streamed.
-    const Message answer = assistantMessage(answerText(run->buffer.toString(), run->stream->answerEnd()),
-                                            run->conversationId, run->client->config().model());
-    if (shown) {
-        setState(ChatStateIdle{});
-    }
-    showInConversation(run->conversationId, answer);
-    storeAnswer(conversations_, run->client, run->conversationId, answer, run->content, run->history.size());
+    const Message answer = assistantMessage(answerText(send->buffer.toString(), send->stream->answerEnd()),
+                                            conversationId, send->client->config().model());
+    send->report(answer);
+    send->report(ChatStateIdle{});
+    storeAnswer(conversations_, send->client, conversationId, answer, send->request.question,
+                send->request.history.size());
 }
 
-QCoro::Task<> ChatSendPipeline::onAnswerFailed(std::shared_ptr<Run> run, std::exception_ptr error) {
+QCoro::Task<> ChatSendPipeline::onAnswerFailed(std::shared_ptr<Send> send, std::exception_ptr error) {
     qWarning().noquote() << "❌ Stream Error: " + errorText(error);
-    showPartialAnswer(*run);
+    // What arrived of an answer that did not end whole stays in view, unstored.
+    if (std::optional<Message> partial = partialAnswer(*send)) {
+        send->report(*partial);
+    }
     if (const std::optional<QString> details = providerDetails(error)) {
-        co_await storeFailureMessage(run, *details);
+        co_await storeFailureMessage(send, *details);
         co_return;
     }
-    if (run_ == run) {
-        release(run);
-        setState(ChatStateError{errorText(error)});
-        co_return;
-    }
-    // In the background the chat state belongs to the send shown now: its
-    // conversation keeps the error instead, as it keeps a service's.
-    co_await storeFailureMessage(run, errorText(error));
+    send->report(ChatStateError{errorText(error)});
 }
 
-QCoro::Task<> ChatSendPipeline::storeFailureMessage(std::shared_ptr<Run> run, QString details) {
+QCoro::Task<> ChatSendPipeline::keepFailure(std::shared_ptr<Send> send, QString details) {
+    co_await storeFailureMessage(std::move(send), std::move(details));
+}
+
+QCoro::Task<> ChatSendPipeline::storeFailureMessage(std::shared_ptr<Send> send, QString details) {
     QPointer<ChatSendPipeline> self(this);
     try {
         // Stored in the conversation the question was sent in; one is made
         // only when the send failed before it had one.
-        co_await ensureConversation(run);
+        co_await ensureConversation(send);
         const Message message =
-            assistantMessage(QStringLiteral("❌ **Error**: ") + details, run->conversationId, std::nullopt);
-        if (!self || !self->isLive(run)) {
+            assistantMessage(QStringLiteral("❌ **Error**: ") + details, send->request.conversationId, std::nullopt);
+        if (!self || send->stopped) {
             co_return;
         }
-        showInConversation(run->conversationId, message);
-        co_await storeInConversation(conversations_, run->conversationId, message);
+        send->report(message);
+        co_await storeInConversation(conversations_, send->request.conversationId, message);
     } catch (...) {
         qWarning().noquote() << "⚠️ Could not save error message: " + errorText(std::current_exception());
     }
-    if (self && self->isLive(run) && self->release(run)) {
-        self->setState(ChatStateIdle{});
+    if (self && !send->stopped) {
+        send->report(ChatStateIdle{});
     }
 }
 
-// What arrived of an answer that did not end whole stays in view, unstored,
-// as it came.
-void ChatSendPipeline::showPartialAnswer(const Run& run) {
-    if (run.buffer.isEmpty()) {
-        return;
+// The answer so far, as it came, as a message of no conversation: shown, not stored.
+std::optional<Message> ChatSendPipeline::partialAnswer(const Send& send) {
+    if (send.buffer.isEmpty()) {
+        return std::nullopt;
     }
-    qInfo().noquote() << QStringLiteral("💾 Saving partial message: %1 characters").arg(run.buffer.size());
-    showInConversation(run.conversationId,
-                       assistantMessage(run.buffer.toString(), std::nullopt, run.client->config().model()));
+    qInfo().noquote() << QStringLiteral("💾 Saving partial message: %1 characters").arg(send.buffer.size());
+    return assistantMessage(send.buffer.toString(), std::nullopt, send.client->config().model());
 }
 
-void ChatSendPipeline::cancelStreaming() {
+std::optional<Message> ChatSendPipeline::stop(const std::shared_ptr<Send>& send, Question question) {
     qInfo().noquote() << "⏹️ Cancelling stream...";
-    // Detached first: whatever the client reports while it aborts belongs to
+    // Marked first: whatever the client reports while it aborts belongs to
     // no send any more.
-    const std::shared_ptr<Run> run = std::exchange(run_, nullptr);
+    send->stopped = true;
+    send->dropped = question == Question::drop;
+    std::optional<Message> partial;
+    if (!send->stream) {
+        return partial;
+    }
     // Only this send's own request: the client may be writing summaries or
     // the builder's turn at the same time.
     try {
-        if (run && run->stream) {
-            run->client->cancelGeneration(*run->stream);
-        }
+        send->client->cancelGeneration(*send->stream);
     } catch (...) {
         qWarning().noquote() << "⚠️ Error cancelling provider: " + errorText(std::current_exception());
     }
-    if (run && run->stream) {
-        showPartialAnswer(*run);
-    }
-    if (run) {
-        run->stream.reset();
-    }
-    setState(ChatStateIdle{});
+    partial = partialAnswer(*send);
+    send->stream.reset();
+    return partial;
 }

@@ -1,26 +1,48 @@
 #pragma once
-// The chat's send pipeline: stores the user's message, asks the native core
-// for the weights the context panel shows and for the budgeted context
-// block, streams the selected model's answer into the chat session's stream
-// state, stores it and names a new conversation.
+// The chat's send pipeline: for one question taken at the key press, brings
+// the native router up to date when the question carries context, makes its
+// conversation when it has none, stores the question, asks the native
+// core for the weights the context panel shows and for the budgeted context
+// block, streams the selected model's answer, stores it and names a new
+// conversation. Each send tells its owner how it goes through one report:
+// the conversation made for it, each message it produced (in its own
+// conversation) and each state it enters, the last of them idle or error.
 
 #include <QCoroTask>
 #include <QObject>
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <vector>
+#include <variant>
 
 #include "bridge/context_assembler.hpp"
 #include "bridge/records.hpp"
 #include "features/chat/domain/chat_context.hpp"
 #include "features/chat/domain/chat_state.hpp"
+#include "features/chat/domain/conversation.hpp"
 #include "features/chat/domain/conversation_repository.hpp"
 #include "features/chat/domain/recent_context.hpp"
 #include "features/models/domain/model_provider.hpp"
 
-class ChatSession;
+class ContextRouterSync;
 class ModelSelection;
+
+// A question as it was when the user sent it.
+struct ChatSendRequest {
+    QString question;  // trimmed, not blank
+    // The conversation's messages before the question, oldest first.
+    QList<Message> history;
+    // None: a "New Conversation" is made for it.
+    QString conversationId;
+    // The context mode was not anonymous.
+    bool usesContext = false;
+    // The router is brought up to date first (and waited for).
+    bool resyncFirst = false;
+};
+
+// What a send reports: the conversation made for it, a message produced in
+// its conversation, or the state it entered.
+using ChatSendEvent = std::variant<Conversation, Message, ChatState>;
 
 class ChatSendPipeline : public QObject {
 public:
@@ -32,69 +54,59 @@ public:
     using CurrentClient = std::function<std::shared_ptr<ModelProvider>()>;
 
     // What a send uses. A change of modelSelection (a new service or model)
-    // puts the chat back to idle.
+    // clears the errors shown.
     struct Services {
         std::shared_ptr<ConversationRepository> conversations;
         std::shared_ptr<RecentContext> recentContext;
         std::shared_ptr<ChatContext> context;
         std::shared_ptr<ContextAssembler> assembler;
+        std::shared_ptr<ContextRouterSync> routerSync;
         CurrentClient currentClient;
         std::shared_ptr<const ModelSelection> modelSelection;
         Pause pause = timerPause;
     };
 
-    // Sends in the session's open conversation and shows what the send
-    // produces there, and how it goes in the session's stream state.
-    ChatSendPipeline(ChatSession& session, Services services);
+    using Report = std::function<void(const ChatSendEvent&)>;
+    // One send under way; its owner keeps it while it runs.
+    struct Send;
+
+    explicit ChatSendPipeline(Services services);
     ~ChatSendPipeline() override;
 
-    // Completes once the answer is under way (or the send has failed). An
-    // earlier answer still preparing, or streaming into the same
-    // conversation, is stopped first, as by cancelStreaming; one streaming
-    // into another conversation goes on there in the background, without
-    // the stream state, which only one answer writes.
-    QCoro::Task<> sendMessage(QString content, QList<Message> history);
+    // A send of the request, which reports through report once run.
+    static std::shared_ptr<Send> makeSend(ChatSendRequest request, Report report);
+    // Runs the send until its answer is under way (or it has failed); the
+    // answer then goes on by itself. Not awaited: the reports tell how it goes.
+    QCoro::Task<> run(std::shared_ptr<Send> send);
 
-    // Stops the answer (or the send still preparing it); a partial answer is
-    // shown in its own conversation, not stored.
-    void cancelStreaming();
+    // Stops the send: no model is asked any more and its answer is not
+    // stored. Its question is still stored when it had not been yet, unless
+    // dropped (its conversation is gone). Gives the answer so far, if any,
+    // as a message of no conversation.
+    enum class Question { keep, drop };
+    std::optional<Message> stop(const std::shared_ptr<Send>& send, Question question = Question::keep);
 
-    // Stops the answer on its way into that conversation, whether the
-    // stream state shows it or it runs in the background.
-    void stopAnswerIn(const QString& conversationId);
+    // Keeps a failure that the screen did not show as the answer, in the
+    // send's conversation; then reports idle.
+    QCoro::Task<> keepFailure(std::shared_ptr<Send> send, QString details);
 
 private:
-    struct Run;
-
-    // Into the session's stream state.
-    void setState(ChatState state);
-    bool isCurrent(const std::shared_ptr<Run>& run) const { return run_ == run; }
-    // Current or answering in the background.
-    bool isLive(const std::shared_ptr<Run>& run) const;
-    // Lets go of a run that has ended; whether it was the one the state shows.
-    bool release(const std::shared_ptr<Run>& run);
-    QCoro::Task<> prepare(std::shared_ptr<Run> run);
-    QCoro::Task<> ensureConversation(std::shared_ptr<Run> run);
-    void showInConversation(const QString& conversationId, const Message& message);
-    void showPartialAnswer(const Run& run);
+    QCoro::Task<> ensureConversation(std::shared_ptr<Send> send);
+    static std::optional<Message> partialAnswer(const Send& send);
     QList<SourceLock> buildSourceLocks() const;
     QCoro::Task<> weightsPass(QString content);
     QCoro::Task<QString> assemblyPass(QString content, std::optional<int> budget, bool usesContext);
-    void startAnswer(const std::shared_ptr<Run>& run, const QString& prompt);
-    void onAnswerEnded(const std::shared_ptr<Run>& run);
-    QCoro::Task<> onAnswerFailed(std::shared_ptr<Run> run, std::exception_ptr error);
+    void startAnswer(const std::shared_ptr<Send>& send, const QString& prompt);
+    void onAnswerEnded(const std::shared_ptr<Send>& send);
+    QCoro::Task<> onAnswerFailed(std::shared_ptr<Send> send, std::exception_ptr error);
     // "❌ **Error**: " and the details, shown and stored as the answer.
-    QCoro::Task<> storeFailureMessage(std::shared_ptr<Run> run, QString details);
-    void stopRun(const std::shared_ptr<Run>& run);
+    QCoro::Task<> storeFailureMessage(std::shared_ptr<Send> send, QString details);
 
     std::shared_ptr<ConversationRepository> conversations_;
     std::shared_ptr<RecentContext> recentContext_;
     std::shared_ptr<ChatContext> context_;
     std::shared_ptr<ContextAssembler> assembler_;
-    ChatSession& session_;
-    std::shared_ptr<const ModelSelection> modelSelection_;
+    std::shared_ptr<ContextRouterSync> routerSync_;
     CurrentClient currentClient_;
     Pause pause_;
-    std::shared_ptr<Run> run_;
-    std::vector<std::shared_ptr<Run>> background_;
 };

@@ -1,12 +1,14 @@
 #pragma once
 // The open conversation as the home page shows it: which conversation is
-// open, its messages as the message list's rows, and how the send of the
-// last question goes (typing, the answer so far, a failure). Its actions are
-// the page's: send in the home page's order, stop, retry, regenerate, a new
-// conversation, opening a stored one. The send pipeline it owns writes the
-// answers into it; a send's progress shows only while the conversation it
-// was asked in is open. Failures of the conversation actions are told on the
-// console only; the screen keeps what it showed.
+// open, its messages as the message list's rows, and how the send asked in
+// it goes (typing, the answer so far, a failure). Its actions are the
+// page's: send, stop, retry, regenerate, a new conversation, opening a
+// stored one. It owns every send and answer under way, one per
+// conversation: each belongs to the conversation it was asked in, goes on
+// there while another is open and shows again when that one is reopened;
+// a question asked where an answer is still under way is sent after it.
+// Failures of the conversation actions are told on the console only; the
+// screen keeps what it showed.
 //   HomePage { chat: ChatSession ... }
 
 #include <QCoroTask>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "features/chat/domain/conversation.hpp"
 #include "features/models/domain/message.hpp"
@@ -23,8 +26,6 @@
 // What the chat asks of the context panel and of the analytics, without
 // depending on them.
 struct ChatSessionHooks {
-    // Brings the native router up to date with the panel's sources.
-    std::function<QCoro::Task<>()> forceResync;
     // Reads the sources again (another conversation is open).
     std::function<QCoro::Task<>()> reloadSources;
     std::function<void()> useAnonymousMode;
@@ -49,25 +50,13 @@ public:
     QString errorText() const;
     QString currentConversationId() const;
 
-    // The send pipeline, which writes the stream state.
-    ChatSendPipeline& pipeline() { return *pipeline_; }
-    // Where the last send stands, whichever conversation is open.
-    const ChatState& stream() const { return stream_; }
-    // The conversation the stream state belongs to: the one the last send
-    // was asked in, empty while that send has no conversation yet. Its
-    // progress shows only while that conversation is open.
-    const QString& streamConversationId() const { return streamConversationId_; }
-    void showStream(ChatState state);
-    void setStreamConversation(const QString& conversationId);
+    // Where the send of the open conversation stands; idle when none runs there.
+    const ChatState& stream() const;
     const std::optional<Conversation>& openConversation() const { return open_; }
     const QList<Message>& messageList() const { return messages_; }
     // Opens the conversation with the messages shown of it; none shows the
     // empty chat of a conversation still to be made.
     void show(std::optional<Conversation> conversation, QList<Message> messages);
-    // Opens the conversation a send has just made, keeping the messages.
-    void openCreated(const Conversation& conversation);
-    // Adds what a send produced to the list, while its conversation is open.
-    void showInConversation(const QString& conversationId, const Message& message);
     // After a conversation is deleted: an answer still on its way into it
     // stops, and it is closed when it was the open one.
     void letGoOf(const QString& conversationId);
@@ -77,9 +66,11 @@ public:
     // The first frame: an empty message list and anonymous mode, whatever
     // was stored; the open conversation is left as it is.
     Q_INVOKABLE void initialize();
-    // Trimmed; the router resynchronised first (and waited for) when the
-    // message carries context; messageHandedOver once the pipeline has it.
+    // Takes the question whole: its conversation, its history and the
+    // context mode are those of this moment. Trimmed; a blank text sends
+    // nothing. messageHandedOver once taken.
     Q_INVOKABLE void send(const QString& text);
+    // Stops the open conversation's answer.
     Q_INVOKABLE void cancelStreaming();
     Q_INVOKABLE void retryLastMessage();
     Q_INVOKABLE void regenerateLastMessage();
@@ -97,26 +88,42 @@ signals:
     void openConversationChanged();
     void messageHandedOver();
     void conversationSwitched();
-    // Every state the send pipeline writes, shown or not.
+    // Every state the open conversation's send reports.
     void streamChanged();
 
 private:
+    struct Answer;
+
+    void ask(ChatSendRequest request);
+    void start(const std::shared_ptr<Answer>& answer, ChatSendRequest request);
+    void onReport(const std::weak_ptr<Answer>& weak, int send, const ChatSendEvent& event);
+    void onStateReported(const std::shared_ptr<Answer>& answer, ChatState state);
+    // Its send has ended: the next question waiting there goes, or it is let go.
+    void onEnded(const std::shared_ptr<Answer>& answer);
+    void stop(const std::shared_ptr<Answer>& answer, ChatSendPipeline::Question question);
+    void forget(const std::shared_ptr<Answer>& answer);
+    bool isOpen(const Answer& answer) const;
+    std::shared_ptr<Answer> shownAnswer() const;
+    ChatSendRequest requestHere(QString question, QList<Message> history, bool resyncFirst) const;
+    void showInConversation(const QString& conversationId, const Message& message);
+    void clearErrors();
     void showState();
     ChatProgress progress() const;
-    QCoro::Task<> sendInOrder(QString text);
     QCoro::Task<> switchTo(QString conversationId);
 
     std::shared_ptr<ConversationRepository> conversations_;
     std::shared_ptr<ChatContext> context_;
     ChatSessionHooks hooks_;
     std::optional<Conversation> open_;
+    // Counts the new conversations opened, so that a send asked in one
+    // still to be made belongs to that one only.
+    int draft_ = 0;
     QList<Message> messages_;
-    ChatState stream_ = ChatStateIdle{};
-    QString streamConversationId_;
+    std::vector<std::shared_ptr<Answer>> answers_;
     ChatMessagesModel messageRows_;
     ChatProgress shownProgress_;
     int shownMessageCount_ = 0;
     QString shownConversationId_;
-    // Last: it goes first, while what it writes into is still there.
+    // Last: it goes first, while what it reports into is still there.
     std::unique_ptr<ChatSendPipeline> pipeline_;
 };

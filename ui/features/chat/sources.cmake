@@ -54,7 +54,6 @@ list(APPEND APP_QML
   features/chat/qml/ChatInput.qml
   features/chat/qml/ChatListItem.qml
   features/chat/qml/ChatMessageList.qml
-  features/chat/qml/ChatPanel.qml
   features/chat/qml/ContextBuildingIndicator.qml
   features/chat/qml/MessageBubble.qml
   features/chat/qml/MessageFooter.qml

@@ -30,9 +30,7 @@ Page {
     }
 
     function sendInput() {
-        const text = input.text.trim()
-        if (text.length > 0)
-            chat.send(text)
+        chat.send(input.text)
     }
 
     function askToDelete(conversationId, title) {

@@ -4,7 +4,6 @@
 
 #include "features/chat/presentation/chat_send_order.hpp"
 #include "qt_gtest_printers.hpp"
-#include "wait_for_task.hpp"
 
 namespace {
 
@@ -29,54 +28,6 @@ QStringList contents(const QList<Message>& messages) {
         result.append(m.content);
     }
     return result;
-}
-
-struct Recorder {
-    QStringList calls;
-    QList<Message> history = conversation({{'u', "earlier"}});
-    bool carriesContext = false;
-    QString sentText;
-    QStringList sentHistory;
-
-    ChatSendSteps steps() {
-        return {[this] {
-                    calls.append("history");
-                    return history;
-                },
-                [this] { return carriesContext; },
-                [this]() -> QCoro::Task<> {
-                    calls.append("forceResync");
-                    // The history changes while the router is brought up to date.
-                    history.append(message(MessageRole::assistant, "late"));
-                    co_return;
-                },
-                [this](const QString& text, const QList<Message>& sent) {
-                    calls.append("sendMessage");
-                    sentText = text;
-                    sentHistory = contents(sent);
-                }};
-    }
-};
-
-TEST(ChatSendOrder, ResyncsFirstOnlyWhenContextIsCarried) {
-    for (const bool carries : {false, true}) {
-        Recorder recorder;
-        recorder.carriesContext = carries;
-        EXPECT_TRUE(waitForTask(sendChatMessage(recorder.steps(), "  Hello \n")));
-        const QStringList expected = carries ? QStringList{"history", "forceResync", "sendMessage"}
-                                             : QStringList{"history", "sendMessage"};
-        EXPECT_EQ(recorder.calls, expected);
-        EXPECT_EQ(recorder.sentText, "Hello");
-        // Read before the resynchronisation, not refreshed after it.
-        EXPECT_EQ(recorder.sentHistory, QStringList{"earlier"});
-    }
-}
-
-TEST(ChatSendOrder, BlankTextSendsNothing) {
-    Recorder recorder;
-    recorder.carriesContext = true;
-    EXPECT_FALSE(waitForTask(sendChatMessage(recorder.steps(), " \t\n ")));
-    EXPECT_TRUE(recorder.calls.isEmpty());
 }
 
 TEST(ChatSendOrder, RetryAndRegenerateQuestions) {

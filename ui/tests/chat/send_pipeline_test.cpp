@@ -1,126 +1,22 @@
-// The chat's send pipeline against an in-process model client, a recording
-// stand-in for the native core's assembly and a scripted context panel.
+// The chat's sends, from the session's send to the stored answer, against an
+// in-process model client, a recording stand-in for the native core's
+// assembly and router and a scripted context panel.
 
 #include <gtest/gtest.h>
 
 #include "qt_gtest_printers.hpp"
 
-#include <QCoroSignal>
 #include <QDir>
 
-#include "app/wiring/app_objects.hpp"
+#include "chat_send_fixture.hpp"
 #include "core/errors/plain_exception.hpp"
 #include "core/errors/provider_exception.hpp"
 #include "event_wait.hpp"
-#include "fake_chat_context.hpp"
-#include "keys_in_memory.hpp"
 #include "features/chat/domain/chat_prompts.hpp"
 #include "message_capture.hpp"
-#include "recording_context_assembler.hpp"
-#include "scripted_model_provider.hpp"
-#include "store_on_temp_root.hpp"
 #include "wait_for_task.hpp"
 
 namespace {
-
-// Holds the pipeline's pauses until the test opens it.
-class PauseGate : public QObject {
-    Q_OBJECT
-public:
-    bool holding = false;
-    int waiting = 0;
-    QList<int> pauses;  // milliseconds asked for
-
-    QCoro::Task<> pause(std::chrono::milliseconds duration) {
-        pauses.append(static_cast<int>(duration.count()));
-        if (holding) {
-            ++waiting;
-            co_await qCoro(this, &PauseGate::opened);
-            --waiting;
-        }
-    }
-    void open() {
-        holding = false;
-        emit opened();
-    }
-
-signals:
-    void opened();
-};
-
-QString kind(const ChatState& state) {
-    return std::visit(
-        [](const auto& value) -> QString {
-            using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, ChatStateIdle>) return "idle";
-            if constexpr (std::is_same_v<T, ChatStateSending>) return "sending";
-            if constexpr (std::is_same_v<T, ChatStateStreaming>) return "streaming:" + value.partialContent.toString();
-            if constexpr (std::is_same_v<T, ChatStateError>) return "error:" + value.message;
-        },
-        state);
-}
-
-// Every state the pipeline writes into the session, by kind.
-class StreamRecorder {
-public:
-    explicit StreamRecorder(ChatSession& session) {
-        connection_ = QObject::connect(&session, &ChatSession::streamChanged,
-                                       [this, &session] { kinds_.append(kind(session.stream())); });
-    }
-    ~StreamRecorder() { QObject::disconnect(connection_); }
-    StreamRecorder(const StreamRecorder&) = delete;
-    StreamRecorder& operator=(const StreamRecorder&) = delete;
-
-    const QStringList& kinds() const { return kinds_; }
-
-private:
-    QMetaObject::Connection connection_;
-    QStringList kinds_;
-};
-
-Message userMessage(QString content, int chars = 0) {
-    Message message;
-    message.id = "h" + QString::number(chars);
-    message.content = chars > 0 ? QString(chars, 'x') : std::move(content);
-    message.timestamp = QDateTime::currentDateTime();
-    return message;
-}
-
-class SendPipeline : public ::testing::Test {
-protected:
-    void SetUp() override {
-        AppParts& parts = objects.parts();
-        parts.store.replace(storeOn(root));
-        parts.secureStorage.replace(std::make_shared<SecureStorageService>(std::make_shared<FakeSecureKeyStore>()));
-        parts.modelRepository.replace(std::make_shared<ListedModels>());
-        parts.ollamaStatus.replace([]() -> QCoro::Task<OllamaStatus> { co_return OllamaStatus{true, true, {"llama3.2"}}; });
-        parts.makeClient.replace([this](const ProviderSelectionState&) { return client; });
-        parts.contextAssembler.replace(assembler);
-        parts.chatContext.replace(context);
-        parts.chatPause.replace([this](std::chrono::milliseconds d) { return gate.pause(d); });
-        context->addSource("s1", "Notes");
-    }
-
-    std::shared_ptr<ChatSession> session() { return objects.chatSession(); }
-    ChatSendPipeline* chat() { return &session()->pipeline(); }
-    QList<Message> shown() { return session()->messageList(); }
-    QString openConversation() { return session()->openConversation()->id; }
-    QList<Message> stored() {
-        return waitForTask(objects.conversationRepository()->getMessages(openConversation()));
-    }
-    // Selects another model: a new client for the next send.
-    void selectModel(std::shared_ptr<ScriptedModelProvider> next) {
-        client = std::move(next);
-        objects.modelSelection()->selectOllama(client->config().model());
-    }
-
-    TempStoreRoot root;
-    PauseGate gate;
-    std::shared_ptr<ScriptedModelProvider> client = std::make_shared<ScriptedModelProvider>();
-    std::shared_ptr<RecordingContextAssembler> assembler = std::make_shared<RecordingContextAssembler>();
-    std::shared_ptr<FakeChatContext> context = std::make_shared<FakeChatContext>();
-    AppObjects objects;
-};
 
 TEST_F(SendPipeline, AFirstMessageIsStoredAnsweredWithContextAndNamed) {
     assembler->scriptResult(assembledContext("[Notes] launch in March", {{"Notes", 0.8}}));
@@ -135,7 +31,7 @@ TEST_F(SendPipeline, AFirstMessageIsStoredAnsweredWithContextAndNamed) {
     };
     StreamRecorder recorder(*session());
 
-    waitForTask(chat()->sendMessage("When is the launch?", {}));
+    ask("When is the launch?");
     ASSERT_TRUE(processEventsUntil([&] { return client->requests.size() == 2 && client->isClosed(1); }));
     ASSERT_TRUE(processEventsUntil([&] {
         return waitForTask(objects.conversationRepository()->getConversationById(openConversation()))
@@ -167,26 +63,77 @@ TEST_F(SendPipeline, AFirstMessageIsStoredAnsweredWithContextAndNamed) {
 TEST_F(SendPipeline, BlankTextDoesNothing) {
     StreamRecorder recorder(*session());
     MessageCapture capture;
-    waitForTask(chat()->sendMessage("  \n ", {}));
+    int handedOver = 0;
+    QObject::connect(session().get(), &ChatSession::messageHandedOver, [&] { ++handedOver; });
+    session()->send("  \n ");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handedOver, 0) << "the input keeps its text";
     EXPECT_TRUE(recorder.kinds().isEmpty());
-    EXPECT_TRUE(capture.lines().isEmpty());
+    // The context panel, started with the chat, prints as it loads; the send prints nothing.
+    for (const char* line : {"🎯 CONTEXT ROUTER STATE", "❌", "⏹️"}) {
+        EXPECT_FALSE(capture.anyContains(line)) << line;
+    }
     EXPECT_FALSE(session()->openConversation().has_value());
     EXPECT_TRUE(assembler->calls.isEmpty());
 }
 
+// The router is brought up to date (and waited for) before a question that
+// carries context is stored, and only then.
+TEST_F(SendPipeline, TheRouterIsBroughtUpToDateFirstOnlyWhenTheQuestionCarriesContext) {
+    struct Case {
+        const char* name;
+        bool anonymous;
+        bool included;
+        bool waitsForTheRouter;
+    };
+    const QList<Case> cases = {
+        {"anonymous with a source", true, true, false},
+        {"a mode with no source included", false, false, false},
+        {"a mode with a source included", false, true, true},
+    };
+    {
+        MessageCapture starting;
+        session();
+        ASSERT_TRUE(processEventsUntil([&] { return starting.anyContains("loadSources called"); }));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        context->anonymous = c.anonymous;
+        context->mix["s1"].included = c.included;
+        session()->show(std::nullopt, {});
+        client->scriptAnswer({"ok"});
+        const qsizetype asked = client->requests.size();
+        registry->holdAnswers(true);
+        session()->send("  Hello there \n");
+        if (c.waitsForTheRouter) {
+            ASSERT_TRUE(processEventsUntil([&] { return registry->heldCount() > 0; }));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(client->requests.size(), asked) << "the model waits for the router";
+        } else {
+            EXPECT_TRUE(processEventsUntil([&] { return client->requests.size() > asked; }))
+                << "no wait for the router";
+        }
+        registry->holdAnswers(false);
+        registry->releaseAll();
+        ASSERT_TRUE(processEventsUntil([&] { return client->requests.size() > asked && !session()->streaming(); }));
+        EXPECT_EQ(stored().value(0).content, "Hello there") << "trimmed once";
+    }
+}
+
 TEST_F(SendPipeline, AnEmptyAnswerReturnsToIdleWithoutAMessage) {
     client->scriptAnswer({});
-    waitForTask(chat()->sendMessage("Hi", {userMessage("earlier")}));
+    ask("Hi", {userMessage("earlier")});
     ASSERT_TRUE(processEventsUntil([&] { return client->isClosed(0); }));
     EXPECT_EQ(kind(session()->stream()), "idle");
-    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(shown().size(), 2) << "the earlier message and the question";
+    EXPECT_EQ(shown().last().content, "Hi");
     EXPECT_EQ(stored().size(), 1);
     EXPECT_EQ(client->requests.size(), 1) << "no title for a conversation that had history";
 }
 
 TEST_F(SendPipeline, AServiceFailureBecomesAStoredErrorMessage) {
     client->scriptFailure(std::make_exception_ptr(ProviderException::networkError("Ollama is gone.")), {"partial"});
-    waitForTask(chat()->sendMessage("Hi", {}));
+    ask("Hi");
     ASSERT_TRUE(processEventsUntil([&] { return shown().size() == 3 && kind(session()->stream()) == "idle"; }));
     EXPECT_EQ(shown()[1].content, "partial") << "what arrived stays in view, as when stopped";
     EXPECT_EQ(shown()[1].conversationId, std::nullopt);
@@ -198,7 +145,7 @@ TEST_F(SendPipeline, AServiceFailureBecomesAStoredErrorMessage) {
 
 TEST_F(SendPipeline, AnyOtherFailureIsTheErrorState) {
     client->scriptFailure(std::make_exception_ptr(PlainException("OpenAI API error: 500 - down")));
-    waitForTask(chat()->sendMessage("Hi", {}));
+    ask("Hi");
     ASSERT_TRUE(processEventsUntil([&] { return kind(session()->stream()) != "sending"; }));
     EXPECT_EQ(kind(session()->stream()), "error:Exception: OpenAI API error: 500 - down");
     EXPECT_EQ(shown().size(), 1);
@@ -209,7 +156,7 @@ TEST_F(SendPipeline, FailuresOfTheNativeCoreLeaveTheBareText) {
     assembler->scriptFailure(std::make_exception_ptr(std::runtime_error("Context Router not initialized")));
     assembler->scriptFailure(std::make_exception_ptr(std::runtime_error("Context Router not initialized")));
     client->scriptAnswer({"ok"});
-    waitForTask(chat()->sendMessage("Hi", {userMessage("earlier")}));
+    ask("Hi", {userMessage("earlier")});
     ASSERT_TRUE(processEventsUntil([&] { return client->isClosed(0); }));
     EXPECT_EQ(client->requests[0].prompt, "Hi");
     EXPECT_EQ(kind(session()->stream()), "idle");
@@ -217,11 +164,12 @@ TEST_F(SendPipeline, FailuresOfTheNativeCoreLeaveTheBareText) {
 
 TEST_F(SendPipeline, CancellingWhilePreparingAsksNoModel) {
     gate.holding = true;
-    auto send = chat()->sendMessage("Hi", {});
+    send("Hi");
     ASSERT_TRUE(processEventsUntil([&] { return gate.waiting == 1; }));
-    chat()->cancelStreaming();
+    session()->cancelStreaming();
     gate.open();
-    waitForTask(std::move(send));
+    ASSERT_TRUE(processEventsUntil([&] { return gate.waiting == 0; }));
+    QCoreApplication::processEvents();
     EXPECT_EQ(kind(session()->stream()), "idle");
     EXPECT_TRUE(client->requests.isEmpty());
     EXPECT_EQ(shown().size(), 1) << "only the user's message";
@@ -229,10 +177,10 @@ TEST_F(SendPipeline, CancellingWhilePreparingAsksNoModel) {
 }
 
 TEST_F(SendPipeline, CancellingWhileStreamingShowsThePartialAnswerWithoutStoringIt) {
-    waitForTask(chat()->sendMessage("Hi", {}));
+    ask("Hi");
     client->sendChunk(0, "Half an ");
     ASSERT_EQ(kind(session()->stream()), "streaming:Half an ");
-    chat()->cancelStreaming();
+    session()->cancelStreaming();
 
     EXPECT_TRUE(client->isClosed(0)) << "the client's request ended";
     EXPECT_EQ(kind(session()->stream()), "idle");
@@ -249,7 +197,7 @@ TEST_F(SendPipeline, AnonymousModeSendsTheBareText) {
     assembler->scriptResult(assembledContext("[Notes] secret plans", {{"Notes", 0.9}}));
     client->scriptAnswer({"ok"});
     MessageCapture capture;
-    waitForTask(chat()->sendMessage("Hi", {}));
+    ask("Hi");
     ASSERT_TRUE(processEventsUntil([&] { return client->isClosed(0); }));
     EXPECT_EQ(client->requests[0].prompt, "Hi");
     EXPECT_TRUE(capture.lines().contains("Registered Sources: 0"));
@@ -263,29 +211,29 @@ TEST_F(SendPipeline, TheAssembledBlockStaysOffTheConsoleUnlessAskedFor) {
     assembler->scriptResult(assembledContext("private-document-text", {{"Notes", 0.5}}));
     client->scriptAnswer({"ok"});
     MessageCapture capture;
-    waitForTask(chat()->sendMessage("Hi", {}));
+    ask("Hi");
     ASSERT_TRUE(processEventsUntil([&] { return client->isClosed(0); }));
     EXPECT_TRUE(capture.anyContains("📝 Context prepended to prompt"));
     EXPECT_FALSE(capture.anyContains("private-document-text"));
 }
 
 TEST_F(SendPipeline, AModelChangeWhileStreamingKeepsTheOldAnswerApartFromTheNextSend) {
-    waitForTask(chat()->sendMessage("Hi", {userMessage("earlier")}));
+    ask("Hi", {userMessage("earlier")});
     const std::shared_ptr<ScriptedModelProvider> first = client;
     first->sendChunk(0, "old ");
 
     selectModel(std::make_shared<ScriptedModelProvider>(8192, "second-model"));
-    EXPECT_EQ(kind(session()->stream()), "idle");
+    EXPECT_EQ(kind(session()->stream()), "streaming:old ") << "the answer under way still shows, with its Stop";
     {
         MessageCapture capture;
-        chat()->cancelStreaming();
+        session()->cancelStreaming();
         EXPECT_TRUE(capture.lines().contains("🛑 ScriptedModelProvider: Cancelling active HTTP request"))
             << "the stop reached the client that streams, not the new one, which has nothing to stop";
     }
     EXPECT_TRUE(first->isClosed(0));
 
     // A later send on the new model is not touched by anything the old client still reports.
-    waitForTask(chat()->sendMessage("Again", {userMessage("earlier")}));
+    ask("Again", {userMessage("earlier")});
     first->sendChunk(0, "late");
     first->finish(0);
     client->sendChunk(0, "new");
@@ -293,15 +241,6 @@ TEST_F(SendPipeline, AModelChangeWhileStreamingKeepsTheOldAnswerApartFromTheNext
     client->finish(0);
     ASSERT_TRUE(processEventsUntil([&] { return shown().last().content == "new"; }));
     EXPECT_EQ(shown().last().modelName, QString("second-model"));
-}
-
-TEST_F(SendPipeline, ASendWhileAnAnswerStreamsStopsTheEarlierAnswer) {
-    waitForTask(chat()->sendMessage("Hi", {userMessage("earlier")}));
-    client->sendChunk(0, "first ");
-    waitForTask(chat()->sendMessage("Next", {userMessage("earlier")}));
-    EXPECT_TRUE(client->isClosed(0));
-    client->sendChunk(1, "second");
-    EXPECT_EQ(kind(session()->stream()), "streaming:second");
 }
 
 TEST_F(SendPipeline, TheBudgetFollowsTheModelsWindowAndTheHistory) {
@@ -322,7 +261,7 @@ TEST_F(SendPipeline, TheBudgetFollowsTheModelsWindowAndTheHistory) {
         client->scriptAnswer({});
         assembler->calls.clear();
         MessageCapture capture;
-        waitForTask(chat()->sendMessage("Hi", c.history));
+        ask("Hi", c.history);
         ASSERT_TRUE(processEventsUntil([&] { return client->isClosed(0); }));
         ASSERT_EQ(assembler->calls.size(), 2);
         EXPECT_EQ(assembler->calls[1].maxTokens, c.budget);
@@ -336,7 +275,7 @@ TEST_F(SendPipeline, EntriesAreMatchedToSourcesByDisplayName) {
     assembler->scriptResult(assembledContext("block", {{"Notes", 0.25}, {"Notes", 0.75}, {"Unknown", 0.1}, {"", 0.3}},
                                              {"s3"}));
     client->scriptAnswer({});
-    waitForTask(chat()->sendMessage("Hi", {userMessage("earlier")}));
+    ask("Hi", {userMessage("earlier")});
     ASSERT_TRUE(processEventsUntil([&] { return client->isClosed(0); }));
     EXPECT_EQ(context->reportedWeights.value(0), (QList<QPair<QString, double>>{{"s2", 0.75}}));
     EXPECT_EQ(context->reportedOverflow.value(0), QStringList{"s3"});
@@ -360,7 +299,7 @@ TEST_F(SendPipeline, WhatASendProducesGoesToTheConversationItWasAskedIn) {
         {"an answer that ends, another conversation open", true, Ending::finished, "Half an answer"},
         {"a service failure", false, Ending::serviceFailure, "❌ **Error**: Ollama is gone."},
         {"a service failure, another conversation open", true, Ending::serviceFailure, "❌ **Error**: Ollama is gone."},
-        {"a stop", true, Ending::stopped, "Where?"},
+        {"a stop, then another conversation opened", true, Ending::stopped, "Where?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -372,9 +311,14 @@ TEST_F(SendPipeline, WhatASendProducesGoesToTheConversationItWasAskedIn) {
         const Message otherMessage = userMessage("from the other conversation");
         const qsizetype conversationsBefore = waitForTask(repository->getAllConversations()).size();
 
-        waitForTask(chat()->sendMessage("Where?", {userMessage("earlier")}));
+        ask("Where?", {userMessage("earlier")});
+        const std::optional<Conversation> askedConversation = session()->openConversation();
         const QString asked = openConversation();
         client->sendChunk(0, "Half an answer");
+        if (c.ending == Ending::stopped) {
+            // Stop is offered in the conversation whose answer it stops.
+            session()->cancelStreaming();
+        }
         if (c.intoAnotherConversation) {
             session()->show(other, {otherMessage});
         } else {
@@ -385,42 +329,44 @@ TEST_F(SendPipeline, WhatASendProducesGoesToTheConversationItWasAskedIn) {
         case Ending::serviceFailure:
             client->fail(0, std::make_exception_ptr(ProviderException::networkError("Ollama is gone.")));
             break;
-        case Ending::stopped: chat()->cancelStreaming(); break;
+        case Ending::stopped: break;
         }
         ASSERT_TRUE(processEventsUntil([&] { return kind(session()->stream()) == "idle"; }));
         ASSERT_TRUE(processEventsUntil(
             [&] { return waitForTask(repository->getMessages(asked)).last().content == c.stored; }));
 
-        EXPECT_EQ(session()->streamConversationId(), asked);
         EXPECT_EQ(shown(), c.intoAnotherConversation ? QList<Message>{otherMessage} : QList<Message>{})
             << "nothing of the asked conversation shows in the open one";
         EXPECT_TRUE(waitForTask(repository->getMessages(other.id)).isEmpty());
         EXPECT_EQ(waitForTask(repository->getAllConversations()).size(), conversationsBefore + 1)
             << "no conversation is made for the failure";
+        session()->show(askedConversation, {});
+        EXPECT_EQ(kind(session()->stream()), "idle") << "back in the asked conversation, nothing is under way";
     }
 }
 
 TEST_F(SendPipeline, BackInItsConversationTheAnswerShowsAsItEnds) {
-    waitForTask(chat()->sendMessage("Where?", {userMessage("earlier")}));
+    ask("Where?", {userMessage("earlier")});
     const std::optional<Conversation> asked = session()->openConversation();
     const QList<Message> askedShown = shown();
     client->sendChunk(0, "There");
     session()->show(std::nullopt, {});
     session()->show(asked, askedShown);
+    EXPECT_EQ(kind(session()->stream()), "streaming:There");
     client->finish(0);
-    ASSERT_TRUE(processEventsUntil([&] { return shown().size() == 2; }));
+    ASSERT_TRUE(processEventsUntil([&] { return shown().size() == askedShown.size() + 1; }));
     EXPECT_EQ(shown().last().content, "There");
 }
 
 TEST_F(SendPipeline, ASendInAnotherConversationLeavesTheEarlierAnswerStreamingIntoItsOwn) {
     const std::shared_ptr<ConversationRepository> repository = objects.conversationRepository();
-    waitForTask(chat()->sendMessage("First?", {userMessage("earlier")}));
+    ask("First?", {userMessage("earlier")});
     const QString first = openConversation();
     client->sendChunk(0, "first ");
 
     session()->show(std::nullopt, {});
     StreamRecorder recorder(*session());
-    waitForTask(chat()->sendMessage("Second?", {}));
+    ask("Second?");
     const QString second = openConversation();
     client->sendChunk(0, "answer");
     client->finish(0);
@@ -431,7 +377,6 @@ TEST_F(SendPipeline, ASendInAnotherConversationLeavesTheEarlierAnswerStreamingIn
     ASSERT_TRUE(processEventsUntil([&] { return waitForTask(repository->getMessages(second)).size() == 2; }));
 
     EXPECT_TRUE(client->requests[1].history.isEmpty());
-    EXPECT_EQ(session()->streamConversationId(), second);
     EXPECT_EQ(recorder.kinds(),
               (QStringList{"sending", "sending", "sending", "sending", "streaming:second answer", "idle"}))
         << "the earlier answer no longer writes the chat state";
@@ -444,11 +389,11 @@ TEST_F(SendPipeline, AnAnswerThatFailsInTheBackgroundLeavesItsErrorInItsConversa
     // A dropped connection of a hosted service is no service error and would
     // only set the chat state, which belongs to the send shown now.
     const std::shared_ptr<ConversationRepository> repository = objects.conversationRepository();
-    waitForTask(chat()->sendMessage("First?", {userMessage("earlier")}));
+    ask("First?", {userMessage("earlier")});
     const QString first = openConversation();
     client->sendChunk(0, "first ");
     session()->show(std::nullopt, {});
-    waitForTask(chat()->sendMessage("Second?", {}));
+    ask("Second?");
     client->sendChunk(1, "still here");
 
     client->fail(0, std::make_exception_ptr(PlainException("The connection was lost.")));
@@ -462,13 +407,13 @@ TEST_F(SendPipeline, AnAnswerThatFailsInTheBackgroundLeavesItsErrorInItsConversa
 
 TEST_F(SendPipeline, StoppingTheAnswerOfAConversationInTheBackgroundStoresNothing) {
     const std::shared_ptr<ConversationRepository> repository = objects.conversationRepository();
-    waitForTask(chat()->sendMessage("First?", {userMessage("earlier")}));
+    ask("First?", {userMessage("earlier")});
     const QString first = openConversation();
     session()->show(std::nullopt, session()->messageList());
-    waitForTask(chat()->sendMessage("Second?", {userMessage("earlier")}));
+    ask("Second?", {userMessage("earlier")});
     client->sendChunk(1, "still here");
 
-    chat()->stopAnswerIn(first);
+    session()->letGoOf(first);
     EXPECT_TRUE(client->isClosed(0));
     EXPECT_FALSE(client->isClosed(1)) << "the shown answer goes on";
     EXPECT_EQ(kind(session()->stream()), "streaming:still here");
@@ -493,4 +438,3 @@ TEST(ChatTitle, IsTheAnswerCleanedAndOnlyWhenShortEnough) {
 
 }  // namespace
 
-#include "send_pipeline_test.moc"

@@ -16,10 +16,9 @@ TEST(ChatRoad, TheServerReceivesTheAssembledBlockExceptInAnonymousMode) {
     ChatRoad road({ollamaLine("Mid-"), ollamaLine("March."), ollamaLine("", true)});
     road.addSource("launch", "Launch Plan", "The product launch is planned for the 14th of March in Lisbon.");
     auto session = road.objects.chatSession();
-    ChatSendPipeline* chat = &session->pipeline();
     const auto shown = [&] { return session->messageList(); };
 
-    waitForTask(chat->sendMessage("When is the product launch?", {}));
+    session->send("When is the product launch?");
     ASSERT_TRUE(processEventsUntil([&] { return shown().size() == 2; }));
     EXPECT_EQ(shown()[1].content, "Mid-March.");
     const QString withContext = road.generatedPrompts().value(0);
@@ -31,7 +30,7 @@ TEST(ChatRoad, TheServerReceivesTheAssembledBlockExceptInAnonymousMode) {
     ASSERT_TRUE(processEventsUntil([&] { return road.generatedPrompts().size() == 2; }));
     road.context->anonymous = true;
     const int before = 2;
-    waitForTask(chat->sendMessage("Where is it?", shown()));
+    session->send("Where is it?");
     ASSERT_TRUE(processEventsUntil([&] { return shown().size() == 4; }));
     const QString anonymous = road.generatedPrompts().value(before);
     EXPECT_TRUE(anonymous.endsWith("User: Where is it?")) << anonymous.toStdString();
@@ -43,10 +42,9 @@ TEST(ChatRoad, TheServerReceivesTheAssembledBlockExceptInAnonymousMode) {
 TEST(ChatRoad, AnAnswerCutAtTheLengthLimitIsShownAndStoredWithItsNote) {
     ChatRoad road({ollamaLine("The plan has three st"), ollamaLine("", true, "length")});
     auto session = road.objects.chatSession();
-    ChatSendPipeline* chat = &session->pipeline();
     const auto shown = [&] { return session->messageList(); };
 
-    waitForTask(chat->sendMessage("Describe the plan", {}));
+    session->send("Describe the plan");
     ASSERT_TRUE(processEventsUntil([&] { return shown().size() == 2; }));
     const QString expected =
         "The plan has three st\n\n⚠️ *This answer was cut off at the length limit, so it is incomplete.*";
@@ -63,10 +61,9 @@ TEST(ChatRoad, AnAnswerCutAtTheLengthLimitIsShownAndStoredWithItsNote) {
 TEST(ChatRoad, AnAnswerThatEndsWithoutTheClosingLineIsKeptAsAnError) {
     ChatRoad road({ollamaLine("The plan has three st")});
     auto session = road.objects.chatSession();
-    ChatSendPipeline* chat = &session->pipeline();
     const auto shown = [&] { return session->messageList(); };
 
-    waitForTask(chat->sendMessage("Describe the plan", {}));
+    session->send("Describe the plan");
     ASSERT_TRUE(processEventsUntil([&] { return shown().size() == 3; }));
     EXPECT_EQ(shown()[1].content, "The plan has three st");
     const QString error = "❌ **Error**: The answer ended before the service finished it. Send your message again "
@@ -83,10 +80,9 @@ TEST(ChatRoad, AnAnswerThatEndsWithoutTheClosingLineIsKeptAsAnError) {
 TEST(ChatRoad, AnAnswerCutBeforeAnyTextIsShownAndStoredAsTheNote) {
     ChatRoad road({ollamaLine("", true, "length")});
     auto session = road.objects.chatSession();
-    ChatSendPipeline* chat = &session->pipeline();
     const auto shown = [&] { return session->messageList(); };
 
-    waitForTask(chat->sendMessage("Describe the plan", {}));
+    session->send("Describe the plan");
     ASSERT_TRUE(processEventsUntil([&] { return shown().size() == 2; }));
     const QString note = "⚠️ *This answer was cut off at the length limit, so it is incomplete.*";
     EXPECT_EQ(shown()[1].content, note);

@@ -5,6 +5,7 @@
 #include "bridge/native_core_api.hpp"
 #include "features/models/domain/provider_registry.hpp"
 #include "real_native_core.hpp"
+#include "recording_router_registry.hpp"
 #include "store_on_temp_root.hpp"
 #include "wait_for_task.hpp"
 
@@ -45,6 +46,9 @@ ChatRoad::ChatRoad(std::vector<std::string> answerPieces) {
             ProviderType::ollama);
     });
     parts.chatContext.replace(context);
+    // The test registers its sources with the core itself; the chat's router
+    // synchronisation, which follows the context panel, must not clear them.
+    parts.routerRegistry.replace(std::make_shared<RecordingRouterRegistry>());
     parts.chatPause.replace([](std::chrono::milliseconds) -> QCoro::Task<> { co_return; });
 }
 

@@ -12,20 +12,6 @@ const Message* lastUserMessage(const QList<Message>& messages) {
 
 }  // namespace
 
-QCoro::Task<bool> sendChatMessage(ChatSendSteps steps, QString text) {
-    const QString question = text.trimmed();
-    if (question.isEmpty()) {
-        co_return false;
-    }
-    // Read before the resynchronisation and not refreshed after it.
-    const QList<Message> history = steps.history();
-    if (steps.carriesContext()) {
-        co_await steps.forceResync();
-    }
-    steps.sendMessage(question, history);
-    co_return true;
-}
-
 std::optional<QString> retryQuestion(const QList<Message>& messages) {
     if (messages.isEmpty()) {
         return std::nullopt;

@@ -10,7 +10,7 @@ Item {
 
     FakeChat { id: chat }
 
-    ChatPanel {
+    TestChatColumn {
         id: panel
         anchors.fill: parent
         chat: chat

@@ -4,10 +4,9 @@ import QtTest
 import Brevantis
 import BrevantisTesting
 
-// The home page's flows against a recording chat: sending (with the router
-// resynchronised first when context is carried), streaming, cancelling by
-// typing, retry and regenerate, the panel shortcut, the column width and
-// snack bars clear of the input card.
+// The home page's flows against a recording chat: sending, streaming,
+// cancelling by typing, retry and regenerate, the panel shortcut, the column
+// width and snack bars clear of the input card.
 Item {
     id: root
     width: 1400
@@ -74,45 +73,21 @@ Item {
             verify(field.activeFocus)
         }
 
-        function test_sendResynchronisesOnlyWhenContextIsCarried_data() {
-            return [{tag: "anonymous with sources", mode: "anonymous", included: 2, calls: ["sendMessage"]},
-                    {tag: "global without sources", mode: "global", included: 0, calls: ["sendMessage"]},
-                    {tag: "global with sources", mode: "global", included: 2, calls: ["forceResync", "sendMessage"]},
-                    {tag: "none with a source", mode: "none", included: 1, calls: ["forceResync", "sendMessage"]}]
-        }
-
-        function test_sendResynchronisesOnlyWhenContextIsCarried(data) {
-            chat.mode = data.mode
-            chat.includedSources = data.included
+        // The chat takes the text whole (trimmed, with the conversation,
+        // history and mode of this moment); the input clears at once.
+        function test_sendHandsTheInputToTheChatAndClears() {
             chat.log.clear()
             typeAndSend("  Hello there  ")
-            tryCompare(chat.log, "calls", data.calls)
-            compare(chat.log.argumentsOf("sendMessage", 0)[0], "Hello there")
+            compare(chat.log.calls, ["send"])
+            compare(chat.log.argumentsOf("send", 0), ["  Hello there  "])
             tryCompare(field, "text", "")
             verify(field.activeFocus)
-        }
-
-        function test_sendWaitsForTheResyncThenClears() {
-            chat.mode = "global"
-            chat.includedSources = 1
-            chat.holdResync = true
-            chat.addMessage("user", "earlier")
-            chat.log.clear()
-            typeAndSend("Next question")
-            tryCompare(chat.log, "calls", ["forceResync"])
-            compare(field.text, "Next question")
-            chat.addMessage("assistant", "arrived during the resync")
-            chat.releaseResync()
-            tryCompare(chat.log, "calls", ["forceResync", "sendMessage"])
-            // The history was read before the resynchronisation.
-            compare(chat.log.argumentsOf("sendMessage", 0)[1], ["earlier"])
-            tryCompare(field, "text", "")
         }
 
         function test_blankInputSendsNothing() {
             chat.log.clear()
             typeAndSend("   ")
-            compare(chat.log.count("sendMessage"), 0)
+            compare(chat.log.argumentsOf("send", 0), ["   "])
             compare(field.text, "   ")
         }
 

@@ -9,7 +9,7 @@ Page {
 
     FakeChat { id: chat }
 
-    ChatPanel {
+    TestChatColumn {
         anchors.fill: parent
         chat: chat
     }

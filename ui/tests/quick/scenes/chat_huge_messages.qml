@@ -11,7 +11,7 @@ Page {
 
     FakeChat { id: chat }
 
-    ChatPanel {
+    TestChatColumn {
         anchors.fill: parent
         chat: chat
     }

@@ -1,9 +1,5 @@
 #include "fake_home_chat.hpp"
 
-#include <QCoroSignal>
-#include <QCoroTask>
-#include <QPointer>
-
 #include "features/chat/presentation/chat_list_rows.hpp"
 #include "features/chat/presentation/chat_send_order.hpp"
 
@@ -40,29 +36,14 @@ void FakeHomeChat::fail(const QString& errorText) { setProgress(Progress::error,
 
 void FakeHomeChat::setConversations(const QVariantList& conversations) { conversations_.show(conversations); }
 
-void FakeHomeChat::releaseResync() { emit resyncReleased(); }
-
 void FakeHomeChat::initialize() { log_.record(QStringLiteral("initialize")); }
 
 void FakeHomeChat::send(const QString& text) {
-    QPointer<FakeHomeChat> self(this);
-    ChatSendSteps steps{
-        [self] { return self->messages_; },
-        [self] { return self->mode_ != QStringLiteral("anonymous") && self->includedSources_ > 0; },
-        [self]() -> QCoro::Task<> {
-            self->log_.record(QStringLiteral("forceResync"));
-            if (self->holdResync_) {
-                co_await qCoro(self.data(), &FakeHomeChat::resyncReleased);
-            }
-        },
-        [self](const QString& question, const QList<Message>& history) {
-            self->log_.record(QStringLiteral("sendMessage"), self->historyArguments(question, history));
-        }};
-    [](QPointer<FakeHomeChat> self, ChatSendSteps steps, QString text) -> QCoro::Task<> {
-        if (co_await sendChatMessage(std::move(steps), std::move(text)) && self) {
-            emit self->messageHandedOver();
-        }
-    }(self, std::move(steps), text);
+    log_.record(QStringLiteral("send"), {text});
+    // As the chat does: a blank text is not taken, and the input keeps it.
+    if (!text.trimmed().isEmpty()) {
+        emit messageHandedOver();
+    }
 }
 
 void FakeHomeChat::cancelStreaming() { log_.record(QStringLiteral("cancelStreaming")); }
@@ -70,7 +51,7 @@ void FakeHomeChat::cancelStreaming() { log_.record(QStringLiteral("cancelStreami
 void FakeHomeChat::retryLastMessage() {
     log_.record(QStringLiteral("retryLastMessage"));
     if (const auto question = retryQuestion(messages_)) {
-        send(*question);
+        log_.record(QStringLiteral("sendMessage"), historyArguments(*question, messages_));
     }
 }
 

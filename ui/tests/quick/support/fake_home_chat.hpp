@@ -1,12 +1,11 @@
 #pragma once
 // A stand-in for everything the home page asks of the chat: the open
 // conversation's messages and the send's progress, the conversation list,
-// the context mode and its shortcuts. Questions go through the
-// application's own send order (resync first when context is carried,
-// then hand over); the resync and the hand-over are recorded, and the
-// resync can be held until the test releases it.
-//   FakeHomeChat { id: chat; mode: "global"; includedSources: 2 }
-//   chat.send("Hello"); compare(chat.log.calls, ["forceResync", "sendMessage"])
+// the context mode and its shortcuts. What the page asks is recorded; a
+// question the chat would send (retry, regenerate) is recorded as
+// "sendMessage" with its text and its history.
+//   FakeHomeChat { id: chat; mode: "global" }
+//   chat.send("Hello"); compare(chat.log.calls, ["send"])
 
 #include <QList>
 #include <QObject>
@@ -29,8 +28,6 @@ class FakeHomeChat : public QObject {
     Q_PROPERTY(FakeConversations* conversations READ conversations CONSTANT)
     Q_PROPERTY(QString currentConversationId READ currentConversationId NOTIFY openConversationChanged)
     Q_PROPERTY(QString mode MEMBER mode_ NOTIFY modeChanged)
-    Q_PROPERTY(int includedSources MEMBER includedSources_ NOTIFY modeChanged)
-    Q_PROPERTY(bool holdResync MEMBER holdResync_ NOTIFY modeChanged)
 
 public:
     explicit FakeHomeChat(QObject* parent = nullptr);
@@ -51,7 +48,6 @@ public:
     Q_INVOKABLE void fail(const QString& errorText);
     // [{id, title}], most recent first.
     Q_INVOKABLE void setConversations(const QVariantList& conversations);
-    Q_INVOKABLE void releaseResync();
 
     // What the page asks; recorded in the log.
     Q_INVOKABLE void initialize();
@@ -70,7 +66,6 @@ signals:
     void modeChanged();
     void messageHandedOver();
     void conversationSwitched();
-    void resyncReleased();
 
 private:
     enum class Progress { idle, sending, streaming, error };
@@ -89,7 +84,5 @@ private:
     QString answer_;
     QString currentId_;
     QString mode_ = QStringLiteral("anonymous");
-    int includedSources_ = 0;
-    bool holdResync_ = false;
     int nextId_ = 1;
 };

@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Brevantis
 
-// The chat column: the message list over the input, wired to a chat (the
-// chat's face, or a fake in tests) that offers `messages`, `streaming`,
-// sendMessage(text), cancelStreaming() and regenerateLastMessage().
+// The message list over the input, as the home page lays them out, wired to
+// a FakeChat, for the screen tests, scenes and benchmarks of the two
+// components without the rest of the page.
 Item {
     id: panel
 
