@@ -86,23 +86,6 @@ QCoro::Task<bool> storeInConversation(std::shared_ptr<ConversationRepository> co
     co_return true;
 }
 
-// Runs after the chat is idle again: the answer into the store, then the title.
-QCoro::Task<> storeAnswer(std::shared_ptr<ConversationRepository> conversations, std::shared_ptr<ModelProvider> client,
-                          QString conversationId, Message answer, QString content, qsizetype historySize) {
-    bool stored = false;
-    try {
-        stored = co_await storeInConversation(conversations, conversationId, answer);
-    } catch (...) {
-        // Without the stored answer no title is asked for.
-        qWarning().noquote() << "⚠️ Could not save the answer: " + errorText(std::current_exception());
-        co_return;
-    }
-    if (stored) {
-        co_await autoRenameConversationIfNeeded(std::move(conversations), std::move(client), conversationId, content,
-                                                historySize);
-    }
-}
-
 }  // namespace
 
 // One send: its message, the conversation it belongs to, and once the answer
@@ -441,7 +424,44 @@ void ChatSendPipeline::onAnswerEnded(const std::shared_ptr<Run>& run) {
         setState(ChatStateIdle{});
     }
     showInConversation(run->conversationId, answer);
-    storeAnswer(conversations_, run->client, run->conversationId, answer, run->content, run->history.size());
+    storeAnswer(run->client, run->conversationId, answer, run->content, run->history.size());
+}
+
+// Runs after the chat is idle again: the answer into the store, then the title.
+QCoro::Task<> ChatSendPipeline::storeAnswer(std::shared_ptr<ModelProvider> client, QString conversationId,
+                                            Message answer, QString content, qsizetype historySize) {
+    QPointer<ChatSendPipeline> self(this);
+    const std::shared_ptr<ConversationRepository> conversations = conversations_;
+    bool stored = false;
+    try {
+        stored = co_await storeInConversation(conversations, conversationId, answer);
+    } catch (...) {
+        const QString error = errorText(std::current_exception());
+        qWarning().noquote() << "⚠️ Could not save the answer: " + error;
+        // Without the stored answer no title is asked for.
+        if (self) {
+            self->reportUnsavedAnswer(conversationId, error);
+        }
+        co_return;
+    }
+    if (stored) {
+        co_await autoRenameConversationIfNeeded(conversations, std::move(client), conversationId, content,
+                                                historySize);
+    }
+}
+
+// The answer stays shown in its conversation (with Copy under it) but is
+// gone after a restart: the chat says so as it does for a question that could
+// not be stored, unless a send begun meanwhile owns the chat state. The chat
+// goes on.
+void ChatSendPipeline::reportUnsavedAnswer(const QString& conversationId, const QString& error) {
+    if (run_) {
+        return;
+    }
+    session_.setStreamConversation(conversationId);
+    setState(ChatStateError{QStringLiteral("Could not save the answer: %1. It stays on screen until another "
+                                           "conversation is opened: copy it to keep it.")
+                                .arg(error)});
 }
 
 QCoro::Task<> ChatSendPipeline::onAnswerFailed(std::shared_ptr<Run> run, std::exception_ptr error) {

@@ -81,6 +81,9 @@ private:
     QCoro::Task<QString> assemblyPass(QString content, std::optional<int> budget, bool usesContext);
     void startAnswer(const std::shared_ptr<Run>& run, const QString& prompt);
     void onAnswerEnded(const std::shared_ptr<Run>& run);
+    QCoro::Task<> storeAnswer(std::shared_ptr<ModelProvider> client, QString conversationId, Message answer,
+                              QString content, qsizetype historySize);
+    void reportUnsavedAnswer(const QString& conversationId, const QString& error);
     QCoro::Task<> onAnswerFailed(std::shared_ptr<Run> run, std::exception_ptr error);
     // "❌ **Error**: " and the details, shown and stored as the answer.
     QCoro::Task<> storeFailureMessage(std::shared_ptr<Run> run, QString details);
