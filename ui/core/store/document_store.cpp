@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoro/QCoroFuture>
 #include <cerrno>
@@ -279,16 +280,115 @@ void DocumentStore::removeAbandonedWrites() const {
     }
 }
 
-void DocumentStore::removeCollection(const QString& collection) const {
-    QDir directory(collectionPath(collection));
-    if (!directory.exists()) {
-        return;
+QString DocumentStore::removalJournalPath() const { return rootPath() + QStringLiteral("/.removing-collections"); }
+
+QString DocumentStore::removedCollectionsPath() const { return rootPath() + QStringLiteral("/.removed-collections"); }
+
+void DocumentStore::removeCollections(const QStringList& collections) const {
+    for (const QString& collection : collections) {
+        requirePlainComponent(collection, "collection name");
     }
-    if (!directory.removeRecursively()) {
-        throw StoreError("Cannot delete collection " + directory.path().toStdString());
+    writeRemovalJournal(collections);
+    removalStep();
+    try {
+        for (const QString& collection : collections) {
+            moveAside(collection);
+            removalStep();
+        }
+    } catch (...) {
+        // The collections not moved stay; a later start must not remove them
+        // after the user has gone on writing into them.
+        forgetRemovalJournal();
+        throw;
+    }
+    forgetRemovalJournal();
+    removalStep();
+    for (const QString& collection : collections) {
+        notify({collection, {}});
+    }
+    deleteMovedAside();
+}
+
+void DocumentStore::finishInterruptedRemovals() const {
+    const QString journalPath = removalJournalPath();
+    // A journal still being written: the removal had not begun.
+    ::unlink(QFile::encodeName(journalPath + QStringLiteral(".new")).constData());
+    QFile journal(journalPath);
+    if (journal.open(QIODevice::ReadOnly)) {
+        const QStringList collections =
+            QString::fromUtf8(journal.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        journal.close();
+        try {
+            for (const QString& collection : collections) {
+                moveAside(collection);
+            }
+            forgetRemovalJournal();
+        } catch (const StoreError& error) {
+            qWarning().noquote() << QStringLiteral("⚠️ Cannot finish deleting %1: %2")
+                                        .arg(collections.join(QStringLiteral(", ")), QString::fromUtf8(error.what()));
+        }
+    }
+    deleteMovedAside();
+}
+
+// The names, one a line, in place at once: a rename of a flushed file.
+void DocumentStore::writeRemovalJournal(const QStringList& collections) const {
+    const QString journalPath = removalJournalPath();
+    const QString newPath = journalPath + QStringLiteral(".new");
+    const std::string bytes = collections.join(QLatin1Char('\n')).toStdString();
+    {
+        FileDescriptor file(::open(QFile::encodeName(newPath).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        if (file.get() < 0) {
+            throw systemError("Cannot create", newPath);
+        }
+        writeAll(file.get(), bytes, newPath);
+        if (::fsync(file.get()) != 0) {
+            throw systemError("Cannot flush", newPath);
+        }
+    }
+    if (::rename(QFile::encodeName(newPath).constData(), QFile::encodeName(journalPath).constData()) != 0) {
+        throw systemError("Cannot write", journalPath);
     }
     syncDirectory(rootPath());
-    notify({collection, {}});
+}
+
+void DocumentStore::forgetRemovalJournal() const {
+    if (::unlink(QFile::encodeName(removalJournalPath()).constData()) != 0 && errno != ENOENT) {
+        qWarning().noquote() << QStringLiteral("⚠️ Cannot remove %1: %2")
+                                    .arg(removalJournalPath(), QString::fromUtf8(std::strerror(errno)));
+        return;
+    }
+    syncDirectory(rootPath());
+}
+
+// One rename takes the whole collection out of the store's view.
+void DocumentStore::moveAside(const QString& collection) const {
+    const QString directory = collectionPath(collection);
+    if (!QFileInfo(directory).isDir()) {
+        return;
+    }
+    const QString removed = removedCollectionsPath();
+    ensureDirectory(removed);
+    const QString target = removed + QLatin1Char('/') + collection + QLatin1Char('.') +
+                           QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (::rename(QFile::encodeName(directory).constData(), QFile::encodeName(target).constData()) != 0) {
+        throw systemError("Cannot delete collection", directory);
+    }
+    syncDirectory(rootPath());
+}
+
+void DocumentStore::deleteMovedAside() const {
+    QDir removed(removedCollectionsPath());
+    if (removed.exists() && !removed.removeRecursively()) {
+        qWarning().noquote() << QStringLiteral("⚠️ Cannot delete all of %1; the next start tries again")
+                                    .arg(removed.path());
+    }
+}
+
+void DocumentStore::removalStep() const {
+    if (removalStep_) {
+        removalStep_();
+    }
 }
 
 void DocumentStore::notify(const DocumentChange& change) const {

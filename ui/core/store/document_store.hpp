@@ -11,6 +11,12 @@
 // entries (a new collection, a rename, a removal) is flushed too, so that it
 // survives a power loss. A temporary file that a killed process left behind
 // is removed by removeAbandonedWrites().
+//
+// Collections are removed all or none, even when the process is killed
+// halfway: their names go into a journal first, then each directory is
+// moved aside in one rename, and only then is what was moved aside deleted.
+// finishInterruptedRemovals() completes at the next start what a killed
+// process began.
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -70,8 +76,15 @@ public:
     // read off the UI thread.
     QCoro::Task<std::optional<QList<StoredDocument>>> getCollection(const QString& collection) const;
 
-    // Deletes the collection's directory with everything in it.
-    void removeCollection(const QString& collection) const;
+    // Deletes the collections' directories with everything in them (see
+    // above). Throws StoreError when a directory could not be moved aside:
+    // those already moved are gone, the others stay as they were.
+    void removeCollections(const QStringList& collections) const;
+    void removeCollection(const QString& collection) const { removeCollections({collection}); }
+
+    // Completes the removal of collections that a killed process began, and
+    // deletes what it had moved aside.
+    void finishInterruptedRemovals() const;
 
     // Removes the temporary files of writes that never reached their rename
     // (the writer was killed); those of writes in progress stay.
@@ -95,6 +108,9 @@ public:
     // document; lets tests look at the store as a crash at that point would
     // leave it.
     void setBeforeReplaceHook(std::function<void()> hook) { beforeReplace_ = std::move(hook); }
+    // Called after each step of removeCollections that a crash may follow:
+    // the journal written, each collection moved aside, the journal removed.
+    void setRemovalStepHook(std::function<void()> hook) { removalStep_ = std::move(hook); }
 
     // The directory of a collection below the current root.
     QString collectionPath(const QString& collection) const;
@@ -105,9 +121,17 @@ public:
 private:
     QString rootPath() const;
     QString pendingWritesPath() const;
+    QString removalJournalPath() const;
+    QString removedCollectionsPath() const;
+    void writeRemovalJournal(const QStringList& collections) const;
+    void forgetRemovalJournal() const;
+    void moveAside(const QString& collection) const;
+    void deleteMovedAside() const;
+    void removalStep() const;
     void notify(const DocumentChange& change) const;
 
     RootFunction root_;
     std::function<void()> beforeReplace_;
+    std::function<void()> removalStep_;
     std::vector<std::function<void(const DocumentChange&)>> observers_;
 };

@@ -2,13 +2,14 @@
 
 #include <QStringList>
 
-LocalStore::LocalStore(DocumentStore::RootFunction root) : store_(std::move(root)) { store_.removeAbandonedWrites(); }
+LocalStore::LocalStore(DocumentStore::RootFunction root) : store_(std::move(root)) {
+    store_.finishInterruptedRemovals();
+    store_.removeAbandonedWrites();
+}
 
 QCoro::Task<> LocalStore::clear() {
-    for (const QString& collection : {QStringLiteral("projects"), QStringLiteral("conversations"),
-                                      QStringLiteral("messages"), QStringLiteral("context_sources")}) {
-        store_.removeCollection(collection);
-    }
+    store_.removeCollections({QStringLiteral("projects"), QStringLiteral("conversations"), QStringLiteral("messages"),
+                              QStringLiteral("context_sources")});
     store_.removeAbandonedWrites();
     co_return;
 }

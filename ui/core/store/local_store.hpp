@@ -8,16 +8,17 @@
 
 class LocalStore {
 public:
-    // Made once at start-up: removes what writes of an earlier run that was
-    // killed left behind.
+    // Made once at start-up: finishes a "Delete All Data" that an earlier run
+    // was killed in, and removes what its killed writes left behind.
     explicit LocalStore(DocumentStore::RootFunction root = {});
 
     const DocumentStore& store() const { return store_; }
     DocumentStore& store() { return store_; }
 
     // "Delete All Data": removes projects, conversations, messages and
-    // context sources, and the leftovers of abandoned writes, which may hold
-    // their text; presets, selections and the context mode stay.
+    // context sources, all or none even if the process is killed meanwhile,
+    // and the leftovers of abandoned writes, which may hold their text;
+    // presets, selections and the context mode stay.
     QCoro::Task<> clear();
 
 private:

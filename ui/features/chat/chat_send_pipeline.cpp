@@ -85,23 +85,6 @@ QCoro::Task<bool> storeInConversation(std::shared_ptr<ConversationRepository> co
     co_return true;
 }
 
-// Runs after the chat is idle again: the answer into the store, then the title.
-QCoro::Task<> storeAnswer(std::shared_ptr<ConversationRepository> conversations, std::shared_ptr<ModelProvider> client,
-                          QString conversationId, Message answer, QString content, qsizetype historySize) {
-    bool stored = false;
-    try {
-        stored = co_await storeInConversation(conversations, conversationId, answer);
-    } catch (...) {
-        // Without the stored answer no title is asked for.
-        qWarning().noquote() << "⚠️ Could not save the answer: " + errorText(std::current_exception());
-        co_return;
-    }
-    if (stored) {
-        co_await autoRenameConversationIfNeeded(std::move(conversations), std::move(client), conversationId, content,
-                                                historySize);
-    }
-}
-
 }  // namespace
 
 // One send: its request, how it reports, and once the answer is under way
@@ -386,22 +369,48 @@ void ChatSendPipeline::startAnswer(const std::shared_ptr<Send>& send, const QStr
     send->stream->listen();
 }
 
-void ChatSendPipeline::onAnswerEnded(const std::shared_ptr<Send>& send) {
+QCoro::Task<> ChatSendPipeline::onAnswerEnded(std::shared_ptr<Send> send) {
     // A cut answer without text (the whole budget spent before writing)
     // still says what happened.
     if (send->buffer.isEmpty() && send->stream->answerEnd() != AnswerEnd::cutAtLimit) {
         send->report(ChatStateIdle{});
-        return;
+        co_return;
     }
-    const QString& conversationId = send->request.conversationId;
+    const QString conversationId = send->request.conversationId;
     // Labelled with the model that wrote it, also when the selection has
     // changed while it streamed.
     const Message answer = assistantMessage(answerText(send->buffer.toString(), send->stream->answerEnd()),
                                             conversationId, send->client->config().model());
+    // Stored before the send ends, so that a question waiting for this answer
+    // is stored after it; the streaming bubble shows the same text meanwhile.
+    QPointer<ChatSendPipeline> self(this);
+    const std::shared_ptr<ConversationRepository> conversations = conversations_;
+    std::optional<QString> unsaved;
+    bool stored = false;
+    try {
+        stored = co_await storeInConversation(conversations, conversationId, answer);
+    } catch (...) {
+        unsaved = errorText(std::current_exception());
+        qWarning().noquote() << "⚠️ Could not save the answer: " + *unsaved;
+    }
+    if (!self || send->stopped) {
+        co_return;
+    }
     send->report(answer);
+    if (unsaved) {
+        // The answer stays shown (with Copy under it) but is gone after a
+        // restart: the chat says so as it does for a question that could not
+        // be stored, and goes on. Without the stored answer no title is asked for.
+        send->report(ChatStateError{QStringLiteral("Could not save the answer: %1. It stays on screen until another "
+                                                   "conversation is opened: copy it to keep it.")
+                                        .arg(*unsaved)});
+        co_return;
+    }
     send->report(ChatStateIdle{});
-    storeAnswer(conversations_, send->client, conversationId, answer, send->request.question,
-                send->request.history.size());
+    if (stored) {
+        co_await autoRenameConversationIfNeeded(conversations, send->client, conversationId, send->request.question,
+                                                send->request.history.size());
+    }
 }
 
 QCoro::Task<> ChatSendPipeline::onAnswerFailed(std::shared_ptr<Send> send, std::exception_ptr error) {

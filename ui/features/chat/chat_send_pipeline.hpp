@@ -97,7 +97,7 @@ private:
     QCoro::Task<> weightsPass(QString content);
     QCoro::Task<QString> assemblyPass(QString content, std::optional<int> budget, bool usesContext);
     void startAnswer(const std::shared_ptr<Send>& send, const QString& prompt);
-    void onAnswerEnded(const std::shared_ptr<Send>& send);
+    QCoro::Task<> onAnswerEnded(std::shared_ptr<Send> send);
     QCoro::Task<> onAnswerFailed(std::shared_ptr<Send> send, std::exception_ptr error);
     // "❌ **Error**: " and the details, shown and stored as the answer.
     QCoro::Task<> storeFailureMessage(std::shared_ptr<Send> send, QString details);

@@ -56,7 +56,13 @@ QCoro::Task<> Conversations::remove(QString conversationId) {
         co_await messages_->deleteAllMessages(conversationId);
         co_await conversations_->deleteConversation(conversationId);
     } catch (...) {
-        qWarning().noquote() << "❌ Error deleting conversation: " + asyncErrorText(std::current_exception());
+        const QString error = asyncErrorText(std::current_exception());
+        qWarning().noquote() << "❌ Error deleting conversation: " + error;
+        if (self) {
+            emit self->deleteFailed(error + QStringLiteral(
+                                                ". The conversation is kept: check that the data folder can be "
+                                                "written to, then delete it again."));
+        }
         co_return;
     }
     if (self) {

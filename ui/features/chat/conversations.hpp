@@ -33,7 +33,7 @@ public:
     QString errorText() const { return errorText_; }
 
     // Deletes the conversation's messages and document; conversationDeleted
-    // follows. A failure is told on the console only.
+    // follows, or deleteFailed, and the conversation stays in the list.
     Q_INVOKABLE void deleteConversation(const QString& conversationId);
 
 signals:
@@ -42,6 +42,8 @@ signals:
     // Whatever still belongs to the conversation (an answer on its way, the
     // open chat) lets go of it.
     void conversationDeleted(const QString& conversationId);
+    // Why the conversation could not be deleted, and what to do.
+    void deleteFailed(const QString& message);
 
 private:
     QCoro::Task<> reload();

@@ -52,6 +52,11 @@ Page {
         onActivated: page.contextPanelOpen = !page.contextPanelOpen
     }
 
+    Connections {
+        target: page.conversations
+        function onDeleteFailed(message) { SnackBars.showFailure(qsTr("delete the conversation"), message) }
+    }
+
     HomeChatEvents {
         chat: page.chat
         onHandedOver: {

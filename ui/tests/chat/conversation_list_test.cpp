@@ -9,6 +9,7 @@
 #include "qt_gtest_printers.hpp"
 
 #include "app/wiring/app_objects.hpp"
+#include "core/store/store_error.hpp"
 #include "event_wait.hpp"
 #include "features/chat/conversations.hpp"
 #include "store_on_temp_root.hpp"
@@ -43,6 +44,17 @@ public:
 
 private:
     std::shared_ptr<ConversationRepository> stored_;
+};
+
+// Messages whose deletion the file system refuses, as in a read-only data folder.
+class ReadOnlyMessages : public MessageRepository {
+public:
+    QCoro::Task<> deleteAllMessages(QString conversationId) override {
+        throw StoreError("Cannot delete document /data/messages/" + conversationId.toStdString() +
+                         "_m1: Permission denied");
+        co_return;
+    }
+    QCoro::Task<QList<Message>> getRecentMessagesFromOtherProjects(int, QString, int) override { co_return {}; }
 };
 
 class ConversationList : public ::testing::Test {
@@ -104,6 +116,26 @@ TEST_F(ConversationList, ChangesOfOneTurnAreReadOnce) {
     ASSERT_TRUE(processEventsUntil([&] { return listed().size() == 5; }));
     EXPECT_EQ(repository->listReads, readsBefore + 1);
     EXPECT_EQ(listed().first(), "4: T");
+}
+
+TEST_F(ConversationList, AFailedDeleteIsToldAndKeepsTheConversation) {
+    const Conversation kept = waitForTask(repository->createConversation("Kept"));
+    ASSERT_TRUE(processEventsUntil([&] { return listed() == QStringList{kept.id + ": Kept"}; }));
+    Conversations readOnly(repository, std::make_shared<ReadOnlyMessages>(), objects.store()->store());
+    ASSERT_TRUE(processEventsUntil([&] { return !readOnly.loading(); }));
+    QSignalSpy failures(&readOnly, &Conversations::deleteFailed);
+    QSignalSpy deletions(&readOnly, &Conversations::conversationDeleted);
+
+    readOnly.deleteConversation(kept.id);
+
+    ASSERT_TRUE(processEventsUntil([&] { return failures.count() == 1; }));
+    EXPECT_EQ(failures.at(0).at(0).toString(),
+              "Cannot delete document /data/messages/" + kept.id +
+                  "_m1: Permission denied. The conversation is kept: check that the data folder can be written to, "
+                  "then delete it again.");
+    EXPECT_EQ(deletions.count(), 0);
+    EXPECT_TRUE(waitForTask(repository->getConversationById(kept.id)).has_value());
+    EXPECT_EQ(readOnly.model()->count(), 1);
 }
 
 }  // namespace

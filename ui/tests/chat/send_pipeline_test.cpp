@@ -11,6 +11,7 @@
 #include "chat_send_fixture.hpp"
 #include "core/errors/plain_exception.hpp"
 #include "core/errors/provider_exception.hpp"
+#include "core/store/store_error.hpp"
 #include "event_wait.hpp"
 #include "features/chat/domain/chat_prompts.hpp"
 #include "message_capture.hpp"
@@ -150,6 +151,39 @@ TEST_F(SendPipeline, AnyOtherFailureIsTheErrorState) {
     EXPECT_EQ(kind(session()->stream()), "error:Exception: OpenAI API error: 500 - down");
     EXPECT_EQ(shown().size(), 1);
     EXPECT_EQ(stored().size(), 1);
+}
+
+// The disk fills up while the answer is prepared: the question is stored,
+// every write after it fails.
+TEST_F(SendPipeline, AnAnswerThatCannotBeStoredIsToldAndStaysShown) {
+    client->scriptAnswer({"Kept ", "answer."});
+    bool diskFull = false;
+    objects.store()->store().setBeforeReplaceHook([&] {
+        if (diskFull) {
+            throw StoreError("Cannot write /data/.pending-writes/messages.x: No space left on device");
+        }
+    });
+    // The disk fills up after the question is stored.
+    assembler->onCall = [&] { diskFull = diskFull || assembler->calls.size() == 1; };
+
+    ask("Keep this?", {userMessage("earlier")});
+
+    ASSERT_TRUE(processEventsUntil([&] { return client->isClosed(0) && kind(session()->stream()) != "idle"; }));
+    const QString told = "Could not save the answer: Cannot write /data/.pending-writes/messages.x: No space left on "
+                         "device. It stays on screen until another conversation is opened: copy it to keep it.";
+    EXPECT_EQ(kind(session()->stream()), "error:" + told);
+    EXPECT_EQ(session()->errorText(), told);
+    ASSERT_EQ(shown().size(), 2);
+    EXPECT_EQ(shown()[1].content, "Kept answer.");
+    diskFull = false;
+    assembler->onCall = {};
+    EXPECT_EQ(stored().size(), 1) << "only the question reached the store";
+    // The chat goes on: the next question is sent and answered.
+    client->scriptAnswer({"Next."});
+    ask("And now?", shown());
+    ASSERT_TRUE(processEventsUntil([&] { return client->isClosed(1); }));
+    ASSERT_TRUE(processEventsUntil([&] { return stored().size() == 3; }));
+    EXPECT_EQ(kind(session()->stream()), "idle");
 }
 
 TEST_F(SendPipeline, FailuresOfTheNativeCoreLeaveTheBareText) {

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "core/errors/provider_exception.hpp"
 #include "event_wait.hpp"
 #include "fake_http_server.hpp"
+#include "fake_ollama_server.hpp"
 #include "fake_ollama_models.hpp"
 #include "features/models/data/ollama_provider.hpp"
 #include "stream_recorder.hpp"
@@ -308,11 +310,19 @@ private:
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
+// A clock that moves on a millisecond each time it is read: a read slice
+// then ends after a handful of lines, however fast the machine is.
+ResponseStream::Clock steppingClock() {
+    auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+    return [now] { return *now += std::chrono::milliseconds(1); };
+}
+
 TEST_F(OllamaClient, ABurstOfLinesArrivesInOrderAPartPerTurnOfTheLoop) {
     server.route("/api/tags", tags(R"({"name":"llama3.2"})"));
     server.route("/api/generate", lines({burstOfLines(1000)}));
     provider = std::make_unique<OllamaProvider>(ProviderConfig("not-required", server.baseUrl(), "llama3.2"));
     stream = provider->generateResponse({}, "p");
+    stream->setClock(steppingClock());
     TurnCounter loop;
     int longestRun = 0;  // chunks handled without the loop turning in between
     int run = 0;
@@ -327,7 +337,37 @@ TEST_F(OllamaClient, ABurstOfLinesArrivesInOrderAPartPerTurnOfTheLoop) {
     EXPECT_EQ(recorder.chunks, burstChunks(1000));
     EXPECT_EQ(recorder.finishedCount, 1);
     // A read and the continuation of the one before may share a turn.
-    EXPECT_LE(longestRun, 2 * ResponseStream::maxLinesPerTurn);
+    const auto linesPerSlice = static_cast<int>(ResponseStream::readSlice / std::chrono::milliseconds(1));
+    EXPECT_LE(longestRun, 2 * linesPerSlice);
+}
+
+TEST(OllamaFlood, AServerFasterThanTheChatPilesUpNoBacklog) {
+    constexpr int count = 700000;
+    // On a thread of its own, writing the whole answer as fast as the socket takes it.
+    quillfen::testing::FakeOllamaServer server;
+    server.on("GET", "/api/tags", quillfen::testing::FakeReply::body(200, R"({"models":[{"name":"llama3.2"}]})"));
+    server.on("POST", "/api/generate", quillfen::testing::FakeReply::stream({burstOfLines(count).toStdString()}));
+    OllamaProvider provider(ProviderConfig("not-required", QString::fromStdString(server.base_url()), "llama3.2"));
+    const std::unique_ptr<ResponseStream> stream = provider.generateResponse({}, "p");
+    TurnCounter loop;
+    int chunks = 0;
+    int outOfOrder = 0;
+    qint64 mostHeld = 0;
+    bool ended = false;
+    QObject::connect(stream.get(), &ResponseStream::chunkReceived, [&](const QString& text) {
+        outOfOrder += text != QStringLiteral("w%1 ").arg(chunks) ? 1 : 0;
+        ++chunks;
+        mostHeld = std::max(mostHeld, stream->heldBytes());
+    });
+    QObject::connect(stream.get(), &ResponseStream::finished, [&] { ended = true; });
+    QObject::connect(stream.get(), &ResponseStream::failed, [&] { ended = true; });
+    stream->listen();
+    ASSERT_TRUE(processEventsUntil([&] { return ended; }, 300000));
+    EXPECT_EQ(chunks, count);
+    EXPECT_EQ(outOfOrder, 0);
+    EXPECT_LE(mostHeld, ResponseStream::replyBufferBytes + ResponseStream::readBlockBytes)
+        << "the bytes waiting to be read stay bounded";
+    EXPECT_GT(loop.turns(), 10) << "the loop turned while the answer was read";
 }
 
 TEST_F(OllamaClient, CancelInTheMiddleOfABurstStopsItAtOnce) {
@@ -335,6 +375,8 @@ TEST_F(OllamaClient, CancelInTheMiddleOfABurstStopsItAtOnce) {
     server.route("/api/generate", lines({burstOfLines(1000)}));
     provider = std::make_unique<OllamaProvider>(ProviderConfig("not-required", server.baseUrl(), "llama3.2"));
     stream = provider->generateResponse({}, "p");
+    // A slice of a few lines: the burst outlasts many of them on any machine.
+    stream->setClock(steppingClock());
     StreamRecorder recorder(*stream);
     qsizetype atCancel = -1;
     // The stop button: pressed from the event loop while the burst is read.

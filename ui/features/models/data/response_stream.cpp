@@ -63,6 +63,10 @@ void ResponseStream::readBody(QNetworkReply* reply, BodyReader reader) {
     bodyEnded_ = false;
     reader_ = std::move(reader);
     closed_ = false;
+    reply->setReadBufferSize(replyBufferBytes);
+    // A POST's limit set before its body has been taken never reaches the
+    // network thread; set again once the request has gone out, it does.
+    connect(reply, &QNetworkReply::requestSent, this, [reply] { reply->setReadBufferSize(replyBufferBytes); });
     connect(reply, &QNetworkReply::readyRead, this, &ResponseStream::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &ResponseStream::onReplyFinished);
 }
@@ -94,7 +98,10 @@ void ResponseStream::onReadyRead() {
         collectErrorBody();
         return;
     }
-    drainBody();
+    // A continuation already queued takes the new bytes with the rest.
+    if (!moreLinesQueued_) {
+        readLines();
+    }
 }
 
 void ResponseStream::collectErrorBody() {
@@ -114,24 +121,34 @@ ErrorBody ResponseStream::errorBody() const {
     return {errorBody_, known && announced >= errorBody_.size() ? announced : ErrorBody::unknownSize};
 }
 
-void ResponseStream::drainBody() {
-    const QByteArray bytes = reply_->readAll();
-    bodyBytes_ += bytes.size();
-    if (unreadFrom_ > 0) {
-        unread_.remove(0, unreadFrom_);
-        unreadFrom_ = 0;
-    }
-    unread_.append(bytes);
-    readLines();
+qint64 ResponseStream::heldBytes() const {
+    return (unread_.size() - unreadFrom_) + (reply_ ? reply_->bytesAvailable() : 0);
 }
 
+// The next block of the body; false when the reply holds nothing more yet.
+bool ResponseStream::takeFromReply() {
+    unread_ = reply_->read(readBlockBytes);
+    unreadFrom_ = 0;
+    bodyBytes_ += unread_.size();
+    return !unread_.isEmpty();
+}
+
+// Handles lines for one slice of time, then lets the loop turn; what is left
+// (in the block or in the reply) is read on the next turn, new bytes as they
+// arrive.
 void ResponseStream::readLines() {
     if (done_) {
         return;
     }
+    const auto sliceEnd = clock_() + readSlice;
     try {
-        unreadFrom_ += lines_.feedSome(QByteArrayView(unread_).sliced(unreadFrom_), maxLinesPerTurn,
-                                       [this](const QString& line) { return handleLine(line); });
+        do {
+            if (unreadFrom_ == unread_.size() && !takeFromReply()) {
+                break;
+            }
+            unreadFrom_ += lines_.feedSome(QByteArrayView(unread_).sliced(unreadFrom_), 1,
+                                           [this](const QString& line) { return handleLine(line); });
+        } while (!done_ && clock_() < sliceEnd);
     } catch (...) {
         fail(std::current_exception());
         return;
@@ -139,24 +156,25 @@ void ResponseStream::readLines() {
     if (done_) {
         return;
     }
-    if (unreadFrom_ < unread_.size()) {
-        if (!moreLinesQueued_) {
-            moreLinesQueued_ = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    moreLinesQueued_ = false;
-                    readLines();
-                },
-                Qt::QueuedConnection);
-        }
-        return;
-    }
-    unread_.clear();
-    unreadFrom_ = 0;
-    if (bodyEnded_) {
+    if (heldBytes() > 0) {
+        readLinesNextTurn();
+    } else if (bodyEnded_) {
         finishBody();
     }
+}
+
+void ResponseStream::readLinesNextTurn() {
+    if (moreLinesQueued_) {
+        return;
+    }
+    moreLinesQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            moreLinesQueued_ = false;
+            readLines();
+        },
+        Qt::QueuedConnection);
 }
 
 bool ResponseStream::handleLine(const QString& line) {
@@ -192,7 +210,9 @@ void ResponseStream::onReplyFinished() {
         return;
     }
     bodyEnded_ = true;
-    drainBody();
+    if (!moreLinesQueued_) {
+        readLines();
+    }
 }
 
 // Every line that arrived before the reply finished has been handled.

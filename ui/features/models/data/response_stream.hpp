@@ -15,6 +15,7 @@
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -71,12 +72,19 @@ public:
     // How much of the body of an answer with an error status is kept: the
     // stream fails with that much once it has arrived.
     static constexpr qsizetype maxErrorBodyBytes = 1024 * 1024;
-    // The most lines of the body handled in one turn of the event loop: a
-    // burst of thousands of lines in one read would otherwise hold the loop,
-    // and the screen, until every chunk had been handled. The rest waits for
-    // the next turn; a cancel in between stops it.
-    static constexpr qsizetype maxLinesPerTurn = 32;
+    // How long one turn of the event loop handles lines of the body: a burst
+    // of thousands of lines would otherwise hold the loop, and the screen,
+    // until every chunk had been handled. The rest waits for the next turn;
+    // a cancel in between stops it.
+    static constexpr std::chrono::milliseconds readSlice{8};
+    // What the stream takes from the reply at a time, and the most the reply
+    // holds unread: past that the socket is read only as fast as lines are
+    // handled, so a server that sends faster than the chat can take them
+    // piles up nothing here.
+    static constexpr qsizetype readBlockBytes = 64 * 1024;
+    static constexpr qint64 replyBufferBytes = 1024 * 1024;
 
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
     using Start = std::function<void(ResponseStream&)>;
     using Translate = std::function<std::exception_ptr(std::exception_ptr)>;
 
@@ -92,6 +100,10 @@ public:
     // Its request has been sent and it has not ended yet.
     bool isActive() const { return started_ && !done_; }
     AnswerEnd answerEnd() const { return answerEnd_; }
+    // Bytes of the body received and not yet handled as lines.
+    qint64 heldBytes() const;
+    // The clock that measures the read slices (tests step it by hand).
+    void setClock(Clock clock) { clock_ = std::move(clock); }
 
     // For the clients.
     QNetworkAccessManager& client() const { return *client_; }
@@ -113,8 +125,9 @@ private:
     void collectErrorBody();
     ErrorBody errorBody() const;
     bool handleLine(const QString& line);
-    void drainBody();
+    bool takeFromReply();
     void readLines();
+    void readLinesNextTurn();
     void finishBody();
     bool bodyCutShort(const QNetworkReply& reply) const;
     std::exception_ptr unfinishedFailure() const;
@@ -127,7 +140,8 @@ private:
     QPointer<QNetworkReply> reply_;
     BodyReader reader_;
     StreamLineReader lines_;
-    QByteArray unread_;           // received, not yet read into lines
+    Clock clock_ = [] { return std::chrono::steady_clock::now(); };
+    QByteArray unread_;           // taken from the reply, not yet read into lines
     qsizetype unreadFrom_ = 0;    // where in unread_ the next line starts
     bool moreLinesQueued_ = false;
     bool bodyEnded_ = false;      // the reply has finished; end once unread_ is read

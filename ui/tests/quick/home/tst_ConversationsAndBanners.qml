@@ -44,6 +44,7 @@ Item {
     }
 
     DialogHost { id: dialog }
+    SnackBarHost {}
 
     TestCase {
         name: "ConversationsAndBanners"
@@ -113,6 +114,20 @@ Item {
             tryCompare(chat, "currentConversationId", "")
             verify(findChild(scene.page, "chatEmptyState").visible)
             verify(!item(0).selected)
+        }
+
+        function test_aFailedDeleteIsToldAndKeepsTheRow() {
+            while (SnackBars.queued > 0)
+                SnackBars.finished()
+            chat.conversations.deleteFailure = "Cannot delete document c1: Permission denied"
+            mouseClick(findChild(item(0), "deleteConversationButton"))
+            tryCompare(dialog, "opened", true)
+            mouseClick(findChild(dialog.footer, "confirmButton"))
+            tryVerify(() => SnackBars.current.text
+                      === "Failed to delete the conversation: Cannot delete document c1: Permission denied")
+            compare(SnackBars.current.kind, SnackBars.Error)
+            compare(item(0).conversationId, "c1")
+            compare(findChild(scene.page, "conversationList").count, 2)
         }
 
         function test_sidebarStates_data() {

@@ -18,6 +18,10 @@ void FakeConversations::show(const QVariantList& conversations) {
 
 void FakeConversations::deleteConversation(const QString& conversationId) {
     log_.record(QStringLiteral("deleteConversation"), {conversationId});
+    if (!deleteFailure_.isEmpty()) {
+        emit deleteFailed(deleteFailure_);
+        return;
+    }
     shown_.removeIf([&](const Conversation& conversation) { return conversation.id == conversationId; });
     model_.show(shown_);
     emit conversationDeleted(conversationId);

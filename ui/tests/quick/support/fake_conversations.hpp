@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in for the stored conversations: rows the test sets, a first read
 // that can be held as loading or failed, and deletions recorded in the
-// chat's log.
+// chat's log, or failed as the test asks.
 //   chat.setConversations([{id: "c1", title: "Budget review"}])
 //   chat.conversations.loading = true
 
@@ -19,6 +19,8 @@ class FakeConversations : public QObject {
     Q_PROPERTY(ConversationListModel* model READ model CONSTANT)
     Q_PROPERTY(bool loading MEMBER loading_ NOTIFY loadingChanged)
     Q_PROPERTY(QString errorText MEMBER errorText_ NOTIFY errorTextChanged)
+    // Deletions fail with this text, keeping the row; none when empty.
+    Q_PROPERTY(QString deleteFailure MEMBER deleteFailure_)
 
 public:
     explicit FakeConversations(CallLog& log, QObject* parent = nullptr);
@@ -35,6 +37,7 @@ signals:
     void loadingChanged();
     void errorTextChanged();
     void conversationDeleted(const QString& conversationId);
+    void deleteFailed(const QString& message);
 
 private:
     CallLog& log_;
@@ -42,4 +45,5 @@ private:
     QList<Conversation> shown_;
     bool loading_ = false;
     QString errorText_;
+    QString deleteFailure_;
 };
