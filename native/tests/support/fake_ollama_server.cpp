@@ -165,8 +165,12 @@ FakeOllamaServer::~FakeOllamaServer() {
 std::string FakeOllamaServer::base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 void FakeOllamaServer::on(const std::string& method, const std::string& target, FakeReply reply) {
+    on(method, target, [reply = std::move(reply)](const ReceivedRequest&) { return reply; });
+}
+
+void FakeOllamaServer::on(const std::string& method, const std::string& target, ChooseReply choose) {
     std::lock_guard lock(mutex_);
-    routes_[{method, target}] = std::move(reply);
+    routes_[{method, target}] = std::move(choose);
 }
 
 std::vector<ReceivedRequest> FakeOllamaServer::requests() {
@@ -185,6 +189,11 @@ void FakeOllamaServer::end_silences() {
         silences_ended_ = true;
     }
     changed_.notify_all();
+}
+
+void FakeOllamaServer::hold_again() {
+    std::lock_guard lock(mutex_);
+    silences_ended_ = false;
 }
 
 void FakeOllamaServer::accept_loop() {
@@ -223,7 +232,7 @@ FakeReply FakeOllamaServer::reply_for(const ReceivedRequest& request) {
     changed_.notify_all();
     const auto route = routes_.find({request.method, request.target});
     if (route == routes_.end()) return FakeReply::body(404, "404 page not found");
-    return route->second;
+    return route->second(request);
 }
 
 void FakeOllamaServer::hold_until_released() {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -73,6 +74,9 @@ public:
     // Every later request for `method` and `target` gets this reply; a route
     // without a reply answers 404.
     void on(const std::string& method, const std::string& target, FakeReply reply);
+    // The same, with the reply chosen for each request by what it asks.
+    using ChooseReply = std::function<FakeReply(const ReceivedRequest&)>;
+    void on(const std::string& method, const std::string& target, ChooseReply choose);
 
     std::vector<ReceivedRequest> requests();
     // Waits until `count` requests have been read in full; false when `limit` passes first.
@@ -80,6 +84,8 @@ public:
     // Closes every connection that a silent reply holds open and lets paused
     // replies finish.
     void end_silences();
+    // Replies from now on hold again, until the next end_silences.
+    void hold_again();
 
 private:
     void accept_loop();
@@ -95,7 +101,7 @@ private:
     std::condition_variable changed_;
     bool stopping_ = false;
     bool silences_ended_ = false;
-    std::map<std::pair<std::string, std::string>, FakeReply> routes_;
+    std::map<std::pair<std::string, std::string>, ChooseReply> routes_;
     std::vector<ReceivedRequest> requests_;
     std::vector<int> open_connections_;
     std::vector<std::thread> workers_;

@@ -34,7 +34,21 @@ ContextSource builtSource(const QString& id, const QString& name, const QString&
 
 BuiltSourceSaver::BuiltSourceSaver(std::shared_ptr<ContextSourceRepository> repository, MakeSummaryWriter summaries)
     : repository_(std::move(repository)),
-      summaries_(std::move(summaries)) {}
+      summaries_(std::move(summaries)) {
+    repository_->observe([self = QPointer<BuiltSourceSaver>(this)](const QString& id, bool deleted) {
+        if (self && deleted) {
+            self->sourceDeleted(id);
+        }
+    });
+}
+
+void BuiltSourceSaver::sourceDeleted(const QString& id) {
+    if (id.isEmpty()) {
+        removed_.unite(saved_);
+    } else {
+        removed_.insert(id);
+    }
+}
 
 QCoro::Task<QString> BuiltSourceSaver::save(QString content, std::optional<QString> id, QString name) {
     QPointer<BuiltSourceSaver> self(this);
@@ -44,6 +58,7 @@ QCoro::Task<QString> BuiltSourceSaver::save(QString content, std::optional<QStri
         if (removed_.contains(sourceId)) {
             co_return sourceId;
         }
+        saved_.insert(sourceId);
         std::optional<DocumentSummaries> summaries;
         if (!content.trimmed().isEmpty()) {
             qInfo().noquote() << QStringLiteral("🔄 Generating summaries for \"%1\"...").arg(name);
@@ -78,7 +93,6 @@ QCoro::Task<> BuiltSourceSaver::remove(QString id) {
     const std::shared_ptr<ContextSourceRepository> repository = repository_;
     qInfo().noquote() << "🗑️  [Notifier] delete() called for id: " + id;
     qInfo().noquote() << "    Calling repository.delete(" + id + ")...";
-    removed_.insert(id);
     try {
         const bool removed = co_await repository->remove(id);
         qInfo().noquote() << QStringLiteral("    Repository returned: %1").arg(removed ? "true" : "false");
@@ -91,8 +105,6 @@ QCoro::Task<> BuiltSourceSaver::remove(QString id) {
         const QString error = errorText();
         qWarning().noquote() << "    ❌ Exception in notifier: " + error;
         if (self) {
-            // The source is still there: later saves keep it up to date.
-            self->removed_.remove(id);
             self->error_ = QStringLiteral("Failed to delete context source: ") + error;
             self->currentOperation_.reset();
         }

@@ -2,8 +2,11 @@
 // The context builder's sources: saving a built document as a snippet source
 // with summaries written by the chat's model, deleting one. The list of the
 // sources is the source list's, which sees these changes in the store.
-// A deletion wins over the saves of that source: one still waiting for its
-// summaries writes nothing when they come, and none is written afterwards.
+// A deletion wins over the saves of that source, whoever deleted it (the
+// builder, or "Delete All Data" with the whole collection): one still waiting
+// for its summaries writes nothing when they come, and none is written
+// afterwards. The saver hears of deletions from the store itself, so that no
+// path that deletes a source can miss it.
 
 #include <QCoroTask>
 #include <QObject>
@@ -33,8 +36,13 @@ public:
     const std::optional<QString>& currentOperation() const { return currentOperation_; }
 
 private:
+    // id is empty when the whole collection was deleted.
+    void sourceDeleted(const QString& id);
+
     std::shared_ptr<ContextSourceRepository> repository_;
     MakeSummaryWriter summaries_;
+    // Every id a save was asked for, to know what a deleted collection took.
+    QSet<QString> saved_;
     QSet<QString> removed_;
     std::optional<QString> error_;
     std::optional<QString> currentOperation_;

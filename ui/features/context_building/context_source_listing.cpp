@@ -19,7 +19,7 @@ ContextSourceListing::ContextSourceListing(std::shared_ptr<ContextSourceReposito
       presets_(std::move(presets)),
       mode_(std::move(mode)) {
     qInfo().noquote() << "🔄 Initializing context sources (global)";
-    repository_->observe([self = QPointer<ContextSourceListing>(this)] {
+    repository_->observe([self = QPointer<ContextSourceListing>(this)](const QString&, bool) {
         if (self) {
             self->following_.countChange();
             self->requestReload();

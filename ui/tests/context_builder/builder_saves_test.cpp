@@ -120,6 +120,37 @@ TEST_F(BuilderSaves, ADeleteWinsOverEverySaveOfTheOpening) {
     EXPECT_EQ(storedAfterAllSaves(), QStringList());
 }
 
+// Table: an opened source deleted by a path other than the builder's own
+// delete while a save of it still waits for its summaries; none is left.
+struct OtherDelete {
+    const char* name;
+    std::function<void(BuilderSaves&)> deleteIt;
+};
+
+void PrintTo(const OtherDelete& other, std::ostream* out) { *out << other.name; }
+
+class DeletedElsewhere : public BuilderSaves, public ::testing::WithParamInterface<OtherDelete> {};
+
+TEST_P(DeletedElsewhere, LeavesNoSource) {
+    storeSource(QStringLiteral("s1"), QStringLiteral("# Plan"));
+    builder->open(QStringLiteral("s1"));
+    builder->start();
+    turn(QStringLiteral("# Plan\n- ship"));
+    ASSERT_TRUE(summariesAsked(1));
+    GetParam().deleteIt(*this);
+    EXPECT_EQ(storedAfterAllSaves(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, DeletedElsewhere,
+    ::testing::Values(OtherDelete{"TheStoredSourceDeleted",
+                                  [](BuilderSaves& saves) {
+                                      EXPECT_TRUE(waitForTask(saves.repository->remove(QStringLiteral("s1"))));
+                                  }},
+                      OtherDelete{"DeleteAllData",
+                                  [](BuilderSaves& saves) { waitForTask(saves.objects.localDataDeletion()->run()); }}),
+    [](const ::testing::TestParamInfo<OtherDelete>& info) { return std::string(info.param.name); });
+
 // Table: what the user does while the first save of a new document still
 // waits for its summaries, and the one source that is left.
 struct Overlap {

@@ -121,10 +121,10 @@ QCoro::Task<std::optional<ContextSource>> ContextSourceRepository::loadContent(C
     co_return source.copyWith(text, estimateTokens(text));
 }
 
-void ContextSourceRepository::observe(std::function<void()> listener) {
+void ContextSourceRepository::observe(std::function<void(const QString& id, bool deleted)> listener) {
     store_->store().addObserver([listener = std::move(listener)](const DocumentChange& change) {
         if (change.collection == collection) {
-            listener();
+            listener(change.id, change.written == nullptr);
         }
     });
 }

@@ -54,9 +54,10 @@ public:
     QCoro::Task<std::optional<ContextSource>> loadContent(ContextSource source);
 
     // Calls listener after every change of the stored sources made through
-    // the store (a write, a deletion, the whole collection deleted), on the
-    // thread that made it.
-    void observe(std::function<void()> listener);
+    // the store, on the thread that made it: a write (the id, not deleted),
+    // a deletion (the id, deleted) or the whole collection deleted (no id,
+    // deleted).
+    void observe(std::function<void(const QString& id, bool deleted)> listener);
 
 private:
     std::shared_ptr<LocalStore> store_;
