@@ -5,7 +5,10 @@
 //   - while 2,000 chunks stream into one answer (one chunk every 2 ms), the
 //     longest stretch for which the event loop could not run (polish, sync,
 //     render, markdown conversion) and the frames drawn (target: no frame
-//     over 16 ms).
+//     over 16 ms);
+//   - the same for answers of 15 MB (one line of letters, one line of words,
+//     paragraphs in 1 KB chunks) as they stream and when shown again, with
+//     the peak resident memory (targets: no block over 100 ms, under 400 MB).
 //   ./build/bench/bench_ui_chat_bench
 
 #include <QElapsedTimer>
@@ -22,6 +25,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <functional>
+#include <malloc.h>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -58,7 +62,10 @@ long residentKb() { return statusKb("VmRSS:"); }
 // The peak resident memory since the last resetPeak().
 long peakKb() { return statusKb("VmHWM:"); }
 
+// From the memory in use now: what earlier sections freed is handed back
+// first, so that it does not count in the next peak.
 void resetPeak() {
+    malloc_trim(0);
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
     if (clearRefs.open(QIODevice::WriteOnly)) {
         clearRefs.write("5");
@@ -228,9 +235,25 @@ void streamLongCodeBlock(Scene& scene) {
     });
 }
 
-// Shows one message in a new conversation and reports the event loop's
-// longest block and the peak memory until the window has settled (no frame
-// for half a second; the input's cursor does not blink here).
+// Runs the event loop until the window has settled (no frame for half a
+// second; the input's cursor does not blink here); gives when the last frame
+// was drawn, in ms since wall started.
+qint64 settle(Scene& scene, const QElapsedTimer& wall) {
+    QElapsedTimer sinceFrame;
+    sinceFrame.start();
+    qint64 lastFrameMs = wall.elapsed();
+    const auto frames = QObject::connect(&scene.window, &QQuickWindow::frameSwapped, [&] {
+        sinceFrame.restart();
+        lastFrameMs = wall.elapsed();
+    });
+    processEventsUntil([&] { return sinceFrame.elapsed() > 500; }, 600000);
+    QObject::disconnect(frames);
+    return lastFrameMs;
+}
+
+// Shows one message in a new conversation, as opening a stored one does, and
+// reports the event loop's longest block and the peak memory until the
+// window has settled.
 void showMessage(Scene& scene, const char* what, const QString& content) {
     scene.chat.clearMessages();
     runEventLoopFor(200);
@@ -238,17 +261,9 @@ void showMessage(Scene& scene, const char* what, const QString& content) {
     EventLoopWatch watch;
     QElapsedTimer wall;
     wall.start();
-    QElapsedTimer sinceFrame;
-    sinceFrame.start();
-    qint64 lastFrameMs = 0;
-    const auto frames = QObject::connect(&scene.window, &QQuickWindow::frameSwapped, [&] {
-        sinceFrame.restart();
-        lastFrameMs = wall.elapsed();
-    });
     scene.chat.addMessage(QStringLiteral("user"), QStringLiteral("Hello"));
     scene.chat.addMessage(QStringLiteral("assistant"), content, QStringLiteral("llama3.2"));
-    processEventsUntil([&] { return sinceFrame.elapsed() > 500; }, 600000);
-    QObject::disconnect(frames);
+    const qint64 lastFrameMs = settle(scene, wall);
     std::printf("%s (%lld characters): shown in full after %lld ms; longest event-loop block %lld ms (busy %.1f ms); "
                 "peak resident %.1f MB\n",
                 what, static_cast<long long>(content.size()), lastFrameMs, watch.longestBlockMs(),
@@ -313,6 +328,69 @@ void showHugeMessage(Scene& scene) {
     showMessage(scene, "a stored message of one unbroken line", QString(1024 * 1024, u'x'));
 }
 
+// An answer of 15 MB streamed in chunks of chunkChars, one per turn of the
+// event loop, shown for a second more while it streams (the streaming bubble
+// lays out what it shows), then stored; then the same answer shown again, as
+// reopening its conversation shows it. Targets: no event-loop block over
+// 100 ms, peak resident memory under 400 MB.
+void streamHugeAnswer(Scene& scene, const char* name, const QString& answer, qsizetype chunkChars) {
+    scene.chat.clearMessages();
+    scene.chat.addMessage(QStringLiteral("user"), QStringLiteral("Send a huge answer"));
+    scene.chat.startSending();
+    runEventLoopFor(200);
+    resetPeak();
+    EventLoopWatch watch;
+    QElapsedTimer wall;
+    wall.start();
+    qsizetype sent = 0;
+    int chunks = 0;
+    QEventLoop streaming;
+    QTimer feeder;
+    feeder.setInterval(0);
+    QObject::connect(&feeder, &QTimer::timeout, [&] {
+        scene.chat.streamChunk(answer.mid(sent, chunkChars));
+        sent += chunkChars;
+        ++chunks;
+        if (sent >= answer.size()) {
+            streaming.quit();
+        }
+    });
+    feeder.start();
+    streaming.exec();
+    feeder.stop();
+    const qint64 streamedMs = wall.elapsed();
+    runEventLoopFor(1000);
+    const qint64 streamingBlockMs = watch.longestBlockMs();
+    const double streamingBusyMs = watch.longestBusyMs();
+    EventLoopWatch storing;
+    scene.chat.finishAnswer(QStringLiteral("llama3.2"));
+    const qint64 settledMs = settle(scene, wall);
+    std::printf("15 MB answer, %s: %d chunks in %lld ms, settled after %lld ms; longest event-loop block while it "
+                "streams %lld ms (busy %.1f ms), once stored %lld ms (busy %.1f ms); peak resident %.1f MB "
+                "(targets: 100 ms, 400 MB)\n",
+                name, chunks, streamedMs, settledMs, streamingBlockMs, streamingBusyMs, storing.longestBlockMs(),
+                storing.longestBusyMs(), peakKb() / 1024.0);
+    showMessage(scene, "  reopened", answer);
+}
+
+QString hugeWords(const QString& between) {
+    constexpr qsizetype chars = 15000000;
+    QString text;
+    text.reserve(chars + 64);
+    for (int i = 0; text.size() < chars; ++i) {
+        text += QStringLiteral("word%1").arg(i % 1000) + (i % 150 == 149 ? between : QStringLiteral(" "));
+    }
+    text.truncate(chars);
+    return text;
+}
+
+void streamHugeAnswers(Scene& scene) {
+    showMessage(scene, "an ordinary answer, for comparison", hugeWords(QStringLiteral("\n\n")).left(2000));
+    streamHugeAnswer(scene, "one line of letters in one chunk", QString(15000000, u'x'), 15000000);
+    streamHugeAnswer(scene, "one line of words in one chunk", hugeWords(QStringLiteral(" ")), 15000000);
+    streamHugeAnswer(scene, "paragraphs in 1 KB chunks", hugeWords(QStringLiteral("\n\n")), 1000);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -327,7 +405,7 @@ int main(int argc, char** argv) {
 
     QStringList sections = application.arguments().mid(1);
     if (sections.isEmpty()) {
-        sections = {"idle", "stream", "long-stream", "long-code", "error", "huge-message"};
+        sections = {"idle", "stream", "long-stream", "long-code", "error", "huge-message", "huge-answer"};
     }
 
     FakeChat chat;
@@ -345,7 +423,7 @@ int main(int argc, char** argv) {
     const std::pair<const char*, void (*)(Scene&)> all[] = {
         {"idle", &idleWithAThousandMessages}, {"stream", &streamTwoThousandChunks},
         {"long-stream", &streamLongParagraphs}, {"long-code", &streamLongCodeBlock}, {"error", &showHugeError},
-        {"huge-message", &showHugeMessage},
+        {"huge-message", &showHugeMessage}, {"huge-answer", &streamHugeAnswers},
     };
     for (const auto& [name, run] : all) {
         if (sections.contains(QString::fromLatin1(name))) {

@@ -48,6 +48,7 @@ list(APPEND LIBRARY_SOURCES
   features/chat/presentation/chat_list_rows.hpp features/chat/presentation/chat_list_rows.cpp
   features/chat/presentation/chat_messages_model.hpp features/chat/presentation/chat_messages_model.cpp
   features/chat/presentation/chat_progress.hpp
+  features/chat/presentation/shown_message_text.hpp features/chat/presentation/shown_message_text.cpp
 )
 list(APPEND APP_QML
   features/chat/qml/BubbleAction.qml
@@ -55,6 +56,7 @@ list(APPEND APP_QML
   features/chat/qml/ChatListItem.qml
   features/chat/qml/ChatMessageList.qml
   features/chat/qml/ContextBuildingIndicator.qml
+  features/chat/qml/CutNote.qml
   features/chat/qml/MessageBubble.qml
   features/chat/qml/MessageFooter.qml
   features/chat/qml/QuickActionButton.qml

@@ -3,6 +3,7 @@
 #include <QColor>
 
 #include "core/utils/clock_time_text.hpp"
+#include "features/chat/presentation/shown_message_text.hpp"
 #include "features/models/domain/model_provider_utils.hpp"
 
 namespace {
@@ -20,30 +21,33 @@ KeyedRow messageRow(const Message& message, bool last) {
     const bool isUser = message.role == MessageRole::user;
     const QString time = clockTimeText(message.timestamp.toLocalTime());
     const auto service = ModelProviderUtils::detectProviderFromModelName(message.modelName);
+    const ShownText shown = shownMessage(message.content);
     return {QStringLiteral("message_") + message.id,
-            {messageKind, isUser, message.content, time,
+            {messageKind, isUser, shown.text, shown.note, message.content, time,
              isUser ? QStringLiteral("You") : ModelProviderUtils::formatModelName(message.modelName),
              isUser ? QStringLiteral("person") : ModelProviderUtils::getProviderIcon(service),
              isUser ? QString() : QColor::fromRgba(ModelProviderUtils::getProviderColor(service)).name(QColor::HexArgb),
              isUser || !message.tokenCount ? qint64(-1) : *message.tokenCount,
              last && message.role == MessageRole::assistant,
-             writerName(message) + QStringLiteral(" message at ") + time + QStringLiteral(": ") + message.content}};
+             writerName(message) + QStringLiteral(" message at ") + time + QStringLiteral(": ") + shown.text}};
 }
 
-KeyedRow extraRow(const QString& id, const QString& kind, const QString& content, const QString& label) {
-    return {id, {kind, false, content, QString(), QString(), QString(), QString(), qint64(-1), false, label}};
+KeyedRow extraRow(const QString& id, const QString& kind, const ShownText& shown, const QString& label) {
+    return {id, {kind, false, shown.text, shown.note, QString(), QString(), QString(), QString(), QString(), qint64(-1),
+                 false, label}};
 }
 
 }  // namespace
 
 const QByteArrayList& chatListRoleNames() {
-    static const QByteArrayList names{"kind",       "isUser",      "content",    "timeText",      "authorLabel",
-                                      "avatarIcon", "avatarColor", "tokenCount", "canRegenerate", "accessibleLabel"};
+    static const QByteArrayList names{"kind",        "isUser",     "content",    "cutNote",
+                                      "copyText",    "timeText",   "authorLabel", "avatarIcon",
+                                      "avatarColor", "tokenCount", "canRegenerate", "accessibleLabel"};
     return names;
 }
 
-KeyedRow streamingRow(const QString& answerSoFar) {
-    return extraRow(QStringLiteral("streaming_message"), QStringLiteral("streaming"), answerSoFar,
+KeyedRow streamingRow(QStringView answerSoFar) {
+    return extraRow(QStringLiteral("streaming_message"), QStringLiteral("streaming"), shownAnswerSoFar(answerSoFar),
                     QStringLiteral("Streaming assistant message"));
 }
 
@@ -54,10 +58,10 @@ std::vector<KeyedRow> chatListRows(const QList<Message>& messages, const ChatPro
         rows.push_back(messageRow(messages[i], i == messages.size() - 1));
     }
     if (progress.kind == ChatProgress::Kind::sending) {
-        rows.push_back(extraRow(QStringLiteral("typing_indicator"), QStringLiteral("typing"), QString(),
+        rows.push_back(extraRow(QStringLiteral("typing_indicator"), QStringLiteral("typing"), {},
                                 QStringLiteral("Assistant is typing")));
     } else if (progress.kind == ChatProgress::Kind::streaming) {
-        rows.push_back(streamingRow(progress.text.toString()));
+        rows.push_back(streamingRow(progress.text.view()));
     }
     return rows;
 }

@@ -7,6 +7,7 @@
 
 #include <QByteArrayList>
 #include <QList>
+#include <QStringView>
 #include <vector>
 
 #include "core/presentation/keyed_list_model.hpp"
@@ -16,7 +17,11 @@
 // The role names of every row, in the order of KeyedRow::values:
 //   kind            "message", "typing" or "streaming"
 //   isUser          the user's message (shown at the right)
-//   content         the markdown text (the answer so far while streaming)
+//   content         the markdown the bubble lays out: the message or the
+//                   answer so far, cut to its start when it is too long to
+//                   lay out (shown_message_text.hpp)
+//   cutNote         the note under a cut text; empty for a whole one
+//   copyText        what Copy copies: the whole message; empty but for messages
 //   timeText        "3:07 PM"
 //   authorLabel     "You", or the model's short name ("Assistant" without one)
 //   avatarIcon      the Material icon of the writer
@@ -29,4 +34,4 @@ const QByteArrayList& chatListRoleNames();
 std::vector<KeyedRow> chatListRows(const QList<Message>& messages, const ChatProgress& progress);
 
 // The streaming bubble's row alone, for chunk updates.
-KeyedRow streamingRow(const QString& answerSoFar);
+KeyedRow streamingRow(QStringView answerSoFar);

@@ -30,5 +30,5 @@ void ChatMessagesModel::show(const QList<Message>& messages, const ChatProgress&
 }
 
 void ChatMessagesModel::showStreamingText() {
-    updateRow(streamingRow(progress_.text.toString()));
+    updateRow(streamingRow(progress_.text.view()));
 }

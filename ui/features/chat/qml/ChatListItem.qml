@@ -11,6 +11,8 @@ Item {
     required property string kind
     required property bool isUser
     required property string content
+    required property string cutNote
+    required property string copyText
     required property string timeText
     required property string authorLabel
     required property string avatarIcon
@@ -42,6 +44,8 @@ Item {
             objectName: "bubble_" + row.key.substring("message_".length)
             isUser: row.isUser
             content: row.content
+            cutNote: row.cutNote
+            copyText: row.copyText
             timeText: row.timeText
             authorLabel: row.authorLabel
             avatarIcon: row.avatarIcon
@@ -59,6 +63,7 @@ Item {
         StreamingMessageBubble {
             objectName: "streaming_bubble"
             content: row.content
+            cutNote: row.cutNote
             maxWidth: row.maxBubbleWidth
         }
     }

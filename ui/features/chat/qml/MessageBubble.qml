@@ -9,7 +9,13 @@ Item {
     id: bubble
 
     property bool isUser: false
+    // What the bubble lays out: the message, or its start when it is too
+    // long (see cutNote).
     property string content
+    // The note under a cut text; empty when content is the whole message.
+    property string cutNote
+    // What Copy copies: the whole message.
+    property string copyText
     property string timeText
     property string authorLabel
     property string avatarIcon
@@ -42,8 +48,8 @@ Item {
             id: box
             objectName: "bubbleBox"
             anchors.right: bubble.isUser ? parent.right : undefined
-            width: Math.max(text.width, actionsArea.width) + 2 * Theme.spacingM
-            height: text.height + actionsArea.height + 2 * Theme.spacingM
+            width: Math.max(text.width, note.width, actionsArea.width) + 2 * Theme.spacingM
+            height: text.height + note.height + actionsArea.height + 2 * Theme.spacingM
 
             BubbleShape {
                 anchors.fill: parent
@@ -69,12 +75,22 @@ Item {
                 codeGround: bubble.isUser ? Theme.codeGroundOnAccent : Theme.codeGround
             }
 
+            CutNote {
+                id: note
+                objectName: "cutNote"
+                anchors.top: text.bottom
+                x: Theme.spacingM
+                text: bubble.cutNote
+                maxWidth: bubble.maxWidth - 2 * Theme.spacingM
+                color: bubble.isUser ? Theme.textOnAccent : Theme.textSecondary
+            }
+
             // The hover actions, growing in under the text. Hidden, they
             // take no room, so that a short text makes a narrow bubble.
             Item {
                 id: actionsArea
                 objectName: "hoverActions"
-                anchors.top: text.bottom
+                anchors.top: note.bottom
                 x: bubble.isUser ? box.width - Theme.spacingM - width : Theme.spacingM
                 width: bubble.hovered || height > 0 ? actions.width : 0
                 height: bubble.hovered ? actions.height + Theme.spacingM : 0
@@ -95,7 +111,7 @@ Item {
                         text: qsTr("Copy")
                         inverted: bubble.isUser
                         onClicked: {
-                            Clipboard.copy(bubble.content)
+                            Clipboard.copy(bubble.copyText)
                             SnackBars.show(qsTr("Message copied to clipboard"), SnackBars.Success, 2000)
                         }
                     }

@@ -7,7 +7,10 @@ Item {
     id: bubble
     objectName: "streamingBubble"
 
+    // The answer so far, or its start when it is too long (see cutNote).
     property string content
+    // The note under a cut answer; empty while all of it is shown.
+    property string cutNote
     property real maxWidth: width
 
     implicitHeight: column.height
@@ -20,8 +23,8 @@ Item {
         spacing: Theme.spacingXs
 
         Item {
-            width: Math.max(100, text.width + 2 * Theme.spacingM)
-            height: Math.max(50, text.height + 2 * Theme.spacingM)
+            width: Math.max(100, Math.max(text.width, note.width) + 2 * Theme.spacingM)
+            height: Math.max(50, text.height + note.height + 2 * Theme.spacingM)
 
             BubbleShape {
                 anchors.fill: parent
@@ -38,6 +41,15 @@ Item {
                 x: Theme.spacingM
                 y: Theme.spacingM
                 markdown: bubble.content
+                maxWidth: bubble.maxWidth - 2 * Theme.spacingM
+            }
+
+            CutNote {
+                id: note
+                objectName: "cutNote"
+                anchors.top: text.bottom
+                x: Theme.spacingM
+                text: bubble.cutNote
                 maxWidth: bubble.maxWidth - 2 * Theme.spacingM
             }
         }

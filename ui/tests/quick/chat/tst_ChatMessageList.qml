@@ -110,6 +110,35 @@ Item {
             compare(list.itemAtIndex(1).content, "Hello, world!")
         }
 
+        // Above the display limit both bubbles lay out the text's start and
+        // a note; the stored answer stays whole, and Copy copies all of it.
+        function test_hugeAnswerShowsItsStartAndCopiesAllOfIt() {
+            const huge = "x".repeat(500000) + "y".repeat(1000)
+            chat.addMessage("user", "q")
+            chat.startSending()
+            chat.streamChunk(huge)
+            tryVerify(() => rowNamed("streaming_message") !== null)
+            const streaming = findChild(rowNamed("streaming_message"), "streaming_bubble")
+            compare(streaming.content.length, 500000)
+            compare(findChild(streaming, "cutNote").text,
+                    "Only the first 500,000 of this answer's 501,000 characters so far are shown.")
+
+            chat.finishAnswer("llama3.2")
+            tryVerify(() => list.itemAtIndex(1) !== null && list.itemAtIndex(1).kind === "message")
+            const row = list.itemAtIndex(1)
+            const answer = findChild(row, "bubble_" + row.key.substring("message_".length))
+            compare(answer.content.length, 500000)
+            const note = findChild(answer, "cutNote")
+            verify(note.visible)
+            compare(note.text, "Only the first 500,000 of this message's 501,000 characters are shown. "
+                               + "Copy copies the whole message.")
+
+            TestClipboard.clear()
+            const copy = findChild(answer, "copyAction")
+            copy.clicked()
+            verify(TestClipboard.text() === huge, "Copy copies the whole answer")
+        }
+
         // A user's own line breaks stay on screen; an answer is markdown,
         // which joins the lines of a paragraph.
         function test_userMessageKeepsItsLineBreaks() {
