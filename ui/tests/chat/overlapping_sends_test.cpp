@@ -143,6 +143,9 @@ const Case cases[] = {
          EXPECT_EQ(contents(t.client->requests[2].history),
                    (QStringList{"A's question", "A's answer", "In A", "The answer in A"}));
          EXPECT_TRUE(t.client->requests[2].prompt.contains("Then?"));
+         ASSERT_TRUE(processEventsUntil([&] { return t.storedIn(t.a.id).size() >= 5; }));
+         EXPECT_EQ(contents(t.storedIn(t.a.id)).mid(3, 2), (QStringList{"The answer in A", "Then?"}))
+             << "the waiting question is stored after the answer it waited for";
      }},
 };
 

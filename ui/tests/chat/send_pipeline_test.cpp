@@ -168,13 +168,13 @@ TEST_F(SendPipeline, AnAnswerThatCannotBeStoredIsToldAndStaysShown) {
 
     ask("Keep this?", {userMessage("earlier")});
 
-    ASSERT_TRUE(processEventsUntil([&] { return client->isClosed(0) && kind(session()->stream()) != "idle"; }));
+    ASSERT_TRUE(processEventsUntil([&] { return client->isClosed(0) && kind(session()->stream()).startsWith("error"); }));
     const QString told = "Could not save the answer: Cannot write /data/.pending-writes/messages.x: No space left on "
                          "device. It stays on screen until another conversation is opened: copy it to keep it.";
     EXPECT_EQ(kind(session()->stream()), "error:" + told);
     EXPECT_EQ(session()->errorText(), told);
-    ASSERT_EQ(shown().size(), 2);
-    EXPECT_EQ(shown()[1].content, "Kept answer.");
+    ASSERT_EQ(shown().size(), 3) << "the earlier message, the question and the answer";
+    EXPECT_EQ(shown()[2].content, "Kept answer.");
     diskFull = false;
     assembler->onCall = {};
     EXPECT_EQ(stored().size(), 1) << "only the question reached the store";
@@ -191,9 +191,9 @@ TEST_F(SendPipeline, FailuresOfTheNativeCoreLeaveTheBareText) {
     assembler->scriptFailure(std::make_exception_ptr(std::runtime_error("Context Router not initialized")));
     client->scriptAnswer({"ok"});
     ask("Hi", {userMessage("earlier")});
-    ASSERT_TRUE(processEventsUntil([&] { return client->isClosed(0); }));
+    // The answer is stored before the send ends.
+    ASSERT_TRUE(processEventsUntil([&] { return client->isClosed(0) && kind(session()->stream()) == "idle"; }));
     EXPECT_EQ(client->requests[0].prompt, "Hi");
-    EXPECT_EQ(kind(session()->stream()), "idle");
 }
 
 TEST_F(SendPipeline, CancellingWhilePreparingAsksNoModel) {
