@@ -10,7 +10,7 @@ Page {
 
     FakeChat { id: chat }
 
-    ChatPanel {
+    TestChatColumn {
         anchors.fill: parent
         chat: chat
     }

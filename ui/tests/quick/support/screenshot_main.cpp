@@ -173,6 +173,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         return 1;
     }
+    // A scene that did not load (a missing type, a syntax error) leaves the
+    // window's page stack empty: a blank picture must not pass for it.
+    auto* pages = window->findChild<QObject*>(QStringLiteral("pages"));
+    if (pages == nullptr || pages->property("currentItem").value<QObject*>() == nullptr) {
+        std::fprintf(stderr, "%s did not load: see the QML errors above\n", qPrintable(name));
+        return 1;
+    }
     // The Theme singleton as the window's own QML sees it.
     QQmlExpression themeLookup(qmlContext(window), window, QStringLiteral("Theme"));
     QObject* theme = themeLookup.evaluate().value<QObject*>();
