@@ -2,9 +2,11 @@
 as the socket takes it: 720,000 short lines. Prints how long after the last
 line was sent the answer was stored, the program's peak memory, and how
 long the window took to answer Ctrl+E (the context panel's shortcut) while
-the lines arrived. Run by host_fast_stream.sh under the end-to-end harness
-(its own network namespace, Xvfb, a fresh home directory).
-Usage: host_fast_stream.py BREVANTIS [LINES]"""
+the lines arrived. With --long-line N, the answer is instead one line of N
+letters (the reader's line limit is 16 MiB), then the last words. Run by
+host_fast_stream.sh under the end-to-end harness (its own network namespace,
+Xvfb, a fresh home directory).
+Usage: host_fast_stream.py BREVANTIS [LINES | --long-line N]"""
 
 import http.server
 import os
@@ -25,9 +27,21 @@ KEY_LIMIT = 5.0  # seconds a key may take before it counts as unanswered
 TAGS = b'{"models":[{"name":"llama3.2:latest","size":2019393189}]}'
 
 
+def answer_line(text):
+    return b'{"model":"llama3.2","response":"' + text + b'","done":false}\n'
+
+
 def flood_body(lines):
-    parts = [b'{"model":"llama3.2","response":"w%d ","done":false}\n' % i for i in range(lines)]
-    parts.append(b'{"model":"llama3.2","response":"' + LAST_WORDS.encode() + b'","done":false}\n')
+    parts = [answer_line(b"w%d " % i) for i in range(lines)]
+    return closed_body(parts)
+
+
+def long_line_body(letters):
+    return closed_body([answer_line(b"x" * letters)])
+
+
+def closed_body(parts):
+    parts.append(answer_line(LAST_WORDS.encode()))
     parts.append(b'{"model":"llama3.2","response":"","done":true,"done_reason":"stop"}\n')
     return b"".join(parts)
 
@@ -103,8 +117,13 @@ def press_ctrl_e(x):
 
 def main():
     brevantis = sys.argv[1]
-    lines = int(sys.argv[2]) if len(sys.argv) > 2 else 720000
-    server = FloodServer(flood_body(lines))
+    if sys.argv[2:3] == ["--long-line"]:
+        letters = int(sys.argv[3])
+        body, sent = long_line_body(letters), f"one line of {letters} letters"
+    else:
+        lines = int(sys.argv[2]) if len(sys.argv) > 2 else 720000
+        body, sent = flood_body(lines), f"{lines} lines"
+    server = FloodServer(body)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     with RunningApplication(brevantis) as running:
         status_file = proc_status_of(running.process.pid)
@@ -128,7 +147,7 @@ def main():
     if stored_at is None or server.sent_at is None:
         sys.exit("the answer was not stored within 10 minutes")
     load = " ".join(pathlib.Path("/proc/loadavg").read_text().split()[:3])
-    print(f"{lines} lines sent in {server.sent_at - asked_at:.1f} s after the question; answer stored "
+    print(f"{sent} sent in {server.sent_at - asked_at:.1f} s after the question; answer stored "
           f"{stored_at - server.sent_at:.1f} s after the last line (target < 60)")
     print(f"memory: idle {idle_rss} MB, peak {peak} MB, after the answer {rss} MB (target < 400)")
     answered = [latency for latency in key_latencies if latency < KEY_LIMIT]

@@ -38,7 +38,12 @@ public:
 
     // Valid until the next append to any copy.
     QStringView view() const { return buffer_ ? QStringView(buffer_->constData(), size_) : QStringView(); }
-    QString toString() const { return view().toString(); }
+    // The newest copy hands out its buffer, shared rather than copied: a whole
+    // answer of megabytes is stored without a second copy of it. An append
+    // while that string lives copies the text once, as this would have.
+    QString toString() const {
+        return buffer_ && buffer_->size() == size_ ? *buffer_ : view().toString();
+    }
     qsizetype size() const { return size_; }
     bool isEmpty() const { return size_ == 0; }
 

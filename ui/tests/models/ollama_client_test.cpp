@@ -370,6 +370,25 @@ TEST(OllamaFlood, AServerFasterThanTheChatPilesUpNoBacklog) {
     EXPECT_GT(loop.turns(), 10) << "the loop turned while the answer was read";
 }
 
+// One answer line of 15 MB, just under the line limit, written as fast as
+// the socket takes it: the whole of it arrives as one chunk.
+TEST(OllamaLongLine, AnAnswerLineOfFifteenMegabytesArrivesWhole) {
+    constexpr std::size_t letters = 15000000;
+    quillfen::testing::FakeOllamaServer server;
+    server.on("GET", "/api/tags", quillfen::testing::FakeReply::body(200, R"({"models":[{"name":"llama3.2"}]})"));
+    server.on("POST", "/api/generate",
+              quillfen::testing::FakeReply::stream({"{\"response\":\"" + std::string(letters, 'x') + "\",\"done\":false}\n",
+                                                    "{\"response\":\"\",\"done\":true}\n"}));
+    OllamaProvider provider(ProviderConfig("not-required", QString::fromStdString(server.base_url()), "llama3.2"));
+    const std::unique_ptr<ResponseStream> stream = provider.generateResponse({}, "p");
+    StreamRecorder recorder(*stream);
+    ASSERT_TRUE(recorder.waitForEnd());
+    EXPECT_EQ(recorder.failedCount, 0);
+    EXPECT_EQ(recorder.finishedCount, 1);
+    ASSERT_EQ(recorder.chunks.size(), 1);
+    EXPECT_EQ(recorder.chunks.front().size(), qsizetype(letters));
+}
+
 TEST_F(OllamaClient, CancelInTheMiddleOfABurstStopsItAtOnce) {
     server.route("/api/tags", tags(R"({"name":"llama3.2"})"));
     server.route("/api/generate", lines({burstOfLines(1000)}));
