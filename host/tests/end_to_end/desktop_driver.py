@@ -194,6 +194,17 @@ def close(x, window):
     x.sync()
 
 
+def keep_watching(seconds, failure):
+    """Fails with what failure returns whenever it returns something in the
+    next seconds: for what must not happen, which no wait can end."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = failure()
+        if found:
+            sys.exit(found)
+        time.sleep(0.1)
+
+
 def stored_files_holding(root, wanted):
     return [path for path in root.rglob("*") if path.is_file() and wanted in path.read_text(errors="replace")]
 

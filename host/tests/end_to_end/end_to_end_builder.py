@@ -7,9 +7,8 @@ and checks the exit status. Usage: end_to_end_builder.py BREVANTIS FAKE_OLLAMA""
 
 import json
 import sys
-import time
 
-from desktop_driver import RunningApplication, button, data_directory, fake_peer, stored_files_holding
+from desktop_driver import RunningApplication, button, data_directory, fake_peer, keep_watching, stored_files_holding
 
 SUMMARY = "A plan to ship the builder."
 DOCUMENT = "# Release plan\n\n- ship the builder"
@@ -42,12 +41,7 @@ def turn(running, fake, text, summaries_asked):
 
 def watch_sources(running, what, expected):
     """Fails when the stored sources are ever not expected in the next WATCH seconds."""
-    deadline = time.monotonic() + WATCH
-    while time.monotonic() < deadline:
-        found = len(sources())
-        if found != expected:
-            sys.exit(f"{what}: {found} sources stored, not {expected}")
-        time.sleep(0.1)
+    keep_watching(WATCH, lambda: len(sources()) != expected and f"{what}: {len(sources())} sources stored, not {expected}")
 
 
 def two_quick_turns_of_a_new_document(running, fake):
