@@ -319,6 +319,10 @@ void DocumentStore::finishInterruptedRemovals() const {
             QString::fromUtf8(journal.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         journal.close();
         try {
+            // A damaged journal must not name anything outside the store.
+            for (const QString& collection : collections) {
+                requirePlainComponent(collection, "collection name");
+            }
             for (const QString& collection : collections) {
                 moveAside(collection);
             }

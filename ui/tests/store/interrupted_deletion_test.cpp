@@ -3,6 +3,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include "qt_gtest_printers.hpp"
@@ -86,6 +87,16 @@ TEST_P(InterruptedDeletion, IsFinishedByTheNextStart) {
     restarted.store().set("conversations", "new", Json{{"title", "After the deletion"}});
     LocalStore again([this] { return root.path(); });
     EXPECT_NE(again.store().get("conversations", "new"), std::nullopt);
+}
+
+// A damaged journal that names a path instead of a collection: the start
+// refuses it and moves nothing, the store's own folder least of all.
+TEST_F(InterruptedDeletion, AJournalNamingAPathMovesNothing) {
+    root.write(".removing-collections", "messages\n..");
+
+    LocalStore restarted([this] { return root.path(); });
+    EXPECT_TRUE(QFileInfo::exists(root.filePath("conversations")));
+    EXPECT_NE(restarted.store().get("messages", "c1_m"), std::nullopt) << "nothing of the journal was carried out";
 }
 
 }  // namespace
