@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "bridge/wire_writer.hpp"
 
@@ -23,18 +23,29 @@ public:
     explicit Message(size_t size) : data_(static_cast<uint8_t*>(std::malloc(size == 0 ? 1 : size))), size_(size) {
         if (!data_) throw std::bad_alloc();
     }
+    // A plain pointer, not a smart one: a posted block must stay standard
+    // layout under every standard library.
+    Message(Message&& other) noexcept : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+    Message& operator=(Message&& other) noexcept {
+        if (this != &other) {
+            std::free(data_);
+            data_ = std::exchange(other.data_, nullptr);
+            size_ = std::exchange(other.size_, 0);
+        }
+        return *this;
+    }
+    Message(const Message&) = delete;
+    Message& operator=(const Message&) = delete;
+    ~Message() { std::free(data_); }
 
-    uint8_t* data() { return data_.get(); }
-    const uint8_t* data() const { return data_.get(); }
+    uint8_t* data() { return data_; }
+    const uint8_t* data() const { return data_; }
     size_t size() const { return size_; }
     // Hands the block over, to be released with std::free.
-    uint8_t* release() { return data_.release(); }
+    uint8_t* release() { return std::exchange(data_, nullptr); }
 
 private:
-    struct Free {
-        void operator()(uint8_t* block) const { std::free(block); }
-    };
-    std::unique_ptr<uint8_t, Free> data_;
+    uint8_t* data_ = nullptr;
     size_t size_ = 0;
 };
 
