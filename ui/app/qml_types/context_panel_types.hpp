@@ -5,8 +5,8 @@
 
 #include <QtQml/qqml.h>
 
-#include "features/context_building/presentation/context_panel_rules.hpp"
-#include "features/context_building/presentation/deferred_tap.hpp"
+#include "features/context_panel/presentation/context_panel_rules.hpp"
+#include "features/context_panel/presentation/deferred_tap.hpp"
 
 struct ContextPanelRulesForeign {
     Q_GADGET

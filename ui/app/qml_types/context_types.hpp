@@ -5,10 +5,10 @@
 
 #include <QtQml/qqml.h>
 
-#include "features/context_building/context_preset_list_model.hpp"
-#include "features/context_building/context_presets.hpp"
-#include "features/context_building/context_session.hpp"
-#include "features/context_building/context_source_list_model.hpp"
+#include "features/context_panel/context_preset_list_model.hpp"
+#include "features/context_panel/context_presets.hpp"
+#include "features/context_panel/context_session.hpp"
+#include "features/context_panel/context_source_list_model.hpp"
 
 class QJSEngine;
 class QQmlEngine;

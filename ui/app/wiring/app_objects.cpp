@@ -8,8 +8,8 @@
 #include "core/platform/platform_services.hpp"
 #include "features/chat/data/conversation_repository_impl.hpp"
 #include "features/chat/data/message_repository_impl.hpp"
-#include "features/context_building/data/context_preset_repository_impl.hpp"
-#include "features/context_building/data/context_source_documents.hpp"
+#include "features/context_panel/data/context_preset_repository_impl.hpp"
+#include "features/context_panel/data/context_source_documents.hpp"
 #include "features/models/data/model_repository_impl.hpp"
 #include "features/models/ollama_setup_service.hpp"
 

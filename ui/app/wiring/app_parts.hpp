@@ -14,7 +14,7 @@
 #include "features/chat/chat_send_pipeline.hpp"
 #include "features/chat/domain/chat_context.hpp"
 #include "features/context_builder/context_builder.hpp"
-#include "features/context_building/context_router_registry.hpp"
+#include "features/context_panel/context_router_registry.hpp"
 #include "features/models/api_key_tester.hpp"
 #include "features/models/domain/model_repository.hpp"
 #include "features/models/model_selection.hpp"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "features/chat/domain/chat_context.hpp"
-#include "features/context_building/context_session.hpp"
+#include "features/context_panel/context_session.hpp"
 
 class SessionChatContext : public ChatContext {
 public:

@@ -11,7 +11,7 @@
 #include "core/errors/failure_text.hpp"
 #include "core/utils/real_text.hpp"
 #include "features/chat/domain/chat_prompts.hpp"
-#include "features/context_building/context_router_sync.hpp"
+#include "features/context_panel/context_router_sync.hpp"
 #include "features/models/domain/answer_notes.hpp"
 #include "features/models/domain/collect_response.hpp"
 #include "features/models/domain/stream_handle.hpp"

@@ -13,7 +13,7 @@
 #include <QSet>
 #include <optional>
 
-#include "features/context_building/data/context_source_repository.hpp"
+#include "features/context_panel/data/context_source_repository.hpp"
 #include "features/context_builder/source_summary_writer.hpp"
 
 class BuiltSourceSaver : public QObject {

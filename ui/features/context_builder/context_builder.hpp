@@ -32,7 +32,7 @@
 #include "core/state/once_latch.hpp"
 #include "features/context_builder/builder_answer_stream.hpp"
 #include "features/context_builder/context_document.hpp"
-#include "features/context_building/domain/context_source.hpp"
+#include "features/context_panel/domain/context_source.hpp"
 #include "features/context_builder/document_summaries.hpp"
 
 // What the builder asks of the model, the stored sources and the context panel.

@@ -4,7 +4,7 @@
 #include "core/errors/document_decode_error.hpp"
 #include "core/utils/token_estimate.hpp"
 #include "message_capture.hpp"
-#include "features/context_building/data/context_source_repository.hpp"
+#include "features/context_panel/data/context_source_repository.hpp"
 #include "temp_store_root.hpp"
 #include "wait_for_task.hpp"
 

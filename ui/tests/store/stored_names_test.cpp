@@ -8,7 +8,7 @@
 #include "core/utils/shown_name.hpp"
 #include "event_wait.hpp"
 #include "features/chat/data/chat_documents.hpp"
-#include "features/context_building/data/context_preset_documents.hpp"
+#include "features/context_panel/data/context_preset_documents.hpp"
 #include "qt_gtest_printers.hpp"
 #include "store_on_temp_root.hpp"
 #include "wait_for_task.hpp"

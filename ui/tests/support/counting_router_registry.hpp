@@ -6,7 +6,7 @@
 #include <exception>
 #include <memory>
 
-#include "features/context_building/context_router_registry.hpp"
+#include "features/context_panel/context_router_registry.hpp"
 
 class CountingRouterRegistry : public ContextRouterRegistry {
 public:

@@ -10,7 +10,7 @@
 #include <coroutine>
 #include <deque>
 
-#include "features/context_building/context_router_registry.hpp"
+#include "features/context_panel/context_router_registry.hpp"
 
 class RecordingRouterRegistry : public ContextRouterRegistry {
 public:

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "features/context_building/domain/context_source.hpp"
+#include "features/context_panel/domain/context_source.hpp"
 
 // One source's place in the mixer.
 struct SourceMix {

@@ -1,0 +1,80 @@
+#pragma once
+// Keeps the native router's registry equal to the included sources: 300 ms
+// after the last change of the selection it clears the router and registers
+// each included source again, in list order, with its display name and the
+// sources directory. Changes that leave the included set as the last
+// completed synchronisation left it make no native call.
+//
+// Runs never overlap: a request made while one runs waits, and all requests
+// waiting together are served by one run with the selection of that moment.
+// So the router always ends holding exactly the sources of the last
+// selection, each once. A forced request (the home page's, before a send
+// with context) forgets the record when its run starts, so that run always
+// clears and registers again. Failures are logged and never reach callers.
+//
+// Entering anonymous mode clears the router at once (through the same queue),
+// and until the mode changes again every run registers nothing, so that no
+// source stays registered while the chat is anonymous.
+
+#include <QObject>
+#include <QSet>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QCoro/QCoroTask>
+
+#include "features/context_panel/context_router_registry.hpp"
+#include "core/state/once_latch.hpp"
+#include "core/time/scheduler.hpp"
+#include "features/context_panel/context_mode_setting.hpp"
+#include "features/context_panel/context_mixer.hpp"
+#include "features/context_panel/context_source_listing.hpp"
+
+class ContextRouterSync : public QObject {
+public:
+    static constexpr std::chrono::milliseconds settleTime{300};
+
+    // sourcesDirectory gives the directory of the context-source documents,
+    // asked anew before each registration. Starts one synchronisation at once.
+    ContextRouterSync(std::shared_ptr<ContextMixer> mixer,
+                      std::shared_ptr<ContextSourceListing> sources, std::shared_ptr<ContextModeSetting> mode,
+                      std::shared_ptr<ContextRouterRegistry> registry, std::shared_ptr<Scheduler> scheduler,
+                      std::function<QString()> sourcesDirectory);
+
+    // Clears the router and registers the included sources now, whatever
+    // the last synchronisation did; completes when that is done.
+    QCoro::Task<> forceResync();
+
+    // Cancels the pending timer.
+    void dispose();
+
+private:
+    struct Request {
+        bool forced = false;
+        std::shared_ptr<OnceLatch> done = std::make_shared<OnceLatch>();
+    };
+
+    void onMixerChanged();
+    void onModeChanged();
+    std::shared_ptr<OnceLatch> request(bool forced);
+    QCoro::Task<> serveRequests();
+    QCoro::Task<> syncToRouter(QList<QString> included);
+    QCoro::Task<> pushSourceToRouter(ContextSource source);
+
+    std::shared_ptr<ContextMixer> mixer_;
+    std::shared_ptr<ContextSourceListing> sources_;
+    std::shared_ptr<ContextModeSetting> mode_;
+    std::shared_ptr<ContextRouterRegistry> registry_;
+    std::shared_ptr<Scheduler> scheduler_;
+    std::function<QString()> sourcesDirectory_;
+
+    std::unique_ptr<ScheduledAction> pendingTimer_;
+    std::optional<Request> waiting_;
+    bool running_ = false;
+    // The ids registered by the last completed synchronisation; none after
+    // a forced run has started.
+    std::optional<QSet<QString>> record_ = QSet<QString>{};
+    bool anonymousEntered_ = false;
+};
