@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../context/context_fixture.hpp"
+#include "../context_panel/context_fixture.hpp"
 #include "event_wait.hpp"
 #include "features/chat/conversations.hpp"
 #include "message_capture.hpp"
