@@ -2,8 +2,10 @@
 // prose of 2 KB, 64 KB, 256 KB, 1 MB and 4 MB a text: MB/s of text for each
 // size in wall-clock time and in CPU time of the calling thread (which runs a
 // synchronous call), and each size's time per byte against the 2 KB texts'
-// (target: within 1.5x). Wall-clock time is what a caller waits for; it also
-// counts what the thread waits for off its core.
+// (target: within 1.5x), and the page faults the thread takes a call (memory
+// the allocator gave back to the system and a call faults in again). Wall-clock
+// time is what a caller waits for; it also counts what the thread waits for off
+// its core.
 //
 // The definition has a real-size vocabulary: the first 30,522 entries of the
 // shipped one (the size of the usual uncased English WordPiece vocabulary:
@@ -29,6 +31,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 #include <vector>
@@ -134,27 +137,36 @@ bool tokenize(const Bridge& bridge, const std::string& text, const std::string& 
 struct PerByte {
     double wall = 0;
     double cpu = 0;
+    double faults = 0;  // minor page faults of the calling thread, per call
 };
 
-// Seconds per byte of the best round, by each clock, over the texts that
-// `corpus` cuts into.
+long thread_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// Seconds per byte of the best round, by each clock, and page faults a call of
+// the round with the fewest, over the texts that `corpus` cuts into.
 PerByte seconds_per_byte(const Bridge& bridge, const std::string& definition, const std::string& corpus,
                          std::size_t text_bytes) {
     std::vector<std::string> texts;
     for (std::size_t at = 0; at + text_bytes <= corpus.size(); at += text_bytes)
         texts.push_back(corpus.substr(at, text_bytes));
-    PerByte best{1e9, 1e9};
+    PerByte best{1e9, 1e9, 1e9};
     for (int round = 0; round < kRounds; ++round) {
         const double wall_start = seconds(CLOCK_MONOTONIC);
         const double cpu_start = seconds(CLOCK_THREAD_CPUTIME_ID);
+        const long faults_start = thread_faults();
         for (const std::string& text : texts) {
             if (!tokenize(bridge, text, definition)) return {};
         }
+        best.faults = std::min(best.faults, static_cast<double>(thread_faults() - faults_start));
         best.cpu = std::min(best.cpu, seconds(CLOCK_THREAD_CPUTIME_ID) - cpu_start);
         best.wall = std::min(best.wall, seconds(CLOCK_MONOTONIC) - wall_start);
     }
     const auto bytes = static_cast<double>(texts.size() * text_bytes);
-    return {best.wall / bytes, best.cpu / bytes};
+    return {best.wall / bytes, best.cpu / bytes, best.faults / static_cast<double>(texts.size())};
 }
 
 }  // namespace
@@ -194,9 +206,9 @@ int main() {
         if (shortest.wall == 0) shortest = per_byte;
         std::printf(
             "tokenize_text, texts of %-6s: wall clock %6.1f MB/s, %.2fx the time per byte of 2 KB texts; "
-            "thread CPU %6.1f MB/s, %.2fx (target < 1.5x)\n",
+            "thread CPU %6.1f MB/s, %.2fx (target < 1.5x); %.0f page faults a call\n",
             size.label, 1e-6 / per_byte.wall, per_byte.wall / shortest.wall, 1e-6 / per_byte.cpu,
-            per_byte.cpu / shortest.cpu);
+            per_byte.cpu / shortest.cpu, per_byte.faults);
     }
     std::filesystem::remove(definition);
     return status;

@@ -4,7 +4,8 @@
 // rather than an object and a copy each, and are written out in one pass.
 // Where each text ends is kept in 32 bits, half the memory of a size per
 // token: no list longer than that can cross the bridge, whose messages have
-// 32-bit lengths.
+// 32-bit lengths. A long list's buffers are kept for the thread's next list
+// when it goes (see spare_buffers.hpp).
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/spare_buffers.hpp"
+
 namespace quillfen {
 
 class TextList {
@@ -22,6 +25,14 @@ public:
     TextList() = default;
     TextList(std::initializer_list<std::string_view> texts) {
         for (std::string_view text : texts) push_back(text);
+    }
+    TextList(const TextList&) = default;
+    TextList(TextList&&) noexcept = default;
+    TextList& operator=(const TextList&) = default;
+    TextList& operator=(TextList&&) noexcept = default;
+    ~TextList() {
+        spare_buffers::give(std::move(bytes_));
+        spare_buffers::give(std::move(ends_));
     }
 
     std::size_t size() const { return ends_.size(); }
@@ -34,8 +45,8 @@ public:
     }
 
     void reserve(std::size_t texts, std::size_t bytes) {
-        ends_.reserve(texts);
-        bytes_.reserve(bytes);
+        spare_buffers::reserve(ends_, texts);
+        spare_buffers::reserve(bytes_, bytes);
     }
     // Both throw std::length_error, adding nothing, when the texts together
     // would outgrow 4 GiB.

@@ -1,6 +1,7 @@
 // The three tokenizer functions of the native API. Each names the definition
 // by its path; loaded definitions are kept (see loaded_definitions.hpp).
 
+#include <algorithm>
 #include <filesystem>
 
 #include "api/api.hpp"
@@ -19,27 +20,19 @@ Result<std::shared_ptr<const tokenizer::Tokenizer>> load(const std::string& path
 }
 
 // Encodes without the special tokens and brings ids and mask to `max_length`;
-// the token strings stay as the tokenizer gave them.
+// the token strings stay as the tokenizer gave them. The ids and mask kept are
+// copied, so that a long text's full lists go back to the thread's spare
+// buffers with the encoding.
 Result<TokenizationResult> tokenize_one(const tokenizer::Tokenizer& tokenizer, const std::string& text,
                                         uint64_t max_length) {
     auto encoding = tokenizer.encode(text, false);
     if (!encoding) return Error("Failed to tokenize text: " + encoding.error().message());
-    TokenizationResult result{std::move(encoding->tokens), std::move(encoding->ids),
-                              std::move(encoding->attention_mask)};
-    if (result.ids.size() > max_length) {
-        result.ids.resize(max_length);
-        if (result.attention_mask.size() >= max_length) result.attention_mask.resize(max_length);
-        // The ids of a long text past the cut are given back before the
-        // result is written, whose block can then take their place rather
-        // than new memory.
-        result.ids.shrink_to_fit();
-        result.attention_mask.shrink_to_fit();
-    } else {
-        const std::size_t missing = max_length - result.ids.size();
-        result.ids.resize(max_length, 0);
-        result.attention_mask.resize(result.attention_mask.size() + missing, 0);
-    }
-    return result;
+    const auto first = [&](const std::vector<uint32_t>& values) {
+        std::vector<uint32_t> kept(values.begin(), values.begin() + std::min<std::size_t>(values.size(), max_length));
+        kept.resize(max_length, 0);
+        return kept;
+    };
+    return TokenizationResult{std::move(encoding->tokens), first(encoding->ids), first(encoding->attention_mask)};
 }
 
 }  // namespace

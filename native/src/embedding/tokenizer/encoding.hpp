@@ -1,11 +1,14 @@
 #pragma once
-// The result of encoding one text: parallel lists, one entry per token.
+// The result of encoding one text: parallel lists, one entry per token. A
+// long text's lists are kept for the thread's next encoding when it goes (see
+// spare_buffers.hpp).
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "api/text_list.hpp"
+#include "common/spare_buffers.hpp"
 
 namespace quillfen::tokenizer {
 
@@ -15,13 +18,24 @@ struct Encoding {
     std::vector<uint32_t> attention_mask;
     TextList tokens;
 
+    Encoding() = default;
+    Encoding(const Encoding&) = default;
+    Encoding(Encoding&&) noexcept = default;
+    Encoding& operator=(const Encoding&) = default;
+    Encoding& operator=(Encoding&&) noexcept = default;
+    ~Encoding() {
+        spare_buffers::give(std::move(ids));
+        spare_buffers::give(std::move(type_ids));
+        spare_buffers::give(std::move(attention_mask));
+    }
+
     std::size_t size() const { return ids.size(); }
 
     // Room for `count` tokens in each list, of `token_bytes` bytes together.
     void reserve(std::size_t count, std::size_t token_bytes) {
-        ids.reserve(count);
-        type_ids.reserve(count);
-        attention_mask.reserve(count);
+        spare_buffers::reserve(ids, count);
+        spare_buffers::reserve(type_ids, count);
+        spare_buffers::reserve(attention_mask, count);
         tokens.reserve(count, token_bytes);
     }
 
