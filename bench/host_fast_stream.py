@@ -6,7 +6,8 @@ how long the keys took to show, the program's peak memory and how long after
 the last line was sent the answer was stored. With --long-line N, the answer
 is instead one line of N letters (the reader's line limit is 16 MiB), with
 --spaced one of N characters of words, then the last words. The server sends
-a first line at once and holds the rest until the probe has typed its word.
+a first line at once and holds the rest until the probe has typed its word;
+later answers (the conversation's title) are a few words.
 Run by host_fast_stream.sh under the end-to-end harness (its own network
 namespace, Xvfb, a fresh home directory).
 Usage: host_fast_stream.py BREVANTIS [LINES | --long-line N [--spaced]]"""
@@ -47,8 +48,11 @@ def long_line(characters, spaced):
     return [answer_line(words[:characters])]
 
 
+DONE_LINE = b'{"model":"llama3.2","response":"","done":true,"done_reason":"stop"}\n'
+
+
 def closing_lines():
-    return [answer_line(LAST_WORDS.encode()), b'{"model":"llama3.2","response":"","done":true,"done_reason":"stop"}\n']
+    return [answer_line(LAST_WORDS.encode()), DONE_LINE]
 
 
 class FloodServer(http.server.ThreadingHTTPServer):
@@ -59,6 +63,7 @@ class FloodServer(http.server.ThreadingHTTPServer):
         self.rest = rest
         self.released = threading.Event()
         self.sent_at = None
+        self.answered = 0
         super().__init__(("127.0.0.1", 11434), FloodHandler)
 
 
@@ -88,6 +93,10 @@ class FloodHandler(http.server.BaseHTTPRequestHandler):
             self.answer(404, b"{}", "application/json")
             return
         server = self.server
+        server.answered += 1
+        if server.answered > 1:
+            self.answer(200, answer_line(b"Flood") + DONE_LINE, "application/x-ndjson")
+            return
         self.head(200, len(server.first) + len(server.rest), "application/x-ndjson")
         self.connection.sendall(server.first)
         server.released.wait()

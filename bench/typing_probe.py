@@ -85,6 +85,7 @@ class TypingProbe:
         self.running = running
         self.find = find
         self.latencies = []
+        self.presses = []  # the monotonic time of each key's press
         self.screen = None
         self.middle = None
         self.letter_shown = False
@@ -99,6 +100,7 @@ class TypingProbe:
         self.key_shown("BackSpace", lambda column: column < with_letter - 4)
         self.middle = (without + with_letter) / 2
         self.latencies.clear()
+        self.presses.clear()
 
     def key_shown(self, key, shown, done=lambda: False):
         """Presses key; the rightmost column once shown(column) holds, or
@@ -112,6 +114,7 @@ class TypingProbe:
             column = self.screen.rightmost_column()
             if shown(column):
                 self.latencies.append(time.monotonic() - pressed)
+                self.presses.append(pressed)
                 return column
             if time.monotonic() - checked >= STORE_CHECK_EVERY:
                 if done():
@@ -161,10 +164,12 @@ def measure(running, field, what, start, last_line_sent, answer_stored):
     if sent is None:
         sys.exit("the answer was stored before its last line was sent")
     latencies = probe.latencies
+    worst = max(range(len(latencies)), key=lambda key: latencies[key])
     print(f"{what}: sent {sent - started:.1f} s after the start, stored {stored - sent:.1f} s after the last line "
           f"(to within {STORE_CHECK_EVERY + PACE:.1f} s; target < 60)")
     print(f"  keys typed meanwhile: {len(latencies)}; key to screen: worst {max(latencies) * 1000:.0f} ms, "
-          f"median {statistics.median(latencies) * 1000:.0f} ms (target: none over 100 ms)")
+          f"median {statistics.median(latencies) * 1000:.0f} ms (target: none over 100 ms); the worst pressed "
+          f"{probe.presses[worst] - sent:+.1f} s from the last line")
     print(f"  memory: idle {idle} MB, peak {peak} MB, after the answer {now} MB (target < 400)")
     load = " ".join(pathlib.Path("/proc/loadavg").read_text().split()[:3])
     print(f"  load average {load}, {os.cpu_count()} cores")
