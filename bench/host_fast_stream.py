@@ -21,7 +21,7 @@ import time
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "host" / "tests" / "end_to_end"))
 
 from desktop_driver import (RunningApplication, accessibles, button, data_directory, has_state, showing,  # noqa: E402
-                            shows, stored_files_holding, tap_key, texts_of)
+                            shows, tap_key, texts_of)
 import pyatspi  # noqa: E402
 from Xlib import X, XK  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
@@ -104,6 +104,12 @@ class FloodHandler(http.server.BaseHTTPRequestHandler):
         server.sent_at = time.monotonic()
 
 
+def stored(wanted):
+    """Whether a stored file holds wanted; read as bytes, which takes the
+    probe's thread less time from its keys than decoded text would."""
+    return any(path.is_file() and wanted in path.read_bytes() for path in data_directory().rglob("*"))
+
+
 def open_context_panel(running):
     control = running.x.keysym_to_keycode(XK.string_to_keysym("Control_L"))
     xtest.fake_input(running.x, X.KeyPress, control)
@@ -143,7 +149,7 @@ def main():
         running.send_message("flood me")
         running.wait_for("the first words of the answer", lambda: shows(running.app, FIRST_WORDS))
         measure(running, lambda: preset_name_field(running), what, server.released.set, lambda: server.sent_at,
-                lambda: bool(stored_files_holding(data_directory(), LAST_WORDS)))
+                lambda: stored(LAST_WORDS.encode()))
         running.close_and_check_exit()
 
 

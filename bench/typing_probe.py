@@ -16,6 +16,7 @@ import os
 import pathlib
 import statistics
 import sys
+import threading
 import time
 
 import numpy
@@ -29,7 +30,12 @@ WORD = "probe"
 KEY_LIMIT = 30.0
 # Seconds from one key to the next, a fast typist's pace.
 PACE = 0.1
-# Seconds between two looks for the stored answer (each reads the store).
+# Seconds a key pressed before the answer was stored may still take to show:
+# past that it is taken to have gone to the chat input, which the window may
+# give the focus once the answer is stored.
+AFTER_STORED = 2.0
+# Seconds between two looks for the stored answer (each reads the store, on
+# a thread of its own, so that the keys go on meanwhile).
 STORE_CHECK_EVERY = 0.5
 
 
@@ -104,30 +110,27 @@ class TypingProbe:
 
     def key_shown(self, key, shown, done=lambda: False):
         """Presses key; the rightmost column once shown(column) holds, or
-        None when done() holds first (asked every STORE_CHECK_EVERY
-        seconds): the window may give the chat input the focus once the
-        answer is stored, and the key goes there."""
+        None when done() has held for AFTER_STORED seconds first."""
         tap_key(self.running.x, key)
         self.running.x.sync()
-        pressed = checked = time.monotonic()
+        pressed = time.monotonic()
+        done_since = None
         while True:
             column = self.screen.rightmost_column()
             if shown(column):
                 self.latencies.append(time.monotonic() - pressed)
                 self.presses.append(pressed)
                 return column
-            if time.monotonic() - checked >= STORE_CHECK_EVERY:
-                if done():
-                    return None
-                checked = time.monotonic()
+            if done_since is None and done():
+                done_since = time.monotonic()
+            if done_since is not None and time.monotonic() - done_since > AFTER_STORED:
+                return None
             if time.monotonic() - pressed > KEY_LIMIT:
                 sys.exit(f"'{key}' did not show in the text field within {KEY_LIMIT:.0f} s")
 
     def type_until(self, done):
-        """Types, a key every PACE seconds, until done() (asked every
-        STORE_CHECK_EVERY seconds) holds."""
-        checked = time.monotonic()
-        while True:
+        """Types, a key every PACE seconds, until done() holds."""
+        while not done():
             started = time.monotonic()
             if self.letter_shown:
                 shown = self.key_shown("BackSpace", lambda column: column < self.middle, done)
@@ -136,18 +139,22 @@ class TypingProbe:
             if shown is None:
                 return
             self.letter_shown = not self.letter_shown
-            if time.monotonic() - checked >= STORE_CHECK_EVERY:
-                if done():
-                    return
-                checked = time.monotonic()
             time.sleep(max(0.0, PACE - (time.monotonic() - started)))
+
+
+def watch_store(answer_stored, stored_at):
+    """Looks for the stored answer every STORE_CHECK_EVERY seconds and adds
+    the time it was found to stored_at."""
+    while not answer_stored():
+        time.sleep(STORE_CHECK_EVERY)
+    stored_at.append(time.monotonic())
 
 
 def measure(running, field, what, start, last_line_sent, answer_stored):
     """Types into the text field field() gives while an answer arrives, and
-    prints the figures of the run: the
-    keys typed and the worst time one took to show, the program's peak
-    memory, and how long after the last line the answer was stored.
+    prints the figures of the run: the keys typed and the worst time one
+    took to show, the program's peak memory, and how long after the last
+    line the answer was stored.
     start() makes the server send the answer; last_line_sent() is the
     monotonic time its last line went out, or None; answer_stored() whether
     the whole answer is in the store."""
@@ -157,8 +164,10 @@ def measure(running, field, what, start, last_line_sent, answer_stored):
     probe.prepare()
     started = time.monotonic()
     start()
-    probe.type_until(answer_stored)
-    stored = time.monotonic()
+    stored_at = []
+    threading.Thread(target=watch_store, args=(answer_stored, stored_at), daemon=True).start()
+    probe.type_until(lambda: bool(stored_at))
+    stored = stored_at[0]
     now, peak = resident_mb(status_file)
     sent = last_line_sent()
     if sent is None:
@@ -166,7 +175,7 @@ def measure(running, field, what, start, last_line_sent, answer_stored):
     latencies = probe.latencies
     worst = max(range(len(latencies)), key=lambda key: latencies[key])
     print(f"{what}: sent {sent - started:.1f} s after the start, stored {stored - sent:.1f} s after the last line "
-          f"(to within {STORE_CHECK_EVERY + PACE:.1f} s; target < 60)")
+          f"(to within {STORE_CHECK_EVERY:.1f} s; target < 60)")
     print(f"  keys typed meanwhile: {len(latencies)}; key to screen: worst {max(latencies) * 1000:.0f} ms, "
           f"median {statistics.median(latencies) * 1000:.0f} ms (target: none over 100 ms); the worst pressed "
           f"{probe.presses[worst] - sent:+.1f} s from the last line")
