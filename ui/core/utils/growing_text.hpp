@@ -24,6 +24,17 @@ public:
     }
     operator QString() const { return toString(); }  // NOLINT(google-explicit-constructor)
 
+    // A first piece is taken as it came, sharing its characters: an answer
+    // of megabytes that arrives as one chunk is not copied here (a fresh
+    // copy of 15 MB held the window for over 100 ms).
+    void append(const QString& more) {
+        if (isEmpty() && !more.isEmpty()) {
+            buffer_ = std::make_shared<QString>(more);
+            size_ = more.size();
+            return;
+        }
+        append(QStringView(more));
+    }
     void append(QStringView more) {
         if (more.isEmpty()) {
             return;

@@ -225,6 +225,17 @@ TEST_F(SendPipeline, CancellingWhileStreamingShowsThePartialAnswerWithoutStoring
     EXPECT_EQ(client->requests.size(), 1) << "no title for a stopped answer";
 }
 
+// An answer of megabytes that arrives in one chunk is shown as that chunk's
+// characters: a copy of them held the window.
+TEST_F(SendPipeline, AnAnswerArrivingAsOneChunkIsHeldWithoutACopy) {
+    ask("Hi");
+    const QString chunk(1000000, u'x');
+    client->sendChunk(0, chunk);
+    const auto* streaming = std::get_if<ChatStateStreaming>(&session()->stream());
+    ASSERT_NE(streaming, nullptr);
+    EXPECT_EQ(streaming->partialContent.view().data(), chunk.constData());
+}
+
 TEST_F(SendPipeline, AnonymousModeSendsTheBareText) {
     context->anonymous = true;
     assembler->scriptResult(assembledContext("[Notes] secret plans", {{"Notes", 0.9}}));

@@ -117,4 +117,34 @@ TEST(StreamLineReader, ALineLongerThanTheCapThrows) {
     EXPECT_EQ(lines, (QStringList{"xxxx", "next"}));
 }
 
+// A line of more than longLineBytes goes to the long-line handler as its
+// bytes, undecoded, whether it came in one piece or in many; the lines
+// around it are decoded as ever.
+TEST(StreamLineReader, ALongLineGoesOverAsItsBytes) {
+    const QByteArray longLine(StreamLineReader::longLineBytes + 1, 'x');
+    const QByteArray body = "short\n" + longLine + "\nafter\n";
+    for (const qsizetype piece : {body.size(), qsizetype(64 * 1024), qsizetype(7)}) {
+        StreamLineReader reader;
+        QStringList lines;
+        QList<QByteArray> longLines;
+        for (qsizetype at = 0; at < body.size(); at += piece) {
+            QByteArrayView rest = QByteArrayView(body).sliced(at, std::min(piece, body.size() - at));
+            while (!rest.isEmpty()) {
+                rest = rest.sliced(reader.feedSome(
+                    rest, 1,
+                    [&lines](const QString& line) {
+                        lines.append(line);
+                        return true;
+                    },
+                    [&longLines](QByteArray line) {
+                        longLines.append(std::move(line));
+                        return true;
+                    }));
+            }
+        }
+        EXPECT_EQ(lines, (QStringList{"short", "after"})) << "in pieces of " << piece;
+        EXPECT_EQ(longLines, QList<QByteArray>{longLine}) << "in pieces of " << piece;
+    }
+}
+
 }  // namespace

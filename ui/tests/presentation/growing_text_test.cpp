@@ -14,6 +14,18 @@ TEST(GrowingText, TheWholeTextIsReadWithoutACopy) {
     EXPECT_EQ(text.constData(), answer.view().data()) << "the characters are shared";
 }
 
+// An answer that arrives as one chunk of megabytes is held as that chunk.
+TEST(GrowingText, AFirstPieceIsHeldWithoutACopy) {
+    const QString chunk(1000000, u'x');
+    GrowingText answer;
+    answer.append(chunk);
+    EXPECT_EQ(answer.view().data(), chunk.constData()) << "the characters are shared";
+    answer.append(u"y");
+    EXPECT_EQ(chunk.size(), 1000000) << "the piece itself stays as it was";
+    EXPECT_EQ(answer.size(), 1000001);
+    EXPECT_EQ(answer.view().last(2), u"xy");
+}
+
 // Text read out earlier, or from an older copy, keeps what it was.
 TEST(GrowingText, ReadTextKeepsItsCharactersAsTheAnswerGrows) {
     GrowingText answer;

@@ -1,5 +1,7 @@
 #include "features/models/data/response_stream.hpp"
 
+#include <QThreadPool>
+
 #include "core/errors/provider_exception.hpp"
 #include "features/models/data/http_client_exception.hpp"
 
@@ -7,6 +9,10 @@ ResponseStream::ResponseStream(std::shared_ptr<QNetworkAccessManager> client, St
     : client_(std::move(client)), start_(std::move(start)), translate_(std::move(translate)) {}
 
 ResponseStream::~ResponseStream() {
+    {
+        const std::lock_guard lock(return_->mutex);
+        return_->stream = nullptr;
+    }
     done_ = true;
     stopReply();
 }
@@ -137,7 +143,7 @@ bool ResponseStream::takeFromReply() {
 // (in the block or in the reply) is read on the next turn, new bytes as they
 // arrive.
 void ResponseStream::readLines() {
-    if (done_) {
+    if (done_ || lineAway_) {
         return;
     }
     const auto sliceEnd = clock_() + readSlice;
@@ -146,14 +152,15 @@ void ResponseStream::readLines() {
             if (unreadFrom_ == unread_.size() && !takeFromReply()) {
                 break;
             }
-            unreadFrom_ += lines_.feedSome(QByteArrayView(unread_).sliced(unreadFrom_), 1,
-                                           [this](const QString& line) { return handleLine(line); });
-        } while (!done_ && clock_() < sliceEnd);
+            unreadFrom_ += lines_.feedSome(
+                QByteArrayView(unread_).sliced(unreadFrom_), 1, [this](const QString& line) { return handleLine(line); },
+                [this](QByteArray line) { return readElsewhere(std::move(line)); });
+        } while (!done_ && !lineAway_ && clock_() < sliceEnd);
     } catch (...) {
         fail(std::current_exception());
         return;
     }
-    if (done_) {
+    if (done_ || lineAway_) {
         return;
     }
     if (heldBytes() > 0) {
@@ -177,8 +184,9 @@ void ResponseStream::readLinesNextTurn() {
         Qt::QueuedConnection);
 }
 
-bool ResponseStream::handleLine(const QString& line) {
-    const LineOutcome outcome = reader_.onLine(line);
+bool ResponseStream::handleLine(const QString& line) { return handleOutcome(reader_.onLine(line)); }
+
+bool ResponseStream::handleOutcome(const LineOutcome& outcome) {
     if (outcome.cutAtLimit) {
         answerEnd_ = AnswerEnd::cutAtLimit;
     }
@@ -189,6 +197,41 @@ bool ResponseStream::handleLine(const QString& line) {
         case LineOutcome::Kind::end: end(); break;
     }
     return !done_;
+}
+
+// The reader's line handler runs there alone: reading waits until it is back.
+bool ResponseStream::readElsewhere(QByteArray line) {
+    lineAway_ = true;
+    QThreadPool::globalInstance()->start([back = return_, onLine = reader_.onLine, line = std::move(line)] {
+        auto outcome = std::make_shared<LineOutcome>();
+        std::exception_ptr failure;
+        try {
+            *outcome = onLine(StreamLineReader::decodedLine(line));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard lock(back->mutex);
+        if (ResponseStream* stream = back->stream) {
+            QMetaObject::invokeMethod(
+                stream, [stream, outcome, failure] { stream->lineReadElsewhere(*outcome, failure); },
+                Qt::QueuedConnection);
+        }
+    });
+    return true;
+}
+
+void ResponseStream::lineReadElsewhere(const LineOutcome& outcome, std::exception_ptr failure) {
+    lineAway_ = false;
+    if (done_) {
+        return;
+    }
+    if (failure) {
+        fail(failure);
+        return;
+    }
+    if (handleOutcome(outcome)) {
+        readLines();
+    }
 }
 
 void ResponseStream::onReplyFinished() {

@@ -19,6 +19,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "core/errors/error_body.hpp"
 #include "features/models/data/stream_line_reader.hpp"
@@ -125,6 +126,13 @@ private:
     void collectErrorBody();
     ErrorBody errorBody() const;
     bool handleLine(const QString& line);
+    bool handleOutcome(const LineOutcome& outcome);
+    // A line longer than StreamLineReader::longLineBytes (an answer of
+    // megabytes in one line) is decoded and read on a pool thread: its copies
+    // would hold the loop for hundreds of milliseconds. Reading waits
+    // meanwhile, so the lines keep their order.
+    bool readElsewhere(QByteArray line);
+    void lineReadElsewhere(const LineOutcome& outcome, std::exception_ptr failure);
     bool takeFromReply();
     void readLines();
     void readLinesNextTurn();
@@ -144,6 +152,14 @@ private:
     QByteArray unread_;           // taken from the reply, not yet read into lines
     qsizetype unreadFrom_ = 0;    // where in unread_ the next line starts
     bool moreLinesQueued_ = false;
+    bool lineAway_ = false;       // a long line is being read elsewhere
+    // Where a line read elsewhere comes back to: nowhere once the stream is gone.
+    struct Return {
+        explicit Return(ResponseStream* to) : stream(to) {}
+        std::mutex mutex;
+        ResponseStream* stream;
+    };
+    std::shared_ptr<Return> return_ = std::make_shared<Return>(this);
     bool bodyEnded_ = false;      // the reply has finished; end once unread_ is read
     QByteArray errorBody_;
     int status_ = 0;  // 0 until the status line has arrived

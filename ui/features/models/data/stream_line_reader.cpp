@@ -9,7 +9,8 @@ bool StreamLineReader::feed(QByteArrayView bytes, const LineHandler& onLine) {
     return !stopped_;
 }
 
-qsizetype StreamLineReader::feedSome(QByteArrayView bytes, qsizetype maxLines, const LineHandler& onLine) {
+qsizetype StreamLineReader::feedSome(QByteArrayView bytes, qsizetype maxLines, const LineHandler& onLine,
+                                     const LongLineHandler& onLongLine) {
     qsizetype start = 0;
     if (skipLineFeed_ && !bytes.isEmpty()) {
         skipLineFeed_ = false;
@@ -25,11 +26,11 @@ qsizetype StreamLineReader::feedSome(QByteArrayView bytes, qsizetype maxLines, c
         }
         const QByteArrayView piece = bytes.sliced(start, i - start);
         if (pending_.isEmpty()) {
-            deliver(piece, onLine);
+            deliver(piece, onLine, onLongLine);
         } else {
             pending_.append(piece);
             const QByteArray line = std::exchange(pending_, QByteArray());
-            deliver(line, onLine);
+            deliver(line, onLine, onLongLine, line);
         }
         ++lines;
         if (c == '\r') {
@@ -65,19 +66,33 @@ void StreamLineReader::refuseOversized(qsizetype lineBytes) {
 bool StreamLineReader::finish(const LineHandler& onLine) {
     if (!stopped_ && !pending_.isEmpty()) {
         const QByteArray line = std::exchange(pending_, QByteArray());
-        deliver(line, onLine);
+        deliver(line, onLine, {});
     }
     return !stopped_;
 }
 
-bool StreamLineReader::deliver(QByteArrayView line, const LineHandler& onLine) {
-    refuseOversized(line.size());
+QString StreamLineReader::decodedLine(QByteArrayView line) {
     if (!isValidUtf8(line)) {
-        stopped_ = true;
         throw MalformedResponseException();
     }
-    if (!onLine(QString::fromUtf8(line))) {
-        stopped_ = true;
+    return QString::fromUtf8(line);
+}
+
+// A long line goes over as its bytes: those gathered from several pieces
+// when there are, shared, or else a copy of the piece.
+void StreamLineReader::deliver(QByteArrayView line, const LineHandler& onLine, const LongLineHandler& onLongLine,
+                               const QByteArray& gathered) {
+    refuseOversized(line.size());
+    if (onLongLine && line.size() > longLineBytes) {
+        stopped_ = !onLongLine(gathered.isEmpty() ? line.toByteArray() : gathered);
+        return;
     }
-    return !stopped_;
+    QString text;
+    try {
+        text = decodedLine(line);
+    } catch (const MalformedResponseException&) {
+        stopped_ = true;
+        throw;
+    }
+    stopped_ = !onLine(text);
 }
