@@ -36,7 +36,7 @@
 #include "event_loop_watch.hpp"
 #include "event_wait.hpp"
 #include "fake_chat.hpp"
-#include "features/models/domain/provider_registry.hpp"
+#include "features/models/data/provider_registry.hpp"
 #include "headless_defaults.hpp"
 
 Q_IMPORT_QML_PLUGIN(BrevantisPlugin)

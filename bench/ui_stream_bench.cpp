@@ -13,8 +13,8 @@
 
 #include "event_wait.hpp"
 #include "fake_http_server.hpp"
+#include "features/models/data/provider_registry.hpp"
 #include "features/models/data/server_sent_events.hpp"
-#include "features/models/domain/provider_registry.hpp"
 
 namespace {
 

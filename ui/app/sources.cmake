@@ -4,8 +4,8 @@ list(APPEND APP_SOURCES
   app/wiring/part.hpp app/wiring/app_parts.hpp
   app/wiring/app_objects.hpp app/wiring/app_objects.cpp
   app/wiring/application_objects.hpp app/wiring/application_objects.cpp
-  app/wiring/context_builder_services.hpp app/wiring/context_builder_services.cpp
-  app/wiring/local_data_deletion_steps.hpp app/wiring/local_data_deletion_steps.cpp
+  app/wiring/context_builder_services.cpp
+  app/wiring/local_data_deletion_steps.cpp
   app/wiring/session_chat_context.hpp app/wiring/session_chat_context.cpp
 )
 

@@ -2,7 +2,6 @@
 # every timer, the logging category of the user's own text and small text
 # helpers.
 list(APPEND LIBRARY_SOURCES
-  core/errors/api_error_handler.hpp core/errors/api_error_handler.cpp
   core/errors/argument_error.hpp
   core/errors/document_decode_error.hpp
   core/errors/error_body.hpp

@@ -1,7 +1,5 @@
 #include "app/wiring/app_objects.hpp"
 
-#include "app/wiring/context_builder_services.hpp"
-#include "app/wiring/local_data_deletion_steps.hpp"
 #include "app/wiring/session_chat_context.hpp"
 #include "core/errors/plain_exception.hpp"
 #include "core/platform/platform_registry.hpp"
@@ -117,7 +115,7 @@ std::shared_ptr<ContextRouterSync> AppObjects::contextRouterSync() {
 }
 
 std::shared_ptr<ContextBuilder> AppObjects::contextBuilder() {
-    return parts_.contextBuilder.use([this] { return std::make_shared<ContextBuilder>(contextBuilderServices(*this)); });
+    return parts_.contextBuilder.use([this] { return std::make_shared<ContextBuilder>(contextBuilderServices()); });
 }
 
 std::shared_ptr<ApiKeys> AppObjects::apiKeys() {
@@ -186,7 +184,10 @@ std::shared_ptr<Conversations> AppObjects::conversations() {
 }
 
 std::shared_ptr<LocalDataDeletion> AppObjects::localDataDeletion() {
-    return once(localDataDeletion_, [this] { return makeLocalDataDeletion(*this); });
+    return once(localDataDeletion_, [this] {
+        return std::make_shared<LocalDataDeletion>([this] { return clearStore(); }, [this] { return forgetLoadedData(); },
+                                                   [this] { return clearRouter(); });
+    });
 }
 
 std::shared_ptr<Settings> AppObjects::settings() {

@@ -74,6 +74,10 @@ public:
 
     // Each step reaches the objects of the moment it runs.
     std::shared_ptr<LocalDataDeletion> localDataDeletion();
+    // Its first step: the store loses the collections of the user's own
+    // text (projects, conversations, messages and context sources); the
+    // presets, the mixer's selections and the context mode stay.
+    QCoro::Task<> clearStore();
     std::shared_ptr<Settings> settings();
 
 private:
@@ -88,6 +92,20 @@ private:
     }
 
     OllamaSetup::StatusCheck ollamaStatusCheck();
+
+    // What the context builder is built over (context_builder_services.cpp):
+    // turns through the chat's model client of the moment, saves with
+    // summaries that client writes, the document panel's summaries with the
+    // stored OpenAI key, and the stored sources. Each reaches the objects
+    // when it runs.
+    ContextBuilderServices contextBuilderServices();
+
+    // The steps of deleting all local data after clearStore()
+    // (local_data_deletion_steps.cpp): the features' loaded state let go of,
+    // the native router emptied. Each reaches the objects of the moment it
+    // runs.
+    QCoro::Task<> forgetLoadedData();
+    QCoro::Task<> clearRouter();
 
     AppParts parts_;
     // Lets go of each object, in the order of their making.

@@ -1,5 +1,3 @@
-#include "app/wiring/context_builder_services.hpp"
-
 #include "app/wiring/app_objects.hpp"
 #include "features/context_builder/built_source_saver.hpp"
 #include "features/context_builder/document_panel_summaries.hpp"
@@ -25,26 +23,23 @@ QCoro::Task<> removeWith(std::shared_ptr<BuiltSourceSaver> saver, QString id) { 
 
 }  // namespace
 
-ContextBuilderServices contextBuilderServices(AppObjects& objects) {
-    AppObjects* app = &objects;
+ContextBuilderServices AppObjects::contextBuilderServices() {
     // Asked at each use: a new selection makes a new client, and the
     // builder, which QML holds, is never made anew.
-    auto client = [app] { return app->modelSelection()->client(); };
+    auto client = [this] { return modelSelection()->client(); };
     // One saver for every save and deletion, so that a deletion reaches the
     // saves still waiting for their summaries.
-    auto saver = std::make_shared<BuiltSourceSaver>(app->contextSourceRepository(), [client] {
+    auto saver = std::make_shared<BuiltSourceSaver>(contextSourceRepository(), [client] {
         return std::make_shared<SourceSummaryWriter>(client());
     });
     return {[client](const QList<Message>& history, const QString& input, const ContextDocument& document) {
                 return streamBuilderTurn(client(), history, input, document);
             },
-            [app](ContextDocument document) {
-                return summarizeForDocumentPanel(app->secureStorage(), std::move(document));
-            },
+            [this](ContextDocument document) { return summarizeForDocumentPanel(secureStorage(), std::move(document)); },
             [saver](QString content, std::optional<QString> id, QString name) {
                 return saveWith(saver, std::move(content), std::move(id), std::move(name));
             },
             [saver](QString id) { return removeWith(saver, std::move(id)); },
-            [app](QString id) { return loadWithContent(app->contextSourceRepository(), std::move(id)); },
-            [app] { return app->contextSession()->sourceList()->loadSources(QStringLiteral("user")); }};
+            [this](QString id) { return loadWithContent(contextSourceRepository(), std::move(id)); },
+            [this] { return contextSession()->sourceList()->loadSources(QStringLiteral("user")); }};
 }

@@ -1,32 +1,23 @@
-#include "app/wiring/local_data_deletion_steps.hpp"
-
 #include "app/wiring/app_objects.hpp"
+#include "features/chat/data/chat_documents.hpp"
+#include "features/context_panel/data/context_source_documents.hpp"
 
-namespace {
-
-QCoro::Task<> clearStore(AppObjects& objects) {
-    const std::shared_ptr<LocalStore> store = objects.store();
-    co_await store->clear();
+QCoro::Task<> AppObjects::clearStore() {
+    const std::shared_ptr<LocalStore> local = store();
+    const QStringList userText{chat_documents::projects, chat_documents::conversations, chat_documents::messages,
+                               context_source_documents::collection};
+    co_await local->clear(userText);
 }
 
-QCoro::Task<> clearRouter(AppObjects& objects) {
-    const std::shared_ptr<ContextRouterRegistry> router = objects.routerRegistry();
+QCoro::Task<> AppObjects::clearRouter() {
+    const std::shared_ptr<ContextRouterRegistry> router = routerRegistry();
     co_await router->clearContext();
 }
 
-QCoro::Task<> forgetLoadedData(AppObjects& objects) {
+QCoro::Task<> AppObjects::forgetLoadedData() {
     // An answer still on its way would store itself into the deleted
     // conversation: stop it before the conversation is let go.
-    objects.chatSession()->stopAndClose();
-    const std::shared_ptr<ContextSession> context = objects.contextSession();
+    chatSession()->stopAndClose();
+    const std::shared_ptr<ContextSession> context = contextSession();
     co_await context->sourceList()->loadSources();
-}
-
-}  // namespace
-
-std::shared_ptr<LocalDataDeletion> makeLocalDataDeletion(AppObjects& objects) {
-    AppObjects* app = &objects;
-    return std::make_shared<LocalDataDeletion>([app] { return clearStore(*app); },
-                                               [app] { return forgetLoadedData(*app); },
-                                               [app] { return clearRouter(*app); });
 }

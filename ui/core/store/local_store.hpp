@@ -3,6 +3,7 @@
 // used by every repository and feature object that persists something.
 
 #include <QCoro/QCoroTask>
+#include <QStringList>
 
 #include "core/store/document_store.hpp"
 
@@ -15,11 +16,11 @@ public:
     const DocumentStore& store() const { return store_; }
     DocumentStore& store() { return store_; }
 
-    // "Delete All Data": removes projects, conversations, messages and
-    // context sources, all or none even if the process is killed meanwhile,
-    // and the leftovers of abandoned writes, which may hold their text;
-    // presets, selections and the context mode stay.
-    QCoro::Task<> clear();
+    // "Delete All Data": removes the collections of the user's own text (the
+    // features name them), all or none even if the process is killed
+    // meanwhile, and the leftovers of abandoned writes, which may hold that
+    // text; every other collection stays.
+    QCoro::Task<> clear(QStringList collections);
 
 private:
     DocumentStore store_;

@@ -12,9 +12,9 @@
 #include "core/utils/real_text.hpp"
 #include "features/chat/domain/chat_prompts.hpp"
 #include "features/context_panel/context_router_sync.hpp"
+#include "features/models/data/collect_response.hpp"
+#include "features/models/data/stream_handle.hpp"
 #include "features/models/domain/answer_notes.hpp"
-#include "features/models/domain/collect_response.hpp"
-#include "features/models/domain/stream_handle.hpp"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "features/chat/domain/conversation.hpp"
 #include "features/chat/domain/conversation_repository.hpp"
 #include "features/chat/domain/recent_context.hpp"
-#include "features/models/domain/model_provider.hpp"
+#include "features/models/data/model_provider.hpp"
 
 class ContextRouterSync;
 class ModelSelection;

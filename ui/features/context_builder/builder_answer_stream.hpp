@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "features/context_builder/context_document.hpp"
-#include "features/models/domain/model_provider.hpp"
+#include "features/models/data/model_provider.hpp"
 
 // One turn's answer: answerUpdated with the whole answer so far, then one
 // finished() (with how the answer ended) or failed(). Nothing is asked

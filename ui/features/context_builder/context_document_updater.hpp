@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "features/context_builder/context_document.hpp"
-#include "features/models/domain/model_provider.hpp"
+#include "features/models/data/model_provider.hpp"
 
 // The answer so far as documents: documentUpdated per non-empty chunk, then
 // exactly one finished() (with how the answer ended: a cut one is not the

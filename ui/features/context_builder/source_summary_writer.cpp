@@ -1,6 +1,6 @@
 #include "features/context_builder/source_summary_writer.hpp"
 
-#include "features/models/domain/collect_response.hpp"
+#include "features/models/data/collect_response.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "features/context_builder/summary_requests.hpp"
-#include "features/models/domain/model_provider.hpp"
+#include "features/models/data/model_provider.hpp"
 
 class SourceSummaryWriter {
 public:

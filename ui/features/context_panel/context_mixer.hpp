@@ -16,8 +16,8 @@
 
 #include "core/state/once_latch.hpp"
 #include "core/store/local_store.hpp"
+#include "features/context_panel/domain/mixer_settings.hpp"
 #include "features/context_panel/followed_document.hpp"
-#include "features/context_panel/mixer_settings.hpp"
 
 class ContextMixer : public QObject {
     Q_OBJECT

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "features/context_panel/domain/context_source.hpp"
-#include "features/context_panel/mixer_settings.hpp"
+#include "features/context_panel/domain/mixer_settings.hpp"
 #include "core/utils/ordered_map.hpp"
 
 // The weight the latest assembly gave each source.

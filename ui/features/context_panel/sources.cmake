@@ -19,7 +19,7 @@ list(APPEND LIBRARY_SOURCES
   features/context_panel/context_preset_list.hpp features/context_panel/context_preset_list.cpp
   features/context_panel/merge_panel_list.hpp features/context_panel/merge_panel_list.cpp
   features/context_panel/context_mixer.hpp features/context_panel/context_mixer.cpp
-  features/context_panel/mixer_settings.hpp features/context_panel/mixer_settings.cpp
+  features/context_panel/domain/mixer_settings.hpp features/context_panel/domain/mixer_settings.cpp
   features/context_panel/context_source_listing.hpp features/context_panel/context_source_listing.cpp
   features/context_panel/panel_list.hpp features/context_panel/panel_list.cpp
 )

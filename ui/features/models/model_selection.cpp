@@ -4,8 +4,8 @@
 
 #include "core/errors/plain_exception.hpp"
 #include "core/errors/failure_text.hpp"
+#include "features/models/data/provider_registry.hpp"
 #include "features/models/data/service_endpoints.hpp"
-#include "features/models/domain/provider_registry.hpp"
 #include "features/models/domain/short_model_name.hpp"
 
 namespace {

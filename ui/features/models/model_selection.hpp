@@ -25,7 +25,7 @@
 
 #include "features/models/api_keys.hpp"
 #include "features/models/available_model_list_model.hpp"
-#include "features/models/domain/model_provider.hpp"
+#include "features/models/data/model_provider.hpp"
 #include "features/models/domain/model_repository.hpp"
 #include "features/models/domain/provider_selection_state.hpp"
 

@@ -1,15 +1,15 @@
 #include "features/models/ollama_setup_service.hpp"
 
-#include <QCoroNetworkReply>
 #include <QCoroProcess>
 #include <QFileInfo>
-#include <QNetworkReply>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QUrl>
 #include <chrono>
+#include <exception>
 
+#include "features/models/data/ollama_model_list.hpp"
+#include "features/models/data/service_client.hpp"
 #include "features/models/data/service_endpoints.hpp"
+#include "features/models/data/whole_answer.hpp"
 
 namespace {
 
@@ -23,27 +23,22 @@ using Client = std::shared_ptr<QNetworkAccessManager>;
 
 // What the server said to GET /api/tags: nothing (no answer in time), a
 // status other than 200, or the model list's body.
-struct ModelListAnswer {
-    bool answered = false;
-    int status = 0;
-    QByteArray body;
+QCoro::Task<WholeAnswer> fetchModelList(QString baseUrl, Client client) {
+    co_return co_await wholeAnswer(requestModelList(*client, baseUrl, std::chrono::milliseconds(limitMs)));
+}
 
-    bool hasList() const { return answered && status == 200; }
-};
-
-QCoro::Task<ModelListAnswer> fetchModelList(QString baseUrl, Client client) {
-    QNetworkRequest request(QUrl(baseUrl + QStringLiteral("/api/tags")));
-    request.setTransferTimeout(limitMs);
-    std::unique_ptr<QNetworkReply> reply(client->get(request));
-    co_await qCoro(reply.get()).waitForFinished();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
-        co_return ModelListAnswer{};
+// The names (without ":latest") in the body of an answer with status 200;
+// none when it cannot be read.
+QStringList modelNamesIn(const QByteArray& body) {
+    QStringList names;
+    try {
+        for (const ListedModel& model : readModelList(body).models) {
+            names.append(model.shortName());
+        }
+    } catch (const std::exception&) {
+        return {};
     }
-    if (status.toInt() != 200) {
-        co_return ModelListAnswer{true, status.toInt(), {}};
-    }
-    co_return ModelListAnswer{true, 200, reply->readAll()};
+    return names;
 }
 
 QCoro::Task<bool> installedWith(Settings settings) {
@@ -68,13 +63,13 @@ QCoro::Task<bool> installedWith(Settings settings) {
 }
 
 QCoro::Task<bool> runningWith(QString baseUrl, Client client) {
-    const ModelListAnswer answer = co_await fetchModelList(std::move(baseUrl), std::move(client));
-    co_return answer.answered;
+    const WholeAnswer answer = co_await fetchModelList(std::move(baseUrl), std::move(client));
+    co_return answer.status.has_value();
 }
 
 QCoro::Task<QStringList> modelsWith(QString baseUrl, Client client) {
-    const ModelListAnswer answer = co_await fetchModelList(std::move(baseUrl), std::move(client));
-    co_return answer.hasList() ? OllamaSetupService::modelNamesIn(answer.body) : QStringList{};
+    const WholeAnswer answer = co_await fetchModelList(std::move(baseUrl), std::move(client));
+    co_return answer.status == 200 ? modelNamesIn(answer.body) : QStringList{};
 }
 
 // The server is asked first: one that answers is installed, wherever its
@@ -82,12 +77,12 @@ QCoro::Task<QStringList> modelsWith(QString baseUrl, Client client) {
 // or not it is on this application's PATH. Only a silent server leaves the
 // question of whether the program is there at all.
 QCoro::Task<OllamaStatus> statusWith(Settings settings, Client client) {
-    const ModelListAnswer answer = co_await fetchModelList(settings.baseUrl, client);
-    if (answer.hasList()) {
-        co_return OllamaStatus{true, true, OllamaSetupService::modelNamesIn(answer.body)};
+    const WholeAnswer answer = co_await fetchModelList(settings.baseUrl, client);
+    if (answer.status == 200) {
+        co_return OllamaStatus{true, true, modelNamesIn(answer.body)};
     }
-    if (answer.answered) {
-        co_return OllamaStatus{true, true, {}, answer.status};
+    if (answer.status) {
+        co_return OllamaStatus{true, true, {}, *answer.status};
     }
     co_return OllamaStatus{co_await installedWith(settings), false, {}};
 }
@@ -120,9 +115,7 @@ OllamaSetupService::Settings OllamaSetupService::defaultSettings() {
 }
 
 OllamaSetupService::OllamaSetupService(Settings settings)
-    : settings_(std::move(settings)), client_(std::make_shared<QNetworkAccessManager>()) {
-    client_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-}
+    : settings_(std::move(settings)), client_(makeServiceClient()) {}
 
 QCoro::Task<OllamaStatus> OllamaSetupService::getStatus() { return statusWith(settings_, client_); }
 
@@ -131,12 +124,3 @@ QCoro::Task<bool> OllamaSetupService::isOllamaInstalled() { return installedWith
 QCoro::Task<bool> OllamaSetupService::isOllamaRunning() { return runningWith(settings_.baseUrl, client_); }
 
 QCoro::Task<QStringList> OllamaSetupService::getInstalledModels() { return modelsWith(settings_.baseUrl, client_); }
-
-QStringList OllamaSetupService::modelNamesIn(const QByteArray& body) {
-    static const QRegularExpression namePattern(QStringLiteral("\"name\"\\s*:\\s*\"([^\"]+)\""));
-    QStringList names;
-    for (const QRegularExpressionMatch& match : namePattern.globalMatch(QString::fromUtf8(body))) {
-        names.append(match.captured(1).remove(QStringLiteral(":latest")));
-    }
-    return names;
-}

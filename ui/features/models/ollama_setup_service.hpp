@@ -43,9 +43,6 @@ public:
     QCoro::Task<bool> isOllamaRunning();
     QCoro::Task<QStringList> getInstalledModels();
 
-    // The model names in a model-list body, read without parsing it as JSON.
-    static QStringList modelNamesIn(const QByteArray& body);
-
 private:
     Settings settings_;
     std::shared_ptr<QNetworkAccessManager> client_;

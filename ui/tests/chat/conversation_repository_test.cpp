@@ -147,7 +147,7 @@ TEST_F(ConversationRepositoryTest, TheListFollowsEveryChangeMadeThroughTheStoreW
     EXPECT_EQ(ids(), (QStringList{"c1", "c2"})) << "a file written by another program is seen from the next start";
     waitForTask(conversations->deleteConversation("c1"));
     EXPECT_EQ(ids(), QStringList{"c2"});
-    waitForTask(objects.store()->clear());
+    waitForTask(objects.clearStore());
     EXPECT_TRUE(ids().isEmpty());
 }
 

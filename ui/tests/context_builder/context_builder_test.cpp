@@ -8,7 +8,7 @@
 #include "event_wait.hpp"
 #include "fake_http_server.hpp"
 #include "features/context_builder/context_builder.hpp"
-#include "features/models/domain/provider_registry.hpp"
+#include "features/models/data/provider_registry.hpp"
 #include "scripted_model_provider.hpp"
 #include "service_streams.hpp"
 

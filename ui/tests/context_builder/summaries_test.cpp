@@ -17,7 +17,7 @@
 #include "features/context_builder/context_builder.hpp"
 #include "features/context_builder/simple_ai_service.hpp"
 #include "features/context_builder/document_panel_summaries.hpp"
-#include "features/models/domain/provider_registry.hpp"
+#include "features/models/data/provider_registry.hpp"
 #include "message_capture.hpp"
 #include "scripted_model_provider.hpp"
 #include "service_streams.hpp"

@@ -7,8 +7,8 @@
 #include "qt_gtest_printers.hpp"
 
 #include "fake_http_server.hpp"
+#include "features/models/data/provider_registry.hpp"
 #include "features/models/domain/answer_notes.hpp"
-#include "features/models/domain/provider_registry.hpp"
 #include "service_streams.hpp"
 #include "stream_recorder.hpp"
 

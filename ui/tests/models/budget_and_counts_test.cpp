@@ -3,7 +3,7 @@
 #include "qt_gtest_printers.hpp"
 
 #include "core/utils/token_estimate.hpp"
-#include "features/models/domain/provider_registry.hpp"
+#include "features/models/data/provider_registry.hpp"
 
 namespace {
 

@@ -87,17 +87,23 @@ TEST(AvailableModels, ListsInOrderAndGivesWindows) {
     EXPECT_EQ(AvailableModels::getContextWindow("llama3.2", ProviderType::ollama), 8192);
 }
 
-TEST(ParseTags, NamesWithoutLatestAndSizesInGigabytes) {
-    const InstalledModels models = ModelRepositoryImpl::parseTags(
+TEST(InstalledModelsIn, NamesWithoutLatestAndSizesInGigabytes) {
+    const InstalledModels models = ModelRepositoryImpl::installedModelsIn(
         R"({"models":[{"name":"llama3.2:latest","size":2019393189},{"name":"phi3:mini"},)"
         R"({"size":5},"not an object",{"name":"llama3.2","size":1073741824}]})");
     const InstalledModels expected{{"llama3.2", "llama3.2 (1.0 GB)"}, {"phi3:mini", "phi3:mini"}};
     EXPECT_EQ(models, expected);
-    EXPECT_EQ(ModelRepositoryImpl::parseTags(R"({"models":[{"name":"a:latest","size":2019393189}]})").front().second,
-              "a (1.9 GB)");
-    EXPECT_TRUE(ModelRepositoryImpl::parseTags(R"({"other":1})").empty());
-    EXPECT_THROW(ModelRepositoryImpl::parseTags(R"({"models":[{"name":"a","size":1.5}]})"), std::exception);
-    EXPECT_THROW(ModelRepositoryImpl::parseTags("not json"), std::exception);
+    EXPECT_EQ(
+        ModelRepositoryImpl::installedModelsIn(R"({"models":[{"name":"a:latest","size":2019393189}]})").front().second,
+        "a (1.9 GB)");
+}
+
+// The fetch shows no models then, as it does for no answer at all.
+TEST(InstalledModelsIn, ABodyItCannotReadGivesNone) {
+    for (const QByteArray& body : {QByteArray(R"({"other":1})"), QByteArray(R"({"models":[{"name":"a","size":1.5}]})"),
+                                  QByteArray("not json")}) {
+        EXPECT_TRUE(ModelRepositoryImpl::installedModelsIn(body).empty()) << body.toStdString();
+    }
 }
 
 }  // namespace

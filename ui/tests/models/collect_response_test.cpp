@@ -7,8 +7,8 @@
 
 #include "event_wait.hpp"
 #include "fake_http_server.hpp"
-#include "features/models/domain/collect_response.hpp"
-#include "features/models/domain/provider_registry.hpp"
+#include "features/models/data/collect_response.hpp"
+#include "features/models/data/provider_registry.hpp"
 #include "wait_for_task.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "event_wait.hpp"
 #include "fake_http_server.hpp"
 #include "features/models/data/ollama_provider.hpp"
-#include "features/models/domain/provider_registry.hpp"
+#include "features/models/data/provider_registry.hpp"
 #include "message_capture.hpp"
 #include "stream_recorder.hpp"
 

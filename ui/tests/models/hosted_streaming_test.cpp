@@ -10,7 +10,7 @@
 #include "core/errors/error_text.hpp"
 #include "event_wait.hpp"
 #include "fake_http_server.hpp"
-#include "features/models/domain/provider_registry.hpp"
+#include "features/models/data/provider_registry.hpp"
 #include "service_streams.hpp"
 #include "stream_recorder.hpp"
 

@@ -2,9 +2,9 @@
 
 #include "qt_gtest_printers.hpp"
 
-#include "core/errors/api_error_handler.hpp"
 #include "core/errors/error_text.hpp"
 #include "core/errors/validation_exception.hpp"
+#include "features/models/data/ollama_error.hpp"
 
 namespace {
 
@@ -21,7 +21,7 @@ class ParseOllamaError : public ::testing::TestWithParam<OllamaErrorCase> {};
 
 TEST_P(ParseOllamaError, GivesTheUserText) {
     const OllamaErrorCase& c = GetParam();
-    const ProviderException error = ApiErrorHandler::parseOllamaError(c.status, ErrorBody::whole(c.body), QStringLiteral("mistral"));
+    const ProviderException error = ollamaError(c.status, ErrorBody::whole(c.body), QStringLiteral("mistral"));
     EXPECT_EQ(error.message(), c.message);
     EXPECT_EQ(error.details(), std::optional<QString>(c.details));
     EXPECT_EQ(error.isRetryable(), c.retryable);
@@ -65,7 +65,7 @@ TEST(ParseOllamaErrorOfACutBody, ShowsItsStartNotItsMessage) {
     // The start of a JSON answer, the rest not read: no document to take a
     // message from, whatever the start looks like.
     const ErrorBody cut{R"({"error":"model 'mistral' not found)", ErrorBody::unknownSize};
-    const ProviderException error = ApiErrorHandler::parseOllamaError(404, cut, QStringLiteral("mistral"));
+    const ProviderException error = ollamaError(404, cut, QStringLiteral("mistral"));
     EXPECT_EQ(error.message(), "API error");
     EXPECT_EQ(error.details(), R"(HTTP 404: {"error":"model 'mistral' not found … (the rest not shown))");
 }

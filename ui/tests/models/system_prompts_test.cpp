@@ -2,7 +2,7 @@
 
 #include "qt_gtest_printers.hpp"
 
-#include "features/models/domain/provider_registry.hpp"
+#include "features/models/data/provider_registry.hpp"
 
 namespace {
 

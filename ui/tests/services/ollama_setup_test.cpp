@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "features/models/ollama_setup_service.hpp"
 #include "fake_http_server.hpp"
@@ -119,6 +121,22 @@ TEST_F(OllamaSetup, NoModelsIsNotReady) {
     const OllamaStatus status = waitForTask(service({installedExecutable()}).getStatus());
     EXPECT_FALSE(status.isReady());
     EXPECT_EQ(status.errorMessage(), "No models are installed. Pull a model to get started.");
+}
+
+// A list that cannot be read whole is read as far as it goes: an entry
+// without a name is left out, a body that is no list holds no model.
+TEST_F(OllamaSetup, AModelListIsReadAsFarAsItGoes) {
+    const std::vector<std::pair<QByteArray, QStringList>> table{
+        {R"({"models":[{"name":5},"not an object",{"name":"llama3.2:latest"}]})", {"llama3.2"}},
+        {R"({"error":"busy"})", {}},
+        {"<html>", {}},
+    };
+    for (const auto& [body, models] : table) {
+        server.on("GET", "/api/tags", FakeReply::body(200, body.toStdString()));
+        auto answering = service();
+        EXPECT_EQ(waitForTask(answering.getInstalledModels()), models) << body.toStdString();
+        EXPECT_EQ(waitForTask(answering.getStatus()), (OllamaStatus{true, true, models})) << body.toStdString();
+    }
 }
 
 }  // namespace

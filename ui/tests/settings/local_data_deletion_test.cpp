@@ -3,6 +3,7 @@
 #include "../context_panel/context_fixture.hpp"
 #include "event_wait.hpp"
 #include "features/chat/conversations.hpp"
+#include "features/chat/data/chat_documents.hpp"
 #include "message_capture.hpp"
 #include "wait_for_task.hpp"
 
@@ -14,6 +15,7 @@ TEST(LocalDataDeletion, LeavesNothingDeletedInTheLoadedObjectsOrTheRouter) {
     fixture.storeSource("s2", "Specs");
     fixture.storeDocument("conversations/c1",
                           R"({"id":"c1","title":"Trip","createdAt":1,"lastModifiedAt":1})");
+    fixture.storeDocument("projects/p1", R"({"name":"Holidays"})");
     fixture.storeDocument("context_presets/p1", R"({"id":"p1"})");
     ASSERT_TRUE(fixture.startWithSources(2));
     Conversation open;
@@ -24,6 +26,7 @@ TEST(LocalDataDeletion, LeavesNothingDeletedInTheLoadedObjectsOrTheRouter) {
     question.content = "Where to?";
     question.conversationId = "c1";
     fixture.objects.chatSession()->show(open, {question});
+    fixture.storeDocument("messages/c1_m1", QByteArray::fromStdString(chat_documents::messageToJson(question, "c1").dump()));
     Conversations list(fixture.objects.conversationRepository(), fixture.objects.messageRepository(),
                        fixture.objects.store()->store());
     ASSERT_TRUE(processEventsUntil([&] { return list.model()->count() == 1; }));
@@ -38,11 +41,13 @@ TEST(LocalDataDeletion, LeavesNothingDeletedInTheLoadedObjectsOrTheRouter) {
     EXPECT_TRUE(processEventsUntil([&] { return list.model()->count() == 0; }));
     ASSERT_EQ(fixture.registry->calls().size(), callsBefore + 1);
     EXPECT_EQ(fixture.registry->calls().last().function, "clear");
-    EXPECT_TRUE(fixture.root.read("conversations/c1").isNull());
-    EXPECT_TRUE(fixture.root.read("context_sources/s1").isNull());
+    for (const QString gone : {"projects/p1", "conversations/c1", "messages/c1_m1", "context_sources/s1"}) {
+        EXPECT_TRUE(fixture.root.read(gone).isNull()) << gone.toStdString();
+    }
     // Presets, the selection and the mode stay.
-    EXPECT_FALSE(fixture.root.read("context_presets/p1").isNull());
-    EXPECT_FALSE(fixture.root.read("context_mode_preference/mode").isNull());
+    for (const QString kept : {"context_presets/p1", "context_source_selections/selections", "context_mode_preference/mode"}) {
+        EXPECT_FALSE(fixture.root.read(kept).isNull()) << kept.toStdString();
+    }
 }
 
 // A router that never started cannot be cleared; the data is gone all the

@@ -59,7 +59,7 @@ TEST_F(AbandonedWritesTest, DeleteAllDataRemovesThemToo) {
     LocalStore local([this] { return root.path(); });
     writeKilledBeforeRename("messages", "c1_m1", Json{{"content", "private text"}});
     ASSERT_EQ(pendingFiles().size(), 1);
-    waitForTask(local.clear());
+    waitForTask(local.clear({"messages"}));
     EXPECT_TRUE(pendingFiles().isEmpty());
 }
 

@@ -173,14 +173,14 @@ TEST_F(DocumentStoreTest, DeletesDocumentsAndCollectionsAndIgnoresWhatIsNotThere
     EXPECT_FALSE(QDir(root.filePath("messages")).exists());
 }
 
-TEST_F(DocumentStoreTest, ClearingAllDataKeepsPresetsSelectionsAndMode) {
+TEST_F(DocumentStoreTest, ClearingAllDataRemovesOnlyTheNamedCollections) {
     LocalStore local([this] { return root.path(); });
     for (const char* collectionName :
          {"projects", "conversations", "messages", "context_sources", "context_presets", "context_source_selections",
           "context_mode_preference"}) {
         local.store().set(collectionName, "doc", Json{{"x", 1}});
     }
-    waitForTask(local.clear());
+    waitForTask(local.clear({"projects", "conversations", "messages", "context_sources"}));
     for (const char* gone : {"projects", "conversations", "messages", "context_sources"}) {
         EXPECT_FALSE(QDir(root.filePath(gone)).exists()) << gone;
     }

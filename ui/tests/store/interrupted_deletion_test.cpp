@@ -45,7 +45,7 @@ protected:
                 }
             });
             try {
-                local.clear();
+                local.clear({"projects", "conversations", "messages", "context_sources"});
             } catch (...) {
             }
             ::_exit(1);

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bridge/native_core_api.hpp"
-#include "features/models/domain/provider_registry.hpp"
+#include "features/models/data/provider_registry.hpp"
 #include "real_native_core.hpp"
 #include "recording_router_registry.hpp"
 #include "store_on_temp_root.hpp"

@@ -12,7 +12,7 @@
 #include <exception>
 #include <optional>
 
-#include "features/models/domain/model_provider.hpp"
+#include "features/models/data/model_provider.hpp"
 
 class ScriptedModelProvider : public ModelProvider {
 public:

@@ -15,6 +15,9 @@ namespace chat_documents {
 
 inline const QString conversations = QStringLiteral("conversations");
 inline const QString messages = QStringLiteral("messages");
+// Nothing here writes projects, yet a store may hold them: deleting all data
+// removes them with the conversations.
+inline const QString projects = QStringLiteral("projects");
 
 QString messageDocumentId(const QString& conversationId, const QString& messageId);
 

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "core/store/json.hpp"
-#include "features/context_panel/mixer_settings.hpp"
+#include "features/context_panel/domain/mixer_settings.hpp"
 
 namespace context_selection_documents {
 

@@ -10,8 +10,8 @@
 
 #include "features/models/data/json_body.hpp"
 #include "features/models/data/key_check.hpp"
+#include "features/models/data/model_provider.hpp"
 #include "features/models/data/requests_in_flight.hpp"
-#include "features/models/domain/model_provider.hpp"
 
 class HostedProvider : public ModelProvider {
 public:

@@ -1,27 +1,21 @@
 #include "features/models/data/model_repository_impl.hpp"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkReply>
-#include <QUrl>
 #include <algorithm>
-#include <stdexcept>
+#include <exception>
 
+#include "features/models/data/ollama_model_list.hpp"
 #include "features/models/data/service_client.hpp"
 #include "features/models/data/whole_answer.hpp"
 
 namespace {
 
-QString displayText(const QString& key, const QJsonValue& size) {
-    if (size.isUndefined() || size.isNull()) {
-        return key;
+QString displayText(const ListedModel& model) {
+    const QString name = model.shortName();
+    if (!model.sizeBytes) {
+        return name;
     }
-    const double bytes = size.toDouble(-1);
-    if (!size.isDouble() || bytes < 0 || bytes != static_cast<double>(static_cast<qint64>(bytes))) {
-        throw std::runtime_error("model size is not an integer");
-    }
-    return key + QStringLiteral(" (") + QString::number(bytes / 1073741824.0, 'f', 1) + QStringLiteral(" GB)");
+    return name + QStringLiteral(" (") + QString::number(static_cast<double>(*model.sizeBytes) / 1073741824.0, 'f', 1) +
+        QStringLiteral(" GB)");
 }
 
 }  // namespace
@@ -29,28 +23,24 @@ QString displayText(const QString& key, const QJsonValue& size) {
 ModelRepositoryImpl::ModelRepositoryImpl(std::chrono::milliseconds timeout)
     : client_(makeServiceClient()), timeout_(timeout) {}
 
-InstalledModels ModelRepositoryImpl::parseTags(const QByteArray& body) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        throw std::runtime_error("model list is not a JSON object");
+InstalledModels ModelRepositoryImpl::installedModelsIn(const QByteArray& body) {
+    ModelList list;
+    try {
+        list = readModelList(body);
+    } catch (const std::exception&) {
+        return {};
+    }
+    if (list.unreadableSizes) {
+        return {};
     }
     InstalledModels models;
-    for (const QJsonValue entry : document.object().value(QStringLiteral("models")).toArray()) {
-        if (!entry.isObject()) {
-            continue;
-        }
-        const QJsonValue name = entry.toObject().value(QStringLiteral("name"));
-        if (!name.isString()) {
-            continue;
-        }
-        const QString key = name.toString().remove(QStringLiteral(":latest"));
-        const QString text = displayText(key, entry.toObject().value(QStringLiteral("size")));
-        auto existing = std::find_if(models.begin(), models.end(), [&key](const auto& model) { return model.first == key; });
+    for (const ListedModel& model : list.models) {
+        const QString key = model.shortName();
+        auto existing = std::find_if(models.begin(), models.end(), [&key](const auto& shown) { return shown.first == key; });
         if (existing != models.end()) {
-            existing->second = text;
+            existing->second = displayText(model);
         } else {
-            models.emplace_back(key, text);
+            models.emplace_back(key, displayText(model));
         }
     }
     return models;
@@ -60,15 +50,6 @@ QCoro::Task<InstalledModels> ModelRepositoryImpl::fetchOllamaModels(QString base
     // The repository may be dropped while the fetch waits; the HTTP client
     // stays with the fetch.
     const std::shared_ptr<QNetworkAccessManager> client = client_;
-    QNetworkRequest request(QUrl(baseUrl + QStringLiteral("/api/tags")));
-    request.setTransferTimeout(static_cast<int>(timeout_.count()));
-    const WholeAnswer answer = co_await wholeAnswer(fetches_.track(client->get(request)));
-    if (answer.status != 200) {
-        co_return InstalledModels{};
-    }
-    try {
-        co_return parseTags(answer.body);
-    } catch (const std::exception&) {
-        co_return InstalledModels{};
-    }
+    const WholeAnswer answer = co_await wholeAnswer(fetches_.track(requestModelList(*client, baseUrl, timeout_)));
+    co_return answer.status == 200 ? installedModelsIn(answer.body) : InstalledModels{};
 }

@@ -17,10 +17,12 @@ public:
 
     QCoro::Task<InstalledModels> fetchOllamaModels(QString baseUrl) override;
 
-    // The list in an answer body: names without ":latest", each with its size
-    // in GB when known; a later entry with the same name replaces the text of
-    // the earlier one in its place. Throws on a body it cannot read.
-    static InstalledModels parseTags(const QByteArray& body);
+    // The list an answer body gives: names without ":latest", each with its
+    // size in GB when known; a later entry with the same name replaces the
+    // text of the earlier one in its place; an entry without a name is left
+    // out. A body that cannot be read, or has a size that is not a whole
+    // number of bytes, gives none.
+    static InstalledModels installedModelsIn(const QByteArray& body);
 
 private:
     std::shared_ptr<QNetworkAccessManager> client_;

@@ -1,16 +1,17 @@
 #include "features/models/data/ollama_provider.hpp"
 
 #include <QDebug>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
 
-#include "core/errors/api_error_handler.hpp"
 #include "core/errors/provider_exception.hpp"
 #include "features/models/data/http_client_exception.hpp"
 #include "features/models/data/json_body.hpp"
+#include "features/models/data/ollama_error.hpp"
+#include "features/models/data/ollama_model_list.hpp"
 #include "features/models/data/service_endpoints.hpp"
+#include "features/models/data/whole_answer.hpp"
 
 namespace {
 
@@ -23,25 +24,16 @@ QString roleName(MessageRole role) {
     return {};
 }
 
-// The names of the installed models, from the answer of GET /api/tags.
+// The full names of the installed models (with their tags, which the server
+// knows them by), from the body of the answer to GET /api/tags.
 QStringList installedModels(const QByteArray& body) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        throw std::runtime_error("FormatException: the model list is not a JSON object");
-    }
-    // Only a list that is there and empty says that nothing is installed.
-    const QJsonValue models = document.object().value(QStringLiteral("models"));
-    if (!models.isArray()) {
-        throw std::runtime_error("FormatException: the answer has no \"models\" list");
+    const ModelList list = readModelList(body);
+    if (list.namelessEntries) {
+        throw std::runtime_error("FormatException: a model name is not text");
     }
     QStringList names;
-    for (const QJsonValue entry : models.toArray()) {
-        const QJsonValue name = entry.toObject().value(QStringLiteral("name"));
-        if (!name.isString()) {
-            throw std::runtime_error("FormatException: a model name is not text");
-        }
-        names.append(name.toString());
+    for (const ListedModel& model : list.models) {
+        names.append(model.name);
     }
     return names;
 }
@@ -59,7 +51,7 @@ LineOutcome readLine(const QString& line, const QString& model) {
     // The server reports a failure during generation as an "error" line;
     // ending quietly there would pass a cut answer off as a whole one.
     if (object.value(QStringLiteral("error")).isString()) {
-        throw ApiErrorHandler::parseOllamaError(200, ErrorBody::whole(line.toUtf8()), model);
+        throw ollamaError(200, ErrorBody::whole(line.toUtf8()), model);
     }
     if (object.value(QStringLiteral("done")).toBool()) {
         return LineOutcome::end().cut(object.value(QStringLiteral("done_reason")).toString() == QLatin1String("length"));
@@ -127,8 +119,7 @@ void postGenerate(ResponseStream& stream, const ProviderConfig& config, const QS
                         QStringLiteral("Ollama"),
                         [configured = config.model()](const QString& line) { return readLine(line, configured); },
                         [configured = config.model()](int status, const ErrorBody& errorBody) {
-                            return std::make_exception_ptr(
-                                ApiErrorHandler::parseOllamaError(status, errorBody, configured));
+                            return std::make_exception_ptr(ollamaError(status, errorBody, configured));
                         },
                     });
 }
@@ -176,18 +167,18 @@ QString OllamaProvider::chooseModel(const QString& configured, const QStringList
 
 void OllamaProvider::startResponse(ResponseStream& stream, const QList<Message>& history, const QString& prompt) {
     const QString flattened = formatPrompt(prompt, history, systemPromptFor(history));
-    QNetworkReply* tags = stream.client().get(QNetworkRequest(QUrl(config().baseUrl() + QStringLiteral("/api/tags"))));
+    QNetworkReply* tags = requestModelList(stream.client(), config().baseUrl());
     stream.awaitReply(tags, [&stream, config = config(), flattened](QNetworkReply& reply) {
         QString model = config.model();
-        const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid() && status.toInt() != 200) {
+        const WholeAnswer answer = finishedAnswer(reply);
+        if (answer.status && *answer.status != 200) {
             qWarning().noquote() << QStringLiteral("⚠️  Ollama API not responding, using configured model: ") + model;
         } else {
             try {
-                if (!status.isValid()) {
-                    throw HttpClientException(reply.error(), false);
+                if (!answer.status) {
+                    throw HttpClientException(answer.error, false);
                 }
-                model = chooseModel(model, installedModels(reply.readAll()));
+                model = chooseModel(model, installedModels(answer.body));
             } catch (const ProviderException&) {
                 throw;
             } catch (const std::exception& error) {

@@ -7,7 +7,7 @@
 
 #include <QStringList>
 
-#include "features/models/domain/model_provider.hpp"
+#include "features/models/data/model_provider.hpp"
 
 class OllamaProvider : public ModelProvider {
 public:

@@ -1,4 +1,4 @@
-#include "features/models/domain/provider_registry.hpp"
+#include "features/models/data/provider_registry.hpp"
 
 #include "features/models/data/claude_provider.hpp"
 #include "features/models/data/gemini_provider.hpp"

@@ -23,6 +23,7 @@
 
 #include "core/errors/error_body.hpp"
 #include "features/models/data/stream_line_reader.hpp"
+#include "features/models/domain/answer_end.hpp"
 
 // What one line of a successful answer body means.
 struct LineOutcome {
@@ -47,13 +48,6 @@ struct LineOutcome {
         closes = closes || said;
         return std::move(*this);
     }
-};
-
-// How an answer that did not fail ended.
-enum class AnswerEnd {
-    complete,    // the service finished it
-    cutAtLimit,  // the service stopped at the length limit: the text is incomplete
-    stopped,     // stopped on request before the service finished
 };
 
 // How a client reads the answer to its request.

@@ -12,6 +12,14 @@ struct DeleteLater {
 
 }  // namespace
 
+WholeAnswer finishedAnswer(QNetworkReply& reply) {
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        return WholeAnswer{.error = reply.error()};
+    }
+    return WholeAnswer{.status = status.toInt(), .body = reply.readAll(), .error = reply.error()};
+}
+
 QCoro::Task<WholeAnswer> wholeAnswer(QNetworkReply* reply, std::optional<qsizetype> maxBodyBytes) {
     std::unique_ptr<QNetworkReply, DeleteLater> owned(reply);
     auto answer = std::make_shared<WholeAnswer>();
@@ -29,13 +37,10 @@ QCoro::Task<WholeAnswer> wholeAnswer(QNetworkReply* reply, std::optional<qsizety
     if (answer->tooLarge) {
         co_return *answer;
     }
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
-        co_return WholeAnswer{.error = reply->error()};
+    WholeAnswer finished = finishedAnswer(*reply);
+    if (finished.status) {
+        finished.body.prepend(answer->body);
+        finished.tooLarge = maxBodyBytes && finished.body.size() > *maxBodyBytes;
     }
-    answer->status = status.toInt();
-    answer->error = reply->error();
-    answer->body += reply->readAll();
-    answer->tooLarge = maxBodyBytes && answer->body.size() > *maxBodyBytes;
-    co_return *answer;
+    co_return finished;
 }

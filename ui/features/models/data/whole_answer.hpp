@@ -15,6 +15,9 @@ struct WholeAnswer {
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
 };
 
+// The answer of a reply that has finished, as it stands.
+WholeAnswer finishedAnswer(QNetworkReply& reply);
+
 // Waits until reply has finished and takes its answer; the reply is deleted
 // afterwards, never inside its own signals. With maxBodyBytes, a body that
 // grows past it ends the request as soon as it does.

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "features/models/data/response_stream.hpp"
+#include "features/models/domain/answer_end.hpp"
 
 // Why a cut answer fails where only a whole one will do (a title, a summary).
 extern const QString cutAnswerFailure;

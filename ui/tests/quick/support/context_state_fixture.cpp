@@ -74,7 +74,7 @@ void ContextStateFixture::start() {
     const std::shared_ptr<ContextSession> context = session();
     const std::shared_ptr<LocalStore> store = applicationObjects().store();
     // Start over as "Delete All Data" does, and drop what that keeps.
-    store->clear();
+    (void)applicationObjects().clearStore();
     for (const QString& kept : {QStringLiteral("context_presets"), QStringLiteral("context_source_selections"),
                                 QStringLiteral("context_mode_preference")}) {
         store->store().removeCollection(kept);

@@ -79,5 +79,5 @@ void TestServices::reset() {
     keyTester_->log.clear();
     // Through the store, as deleting all data does, so that whatever follows
     // it (the indexes, the conversation list QML holds) hears of it.
-    (void)applicationObjects().store()->clear();
+    (void)applicationObjects().clearStore();
 }

@@ -1,13 +1,11 @@
-#include "core/errors/api_error_handler.hpp"
+#include "features/models/data/ollama_error.hpp"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include "core/errors/error_text.hpp"
 
-namespace ApiErrorHandler {
-
-ProviderException parseOllamaError(int statusCode, const ErrorBody& body, const QString& model) {
+ProviderException ollamaError(int statusCode, const ErrorBody& body, const QString& model) {
     const bool retryable = statusCode >= 500;
     // A body cut short is no JSON document, whatever its start says.
     QJsonParseError parseError{};
@@ -35,5 +33,3 @@ ProviderException parseOllamaError(int statusCode, const ErrorBody& body, const 
     return ProviderException::apiError(error.isString() ? errorExcerpt(error.toString()) : QStringLiteral("Unknown error occurred"),
                                        retryable);
 }
-
-}  // namespace ApiErrorHandler

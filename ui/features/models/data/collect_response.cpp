@@ -1,10 +1,10 @@
-#include "features/models/domain/collect_response.hpp"
+#include "features/models/data/collect_response.hpp"
 
 #include <coroutine>
 
 #include "core/errors/plain_exception.hpp"
+#include "features/models/data/stream_handle.hpp"
 #include "features/models/domain/answer_notes.hpp"
-#include "features/models/domain/stream_handle.hpp"
 
 namespace {
 

@@ -8,6 +8,4 @@
 #include "core/errors/error_body.hpp"
 #include "core/errors/provider_exception.hpp"
 
-namespace ApiErrorHandler {
-ProviderException parseOllamaError(int statusCode, const ErrorBody& body, const QString& model);
-}
+ProviderException ollamaError(int statusCode, const ErrorBody& body, const QString& model);

@@ -1,4 +1,4 @@
-#include "features/context_panel/mixer_settings.hpp"
+#include "features/context_panel/domain/mixer_settings.hpp"
 
 bool MixerSettings::isIncluded(const QString& id) const {
     const bool* flag = selections.find(id);

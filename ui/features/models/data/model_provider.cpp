@@ -1,4 +1,4 @@
-#include "features/models/domain/model_provider.hpp"
+#include "features/models/data/model_provider.hpp"
 
 #include <QDebug>
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "features/models/domain/model_provider.hpp"
+#include "features/models/data/model_provider.hpp"
 
 namespace ProviderRegistry {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "features/models/domain/message.hpp"
 #include "features/models/data/response_stream.hpp"
+#include "features/models/domain/message.hpp"
 #include "features/models/domain/provider_config.hpp"
 #include "features/models/domain/provider_type.hpp"
 

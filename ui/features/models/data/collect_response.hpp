@@ -7,7 +7,7 @@
 #include <QCoroTask>
 #include <memory>
 
-#include "features/models/domain/model_provider.hpp"
+#include "features/models/data/model_provider.hpp"
 
 QCoro::Task<QString> collectText(std::unique_ptr<ResponseStream> stream);
 
