@@ -10,6 +10,7 @@
 // the application is put together.
 
 #include <QJSEngine>
+#include <QtGlobal>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -23,7 +24,10 @@ public:
 
     // Asked anew each time, so that whatever the application holds then is
     // what comes (a test's replaced parts, a new set of objects).
-    static std::shared_ptr<T> get() { return source_(); }
+    static std::shared_ptr<T> get() {
+        Q_ASSERT_X(source_, "FromApplication", "asked for before the application provided it");
+        return source_();
+    }
 
     // For QML, which gets the object without owning it: no QML engine
     // deletes it, and the application keeps it alive past every engine.
