@@ -43,12 +43,13 @@ list(APPEND LIBRARY_SOURCES
   core/utils/token_estimate.hpp core/utils/token_estimate.cpp
 )
 
-# The window's snack bars and questions, safe markdown, the keyed list model
-# and the theme.
+# The window's snack bars and questions, safe markdown, the keyed list model,
+# what the screens take from the application, and the theme.
 list(APPEND LIBRARY_SOURCES
   core/presentation/clipboard.hpp
   core/presentation/dialogs.hpp core/presentation/dialogs.cpp
   core/presentation/external_links.hpp core/presentation/external_links.cpp
+  core/presentation/from_application.hpp
   core/presentation/keyed_diff.hpp
   core/presentation/keyed_list_model.hpp core/presentation/keyed_list_model.cpp
   core/presentation/local_only_network_access.hpp core/presentation/local_only_network_access.cpp
