@@ -1,4 +1,4 @@
-# brevantis_ui_library(<folder> [PUBLIC <used>...] [PRIVATE <used>...])
+# brevantis_ui_library(<folder> [URI <uri>] [PUBLIC <used>...] [PRIVATE <used>...])
 #
 # A folder of ui/ (a layer such as core, or a feature such as features/chat)
 # as a static library named ui_<last part of the folder>, with what it uses
@@ -11,11 +11,12 @@
 # that it does).
 #
 # The folder's sources.cmake lists the library's C++ files in
-# LIBRARY_SOURCES. Its QML files, and any C++ that still belongs to the
-# application's module, go on in APP_QML, APP_QML_SINGLETONS and APP_SOURCES,
-# which are handed back to the caller. The application's module registers the
-# library's QML-facing classes (QML_FOREIGN wrappers under app/qml_types) from
-# the meta-types the library publishes.
+# LIBRARY_SOURCES, and its QML files in LIBRARY_QML (the QML singletons among
+# them also in LIBRARY_QML_SINGLETONS). A library with a URI is also a QML
+# module (add_brevantis_qml_module): its classes register themselves
+# (QML_ELEMENT, QML_SINGLETON...) and its QML files are its own; its QML
+# reaches the modules of the folders it uses and no other, which
+# tests/qml_layers.cmake checks.
 set(BREVANTIS_UI_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/ui/include_roots)
 
 function(brevantis_ui_library_target folder out)
@@ -39,15 +40,22 @@ function(brevantis_ui_include_root target)
 endfunction()
 
 function(brevantis_ui_library folder)
-  cmake_parse_arguments(PARSE_ARGV 1 LIBRARY "" "" "PUBLIC;PRIVATE")
+  cmake_parse_arguments(PARSE_ARGV 1 LIBRARY "" "URI" "PUBLIC;PRIVATE")
   set(LIBRARY_SOURCES)
+  set(LIBRARY_QML)
+  set(LIBRARY_QML_SINGLETONS)
   include(${CMAKE_CURRENT_SOURCE_DIR}/${folder}/sources.cmake)
   brevantis_ui_library_target(${folder} target)
+  set(used_modules)
   foreach(scope PUBLIC PRIVATE)
     set(libraries)
     foreach(item ${LIBRARY_${scope}})
       if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${item})
         brevantis_ui_library_target(${item} item)
+        get_target_property(uri ${item} BREVANTIS_QML_URI)
+        if(uri)
+          list(APPEND used_modules ${item})
+        endif()
       endif()
       list(APPEND libraries ${item})
     endforeach()
@@ -60,8 +68,10 @@ function(brevantis_ui_library folder)
   # macros match and the library compiles with it.
   target_link_libraries(${target} PRIVATE ${qt_precompiled_headers_libraries})
   use_qt_precompiled_headers(${target})
-  qt_extract_metatypes(${target})
-  foreach(list APP_SOURCES APP_QML APP_QML_SINGLETONS)
-    set(${list} ${${list}} PARENT_SCOPE)
-  endforeach()
+  if(LIBRARY_URI)
+    add_brevantis_qml_module(${target} URI ${LIBRARY_URI} QML_FILES ${LIBRARY_QML}
+                             SINGLETONS ${LIBRARY_QML_SINGLETONS} USES ${used_modules})
+  else()
+    qt_extract_metatypes(${target})
+  endif()
 endfunction()

@@ -11,13 +11,22 @@
 # layers.<name prefix><folder>_uses_<used> or ..._cannot_use_<used>. The
 # header must be there under SOURCE_ROOT: a probe of a header that has gone
 # proves nothing.
+
+# layer_case_fields(<case> <variable>...) sets each variable to the case's
+# word in its place.
+macro(layer_case_fields layer_case)
+  string(REGEX REPLACE " +" ";" layer_case_words "${layer_case}")
+  set(layer_case_index 0)
+  foreach(layer_case_variable ${ARGN})
+    list(GET layer_case_words ${layer_case_index} ${layer_case_variable})
+    math(EXPR layer_case_index "${layer_case_index} + 1")
+  endforeach()
+endmacro()
+
 function(add_layer_probes)
   cmake_parse_arguments(PARSE_ARGV 0 PROBES "" "TARGET_PREFIX;NAME_PREFIX;USED_PATTERN;SOURCE_ROOT" "LABELS;CASES")
   foreach(layer_case ${PROBES_CASES})
-    string(REGEX REPLACE " +" ";" layer_case "${layer_case}")
-    list(GET layer_case 0 folder)
-    list(GET layer_case 1 header)
-    list(GET layer_case 2 allowed)
+    layer_case_fields("${layer_case}" folder header allowed)
     if(NOT EXISTS ${PROBES_SOURCE_ROOT}/${header})
       message(FATAL_ERROR "A layer probe of ${folder} includes ${header}, which is not under "
                           "${PROBES_SOURCE_ROOT}: name a header that is there")

@@ -3,6 +3,7 @@
 #include <QQmlEngine>
 #include <QQuickStyle>
 
+#include "app/wiring/objects_for_qml.hpp"
 #include "core/presentation/local_only_network_access.hpp"
 
 void useApplicationStyle() {
@@ -11,6 +12,7 @@ void useApplicationStyle() {
 
 void prepareQmlEngine(QQmlEngine& engine) {
     static LocalOnlyNetworkAccessFactory localOnly;
+    provideObjectsForQml();
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setNetworkAccessManagerFactory(&localOnly);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A QML engine set up as the application runs it: the controls' Material
-// style, the import path of the Brevantis module, and network access limited
-// to the application's own resources. The application, the screen tests and
-// the screenshot tool all start their engines through these.
+// style, the import path of the Brevantis modules, the application's objects
+// for the features' modules, and network access limited to the application's
+// own resources. The application, the screen tests and the screenshot tool
+// all start their engines through these.
 
 class QQmlEngine;
 

@@ -7,15 +7,11 @@ list(APPEND APP_SOURCES
   app/wiring/context_builder_services.cpp
   app/wiring/local_data_deletion_steps.cpp
   app/wiring/session_chat_context.hpp app/wiring/session_chat_context.cpp
+  app/wiring/objects_for_qml.hpp app/wiring/objects_for_qml.cpp
 )
 
-# How every QML engine of the application is set up, its window, and the
-# lower layers' classes registered as its QML types.
-list(APPEND APP_SOURCES app/qml_engine_setup.hpp app/qml_engine_setup.cpp
-                        app/qml_types/core_types.hpp app/qml_types/core_types.cpp)
-
-# The chat objects as singletons of the QML module.
-list(APPEND APP_SOURCES app/qml_types/chat_types.hpp app/qml_types/chat_types.cpp)
+# How every QML engine of the application is set up, and its window.
+list(APPEND APP_SOURCES app/qml_engine_setup.hpp app/qml_engine_setup.cpp)
 
 list(APPEND APP_QML app/qml/AppWindow.qml)
 
@@ -29,14 +25,4 @@ list(APPEND APP_SOURCES
   app/startup/embedding_model.hpp app/startup/embedding_model.cpp
   app/startup/framework_message_filter.hpp app/startup/framework_message_filter.cpp
   app/startup/startup.hpp app/startup/startup.cpp
-)
-
-# The feature objects as singletons of the QML module.
-list(APPEND APP_SOURCES
-  app/qml_types/kept_for_qml.hpp
-  app/qml_types/models_types.hpp app/qml_types/models_types.cpp
-  app/qml_types/context_builder_types.hpp app/qml_types/context_builder_types.cpp
-  app/qml_types/context_types.hpp app/qml_types/context_types.cpp
-  app/qml_types/context_panel_types.hpp app/qml_types/context_panel_types.cpp
-  app/qml_types/settings_types.hpp app/qml_types/settings_types.cpp
 )

@@ -42,13 +42,13 @@ list(APPEND LIBRARY_SOURCES
   core/utils/token_estimate.hpp core/utils/token_estimate.cpp
 )
 
-# The window's snack bars and questions, safe markdown, the keyed list model
-# and the theme (the application's module registers those QML uses, see
-# app/qml_types/core_types.hpp).
+# The window's snack bars and questions, safe markdown, the keyed list model,
+# what the screens take from the application, and the theme.
 list(APPEND LIBRARY_SOURCES
   core/presentation/clipboard.hpp
   core/presentation/dialogs.hpp core/presentation/dialogs.cpp
   core/presentation/external_links.hpp core/presentation/external_links.cpp
+  core/presentation/from_application.hpp
   core/presentation/keyed_diff.hpp
   core/presentation/keyed_list_model.hpp core/presentation/keyed_list_model.cpp
   core/presentation/local_only_network_access.hpp core/presentation/local_only_network_access.cpp
@@ -63,7 +63,7 @@ list(APPEND LIBRARY_SOURCES
   core/presentation/snack_bars.hpp core/presentation/snack_bars.cpp
   core/theme/system_appearance.hpp core/theme/system_appearance.cpp
 )
-list(APPEND APP_QML
+list(APPEND LIBRARY_QML
   core/presentation/qml/BubblePath.qml
   core/presentation/qml/BubbleShape.qml
   core/presentation/qml/CentredFlow.qml
@@ -84,7 +84,7 @@ list(APPEND APP_QML
   core/presentation/qml/SnackBarHost.qml
   core/theme/qml/Theme.qml
 )
-list(APPEND APP_QML_SINGLETONS core/theme/qml/Theme.qml)
+list(APPEND LIBRARY_QML_SINGLETONS core/theme/qml/Theme.qml)
 
 # Whether the network is reached, and the helpers of state read asynchronously.
 list(APPEND LIBRARY_SOURCES

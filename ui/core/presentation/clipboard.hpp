@@ -4,9 +4,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 class Clipboard : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     explicit Clipboard(QObject* parent = nullptr) : QObject(parent) {}

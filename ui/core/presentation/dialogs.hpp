@@ -9,10 +9,13 @@
 #include <QJSValue>
 #include <QObject>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 #include <deque>
 
 class Dialogs : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     // The options of the question being shown; empty when none.
     Q_PROPERTY(QVariantMap current READ current NOTIFY currentChanged)
 

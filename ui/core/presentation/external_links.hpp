@@ -10,7 +10,13 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 #include <utility>
+
+#include "core/presentation/from_application.hpp"
+
+class QJSEngine;
+class QQmlEngine;
 
 struct ExternalPages {
     QList<QUrl> keyPages;  // where the user gets a key for a hosted service
@@ -19,8 +25,13 @@ struct ExternalPages {
 
 class ExternalLinks : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
+    // One for each QML engine, over the pages the application allows.
+    static ExternalLinks* create(QQmlEngine*, QJSEngine*) { return new ExternalLinks(*FromApplication<ExternalPages>::get()); }
+
     explicit ExternalLinks(ExternalPages pages, QObject* parent = nullptr)
         : QObject(parent), pages_(std::move(pages)) {}
 

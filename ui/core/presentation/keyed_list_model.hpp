@@ -9,6 +9,7 @@
 #include <QByteArrayList>
 #include <QString>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 #include <vector>
 
 struct KeyedRow {
@@ -20,6 +21,7 @@ struct KeyedRow {
 
 class KeyedListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:

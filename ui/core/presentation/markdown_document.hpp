@@ -12,12 +12,14 @@
 #include <QColor>
 #include <QString>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
 
 #include "core/presentation/growing_markdown.hpp"
 #include "core/presentation/keyed_list_model.hpp"
 
 class MarkdownDocument : public KeyedListModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString markdown READ markdown WRITE setMarkdown NOTIFY markdownChanged)
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY markdownChanged)
     Q_PROPERTY(QColor codeGround READ codeGround WRITE setCodeGround NOTIFY markdownChanged)

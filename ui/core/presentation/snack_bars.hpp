@@ -7,10 +7,13 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 #include <deque>
 
 class SnackBars : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     // {text, kind, durationMs} of the snack being shown; empty when none.
     Q_PROPERTY(QVariantMap current READ current NOTIFY currentChanged)
     Q_PROPERTY(int queued READ queued NOTIFY currentChanged)

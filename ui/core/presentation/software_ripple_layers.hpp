@@ -9,9 +9,11 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
 
 class SoftwareRippleLayers : public QQuickItem {
     Q_OBJECT
+    QML_ELEMENT
 
 public:
     explicit SoftwareRippleLayers(QQuickItem* parent = nullptr);

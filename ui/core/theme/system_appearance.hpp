@@ -4,9 +4,12 @@
 // window ground means a dark preference. Follows palette changes.
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 class SystemAppearance : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
 
 public:

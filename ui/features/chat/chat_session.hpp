@@ -13,15 +13,20 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "core/presentation/from_application.hpp"
 #include "features/chat/domain/conversation.hpp"
 #include "features/models/domain/message.hpp"
 #include "features/chat/presentation/chat_messages_model.hpp"
 #include "features/chat/chat_send_pipeline.hpp"
+
+class QJSEngine;
+class QQmlEngine;
 
 // What the chat asks of the context panel and of the analytics, without
 // depending on them.
@@ -34,6 +39,8 @@ struct ChatSessionHooks {
 
 class ChatSession : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(ChatMessagesModel* messages READ messages CONSTANT)
     Q_PROPERTY(int messageCount READ messageCount NOTIFY messagesChanged)
     Q_PROPERTY(bool streaming READ streaming NOTIFY progressChanged)
@@ -41,6 +48,9 @@ class ChatSession : public QObject {
     Q_PROPERTY(QString currentConversationId READ currentConversationId NOTIFY openConversationChanged)
 
 public:
+    // QML's one instance is the application's own.
+    static ChatSession* create(QQmlEngine*, QJSEngine*) { return FromApplication<ChatSession>::forQml(); }
+
     ChatSession(ChatSendPipeline::Services services, ChatSessionHooks hooks);
     ~ChatSession() override;
 

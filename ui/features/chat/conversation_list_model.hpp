@@ -6,12 +6,15 @@
 #include <QAbstractListModel>
 #include <QDateTime>
 #include <QList>
+#include <QtQml/qqmlregistration.h>
 #include <vector>
 
 #include "features/chat/domain/conversation.hpp"
 
 class ConversationListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("given by the conversations")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:

@@ -9,22 +9,32 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <memory>
 
+#include "core/presentation/from_application.hpp"
 #include "core/store/document_store.hpp"
 #include "core/utils/once_per_turn.hpp"
 #include "features/chat/conversation_list_model.hpp"
 #include "features/chat/domain/conversation_repository.hpp"
 #include "features/chat/domain/message_repository.hpp"
 
+class QJSEngine;
+class QQmlEngine;
+
 class Conversations : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(ConversationListModel* model READ model CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     // Why the list could not be read; empty once a read succeeds.
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 
 public:
+    // QML's one instance is the application's own.
+    static Conversations* create(QQmlEngine*, QJSEngine*) { return FromApplication<Conversations>::forQml(); }
+
     Conversations(std::shared_ptr<ConversationRepository> conversations, std::shared_ptr<MessageRepository> messages,
                   DocumentStore& store);
 

@@ -17,7 +17,7 @@ list(APPEND LIBRARY_SOURCES
   features/chat/conversation_list_model.hpp features/chat/conversation_list_model.cpp
   features/chat/conversations.hpp features/chat/conversations.cpp
 )
-list(APPEND APP_QML
+list(APPEND LIBRARY_QML
   features/chat/qml/ChatEmptyState.qml
   features/chat/qml/ChatErrorBanner.qml
   features/chat/qml/ChatSidebar.qml
@@ -50,7 +50,7 @@ list(APPEND LIBRARY_SOURCES
   features/chat/presentation/chat_progress.hpp
   features/chat/presentation/shown_message_text.hpp features/chat/presentation/shown_message_text.cpp
 )
-list(APPEND APP_QML
+list(APPEND LIBRARY_QML
   features/chat/qml/BubbleAction.qml
   features/chat/qml/ChatInput.qml
   features/chat/qml/ChatListItem.qml

@@ -24,16 +24,21 @@
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "core/presentation/from_application.hpp"
 #include "core/presentation/keyed_list_model.hpp"
 #include "core/state/once_latch.hpp"
 #include "features/context_builder/builder_answer_stream.hpp"
 #include "features/context_builder/context_document.hpp"
 #include "features/context_panel/domain/context_source.hpp"
 #include "features/context_builder/document_summaries.hpp"
+
+class QJSEngine;
+class QQmlEngine;
 
 // What the builder asks of the model, the stored sources and the context panel.
 struct ContextBuilderServices {
@@ -55,6 +60,8 @@ struct ContextBuilderServices {
 
 class ContextBuilder : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     // "Build Context", or "Edit Context" when opened for a source.
     Q_PROPERTY(QString title READ title NOTIFY openedChanged)
     // The source that saving writes and deleting removes; empty until the
@@ -82,6 +89,9 @@ class ContextBuilder : public QObject {
     Q_PROPERTY(QStringList summaries READ summaries NOTIFY summariesChanged)
 
 public:
+    // QML's one instance is the application's own.
+    static ContextBuilder* create(QQmlEngine*, QJSEngine*) { return FromApplication<ContextBuilder>::forQml(); }
+
     explicit ContextBuilder(ContextBuilderServices services, QObject* parent = nullptr);
     ~ContextBuilder() override;
 

@@ -17,7 +17,7 @@ list(APPEND LIBRARY_SOURCES
   features/context_builder/summary_requests.hpp features/context_builder/summary_requests.cpp
   features/context_builder/context_document_updater.hpp features/context_builder/context_document_updater.cpp
 )
-list(APPEND APP_QML
+list(APPEND LIBRARY_QML
   features/context_builder/qml/ContextBuilderEmptyState.qml
   features/context_builder/qml/ContextBuilderMessageList.qml
   features/context_builder/qml/ContextBuilderTopBar.qml

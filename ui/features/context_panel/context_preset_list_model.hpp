@@ -5,11 +5,15 @@
 // lay them out. Every other entry of the panel's list is a source, shown by
 // ContextSourceListModel.
 
+#include <QtQml/qqmlregistration.h>
+
 #include "core/presentation/keyed_list_model.hpp"
 #include "features/context_panel/panel_list.hpp"
 
 class ContextPresetListModel : public KeyedListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("given by the context session")
 
 public:
     enum Role {

@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 
 #include "features/context_panel/context_mode_setting.hpp"
@@ -15,6 +16,8 @@
 
 class ContextPresets : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("given by the context session")
     Q_PROPERTY(QString activePresetName READ activePresetName NOTIFY activePresetChanged)
     // A preset is active and its sources and the included ones differ.
     Q_PROPERTY(bool selectionModified READ selectionModified NOTIFY activePresetChanged)

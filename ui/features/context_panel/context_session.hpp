@@ -12,8 +12,10 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QSet>
+#include <QtQml/qqmlregistration.h>
 #include <memory>
 
+#include "core/presentation/from_application.hpp"
 #include "core/store/local_store.hpp"
 #include "features/context_panel/context_preset_list_model.hpp"
 #include "features/context_panel/context_presets.hpp"
@@ -25,8 +27,13 @@
 #include "features/context_panel/context_mixer.hpp"
 #include "features/context_panel/context_source_listing.hpp"
 
+class QJSEngine;
+class QQmlEngine;
+
 class ContextSession : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(ContextSourceListModel* sources READ sources CONSTANT)
     // The modes and the presets.
     Q_PROPERTY(ContextPresetListModel* presetEntries READ presetEntries CONSTANT)
@@ -45,6 +52,9 @@ class ContextSession : public QObject {
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
+    // QML's one instance is the application's own.
+    static ContextSession* create(QQmlEngine*, QJSEngine*) { return FromApplication<ContextSession>::forQml(); }
+
     // store keeps the mixer and the mode; the repositories the sources and
     // the presets.
     ContextSession(std::shared_ptr<LocalStore> store, std::shared_ptr<ContextSourceRepository> sources,

@@ -5,12 +5,15 @@
 // one source's mixer settings is one dataChanged of its row.
 
 #include <QSet>
+#include <QtQml/qqmlregistration.h>
 
 #include "core/presentation/keyed_list_model.hpp"
 #include "features/context_panel/panel_list.hpp"
 
 class ContextSourceListModel : public KeyedListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("given by the context session")
 
 public:
     enum Role {

@@ -29,7 +29,7 @@ list(APPEND LIBRARY_SOURCES
   features/context_panel/presentation/context_panel_rules.hpp features/context_panel/presentation/context_panel_rules.cpp
   features/context_panel/presentation/deferred_tap.hpp features/context_panel/presentation/deferred_tap.cpp
 )
-list(APPEND APP_QML
+list(APPEND LIBRARY_QML
   features/context_panel/qml/ContextPanel.qml
   features/context_panel/qml/ContextPanelHeader.qml
   features/context_panel/qml/ContextListTile.qml

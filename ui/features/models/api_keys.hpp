@@ -6,16 +6,26 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
 
+#include "core/presentation/from_application.hpp"
 #include "features/models/api_key_tester.hpp"
 #include "features/models/data/secure_storage_service.hpp"
 
+class QJSEngine;
+class QQmlEngine;
+
 class ApiKeys : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
+    // QML's one instance is the application's own.
+    static ApiKeys* create(QQmlEngine*, QJSEngine*) { return FromApplication<ApiKeys>::forQml(); }
+
     ApiKeys(std::shared_ptr<SecureStorageService> storage, std::shared_ptr<ApiKeyTester> tester,
             QObject* parent = nullptr);
 

@@ -5,12 +5,15 @@
 
 #include <QAbstractListModel>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <vector>
 
 #include "features/models/domain/available_models.hpp"
 
 class AvailableModelListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("given by the model selection")
     // "loading", "error", "empty" or "list".
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
 

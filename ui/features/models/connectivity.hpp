@@ -6,18 +6,28 @@
 
 #include <QObject>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
 
+#include "core/presentation/from_application.hpp"
 #include "core/services/connectivity_service.hpp"
 #include "features/models/model_selection.hpp"
 
+class QJSEngine;
+class QQmlEngine;
+
 class Connectivity : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(QVariant online READ online NOTIFY onlineChanged)
     Q_PROPERTY(bool ollamaSelected READ ollamaSelected NOTIFY ollamaSelectedChanged)
 
 public:
+    // QML's one instance is the application's own.
+    static Connectivity* create(QQmlEngine*, QJSEngine*) { return FromApplication<Connectivity>::forQml(); }
+
     Connectivity(std::shared_ptr<ConnectivityProbe> probe, std::shared_ptr<ModelSelection> selection,
                  QObject* parent = nullptr);
 

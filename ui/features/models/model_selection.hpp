@@ -19,18 +19,25 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "core/presentation/from_application.hpp"
 #include "features/models/api_keys.hpp"
 #include "features/models/available_model_list_model.hpp"
 #include "features/models/data/model_provider.hpp"
 #include "features/models/domain/model_repository.hpp"
 #include "features/models/domain/provider_selection_state.hpp"
 
+class QJSEngine;
+class QQmlEngine;
+
 class ModelSelection : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     // "gpt", "claude", "gemini" or "ollama".
     Q_PROPERTY(QString service READ service NOTIFY selectionChanged)
     Q_PROPERTY(QString model READ model NOTIFY selectionChanged)
@@ -41,6 +48,9 @@ class ModelSelection : public QObject {
     Q_PROPERTY(AvailableModelListModel* availableModels READ availableModels CONSTANT)
 
 public:
+    // QML's one instance is the application's own.
+    static ModelSelection* create(QQmlEngine*, QJSEngine*) { return FromApplication<ModelSelection>::forQml(); }
+
     // Whether the local Ollama server is installed, running and has a model.
     using OllamaReadiness = std::function<QCoro::Task<bool>()>;
 

@@ -6,16 +6,26 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 
+#include "core/presentation/from_application.hpp"
 #include "core/state/async_value.hpp"
 #include "features/models/ollama_setup_view.hpp"
 
+class QJSEngine;
+class QQmlEngine;
+
 class OllamaSetup : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(OllamaSetupView view READ view NOTIFY viewChanged)
 
 public:
+    // QML's one instance is the application's own.
+    static OllamaSetup* create(QQmlEngine*, QJSEngine*) { return FromApplication<OllamaSetup>::forQml(); }
+
     // Finds out the local server's status (OllamaSetupService::getStatus).
     using StatusCheck = std::function<QCoro::Task<OllamaStatus>()>;
 

@@ -6,12 +6,14 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include "core/state/async_value.hpp"
 #include "features/models/ollama_setup_service.hpp"
 
 struct OllamaSetupView {
     Q_GADGET
+    QML_VALUE_TYPE(ollamaSetupView)
     // "loading", "error", "ready" or "setup".
     Q_PROPERTY(QString panel MEMBER panel)
     Q_PROPERTY(QString errorText MEMBER errorText)
@@ -42,6 +44,7 @@ public:
 
 struct OllamaInstructions {
     Q_GADGET
+    QML_VALUE_TYPE(ollamaInstructions)
     Q_PROPERTY(QString title MEMBER title)
     // {text, command}: each line as written; command lines are indented by
     // two spaces and are set in a monospace font.

@@ -8,6 +8,7 @@ list(APPEND LIBRARY_SOURCES
   features/models/ollama_setup.hpp features/models/ollama_setup.cpp
   features/models/ollama_setup_service.hpp features/models/ollama_setup_service.cpp
   features/models/ollama_setup_view.hpp features/models/ollama_setup_view.cpp
+  features/models/service_pages.hpp features/models/service_pages.cpp
   features/models/data/claude_provider.hpp features/models/data/claude_provider.cpp
   features/models/data/collect_response.hpp features/models/data/collect_response.cpp
   features/models/data/gemini_provider.hpp features/models/data/gemini_provider.cpp
@@ -50,7 +51,7 @@ list(APPEND LIBRARY_SOURCES
 )
 
 # The picker, the model dialog, the API-key dialog and the set-up wizard.
-list(APPEND APP_QML
+list(APPEND LIBRARY_QML
   features/models/qml/ApiKeyDialog.qml
   features/models/qml/ApiKeyPageLink.qml
   features/models/qml/InstructionDialog.qml
@@ -69,4 +70,4 @@ list(APPEND APP_QML
   features/models/qml/SetupChecklistRow.qml
   features/models/qml/IconTextButton.qml
 )
-list(APPEND APP_QML_SINGLETONS features/models/qml/ModelServiceLooks.qml)
+list(APPEND LIBRARY_QML_SINGLETONS features/models/qml/ModelServiceLooks.qml)

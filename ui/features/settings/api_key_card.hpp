@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 #include "features/models/api_keys.hpp"
@@ -18,6 +19,7 @@
 
 class ApiKeyCard : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(ApiKeys* keys READ keys WRITE setKeys NOTIFY keysChanged)
     Q_PROPERTY(Service service READ service WRITE setService NOTIFY serviceChanged)
     Q_PROPERTY(QString title READ title NOTIFY serviceChanged)

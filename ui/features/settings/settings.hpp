@@ -7,13 +7,20 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <memory>
 
 #include "core/platform/platform_services.hpp"
+#include "core/presentation/from_application.hpp"
 #include "features/settings/local_data_deletion.hpp"
+
+class QJSEngine;
+class QQmlEngine;
 
 class Settings : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(bool mcpOnly READ mcpOnly WRITE setMcpOnly NOTIFY mcpOnlyChanged)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
     Q_PROPERTY(QString claudeKeyPage READ claudeKeyPage CONSTANT)
@@ -23,6 +30,9 @@ class Settings : public QObject {
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 
 public:
+    // QML's one instance is the application's own.
+    static Settings* create(QQmlEngine*, QJSEngine*) { return FromApplication<Settings>::forQml(); }
+
     // package: none when the platform cannot tell the version.
     Settings(std::shared_ptr<const PackageInfo> package, std::shared_ptr<LocalDataDeletion> deletion,
              QObject* parent = nullptr);

@@ -6,7 +6,7 @@ list(APPEND LIBRARY_SOURCES
   features/settings/local_data_deletion.hpp features/settings/local_data_deletion.cpp
   features/settings/settings.hpp features/settings/settings.cpp
 )
-list(APPEND APP_QML
+list(APPEND LIBRARY_QML
   features/settings/qml/ApiKeyCardHeader.qml
   features/settings/qml/Badge.qml
   features/settings/qml/DeleteAllDataCard.qml

@@ -4,8 +4,8 @@
 
 #include "qt_gtest_printers.hpp"
 
-#include "app/qml_types/core_types.hpp"
 #include "core/presentation/external_links.hpp"
+#include "features/models/service_pages.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Brevantis
+import Brevantis.Core
 
 // A rounded box whose corners may differ (a chat bubble's corner on the
 // writer's side is sharper), filled with a colour or a diagonal gradient,

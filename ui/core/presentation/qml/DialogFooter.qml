@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Brevantis
+import Brevantis.Core
 
 // The button row of a dialog, its buttons lined up with the dialog's
 // content above them; the style draws their text in the foreground.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Core
 
 // The window's question dialog: shows Dialogs.current and answers true for
 // the confirming button, false for "Cancel" and undefined when closed

@@ -1,5 +1,5 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // The ground of a dialog, in the theme's surface colour. A plain rectangle:
 // the style's own ground draws its shadow with a shader, which the software

@@ -1,5 +1,5 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // Scrolls a list to its end, the free space below its last row included:
 // over 300 ms with an ease-out curve, or at once. The end is the one the

@@ -1,5 +1,5 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // An icon button on a filled ground (white content), for the main action
 // of a place; dimmed while disabled.

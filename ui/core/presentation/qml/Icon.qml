@@ -1,5 +1,5 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // One glyph of the Material icon font, named as in that font ("content_copy").
 Text {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Core
 
 // A button with an icon before its label (a small spinner instead while
 // busy), the content drawn in contentColor.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Core
 
 // A button's content: an icon (or a small spinner while busy) and a label.
 Item {

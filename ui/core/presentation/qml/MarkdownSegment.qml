@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Core
 
 // One segment of MarkdownView: prose (kind "text", its html), a code block
 // (kind "code", its text) or a block of a text too long for markdown (kind

@@ -1,5 +1,5 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // A message's markdown, laid out segment by segment: rich text for prose and
 // a bordered box for each code block. Selectable; links do nothing. As the

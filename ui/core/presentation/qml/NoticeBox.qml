@@ -1,5 +1,5 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // A tinted box with an icon, an optional bold title and a text: a status,
 // a warning or a piece of advice. Extra items (a button) go at its right.

@@ -1,5 +1,5 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // An icon button drawn as an outline in its content colour (the red
 // "Delete" buttons).

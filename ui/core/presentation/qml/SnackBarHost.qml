@@ -1,5 +1,5 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // The window's snack bar: shows the head of SnackBars' queue, floating at the
 // bottom centre (above the page's input card), for its duration, then asks

@@ -1,6 +1,6 @@
 pragma Singleton
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // Colours, sizes and fonts of every screen. Pages and components take these
 // names and never repeat a literal. `dark` follows the desktop's preference;

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 QString chatInputHint(bool streaming, bool contextBuilding);
 bool chatInputShowsQuickActions(bool streaming, bool contextBuilding);
@@ -21,6 +22,8 @@ EnterKeyAction enterKeyAction(int key, Qt::KeyboardModifiers modifiers, bool com
 
 class ChatInputRules : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     enum KeyAction { PassOn, Submit, Newline, Ignore };

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
 
 #include "core/presentation/keyed_list_model.hpp"
 #include "features/models/domain/message.hpp"
@@ -14,6 +15,8 @@
 
 class ChatMessagesModel : public KeyedListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("given by the chat session")
 
 public:
     explicit ChatMessagesModel(QObject* parent = nullptr);

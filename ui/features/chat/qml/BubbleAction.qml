@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Core
 
 // A small action under a bubble's text: an icon and a label.
 AbstractButton {

@@ -1,5 +1,6 @@
 import QtQuick
-import Brevantis
+import Brevantis.Chat
+import Brevantis.Core
 
 // In place of the message list while the conversation is empty: a greeting
 // and three shortcuts: global context, anonymous mode, building a context.

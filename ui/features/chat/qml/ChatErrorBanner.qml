@@ -1,5 +1,5 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // Under the message area while the chat failed: the error and a Retry
 // button. Each time it is shown it writes its console line.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Chat
+import Brevantis.Core
 
 // The message entry. Holds no state of its own beyond the text being typed:
 // the owner gives the flags and answers the signals. Enter (keypad Enter

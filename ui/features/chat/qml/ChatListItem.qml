@@ -1,5 +1,6 @@
 import QtQuick
-import Brevantis
+import Brevantis.Chat
+import Brevantis.Core
 
 // One row of ChatMessageList: a message's bubble, the typing indicator or
 // the streaming bubble, with 16 of space below.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Chat
+import Brevantis.Core
 
 // The open conversation's messages, and the typing indicator or streaming
 // bubble while an answer is on its way. The model is keyed by id, so adding

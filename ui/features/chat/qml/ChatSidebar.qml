@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Chat
+import Brevantis.Core
 
 // The conversation list at the left of the home page: "New Conversation",
 // then every stored conversation, the open one marked. Slides open and

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Chat
+import Brevantis.Core
+import Brevantis.Models
 
 // The chat column's top bar: the sidebar toggle and the branding at the
 // left, the model picker in the centre, the settings and the context-panel

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
 
 // The context-building form's strip above the field.
 RowLayout {

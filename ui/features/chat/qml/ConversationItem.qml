@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
 
 // One conversation in the sidebar: a speech bubble, the title on one line,
 // and a bin button that deletes without selecting the row.

@@ -1,5 +1,5 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // The plain note under a bubble's text when only the text's start is shown;
 // no room at all when the whole text is.

@@ -1,5 +1,6 @@
 import QtQuick
-import Brevantis
+import Brevantis.Chat
+import Brevantis.Core
 
 // One stored message: the user's at the right on the accent gradient, every
 // other at the left on the card colour; markdown inside; Copy (and, on the

@@ -1,5 +1,5 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // Under a bubble: the writer's avatar and name, the time and, for an answer
 // with a token count, the count.

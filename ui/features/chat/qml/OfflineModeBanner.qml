@@ -1,5 +1,5 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // Above the input while the computer is offline and a hosted service is
 // selected: offers the local Ollama server instead. Takes no room

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Core
 
 // A flat action of the input's quick-action row: an icon and a label.
 AbstractButton {

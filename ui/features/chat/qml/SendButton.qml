@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Core
 
 // The input's round button: send (accent gradient, upward arrow) or, while
 // an answer streams, stop (grey, stop icon). Never disabled: the owner's

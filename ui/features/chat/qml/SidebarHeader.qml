@@ -1,5 +1,5 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // The sidebar's header: "Conversations" and a wide "New Conversation" button.
 Item {

@@ -1,5 +1,5 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // A short centred text in place of the sidebar's list.
 Item {

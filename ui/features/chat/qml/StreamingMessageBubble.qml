@@ -1,5 +1,6 @@
 import QtQuick
-import Brevantis
+import Brevantis.Chat
+import Brevantis.Core
 
 // The answer while it arrives: a bubble in the style of an answer holding
 // the text so far, and a blinking cursor under it. No footer, no actions.

@@ -1,5 +1,5 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // A pill of the empty state: its icon and label, filled with the accent
 // colour while selected.

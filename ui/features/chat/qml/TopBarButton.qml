@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Core
 
 // An icon button of the top bar, in the accent colour while what it opens
 // is open, with an optional tooltip.

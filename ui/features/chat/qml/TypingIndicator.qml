@@ -1,5 +1,5 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // Three accent dots that bob one after another, each 0.15 of the 1200 ms
 // cycle behind the previous one.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.ContextBuilder
+import Brevantis.Core
 
 // What the builder's chat shows before it holds any message.
 ScrollView {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Chat
+import Brevantis.Core
 
 // The builder's chat: one bubble per message, free space below the last.
 // A tap anywhere hands the focus back to the input. Only the last answer

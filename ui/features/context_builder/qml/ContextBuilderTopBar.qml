@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
+import Brevantis.Models
 
 // The builder's top bar: back, title, the model picker, delete (only while a
 // saved source belongs to the page) and "Done".

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Controls.Material
-import Brevantis
+import Brevantis.ContextBuilder
+import Brevantis.Core
 
 // The builder's document as it is built, live while the model streams it,
 // with its three summaries on tabs of their own. The summaries last one

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Core
 
 // The document rendered as markdown, scrollable and selectable.
 ScrollView {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
 
 // What the document panel shows while the document is blank.
 Item {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
 
 // The document's length and word count under the document panel.
 Rectangle {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
 
 // The document panel's title row with its copy and summarize buttons.
 Rectangle {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
 
 // A strip under the document panel's header: the running operation with a
 // spinner (busy), or the state's error, whose close icon does nothing: the

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
 
 // One summary of the document in monospace, or a note that it has not been
 // generated yet.

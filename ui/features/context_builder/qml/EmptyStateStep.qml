@@ -1,5 +1,5 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // One line of the builder's "How it works" box: an icon and its text.
 Item {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 // 999 -> "999", 1500 -> "1.5k", 999999 -> "1000.0k", 2500000 -> "2.5M";
 // a tie in the last decimal rounds up.
@@ -34,6 +35,8 @@ double revealedFraction(double t, bool opening);
 
 class ContextPanelRules : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     explicit ContextPanelRules(QObject* parent = nullptr) : QObject(parent) {}

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.ContextPanel
+import Brevantis.Core
 
 // One stored source in the context panel: a card whose tap (or its check
 // box) includes or excludes the source, its name and token count, an edit

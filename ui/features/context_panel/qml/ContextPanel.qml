@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.ContextPanel
+import Brevantis.Core
 
 // The column at the right of the home page in which the user chooses what
 // context the next message carries: the token summary, the way to the

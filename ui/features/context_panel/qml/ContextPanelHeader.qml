@@ -1,5 +1,6 @@
 import QtQuick
-import Brevantis
+import Brevantis.ContextPanel
+import Brevantis.Core
 
 // The top of the context panel's scrolling content: the token summary,
 // "Build Context" while anything is included, the presets section and the

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.ContextPanel
+import Brevantis.Core
 
 // A mode or a saved preset in the presets section: a card whose tap (or its
 // radio button) applies it. At most one entry is selected; the radio button

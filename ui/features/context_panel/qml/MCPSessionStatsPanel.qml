@@ -1,5 +1,6 @@
 import QtQuick
-import Brevantis
+import Brevantis.ContextPanel
+import Brevantis.Core
 
 // The session's figures of the intelligent context mode: the tokens saved
 // and the messages sent, with a note on how the savings come about once

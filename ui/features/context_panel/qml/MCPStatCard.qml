@@ -1,5 +1,5 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // One figure of the session statistics: an icon, the value, its label and
 // an optional note below.

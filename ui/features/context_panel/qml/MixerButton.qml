@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Core
 
 // A small square toggle of the mixer bar ("M", "S"): filled with its colour
 // when active, grey otherwise; the tooltip says what a tap does.

@@ -1,5 +1,6 @@
 import QtQuick
-import Brevantis
+import Brevantis.ContextPanel
+import Brevantis.Core
 
 // The mixer bar of one source: the relevance shown (a drag in progress, else
 // the locked relevance, else the weight of the last assembly), the M and S

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.ContextPanel
+import Brevantis.Core
 
 // The end of the presets section: "New Preset" opens a name field whose
 // Enter saves the included sources as a preset; while the included sources

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Core
 
 // A full-width button of the context panel with an icon before its text:
 // outlined in the accent colour, or filled.

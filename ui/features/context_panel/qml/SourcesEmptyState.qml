@@ -1,5 +1,5 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // What the sources section shows while there is no stored source.
 Column {

@@ -1,5 +1,5 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // The tokens of the included sources against those of all sources.
 Rectangle {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
+import Brevantis.Models
 
 // Asks for a hosted service's API key. ask(message) shows it with the key
 // page found in the message; the dialog ends with keyEntered(trimmed key) or

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
 
 // "Get your API key from:" and the key page as an underlined link that
 // opens it, with a button that copies the address.

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
+import Brevantis.Models
 
 // A button with a leading icon, filled or outlined. Its own background keeps
 // the fill where the style's shadowed one is not drawn.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Core
 
 // Steps to follow outside the application, one line each as written;
 // command lines in a monospace font, selectable to copy. "Got it" closes it; it changes nothing.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
 
 // The picker's model chip: the short model name, cut with an ellipsis when
 // too long or when the chip is given less than its natural width, and an

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Core
 
 // A centred notice in place of the model list: a spinner or an icon, a
 // title and an optional line below.

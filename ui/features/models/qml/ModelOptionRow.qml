@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
+import Brevantis.Models
 
 // One model in the model dialog: a square (filled with a check when
 // current), the display name, and the second line when there is one.

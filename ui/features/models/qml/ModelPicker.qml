@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Core
+import Brevantis.Models
 
 // The top bar's model picker: the service button opens the menu of model
 // services, the chip opens the model dialog. Choosing a service goes through

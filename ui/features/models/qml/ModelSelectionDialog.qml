@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
+import Brevantis.Models
 
 // Picks the model of the selected service: the service's models, the current
 // one marked; a choice selects it (without waiting), logs the switch and

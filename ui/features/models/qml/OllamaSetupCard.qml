@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
+import Brevantis.Models
 
 // The wizard's set-up card: the three readiness steps, what is missing, the
 // action for the first missing step and "Check Again".

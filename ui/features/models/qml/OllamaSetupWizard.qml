@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Core
+import Brevantis.Models
 
 // Guides the user to a working local Ollama server: the status while it is
 // determined, the error, the ready panel, or the set-up card with the one

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Core
 
 // The wizard's panel for every state but the set-up card: a spinner while
 // the status is determined, the error, or "Ollama is Ready!" with the

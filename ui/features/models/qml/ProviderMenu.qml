@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Core
+import Brevantis.Models
 
 // The picker's menu of the four model services; chosen(service) names the
 // service picked.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
+import Brevantis.Models
 
 // One service in the picker's menu: its icon on a tile of its colour, the
 // name with its badge, the tag-line, and a check mark when current.

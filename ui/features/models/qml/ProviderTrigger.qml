@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Core
+import Brevantis.Models
 
 // The picker's service button: the service's icon and name in capitals on a
 // pill of its colour, with an arrow that points up while the menu is open.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Core
 
 // One step of the Ollama checklist: a green check when done, an empty grey
 // circle when greyed out, an empty circle in the error colour when pending.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
+import Brevantis.Settings
 
 // The key card's header: the service's icon and colour, the title, and
 // where to get a key (beside the title, or below it for a long address).

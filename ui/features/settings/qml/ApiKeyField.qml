@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Core
+import Brevantis.Settings
 
 // The key field: bullets until the user asks to see the key, an eye button
 // and, while there is text, a clear button. Every edit goes to the card.

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
+import Brevantis.Models
+import Brevantis.Settings
 
 // One hosted service's key: the field, Test Connection, Save, Delete, and
 // one status box. The rules (what is enabled, which status shows) live in

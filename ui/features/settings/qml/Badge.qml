@@ -1,5 +1,5 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // A small outlined label beside a title ("DEFAULT", "LOCAL", "CLOUD").
 Rectangle {

@@ -1,4 +1,4 @@
-import Brevantis
+import Brevantis.Settings
 
 // The Claude key's card on the settings page.
 ApiKeySettingsCard {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
+import Brevantis.Settings
 
 // "Delete All Data" with what it means; asks before it deletes anything.
 SettingsCard {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
+import Brevantis.Settings
 
 // Asks before "Delete All Data": what goes, that it cannot be undone, and
 // Cancel or the red "Delete All Data". confirmed() once the dialog closed

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
 
 // One line of what "Delete All Data" removes: an icon and a text.
 RowLayout {

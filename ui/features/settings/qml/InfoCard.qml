@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
+import Brevantis.Settings
 
 // A model service described: its icon on a tinted tile, its name with a
 // badge, and a description.

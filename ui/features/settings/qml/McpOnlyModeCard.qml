@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
+import Brevantis.Settings
 
 // The MCP-only switch and what its two positions mean. The owner keeps the
 // value; the switch reports each flip.

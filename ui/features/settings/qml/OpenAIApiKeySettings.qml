@@ -1,4 +1,4 @@
-import Brevantis
+import Brevantis.Settings
 
 // The OpenAI key's card on the settings page.
 ApiKeySettingsCard {

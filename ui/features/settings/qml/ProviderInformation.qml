@@ -1,5 +1,6 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
+import Brevantis.Settings
 
 // The four model services described, one card each.
 Column {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Brevantis
+import Brevantis.Core
 
 // A settings section's heading: an accent icon, a title and a subtitle.
 RowLayout {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Core
 
 // The settings page's bar: a back button and the title, over a thin line.
 ToolBar {

@@ -1,5 +1,5 @@
 import QtQuick
-import Brevantis
+import Brevantis.Core
 
 // The bordered card every settings section puts its content in; the
 // content is laid out in a column with the card's inner space around it.

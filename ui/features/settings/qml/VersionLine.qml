@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brevantis
+import Brevantis.Core
 
 // The application's version, centred; a small spinner while it is looked
 // up, nothing when the lookup failed.

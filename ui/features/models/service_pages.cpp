@@ -1,4 +1,4 @@
-#include "app/qml_types/core_types.hpp"
+#include "features/models/service_pages.hpp"
 
 #include "features/models/data/service_endpoints.hpp"
 
@@ -7,5 +7,3 @@ ExternalPages serviceExternalPages() {
              QUrl(ServiceEndpoints::apiKeyPage(ProviderType::gemini))},
             QUrl(ServiceEndpoints::ollamaDownloadPage())};
 }
-
-ExternalLinks* ExternalLinksForeign::create(QQmlEngine*, QJSEngine*) { return new ExternalLinks(serviceExternalPages()); }
