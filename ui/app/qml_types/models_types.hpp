@@ -1,7 +1,8 @@
 #pragma once
 // The model feature's objects as singletons of the QML module: the model
 // selection, the API keys, the Ollama set-up wizard's state and the
-// connectivity, each the application's one instance; the list model of the
+// connectivity, each the application's one instance; the model service
+// table as the screens read it; the list model of the
 // available models the selection hands out; and the wizard's view values.
 
 #include <QQmlEngine>
@@ -10,6 +11,7 @@
 #include "features/models/api_keys.hpp"
 #include "features/models/connectivity.hpp"
 #include "features/models/model_selection.hpp"
+#include "features/models/model_services.hpp"
 #include "features/models/ollama_setup.hpp"
 #include "features/models/ollama_setup_view.hpp"
 
@@ -51,6 +53,13 @@ struct ConnectivityForeign {
 
 public:
     static Connectivity* create(QQmlEngine*, QJSEngine*);
+};
+
+struct ModelServicesForeign {
+    Q_GADGET
+    QML_FOREIGN(ModelServices)
+    QML_NAMED_ELEMENT(ModelServices)
+    QML_SINGLETON
 };
 
 struct AvailableModelListModelForeign {

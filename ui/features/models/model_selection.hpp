@@ -1,6 +1,6 @@
 #pragma once
 // Which model service and model answer the chat, and the ways to change
-// them. Every run starts with the local Ollama server and "llama3.2"; the
+// them. Every run starts with the local Ollama server and its default model; the
 // choice is never persisted. A hosted service is selected only when its key
 // is stored; only the latest selection takes effect, whatever it awaited
 // (a key, the local server's readiness, a key being stored). A key changed
@@ -31,7 +31,7 @@
 
 class ModelSelection : public QObject {
     Q_OBJECT
-    // "gpt", "claude", "gemini" or "ollama".
+    // The service's id (see the model service table).
     Q_PROPERTY(QString service READ service NOTIFY selectionChanged)
     Q_PROPERTY(QString model READ model NOTIFY selectionChanged)
     Q_PROPERTY(QString shortModelName READ shortModelName NOTIFY selectionChanged)
@@ -66,13 +66,13 @@ public:
     // with the missing-key PlainException while a hosted service has none.
     std::shared_ptr<ModelProvider> client();
 
-    void selectOllama(const QString& model = QStringLiteral("llama3.2"));
+    void selectOllama(const QString& model = defaultModel(ModelService::ollama));
     // Fail with PlainException (and leave the selection) when no key is
     // stored. One overtaken while it reads its key changes nothing and
     // reports nothing.
-    QCoro::Task<> selectGemini(QString model = QStringLiteral("gemini-2.5-flash"));
-    QCoro::Task<> selectClaude(QString model = QStringLiteral("claude-haiku-4-5-20251001"));
-    QCoro::Task<> selectGPT(QString model = QStringLiteral("gpt-5-mini"));
+    QCoro::Task<> selectGemini(QString model = defaultModel(ModelService::gemini));
+    QCoro::Task<> selectClaude(QString model = defaultModel(ModelService::claude));
+    QCoro::Task<> selectGPT(QString model = defaultModel(ModelService::gpt));
 
     // Selects the service with its default model when it is ready; asker
     // is the picker the choice was made in.
@@ -104,14 +104,14 @@ private:
     void select(ProviderSelectionState next);
     void showAvailableModels();
     QCoro::Task<> fetchInstalledModels(quint64 read);
-    void takeChangedKey(ProviderType service);
-    QCoro::Task<> readSelectedKey(ProviderType service);
+    void takeChangedKey(ModelService service);
+    QCoro::Task<> readSelectedKey(ModelService service);
     void fail(const QString& message);
     QCoro::Task<> reportFailure(QCoro::Task<> action);
-    QCoro::Task<> selectHosted(ProviderType service, QString model);
-    QCoro::Task<> selectDefault(ProviderType service, std::optional<QString> model);
-    QCoro::Task<> choose(ProviderType service, QPointer<QObject> asker);
-    QCoro::Task<> storeKeyAndChoose(ProviderType service, QString apiKey);
+    QCoro::Task<> selectHosted(ModelService service, QString model);
+    QCoro::Task<> selectModel(ModelService service, QString model);
+    QCoro::Task<> choose(ModelService service, QPointer<QObject> asker);
+    QCoro::Task<> storeKeyAndChoose(ModelService service, QString apiKey);
 
     std::shared_ptr<ApiKeys> keys_;
     OllamaReadiness ollamaReady_;

@@ -5,6 +5,7 @@ list(APPEND LIBRARY_SOURCES
   features/models/available_model_list_model.hpp features/models/available_model_list_model.cpp
   features/models/connectivity.hpp features/models/connectivity.cpp
   features/models/model_selection.hpp features/models/model_selection.cpp
+  features/models/model_services.hpp features/models/model_services.cpp
   features/models/ollama_setup.hpp features/models/ollama_setup.cpp
   features/models/ollama_setup_service.hpp features/models/ollama_setup_service.cpp
   features/models/ollama_setup_view.hpp features/models/ollama_setup_view.cpp
@@ -39,7 +40,7 @@ list(APPEND LIBRARY_SOURCES
   features/models/domain/provider_config.hpp features/models/domain/provider_config.cpp
   features/models/domain/provider_registry.hpp
   features/models/domain/provider_selection_state.hpp features/models/domain/provider_selection_state.cpp
-  features/models/domain/provider_type.hpp features/models/domain/provider_type.cpp
+  features/models/domain/model_service.hpp features/models/domain/model_service.cpp
   features/models/domain/message.hpp features/models/domain/message.cpp
   features/models/domain/short_model_name.hpp features/models/domain/short_model_name.cpp
   features/models/domain/stream_handle.hpp

@@ -21,7 +21,4 @@ list(APPEND APP_QML
   features/settings/qml/VersionLine.qml
   features/settings/qml/ApiKeyField.qml
   features/settings/qml/ApiKeySettingsCard.qml
-  features/settings/qml/ClaudeApiKeySettings.qml
-  features/settings/qml/GeminiApiKeySettings.qml
-  features/settings/qml/OpenAIApiKeySettings.qml
 )

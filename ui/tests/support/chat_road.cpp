@@ -43,7 +43,7 @@ ChatRoad::ChatRoad(std::vector<std::string> answerPieces) {
         return ProviderRegistry::createProvider(
             ProviderConfig("not-required", baseUrl, "llama3.2",
                            {.enableMCP = true, .maxTokens = 4096, .temperature = 0.7, .contextWindow = 8192}),
-            ProviderType::ollama);
+            ModelService::ollama);
     });
     parts.chatContext.replace(context);
     // The test registers its sources with the core itself; the chat's router

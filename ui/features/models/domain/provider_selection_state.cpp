@@ -3,7 +3,7 @@
 #include "features/models/domain/available_models.hpp"
 
 QString ProviderSelectionState::toString() const {
-    return QStringLiteral("ProviderSelectionState(providerType: ") + ::toString(providerType) +
+    return QStringLiteral("ProviderSelectionState(service: ") + serviceId(service) +
            QStringLiteral(", model: ") + model + QStringLiteral(", apiKey: ") +
            (apiKey ? QStringLiteral("[REDACTED]") : QStringLiteral("null")) + QStringLiteral(", baseUrl: ") + baseUrl +
            QLatin1Char(')');
@@ -12,8 +12,8 @@ QString ProviderSelectionState::toString() const {
 ProviderConfig configForSelection(const ProviderSelectionState& selection) {
     return ProviderConfig(selection.apiKey.value_or(QStringLiteral("not-required")), selection.baseUrl,
                           selection.model,
-                          {.enableMCP = selection.providerType != ProviderType::gpt,
+                          {.enableMCP = selection.service != ModelService::gpt,
                            .maxTokens = 4096,
                            .temperature = 0.7,
-                           .contextWindow = AvailableModels::getContextWindow(selection.model, selection.providerType)});
+                           .contextWindow = AvailableModels::getContextWindow(selection.model, selection.service)});
 }

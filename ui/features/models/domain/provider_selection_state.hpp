@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "features/models/domain/provider_config.hpp"
-#include "features/models/domain/provider_type.hpp"
+#include "features/models/domain/model_service.hpp"
 
 struct ProviderSelectionState {
-    ProviderType providerType;
+    ModelService service;
     QString model;
     std::optional<QString> apiKey;  // none for Ollama
     QString baseUrl;

@@ -15,7 +15,7 @@ Item {
     objectName: "modelPicker"
 
     readonly property var selection: ModelSelection
-    readonly property var look: ModelServiceLooks.picker[selection.service] || ModelServiceLooks.picker.ollama
+    readonly property var look: ModelServices.look(selection.service)
     // The hosted service the key dialog is asking for.
     property string keyService
     readonly property real spacing: Theme.spacingS

@@ -56,7 +56,7 @@ private:
 };
 
 QString itemKey(const QString& service) {
-    return SecureStorageService::itemKey(providerTypeNamed(service).value_or(ProviderType::gemini));
+    return SecureStorageService::itemKey(serviceNamed(service).value_or(ModelService::gemini));
 }
 
 QByteArray modelList(int count) {
@@ -213,7 +213,7 @@ void ModelFakes::showHeldModels() {
         }
         models->show(installed);
     } else {
-        models->show(AvailableModels::forProvider(*providerTypeNamed(service)));
+        models->show(AvailableModels::forService(*serviceNamed(service)));
     }
 }
 

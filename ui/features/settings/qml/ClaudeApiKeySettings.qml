@@ -1,6 +1,0 @@
-import Brevantis
-
-// The Claude key's card on the settings page.
-ApiKeySettingsCard {
-    service: ApiKeyCard.Claude
-}
