@@ -10,8 +10,8 @@
 
 namespace {
 
-ProviderSelectionState ollamaSelection(const QString& model) {
-    return ProviderSelectionState{ModelService::ollama, model, std::nullopt, ServiceEndpoints::ollamaBaseUrl()};
+ServiceSelection ollamaSelection(const QString& model) {
+    return ServiceSelection{ModelService::ollama, model, std::nullopt, ServiceEndpoints::ollamaBaseUrl()};
 }
 
 QString missingKeyText(ModelService service) {
@@ -31,7 +31,7 @@ ModelCatalogue catalogueOf(const InstalledModels& installed) {
 
 }  // namespace
 
-std::shared_ptr<ModelProvider> ModelSelection::serviceClient(const ProviderSelectionState& selection) {
+std::shared_ptr<ModelProvider> ModelSelection::serviceClient(const ServiceSelection& selection) {
     return ProviderRegistry::createProvider(configForSelection(selection), selection.service);
 }
 
@@ -61,7 +61,7 @@ std::shared_ptr<ModelProvider> ModelSelection::client() {
     return client_;
 }
 
-void ModelSelection::select(ProviderSelectionState next) {
+void ModelSelection::select(ServiceSelection next) {
     const bool serviceChanged = next.service != selection_.service;
     selection_ = std::move(next);
     client_.reset();
@@ -177,7 +177,7 @@ QCoro::Task<> ModelSelection::selectHosted(ModelService service, QString model) 
     if (!key || key->isEmpty()) {
         throw PlainException(missingKeyText(service));
     }
-    self->select(ProviderSelectionState{service, model, key, ServiceEndpoints::hostedBaseUrl(service)});
+    self->select(ServiceSelection{service, model, key, ServiceEndpoints::hostedBaseUrl(service)});
 }
 
 // Not a coroutine: the select operation of a service, started now.

@@ -27,7 +27,7 @@
 #include "features/models/available_model_list_model.hpp"
 #include "features/models/domain/model_provider.hpp"
 #include "features/models/domain/model_repository.hpp"
-#include "features/models/domain/provider_selection_state.hpp"
+#include "features/models/domain/service_selection.hpp"
 
 class ModelSelection : public QObject {
     Q_OBJECT
@@ -45,16 +45,16 @@ public:
     using OllamaReadiness = std::function<QCoro::Task<bool>()>;
 
     // Makes the client that answers for a selection.
-    using MakeClient = std::function<std::shared_ptr<ModelProvider>(const ProviderSelectionState&)>;
+    using MakeClient = std::function<std::shared_ptr<ModelProvider>(const ServiceSelection&)>;
     // The registered client of the selected service, over its endpoint and key.
-    static std::shared_ptr<ModelProvider> serviceClient(const ProviderSelectionState& selection);
+    static std::shared_ptr<ModelProvider> serviceClient(const ServiceSelection& selection);
 
     // installedModels lists the local server's models.
     ModelSelection(std::shared_ptr<ApiKeys> keys, OllamaReadiness ollamaReady,
                    std::shared_ptr<ModelRepository> installedModels, MakeClient makeClient = serviceClient,
                    QObject* parent = nullptr);
 
-    const ProviderSelectionState& selection() const { return selection_; }
+    const ServiceSelection& selection() const { return selection_; }
     QString service() const;
     QString model() const { return selection_.model; }
     QString shortModelName() const;
@@ -101,7 +101,7 @@ signals:
     void apiKeyNeeded(QObject* asker, const QString& service, const QString& message);
 
 private:
-    void select(ProviderSelectionState next);
+    void select(ServiceSelection next);
     void showAvailableModels();
     QCoro::Task<> fetchInstalledModels(quint64 read);
     void takeChangedKey(ModelService service);
@@ -117,7 +117,7 @@ private:
     OllamaReadiness ollamaReady_;
     std::shared_ptr<ModelRepository> installedModels_;
     MakeClient makeClient_;
-    ProviderSelectionState selection_;
+    ServiceSelection selection_;
     std::shared_ptr<ModelProvider> client_;  // made on first use after a selection
     AvailableModelListModel availableModels_;
     bool modelsLoaded_ = false;  // loadAvailableModels was called

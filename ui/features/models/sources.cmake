@@ -39,9 +39,9 @@ list(APPEND LIBRARY_SOURCES
   features/models/domain/model_switch.hpp features/models/domain/model_switch.cpp
   features/models/domain/provider_config.hpp features/models/domain/provider_config.cpp
   features/models/domain/provider_registry.hpp
-  features/models/domain/provider_selection_state.hpp features/models/domain/provider_selection_state.cpp
   features/models/domain/model_service.hpp features/models/domain/model_service.cpp
   features/models/domain/message.hpp features/models/domain/message.cpp
+  features/models/domain/service_selection.hpp features/models/domain/service_selection.cpp
   features/models/domain/short_model_name.hpp features/models/domain/short_model_name.cpp
   features/models/domain/stream_handle.hpp
   features/models/domain/system_prompts.hpp features/models/domain/system_prompts.cpp
@@ -62,9 +62,9 @@ list(APPEND APP_QML
   features/models/qml/OllamaSetupCard.qml
   features/models/qml/OllamaSetupWizard.qml
   features/models/qml/OllamaStatusPanel.qml
-  features/models/qml/ProviderMenu.qml
-  features/models/qml/ProviderMenuItem.qml
-  features/models/qml/ProviderTrigger.qml
+  features/models/qml/ServiceMenu.qml
+  features/models/qml/ServiceMenuItem.qml
+  features/models/qml/ServiceTrigger.qml
   features/models/qml/SetupChecklistRow.qml
   features/models/qml/IconTextButton.qml
 )

@@ -14,8 +14,8 @@ list(APPEND APP_QML
   features/settings/qml/DeleteWarningItem.qml
   features/settings/qml/InfoCard.qml
   features/settings/qml/McpOnlyModeCard.qml
-  features/settings/qml/ProviderInformation.qml
   features/settings/qml/SectionHeader.qml
+  features/settings/qml/ServiceInformation.qml
   features/settings/qml/SettingsAppBar.qml
   features/settings/qml/SettingsCard.qml
   features/settings/qml/VersionLine.qml

@@ -103,7 +103,7 @@ Page {
                 title: qsTr("Provider Information")
                 subtitle: qsTr("Learn about available AI providers")
             }
-            ProviderInformation { Layout.fillWidth: true }
+            ServiceInformation { Layout.fillWidth: true }
 
             SectionHeader {
                 Layout.fillWidth: true

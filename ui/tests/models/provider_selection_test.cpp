@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(ProviderSelection, StartsWithOllamaAndLlama) {
-    const ProviderSelectionState& state = selection()->selection();
+    const ServiceSelection& state = selection()->selection();
     EXPECT_EQ(state.service, ModelService::ollama);
     EXPECT_EQ(state.model, "llama3.2");
     EXPECT_EQ(state.apiKey, std::nullopt);
@@ -69,7 +69,7 @@ TEST_F(ProviderSelection, HostedSelectionBuildsAConfiguredClientWithoutShowingTh
     qputenv("BREVANTIS_OPENAI_BASE_URL", "http://127.0.0.1:9");
     waitForTask(selection()->selectGPT(QStringLiteral("gpt-5.1")));
     qunsetenv("BREVANTIS_OPENAI_BASE_URL");
-    const ProviderSelectionState& state = selection()->selection();
+    const ServiceSelection& state = selection()->selection();
     EXPECT_EQ(state.service, ModelService::gpt);
     EXPECT_EQ(state.baseUrl, "http://127.0.0.1:9");
     EXPECT_FALSE(state.toString().contains("sk-openai-secret"));

@@ -29,7 +29,7 @@ Json conversationToJson(const Conversation& conversation) {
     Json document = Json::object();
     document["id"] = toStd(conversation.id);
     document["title"] = toStd(conversation.title);
-    document["preferredProvider"] = nullable(conversation.preferredProvider);
+    document["preferredProvider"] = nullable(conversation.preferredService);
     document["preferredModel"] = nullable(conversation.preferredModel);
     document["createdAt"] = conversation.createdAt.toMSecsSinceEpoch();
     document["lastModifiedAt"] = conversation.lastModifiedAt.toMSecsSinceEpoch();
@@ -54,7 +54,7 @@ Conversation conversationFromJson(const Json& document) {
     Conversation conversation;
     conversation.id = requiredText(document, "id");
     conversation.title = requiredText(document, "title");
-    conversation.preferredProvider = optionalText(document, "preferredProvider");
+    conversation.preferredService = optionalText(document, "preferredProvider");
     conversation.preferredModel = optionalText(document, "preferredModel");
     conversation.createdAt = dateTimeFromJson(document, "createdAt");
     conversation.lastModifiedAt = dateTimeFromJson(document, "lastModifiedAt");

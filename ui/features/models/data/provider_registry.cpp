@@ -7,8 +7,8 @@
 
 namespace ProviderRegistry {
 
-std::shared_ptr<ModelProvider> createProvider(const ProviderConfig& config, ModelService type) {
-    switch (type) {
+std::shared_ptr<ModelProvider> createProvider(const ProviderConfig& config, ModelService service) {
+    switch (service) {
         case ModelService::ollama: return std::make_shared<OllamaProvider>(config);
         case ModelService::gpt: return std::make_shared<GPTProvider>(config);
         case ModelService::claude: return std::make_shared<ClaudeProvider>(config);

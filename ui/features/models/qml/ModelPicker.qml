@@ -34,18 +34,18 @@ Item {
         menu.opened ? menu.close() : menu.open()
     }
 
-    ProviderTrigger {
+    ServiceTrigger {
         id: trigger
-        objectName: "providerTrigger"
+        objectName: "serviceTrigger"
         look: picker.look
         showsName: !picker.compact
         menuOpen: menu.visible
         anchors.verticalCenter: parent.verticalCenter
         onClicked: picker.toggleMenu()
 
-        ProviderMenu {
+        ServiceMenu {
             id: menu
-            objectName: "providerMenu"
+            objectName: "serviceMenu"
             y: trigger.height + Theme.spacingXs
             currentService: picker.selection.service
             onChosen: service => ModelSelection.chooseService(service, picker)

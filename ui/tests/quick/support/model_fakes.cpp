@@ -44,9 +44,9 @@ class RecordingAnalytics : public AnalyticsService {
 public:
     explicit RecordingAnalytics(CallLog& log)
         : AnalyticsService(std::make_shared<LocalAnalyticsRecorder>()), log_(&log) {}
-    void logProviderSwitch(const QString& provider) override {
+    void logServiceSwitch(const QString& provider) override {
         if (log_) {
-            log_->record(QStringLiteral("logProviderSwitch"), {provider});
+            log_->record(QStringLiteral("logServiceSwitch"), {provider});
         }
     }
 

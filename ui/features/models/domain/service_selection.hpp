@@ -8,7 +8,7 @@
 #include "features/models/domain/provider_config.hpp"
 #include "features/models/domain/model_service.hpp"
 
-struct ProviderSelectionState {
+struct ServiceSelection {
     ModelService service;
     QString model;
     std::optional<QString> apiKey;  // none for Ollama
@@ -19,4 +19,4 @@ struct ProviderSelectionState {
 };
 
 // The configuration the client of a selection gets.
-ProviderConfig configForSelection(const ProviderSelectionState& selection);
+ProviderConfig configForSelection(const ServiceSelection& selection);

@@ -24,7 +24,7 @@ Popup {
         spacing: Theme.spacingXs
         Repeater {
             model: ModelServices.ids
-            ProviderMenuItem {
+            ServiceMenuItem {
                 required property string modelData
                 objectName: "menuItem_" + modelData
                 look: ModelServices.look(modelData)

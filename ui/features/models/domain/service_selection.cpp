@@ -1,15 +1,15 @@
-#include "features/models/domain/provider_selection_state.hpp"
+#include "features/models/domain/service_selection.hpp"
 
 #include "features/models/domain/available_models.hpp"
 
-QString ProviderSelectionState::toString() const {
-    return QStringLiteral("ProviderSelectionState(service: ") + serviceId(service) +
+QString ServiceSelection::toString() const {
+    return QStringLiteral("ServiceSelection(service: ") + serviceId(service) +
            QStringLiteral(", model: ") + model + QStringLiteral(", apiKey: ") +
            (apiKey ? QStringLiteral("[REDACTED]") : QStringLiteral("null")) + QStringLiteral(", baseUrl: ") + baseUrl +
            QLatin1Char(')');
 }
 
-ProviderConfig configForSelection(const ProviderSelectionState& selection) {
+ProviderConfig configForSelection(const ServiceSelection& selection) {
     return ProviderConfig(selection.apiKey.value_or(QStringLiteral("not-required")), selection.baseUrl,
                           selection.model,
                           {.enableMCP = selection.service != ModelService::gpt,
