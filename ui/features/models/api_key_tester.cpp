@@ -15,7 +15,8 @@ std::unique_ptr<HostedProvider> testClient(ModelService service, const QString& 
     if (!isHosted(service)) {
         return nullptr;
     }
-    const ProviderConfig config(key, ServiceEndpoints::hostedBaseUrl(service), factText(modelService(service).keyTestModel));
+    const ProviderConfig config(key, ServiceEndpoints::hostedBaseUrl(service),
+                                factText(modelService(service).keyTestModel));
     switch (service) {
         case ModelService::claude: return std::make_unique<ClaudeProvider>(config);
         case ModelService::gemini: return std::make_unique<GeminiProvider>(config);

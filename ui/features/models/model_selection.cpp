@@ -15,7 +15,8 @@ ServiceSelection ollamaSelection(const QString& model) {
 }
 
 QString missingKeyText(ModelService service) {
-    return factText(modelService(service).keyOwner) + QStringLiteral(" API key not configured.\n\nGet your API key from:\n") +
+    return factText(modelService(service).keyOwner) +
+           QStringLiteral(" API key not configured.\n\nGet your API key from:\n") +
            ServiceEndpoints::apiKeyPage(service) + QStringLiteral("\n\nThen add it in Settings.");
 }
 

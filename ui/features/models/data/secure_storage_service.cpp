@@ -28,7 +28,8 @@ QCoro::Task<> SecureStorageService::setApiKey(ModelService service, QString apiK
         co_await store->write(itemKey(service), std::move(apiKey));
     } catch (const std::exception& error) {
         // The error names the failure only, never the value.
-        qWarning().noquote() << QStringLiteral("ERROR: SecureStorageService.set%1ApiKey failed").arg(factText(modelService(service).keyOwner));
+        qWarning().noquote() << QStringLiteral("ERROR: SecureStorageService.set%1ApiKey failed")
+                                    .arg(factText(modelService(service).keyOwner));
         qWarning().noquote() << QStringLiteral("Exception: ") + errorText(error);
         qWarning().noquote() << QStringLiteral("Stack trace: (not recorded)");
         throw;

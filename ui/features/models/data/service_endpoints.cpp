@@ -8,8 +8,9 @@ namespace {
 
 // The service's address, unless its variable holds one.
 QString fromEnvironment(const ModelServiceFacts& facts) {
-    const QString value =
-        facts.baseUrlVariable.empty() ? QString() : qEnvironmentVariable(std::string(facts.baseUrlVariable).c_str()).trimmed();
+    const QString value = facts.baseUrlVariable.empty()
+                              ? QString()
+                              : qEnvironmentVariable(std::string(facts.baseUrlVariable).c_str()).trimmed();
     return value.isEmpty() ? factText(facts.baseUrl) : value;
 }
 
