@@ -303,7 +303,7 @@ void showHugeError(Scene& scene) {
     const QByteArray page = "<!DOCTYPE html><html><body><pre>" + QByteArray(2 * 1024 * 1024, 'e') + "</pre></body></html>";
     FailingServer server(page);
     auto client = ProviderRegistry::createProvider(ProviderConfig("not-required", server.baseUrl(), "llama3.2"),
-                                                   ProviderType::ollama);
+                                                   ModelService::ollama);
     auto stream = client->generateResponse({}, "prompt");
     QString details;
     bool ended = false;

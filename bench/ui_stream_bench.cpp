@@ -23,7 +23,7 @@ constexpr int kRuns = 7;
 
 struct Format {
     const char* name;
-    ProviderType type;
+    ModelService type;
     QByteArray path;
     QByteArray (*line)(int index);
 };
@@ -43,7 +43,7 @@ QByteArray body(const Format& format) {
         bytes += format.line(i);
     }
     // Each service's closing signal: without it the answer would fail as unfinished.
-    bytes += format.type == ProviderType::ollama ? QByteArray("{\"response\":\"\",\"done\":true}\n")
+    bytes += format.type == ModelService::ollama ? QByteArray("{\"response\":\"\",\"done\":true}\n")
                                                  : QByteArray("event: message_stop\ndata: {\"type\":\"message_stop\"}\n\n");
     return bytes;
 }
@@ -124,8 +124,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     qputenv("QT_LOGGING_RULES", "*.info=false");
     const Format formats[] = {
-        {"claude-sse", ProviderType::claude, "/v1/messages", &claudeLine},
-        {"ollama-ndjson", ProviderType::ollama, "/api/generate", &ollamaLine},
+        {"claude-sse", ModelService::claude, "/v1/messages", &claudeLine},
+        {"ollama-ndjson", ModelService::ollama, "/api/generate", &ollamaLine},
     };
     std::printf("ui_stream_bench: %d events per answer, median of %d runs\n", kEvents, kRuns);
     for (const Format& format : formats) {

@@ -15,7 +15,7 @@ public:
     void logAppOpen() { analytics_->logEvent(QStringLiteral("app_open"), {}); }
     void logNewChat() { analytics_->logEvent(QStringLiteral("new_chat"), {}); }
     // Virtual so that screen tests can record the choices they make.
-    virtual void logProviderSwitch(const QString& provider) {
+    virtual void logServiceSwitch(const QString& provider) {
         analytics_->logEvent(QStringLiteral("provider_switch"), {{QStringLiteral("provider"), provider}});
     }
     // The navigation observer's report of a page being shown.

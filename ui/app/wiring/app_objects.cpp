@@ -132,7 +132,7 @@ std::shared_ptr<ModelSelection> AppObjects::modelSelection() {
             parts_.modelRepository.use([] { return std::make_shared<ModelRepositoryImpl>(); }),
             parts_.makeClient.use([] { return ModelSelection::MakeClient(ModelSelection::serviceClient); }));
         QObject::connect(selection.get(), &ModelSelection::modelChosen, selection.get(),
-                         [this](const QString& service) { analytics()->logProviderSwitch(service); });
+                         [this](const QString& service) { analytics()->logServiceSwitch(service); });
         // The wizard shows the status as it is now, not as first read.
         QObject::connect(selection.get(), &ModelSelection::ollamaSetupNeeded, selection.get(),
                          [this] { ollamaSetup()->checkAgain(); });

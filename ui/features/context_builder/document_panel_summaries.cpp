@@ -5,7 +5,7 @@
 
 QCoro::Task<DocumentSummaries> summarizeForDocumentPanel(std::shared_ptr<SecureStorageService> keys,
                                                          ContextDocument document) {
-    const ProviderType service = ProviderType::gpt;
+    const ModelService service = ModelService::gpt;
     const std::optional<QString> key = co_await keys->getApiKey(service);
     if (!key || key->isEmpty()) {
         throw StateError(("No API key configured for " + vendorName(service)).toStdString());

@@ -43,9 +43,9 @@ QString completionText(const QByteArray& answer) {
 
 }  // namespace
 
-SimpleAIService::SimpleAIService(QString apiKey, ProviderType provider, std::optional<QString> model)
+SimpleAIService::SimpleAIService(QString apiKey, ModelService service, std::optional<QString> model)
     : apiKey_(std::move(apiKey)),
-      provider_(provider),
+      service_(service),
       model_(std::move(model)),
       client_(std::make_shared<QNetworkAccessManager>()) {
     // A key header must never follow a redirect elsewhere.
@@ -53,8 +53,8 @@ SimpleAIService::SimpleAIService(QString apiKey, ProviderType provider, std::opt
 }
 
 QCoro::Task<QString> SimpleAIService::generateText(QString prompt) {
-    if (provider_ != ProviderType::gpt) {
-        throw AIServiceException(QStringLiteral("One-shot requests are not available for ") + vendorName(provider_));
+    if (service_ != ModelService::gpt) {
+        throw AIServiceException(QStringLiteral("One-shot requests are not available for ") + vendorName(service_));
     }
     try {
         co_return co_await askOpenAi(std::move(prompt));
@@ -69,7 +69,7 @@ QCoro::Task<QString> SimpleAIService::generateText(QString prompt) {
 
 QCoro::Task<QString> SimpleAIService::askOpenAi(QString prompt) {
     const std::shared_ptr<QNetworkAccessManager> client = client_;
-    QNetworkRequest request(QUrl(ServiceEndpoints::hostedBaseUrl(ProviderType::gpt) + "/v1/chat/completions"));
+    QNetworkRequest request(QUrl(ServiceEndpoints::hostedBaseUrl(ModelService::gpt) + "/v1/chat/completions"));
     request.setRawHeader("Content-Type", "application/json");
     request.setRawHeader("Authorization", "Bearer " + apiKey_.toUtf8());
     const OrderedJson body{{"model", jsonText(model_.value_or(QStringLiteral("gpt-4")))},

@@ -10,7 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "features/models/domain/provider_type.hpp"
+#include "features/models/domain/model_service.hpp"
 
 class AIServiceException : public std::runtime_error {
 public:
@@ -31,12 +31,12 @@ public:
     // sends nothing until the whole answer is written.
     static constexpr std::chrono::milliseconds defaultTimeout = std::chrono::minutes(2);
 
-    SimpleAIService(QString apiKey, ProviderType provider, std::optional<QString> model);
+    SimpleAIService(QString apiKey, ModelService service, std::optional<QString> model);
 
     // Tests shorten it.
     void setTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
 
-    ProviderType provider() const { return provider_; }
+    ModelService service() const { return service_; }
     const std::optional<QString>& model() const { return model_; }
 
     // The answer to prompt as the only user message. Every failure is an
@@ -48,7 +48,7 @@ private:
     QCoro::Task<QString> askOpenAi(QString prompt);
 
     QString apiKey_;
-    ProviderType provider_;
+    ModelService service_;
     std::optional<QString> model_;
     std::chrono::milliseconds timeout_ = defaultTimeout;
     std::shared_ptr<QNetworkAccessManager> client_;

@@ -9,23 +9,26 @@
 
 namespace {
 
-std::unique_ptr<HostedProvider> testClient(ProviderType service, const QString& key) {
-    const QString baseUrl = ServiceEndpoints::hostedBaseUrl(service);
+// Which client class answers is behaviour, so it stays a switch; what it is
+// made with comes from the service table.
+std::unique_ptr<HostedProvider> testClient(ModelService service, const QString& key) {
+    if (!isHosted(service)) {
+        return nullptr;
+    }
+    const ProviderConfig config(key, ServiceEndpoints::hostedBaseUrl(service),
+                                factText(modelService(service).keyTestModel));
     switch (service) {
-        case ProviderType::claude:
-            return std::make_unique<ClaudeProvider>(ProviderConfig(key, baseUrl, QStringLiteral("claude-3-5-sonnet-20241022")));
-        case ProviderType::gemini:
-            return std::make_unique<GeminiProvider>(ProviderConfig(key, baseUrl, QStringLiteral("gemini-2.0-flash")));
-        case ProviderType::gpt:
-            return std::make_unique<GPTProvider>(ProviderConfig(key, baseUrl, QStringLiteral("gpt-4o")));
-        case ProviderType::ollama: break;
+        case ModelService::claude: return std::make_unique<ClaudeProvider>(config);
+        case ModelService::gemini: return std::make_unique<GeminiProvider>(config);
+        case ModelService::gpt: return std::make_unique<GPTProvider>(config);
+        case ModelService::ollama: break;
     }
     return nullptr;
 }
 
 }  // namespace
 
-QCoro::Task<bool> ApiKeyTester::test(ProviderType service, QString key) {
+QCoro::Task<bool> ApiKeyTester::test(ModelService service, QString key) {
     const std::unique_ptr<HostedProvider> client = testClient(service, key.trimmed());
     co_return client != nullptr && co_await client->healthCheck();
 }

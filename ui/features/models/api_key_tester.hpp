@@ -7,10 +7,10 @@
 #include <QCoroTask>
 #include <QString>
 
-#include "features/models/domain/provider_type.hpp"
+#include "features/models/domain/model_service.hpp"
 
 class ApiKeyTester {
 public:
     virtual ~ApiKeyTester() = default;
-    virtual QCoro::Task<bool> test(ProviderType service, QString key);
+    virtual QCoro::Task<bool> test(ModelService service, QString key);
 };

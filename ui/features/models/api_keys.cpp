@@ -5,12 +5,12 @@
 ApiKeys::ApiKeys(std::shared_ptr<SecureStorageService> storage, std::shared_ptr<ApiKeyTester> tester, QObject* parent)
     : QObject(parent), storage_(std::move(storage)), tester_(std::move(tester)) {}
 
-QCoro::Task<std::optional<QString>> ApiKeys::read(ProviderType service) {
+QCoro::Task<std::optional<QString>> ApiKeys::read(ModelService service) {
     auto storage = storage_;
     co_return co_await storage->getApiKey(service);
 }
 
-QCoro::Task<> ApiKeys::store(ProviderType service, QString apiKey) {
+QCoro::Task<> ApiKeys::store(ModelService service, QString apiKey) {
     QPointer<ApiKeys> self(this);
     auto storage = storage_;
     co_await storage->setApiKey(service, std::move(apiKey));
@@ -19,7 +19,7 @@ QCoro::Task<> ApiKeys::store(ProviderType service, QString apiKey) {
     }
 }
 
-QCoro::Task<> ApiKeys::remove(ProviderType service) {
+QCoro::Task<> ApiKeys::remove(ModelService service) {
     QPointer<ApiKeys> self(this);
     auto storage = storage_;
     co_await storage->deleteApiKey(service);
@@ -28,7 +28,7 @@ QCoro::Task<> ApiKeys::remove(ProviderType service) {
     }
 }
 
-QCoro::Task<bool> ApiKeys::test(ProviderType service, QString apiKey) {
+QCoro::Task<bool> ApiKeys::test(ModelService service, QString apiKey) {
     auto tester = tester_;
     co_return co_await tester->test(service, std::move(apiKey));
 }

@@ -30,15 +30,15 @@ public:
             QObject* parent = nullptr);
 
     // The stored text, or none; a keyring failure raises.
-    QCoro::Task<std::optional<QString>> read(ProviderType service);
+    QCoro::Task<std::optional<QString>> read(ModelService service);
     // Stores the text unchanged; a failure is printed and raised again.
-    QCoro::Task<> store(ProviderType service, QString apiKey);
-    QCoro::Task<> remove(ProviderType service);
+    QCoro::Task<> store(ModelService service, QString apiKey);
+    QCoro::Task<> remove(ModelService service);
     // Whether the service accepts the key (see ApiKeyTester).
-    QCoro::Task<bool> test(ProviderType service, QString apiKey);
+    QCoro::Task<bool> test(ModelService service, QString apiKey);
 
 signals:
-    void keyChanged(ProviderType service);
+    void keyChanged(ModelService service);
 
 private:
     std::shared_ptr<SecureStorageService> storage_;

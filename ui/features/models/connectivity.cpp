@@ -15,6 +15,6 @@ Connectivity::Connectivity(std::shared_ptr<ConnectivityProbe> probe, std::shared
     service_.startMonitoring();
 }
 
-bool Connectivity::ollamaSelected() const { return selection_->selection().providerType == ProviderType::ollama; }
+bool Connectivity::ollamaSelected() const { return selection_->selection().service == ModelService::ollama; }
 
 void Connectivity::selectOllama() { selection_->selectOllama(); }

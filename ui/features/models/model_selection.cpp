@@ -10,15 +10,13 @@
 
 namespace {
 
-ProviderSelectionState ollamaSelection(const QString& model) {
-    return ProviderSelectionState{ProviderType::ollama, model, std::nullopt, ServiceEndpoints::ollamaBaseUrl()};
+ServiceSelection ollamaSelection(const QString& model) {
+    return ServiceSelection{ModelService::ollama, model, std::nullopt, ServiceEndpoints::ollamaBaseUrl()};
 }
 
-QString missingKeyText(ProviderType service) {
-    const QString name = service == ProviderType::gemini  ? QStringLiteral("Google")
-                         : service == ProviderType::claude ? QStringLiteral("Claude")
-                                                           : QStringLiteral("OpenAI");
-    return name + QStringLiteral(" API key not configured.\n\nGet your API key from:\n") +
+QString missingKeyText(ModelService service) {
+    return factText(modelService(service).keyOwner) +
+           QStringLiteral(" API key not configured.\n\nGet your API key from:\n") +
            ServiceEndpoints::apiKeyPage(service) + QStringLiteral("\n\nThen add it in Settings.");
 }
 
@@ -34,8 +32,8 @@ ModelCatalogue catalogueOf(const InstalledModels& installed) {
 
 }  // namespace
 
-std::shared_ptr<ModelProvider> ModelSelection::serviceClient(const ProviderSelectionState& selection) {
-    return ProviderRegistry::createProvider(configForSelection(selection), selection.providerType);
+std::shared_ptr<ModelProvider> ModelSelection::serviceClient(const ServiceSelection& selection) {
+    return ProviderRegistry::createProvider(configForSelection(selection), selection.service);
 }
 
 ModelSelection::ModelSelection(std::shared_ptr<ApiKeys> keys, OllamaReadiness ollamaReady,
@@ -46,26 +44,26 @@ ModelSelection::ModelSelection(std::shared_ptr<ApiKeys> keys, OllamaReadiness ol
       ollamaReady_(std::move(ollamaReady)),
       installedModels_(std::move(installedModels)),
       makeClient_(std::move(makeClient)),
-      selection_(ollamaSelection(QStringLiteral("llama3.2"))) {
+      selection_(ollamaSelection(defaultModel(ModelService::ollama))) {
     connect(keys_.get(), &ApiKeys::keyChanged, this, &ModelSelection::takeChangedKey);
 }
 
-QString ModelSelection::service() const { return providerName(selection_.providerType); }
+QString ModelSelection::service() const { return serviceId(selection_.service); }
 
 QString ModelSelection::shortModelName() const { return ::shortModelName(selection_.model); }
 
 std::shared_ptr<ModelProvider> ModelSelection::client() {
     if (!client_) {
-        if (selection_.providerType != ProviderType::ollama && !selection_.apiKey) {
-            throw PlainException(missingKeyText(selection_.providerType));
+        if (selection_.service != ModelService::ollama && !selection_.apiKey) {
+            throw PlainException(missingKeyText(selection_.service));
         }
         client_ = makeClient_(selection_);
     }
     return client_;
 }
 
-void ModelSelection::select(ProviderSelectionState next) {
-    const bool serviceChanged = next.providerType != selection_.providerType;
+void ModelSelection::select(ServiceSelection next) {
+    const bool serviceChanged = next.service != selection_.service;
     selection_ = std::move(next);
     client_.reset();
     // The list is the new service's by the time anyone hears of the change.
@@ -88,8 +86,8 @@ void ModelSelection::showAvailableModels() {
     if (!modelsLoaded_) {
         return;
     }
-    if (selection_.providerType != ProviderType::ollama) {
-        availableModels_.show(AvailableModels::forProvider(selection_.providerType));
+    if (selection_.service != ModelService::ollama) {
+        availableModels_.show(AvailableModels::forService(selection_.service));
     } else if (installed_) {
         availableModels_.show(*installed_);
     } else if (installedFailed_) {
@@ -118,15 +116,15 @@ QCoro::Task<> ModelSelection::fetchInstalledModels(quint64 read) {
     self->readingInstalled_ = false;
     self->installed_ = std::move(models);
     self->installedFailed_ = !self->installed_;
-    if (self->selection_.providerType == ProviderType::ollama) {
+    if (self->selection_.service == ModelService::ollama) {
         self->showAvailableModels();
     }
 }
 
 // The key the current client carries may be wrong or deleted: no client
 // is made with it again, and the stored key is read anew.
-void ModelSelection::takeChangedKey(ProviderType service) {
-    if (service != selection_.providerType || service == ProviderType::ollama) {
+void ModelSelection::takeChangedKey(ModelService service) {
+    if (service != selection_.service || service == ModelService::ollama) {
         return;
     }
     selection_.apiKey.reset();
@@ -134,7 +132,7 @@ void ModelSelection::takeChangedKey(ProviderType service) {
     readSelectedKey(service);
 }
 
-QCoro::Task<> ModelSelection::readSelectedKey(ProviderType service) {
+QCoro::Task<> ModelSelection::readSelectedKey(ModelService service) {
     QPointer<ModelSelection> self(this);
     const quint64 selection = latestRequest_;
     const quint64 read = ++latestKeyRead_;
@@ -161,13 +159,13 @@ void ModelSelection::selectOllama(const QString& model) {
     select(ollamaSelection(model));
 }
 
-QCoro::Task<> ModelSelection::selectGemini(QString model) { return selectHosted(ProviderType::gemini, std::move(model)); }
+QCoro::Task<> ModelSelection::selectGemini(QString model) { return selectHosted(ModelService::gemini, std::move(model)); }
 
-QCoro::Task<> ModelSelection::selectClaude(QString model) { return selectHosted(ProviderType::claude, std::move(model)); }
+QCoro::Task<> ModelSelection::selectClaude(QString model) { return selectHosted(ModelService::claude, std::move(model)); }
 
-QCoro::Task<> ModelSelection::selectGPT(QString model) { return selectHosted(ProviderType::gpt, std::move(model)); }
+QCoro::Task<> ModelSelection::selectGPT(QString model) { return selectHosted(ModelService::gpt, std::move(model)); }
 
-QCoro::Task<> ModelSelection::selectHosted(ProviderType service, QString model) {
+QCoro::Task<> ModelSelection::selectHosted(ModelService service, QString model) {
     QPointer<ModelSelection> self(this);
     const quint64 request = ++latestRequest_;
     auto keys = keys_;
@@ -180,24 +178,20 @@ QCoro::Task<> ModelSelection::selectHosted(ProviderType service, QString model) 
     if (!key || key->isEmpty()) {
         throw PlainException(missingKeyText(service));
     }
-    self->select(ProviderSelectionState{service, model, key, ServiceEndpoints::hostedBaseUrl(service)});
+    self->select(ServiceSelection{service, model, key, ServiceEndpoints::hostedBaseUrl(service)});
 }
 
-// Not a coroutine: the select operation of a service, started now, with
-// its default model when none is given.
-QCoro::Task<> ModelSelection::selectDefault(ProviderType service, std::optional<QString> model) {
-    switch (service) {
-        case ProviderType::claude: return model ? selectClaude(*model) : selectClaude();
-        case ProviderType::gemini: return model ? selectGemini(*model) : selectGemini();
-        case ProviderType::gpt: return model ? selectGPT(*model) : selectGPT();
-        case ProviderType::ollama: break;
+// Not a coroutine: the select operation of a service, started now.
+QCoro::Task<> ModelSelection::selectModel(ModelService service, QString model) {
+    if (isHosted(service)) {
+        return selectHosted(service, std::move(model));
     }
-    model ? selectOllama(*model) : selectOllama();
+    selectOllama(model);
     return done();
 }
 
 void ModelSelection::chooseService(const QString& service, QObject* asker) {
-    if (const std::optional<ProviderType> type = providerTypeNamed(service)) {
+    if (const std::optional<ModelService> type = serviceNamed(service)) {
         reportFailure(choose(*type, asker));
     } else {
         fail(QStringLiteral("Unknown model service: ") + service);
@@ -205,7 +199,7 @@ void ModelSelection::chooseService(const QString& service, QObject* asker) {
 }
 
 void ModelSelection::storeKeyAndChoose(const QString& service, const QString& apiKey) {
-    if (const std::optional<ProviderType> type = providerTypeNamed(service)) {
+    if (const std::optional<ModelService> type = serviceNamed(service)) {
         reportFailure(storeKeyAndChoose(*type, apiKey.trimmed()));
     } else {
         fail(QStringLiteral("Unknown model service: ") + service);
@@ -213,8 +207,8 @@ void ModelSelection::storeKeyAndChoose(const QString& service, const QString& ap
 }
 
 void ModelSelection::chooseModel(const QString& model) {
-    const ProviderType service = selection_.providerType;
-    QCoro::Task<> selection = selectDefault(service, model);
+    const ModelService service = selection_.service;
+    QCoro::Task<> selection = selectModel(service, model);
     [](QCoro::Task<> task) -> QCoro::Task<> {
         try {
             co_await std::move(task);
@@ -223,7 +217,7 @@ void ModelSelection::chooseModel(const QString& model) {
                                         asyncErrorText(std::current_exception());
         }
     }(std::move(selection));
-    emit modelChosen(providerName(service));
+    emit modelChosen(serviceId(service));
 }
 
 void ModelSelection::clearError() {
@@ -251,9 +245,9 @@ QCoro::Task<> ModelSelection::reportFailure(QCoro::Task<> action) {
     }
 }
 
-QCoro::Task<> ModelSelection::choose(ProviderType service, QPointer<QObject> asker) {
+QCoro::Task<> ModelSelection::choose(ModelService service, QPointer<QObject> asker) {
     QPointer<ModelSelection> self(this);
-    if (service == ProviderType::ollama) {
+    if (service == ModelService::ollama) {
         const quint64 request = ++latestRequest_;
         const bool ready = co_await ollamaReady_();
         // A choice made while the server was checked is the user's latest.
@@ -269,19 +263,19 @@ QCoro::Task<> ModelSelection::choose(ProviderType service, QPointer<QObject> ask
     }
     std::optional<QString> refusal;
     try {
-        QCoro::Task<> selection = selectDefault(service, std::nullopt);
+        QCoro::Task<> selection = selectModel(service, defaultModel(service));
         co_await std::move(selection);
     } catch (const PlainException& failure) {
         refusal = failure.message();
     }
     if (refusal && self) {
-        emit self->apiKeyNeeded(asker, providerName(service), *refusal);
+        emit self->apiKeyNeeded(asker, serviceId(service), *refusal);
     }
 }
 
-QCoro::Task<> ModelSelection::storeKeyAndChoose(ProviderType service, QString apiKey) {
+QCoro::Task<> ModelSelection::storeKeyAndChoose(ModelService service, QString apiKey) {
     QPointer<ModelSelection> self(this);
-    if (service == ProviderType::ollama || apiKey.isEmpty()) {
+    if (service == ModelService::ollama || apiKey.isEmpty()) {
         co_return;
     }
     const quint64 request = ++latestRequest_;
@@ -290,7 +284,7 @@ QCoro::Task<> ModelSelection::storeKeyAndChoose(ProviderType service, QString ap
     co_await std::move(storing);
     // The key stays stored; a choice made meanwhile is the user's latest.
     if (self && self->latestRequest_ == request) {
-        QCoro::Task<> selection = self->selectDefault(service, std::nullopt);
+        QCoro::Task<> selection = self->selectModel(service, defaultModel(service));
         co_await std::move(selection);
     }
 }

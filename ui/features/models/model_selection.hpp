@@ -1,6 +1,6 @@
 #pragma once
 // Which model service and model answer the chat, and the ways to change
-// them. Every run starts with the local Ollama server and "llama3.2"; the
+// them. Every run starts with the local Ollama server and its default model; the
 // choice is never persisted. A hosted service is selected only when its key
 // is stored; only the latest selection takes effect, whatever it awaited
 // (a key, the local server's readiness, a key being stored). A key changed
@@ -29,7 +29,7 @@
 #include "features/models/available_model_list_model.hpp"
 #include "features/models/data/model_provider.hpp"
 #include "features/models/domain/model_repository.hpp"
-#include "features/models/domain/provider_selection_state.hpp"
+#include "features/models/domain/service_selection.hpp"
 
 class QJSEngine;
 class QQmlEngine;
@@ -38,7 +38,7 @@ class ModelSelection : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // "gpt", "claude", "gemini" or "ollama".
+    // The service's id (see the model service table).
     Q_PROPERTY(QString service READ service NOTIFY selectionChanged)
     Q_PROPERTY(QString model READ model NOTIFY selectionChanged)
     Q_PROPERTY(QString shortModelName READ shortModelName NOTIFY selectionChanged)
@@ -55,16 +55,16 @@ public:
     using OllamaReadiness = std::function<QCoro::Task<bool>()>;
 
     // Makes the client that answers for a selection.
-    using MakeClient = std::function<std::shared_ptr<ModelProvider>(const ProviderSelectionState&)>;
+    using MakeClient = std::function<std::shared_ptr<ModelProvider>(const ServiceSelection&)>;
     // The registered client of the selected service, over its endpoint and key.
-    static std::shared_ptr<ModelProvider> serviceClient(const ProviderSelectionState& selection);
+    static std::shared_ptr<ModelProvider> serviceClient(const ServiceSelection& selection);
 
     // installedModels lists the local server's models.
     ModelSelection(std::shared_ptr<ApiKeys> keys, OllamaReadiness ollamaReady,
                    std::shared_ptr<ModelRepository> installedModels, MakeClient makeClient = serviceClient,
                    QObject* parent = nullptr);
 
-    const ProviderSelectionState& selection() const { return selection_; }
+    const ServiceSelection& selection() const { return selection_; }
     QString service() const;
     QString model() const { return selection_.model; }
     QString shortModelName() const;
@@ -76,13 +76,13 @@ public:
     // with the missing-key PlainException while a hosted service has none.
     std::shared_ptr<ModelProvider> client();
 
-    void selectOllama(const QString& model = QStringLiteral("llama3.2"));
+    void selectOllama(const QString& model = defaultModel(ModelService::ollama));
     // Fail with PlainException (and leave the selection) when no key is
     // stored. One overtaken while it reads its key changes nothing and
     // reports nothing.
-    QCoro::Task<> selectGemini(QString model = QStringLiteral("gemini-2.5-flash"));
-    QCoro::Task<> selectClaude(QString model = QStringLiteral("claude-haiku-4-5-20251001"));
-    QCoro::Task<> selectGPT(QString model = QStringLiteral("gpt-5-mini"));
+    QCoro::Task<> selectGemini(QString model = defaultModel(ModelService::gemini));
+    QCoro::Task<> selectClaude(QString model = defaultModel(ModelService::claude));
+    QCoro::Task<> selectGPT(QString model = defaultModel(ModelService::gpt));
 
     // Selects the service with its default model when it is ready; asker
     // is the picker the choice was made in.
@@ -111,23 +111,23 @@ signals:
     void apiKeyNeeded(QObject* asker, const QString& service, const QString& message);
 
 private:
-    void select(ProviderSelectionState next);
+    void select(ServiceSelection next);
     void showAvailableModels();
     QCoro::Task<> fetchInstalledModels(quint64 read);
-    void takeChangedKey(ProviderType service);
-    QCoro::Task<> readSelectedKey(ProviderType service);
+    void takeChangedKey(ModelService service);
+    QCoro::Task<> readSelectedKey(ModelService service);
     void fail(const QString& message);
     QCoro::Task<> reportFailure(QCoro::Task<> action);
-    QCoro::Task<> selectHosted(ProviderType service, QString model);
-    QCoro::Task<> selectDefault(ProviderType service, std::optional<QString> model);
-    QCoro::Task<> choose(ProviderType service, QPointer<QObject> asker);
-    QCoro::Task<> storeKeyAndChoose(ProviderType service, QString apiKey);
+    QCoro::Task<> selectHosted(ModelService service, QString model);
+    QCoro::Task<> selectModel(ModelService service, QString model);
+    QCoro::Task<> choose(ModelService service, QPointer<QObject> asker);
+    QCoro::Task<> storeKeyAndChoose(ModelService service, QString apiKey);
 
     std::shared_ptr<ApiKeys> keys_;
     OllamaReadiness ollamaReady_;
     std::shared_ptr<ModelRepository> installedModels_;
     MakeClient makeClient_;
-    ProviderSelectionState selection_;
+    ServiceSelection selection_;
     std::shared_ptr<ModelProvider> client_;  // made on first use after a selection
     AvailableModelListModel availableModels_;
     bool modelsLoaded_ = false;  // loadAvailableModels was called

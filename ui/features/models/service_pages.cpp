@@ -3,7 +3,11 @@
 #include "features/models/data/service_endpoints.hpp"
 
 ExternalPages serviceExternalPages() {
-    return {{QUrl(ServiceEndpoints::apiKeyPage(ProviderType::claude)), QUrl(ServiceEndpoints::apiKeyPage(ProviderType::gpt)),
-             QUrl(ServiceEndpoints::apiKeyPage(ProviderType::gemini))},
-            QUrl(ServiceEndpoints::ollamaDownloadPage())};
+    ExternalPages pages{{}, QUrl(ServiceEndpoints::ollamaDownloadPage())};
+    for (const ModelService service : allModelServices) {
+        if (isHosted(service)) {
+            pages.keyPages.append(QUrl(ServiceEndpoints::apiKeyPage(service)));
+        }
+    }
+    return pages;
 }

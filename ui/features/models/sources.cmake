@@ -5,6 +5,7 @@ list(APPEND LIBRARY_SOURCES
   features/models/available_model_list_model.hpp features/models/available_model_list_model.cpp
   features/models/connectivity.hpp features/models/connectivity.cpp
   features/models/model_selection.hpp features/models/model_selection.cpp
+  features/models/model_services.hpp features/models/model_services.cpp
   features/models/ollama_setup.hpp features/models/ollama_setup.cpp
   features/models/ollama_setup_service.hpp features/models/ollama_setup_service.cpp
   features/models/ollama_setup_view.hpp features/models/ollama_setup_view.cpp
@@ -42,9 +43,9 @@ list(APPEND LIBRARY_SOURCES
   features/models/domain/model_repository.hpp
   features/models/domain/model_switch.hpp features/models/domain/model_switch.cpp
   features/models/domain/provider_config.hpp features/models/domain/provider_config.cpp
-  features/models/domain/provider_selection_state.hpp features/models/domain/provider_selection_state.cpp
-  features/models/domain/provider_type.hpp features/models/domain/provider_type.cpp
+  features/models/domain/model_service.hpp features/models/domain/model_service.cpp
   features/models/domain/message.hpp features/models/domain/message.cpp
+  features/models/domain/service_selection.hpp features/models/domain/service_selection.cpp
   features/models/domain/short_model_name.hpp features/models/domain/short_model_name.cpp
   features/models/domain/system_prompts.hpp features/models/domain/system_prompts.cpp
   features/models/domain/token_counts.hpp features/models/domain/token_counts.cpp
@@ -64,9 +65,9 @@ list(APPEND LIBRARY_QML
   features/models/qml/OllamaSetupCard.qml
   features/models/qml/OllamaSetupWizard.qml
   features/models/qml/OllamaStatusPanel.qml
-  features/models/qml/ProviderMenu.qml
-  features/models/qml/ProviderMenuItem.qml
-  features/models/qml/ProviderTrigger.qml
+  features/models/qml/ServiceMenu.qml
+  features/models/qml/ServiceMenuItem.qml
+  features/models/qml/ServiceTrigger.qml
   features/models/qml/SetupChecklistRow.qml
   features/models/qml/IconTextButton.qml
 )

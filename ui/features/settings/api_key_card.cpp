@@ -34,8 +34,8 @@ void ApiKeyCard::setKeys(ApiKeys* keys) {
     }
     keys_ = keys;
     if (keys_) {
-        connect(keys_, &ApiKeys::keyChanged, this, [this](ProviderType changed) {
-            if (changed == spec().type) {
+        connect(keys_, &ApiKeys::keyChanged, this, [this](ModelService changed) {
+            if (changed == service_) {
                 load();
             }
         });
@@ -44,11 +44,12 @@ void ApiKeyCard::setKeys(ApiKeys* keys) {
     load();
 }
 
-void ApiKeyCard::setService(Service service) {
-    if (service == service_) {
+void ApiKeyCard::setService(const QString& id) {
+    const std::optional<ModelService> service = serviceNamed(id);
+    if (!service || !isHosted(*service) || *service == service_) {
         return;
     }
-    service_ = service;
+    service_ = *service;
     loading_ = true;
     storedKey_.reset();
     emit serviceChanged();
@@ -68,7 +69,7 @@ QCoro::Task<> ApiKeyCard::readStoredKey() {
     std::optional<QString> key;
     QString failure;
     try {
-        key = co_await keys_->read(spec().type);
+        key = co_await keys_->read(service_);
     } catch (...) {
         failure = asyncErrorText(std::current_exception());
     }
@@ -82,14 +83,7 @@ QCoro::Task<> ApiKeyCard::readStoredKey() {
     self->fillFromStore();
 }
 
-const ApiKeyService& ApiKeyCard::spec() const {
-    switch (service_) {
-        case Claude: return apiKeyService(ProviderType::claude);
-        case Gemini: return apiKeyService(ProviderType::gemini);
-        case GPT: return apiKeyService(ProviderType::gpt);
-    }
-    return apiKeyService(ProviderType::claude);
-}
+const ApiKeyService& ApiKeyCard::spec() const { return apiKeyService(service_); }
 
 ApiKeyCard::Status ApiKeyCard::status() const {
     if (testResult_ == true) {
@@ -144,7 +138,7 @@ void ApiKeyCard::testConnection() {
 QCoro::Task<> ApiKeyCard::runTest(QString key) {
     QPointer<ApiKeyCard> self(this);
     const int run = ++testRun_;
-    const ProviderType type = spec().type;
+    const ModelService service = service_;
     testing_ = true;
     testResult_.reset();
     testError_.clear();
@@ -152,7 +146,7 @@ QCoro::Task<> ApiKeyCard::runTest(QString key) {
     std::optional<bool> result;
     QString error;
     try {
-        result = co_await self->keys_->test(type, key.trimmed());
+        result = co_await self->keys_->test(service, key.trimmed());
     } catch (...) {
         error = QStringLiteral("Connection error: ") + withoutSecrets(asyncErrorText(std::current_exception()), {key}) +
                 QStringLiteral(". Check your internet connection and try again.");
@@ -166,7 +160,7 @@ QCoro::Task<> ApiKeyCard::runTest(QString key) {
         self->testResult_ = result.value_or(false);
         self->testError_ = result == true ? QString()
                            : result == false
-                               ? self->spec().invalidKeyText + ServiceEndpoints::apiKeyPage(type)
+                               ? self->spec().invalidKeyText + ServiceEndpoints::apiKeyPage(service)
                                : error;
     }
     emit self->cardChanged();
@@ -181,13 +175,13 @@ void ApiKeyCard::saveKey() {
 
 QCoro::Task<> ApiKeyCard::runSave(QString key) {
     QPointer<ApiKeyCard> self(this);
-    const ApiKeyService& service = spec();
+    const ApiKeyService& card = spec();
     try {
-        co_await self->keys_->store(service.type, key.trimmed());
+        co_await self->keys_->store(card.service, key.trimmed());
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         const QString details = withoutSecrets(asyncErrorText(failure), {key});
-        if (service.logsSaveFailure) {
+        if (card.logsSaveFailure) {
             qWarning().noquote() << "ERROR: Failed to save API key";
             qWarning().noquote() << "Exception type: " + errorTypeName(failure);
             qWarning().noquote() << "Exception details: " + details;
@@ -201,7 +195,7 @@ QCoro::Task<> ApiKeyCard::runSave(QString key) {
     if (self) {
         self->editing_ = false;
         emit self->cardChanged();
-        emit self->saved(service.savedText);
+        emit self->saved(card.savedText);
     }
 }
 
@@ -213,9 +207,9 @@ void ApiKeyCard::deleteKey() {
 
 QCoro::Task<> ApiKeyCard::runDelete() {
     QPointer<ApiKeyCard> self(this);
-    const ApiKeyService& service = spec();
+    const ApiKeyService& card = spec();
     try {
-        co_await self->keys_->remove(service.type);
+        co_await self->keys_->remove(card.service);
     } catch (...) {
         if (self) {
             emit self->deleteFailed(QStringLiteral("Failed to delete API key: ") +
@@ -227,6 +221,6 @@ QCoro::Task<> ApiKeyCard::runDelete() {
         self->text_.clear();
         self->editing_ = false;
         emit self->cardChanged();
-        emit self->deleted(service.deletedText);
+        emit self->deleted(card.deletedText);
     }
 }

@@ -5,8 +5,9 @@
 // passed; editing the text forgets a passed test. The stored key fills an
 // empty field until the user edits it, and again whenever the key changes
 // (here or elsewhere). No error text carries the key.
-//   ApiKeyCard { keys: ApiKeys; service: ApiKeyCard.Claude }
+//   ApiKeyCard { keys: ApiKeys; service: modelData }  // a hosted service's id
 
+#include <QColor>
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -21,13 +22,15 @@ class ApiKeyCard : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(ApiKeys* keys READ keys WRITE setKeys NOTIFY keysChanged)
-    Q_PROPERTY(Service service READ service WRITE setService NOTIFY serviceChanged)
+    // A hosted service's id (see the model service table); any other text
+    // leaves the card's service as it was.
+    Q_PROPERTY(QString service READ service WRITE setService NOTIFY serviceChanged)
     Q_PROPERTY(QString title READ title NOTIFY serviceChanged)
     Q_PROPERTY(QString keyPageLine READ keyPageLine NOTIFY serviceChanged)
     Q_PROPERTY(bool keyPageLineBelow READ keyPageLineBelow NOTIFY serviceChanged)
     Q_PROPERTY(QString hint READ hint NOTIFY serviceChanged)
     Q_PROPERTY(QString iconName READ iconName NOTIFY serviceChanged)
-    Q_PROPERTY(QString color READ color NOTIFY serviceChanged)
+    Q_PROPERTY(QColor color READ color NOTIFY serviceChanged)
     Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY serviceChanged)
     Q_PROPERTY(QString deleteText READ deleteText NOTIFY serviceChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY cardChanged)
@@ -42,8 +45,6 @@ class ApiKeyCard : public QObject {
     Q_PROPERTY(QString statusText READ statusText NOTIFY cardChanged)
 
 public:
-    enum Service { Claude, Gemini, GPT };
-    Q_ENUM(Service)
     enum Status { NoStatus, TestPassed, TestFailed, Configured };
     Q_ENUM(Status)
 
@@ -51,14 +52,14 @@ public:
 
     ApiKeys* keys() const { return keys_; }
     void setKeys(ApiKeys* keys);
-    Service service() const { return service_; }
-    void setService(Service service);
+    QString service() const { return serviceId(service_); }
+    void setService(const QString& id);
     QString title() const { return spec().title; }
     QString keyPageLine() const { return spec().keyPageLine; }
     bool keyPageLineBelow() const { return spec().keyPageLineBelow; }
     QString hint() const { return spec().hint; }
     QString iconName() const { return spec().iconName; }
-    QString color() const { return spec().color; }
+    QColor color() const { return QColor::fromRgb(modelService(service_).colour); }
     QString deleteTitle() const { return spec().deleteTitle; }
     QString deleteText() const { return spec().deleteText; }
 
@@ -100,7 +101,7 @@ private:
     QCoro::Task<> runDelete();
 
     QPointer<ApiKeys> keys_;
-    Service service_ = Claude;
+    ModelService service_ = ModelService::claude;
     bool loading_ = true;
     int loadRun_ = 0;
     QString loadError_;

@@ -6,67 +6,62 @@
 
 namespace {
 
-QString host(ProviderType type) { return QUrl(ServiceEndpoints::apiKeyPage(type)).host(); }
+QString host(ModelService service) { return QUrl(ServiceEndpoints::apiKeyPage(service)).host(); }
 
 const QString savedSecurely = QStringLiteral("API key saved securely");
 const QString keyDeleted = QStringLiteral("API key deleted");
 
 }  // namespace
 
-const ApiKeyService& apiKeyService(ProviderType service) {
-    static const ApiKeyService claude{
-        ProviderType::claude,
-        QStringLiteral("Claude API Key"),
-        QStringLiteral("Get your API key from ") + host(ProviderType::claude),
-        false,
-        QStringLiteral("sk-ant-..."),
-        QStringLiteral("psychology"),
-        QStringLiteral("#D4A373"),
-        QStringLiteral("Connection successful! You can now save this API key."),
-        QStringLiteral("Invalid API key or unable to connect to Claude. Check your API key at "),
-        savedSecurely,
-        true,
-        QStringLiteral("Delete API Key"),
-        QStringLiteral("Are you sure you want to delete your Claude API key? You will need to re-enter it to use "
-                       "Claude models."),
-        keyDeleted};
-    static const ApiKeyService gemini{
-        ProviderType::gemini,
-        QStringLiteral("Gemini API Key"),
-        QStringLiteral("Get your API key from ") + ServiceEndpoints::apiKeyPage(ProviderType::gemini),
-        true,
-        QStringLiteral("AIza..."),
-        QStringLiteral("auto_awesome"),
-        QStringLiteral("#4285F4"),
-        QStringLiteral("Connection successful! API key is valid."),
-        QStringLiteral("Invalid API key or unable to connect to Gemini. Check your API key at "),
-        savedSecurely,
-        true,
-        QStringLiteral("Delete API Key"),
-        QStringLiteral("Are you sure you want to delete your Gemini API key? You will need to re-enter it to use "
-                       "Gemini models."),
-        keyDeleted};
-    static const ApiKeyService gpt{
-        ProviderType::gpt,
-        QStringLiteral("OpenAI API Key"),
-        QStringLiteral("Get your API key from ") + host(ProviderType::gpt),
-        false,
-        QStringLiteral("sk-..."),
-        QStringLiteral("auto_fix_high"),
-        QStringLiteral("#10A37F"),
-        QStringLiteral("Connection successful! You can now save this API key."),
-        QStringLiteral("Invalid API key or unable to connect to OpenAI. Check your API key at "),
-        QStringLiteral("OpenAI API key saved successfully"),
-        false,
-        QStringLiteral("Delete OpenAI API Key?"),
-        QStringLiteral("This will remove your OpenAI API key from secure storage. You will need to re-enter it to "
-                       "use GPT models."),
-        QStringLiteral("OpenAI API key deleted")};
-    switch (service) {
-        case ProviderType::gemini: return gemini;
-        case ProviderType::gpt: return gpt;
-        case ProviderType::claude:
-        case ProviderType::ollama: break;
+const ApiKeyService& apiKeyService(ModelService service) {
+    static const ApiKeyService cards[] = {
+        {ModelService::claude,
+         QStringLiteral("Claude API Key"),
+         QStringLiteral("Get your API key from ") + host(ModelService::claude),
+         false,
+         QStringLiteral("sk-ant-..."),
+         QStringLiteral("psychology"),
+         QStringLiteral("Connection successful! You can now save this API key."),
+         QStringLiteral("Invalid API key or unable to connect to Claude. Check your API key at "),
+         savedSecurely,
+         true,
+         QStringLiteral("Delete API Key"),
+         QStringLiteral("Are you sure you want to delete your Claude API key? You will need to re-enter it to use "
+                        "Claude models."),
+         keyDeleted},
+        {ModelService::gemini,
+         QStringLiteral("Gemini API Key"),
+         QStringLiteral("Get your API key from ") + ServiceEndpoints::apiKeyPage(ModelService::gemini),
+         true,
+         QStringLiteral("AIza..."),
+         QStringLiteral("auto_awesome"),
+         QStringLiteral("Connection successful! API key is valid."),
+         QStringLiteral("Invalid API key or unable to connect to Gemini. Check your API key at "),
+         savedSecurely,
+         true,
+         QStringLiteral("Delete API Key"),
+         QStringLiteral("Are you sure you want to delete your Gemini API key? You will need to re-enter it to use "
+                        "Gemini models."),
+         keyDeleted},
+        {ModelService::gpt,
+         QStringLiteral("OpenAI API Key"),
+         QStringLiteral("Get your API key from ") + host(ModelService::gpt),
+         false,
+         QStringLiteral("sk-..."),
+         QStringLiteral("auto_fix_high"),
+         QStringLiteral("Connection successful! You can now save this API key."),
+         QStringLiteral("Invalid API key or unable to connect to OpenAI. Check your API key at "),
+         QStringLiteral("OpenAI API key saved successfully"),
+         false,
+         QStringLiteral("Delete OpenAI API Key?"),
+         QStringLiteral("This will remove your OpenAI API key from secure storage. You will need to re-enter it to "
+                        "use GPT models."),
+         QStringLiteral("OpenAI API key deleted")}
+    };
+    for (const ApiKeyService& card : cards) {
+        if (card.service == service) {
+            return card;
+        }
     }
-    return claude;
+    return cards[0];
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-QString withoutScheme(ProviderType service) {
+QString withoutScheme(ModelService service) {
     return QUrl(ServiceEndpoints::apiKeyPage(service)).toString(QUrl::RemoveScheme).mid(2);
 }
 
@@ -32,9 +32,9 @@ void Settings::setMcpOnly(bool on) {
     }
 }
 
-QString Settings::claudeKeyPage() { return withoutScheme(ProviderType::claude); }
-QString Settings::geminiHost() { return QUrl(ServiceEndpoints::apiKeyPage(ProviderType::gemini)).host(); }
-QString Settings::openAiKeyPage() { return withoutScheme(ProviderType::gpt); }
+QString Settings::claudeKeyPage() { return withoutScheme(ModelService::claude); }
+QString Settings::geminiHost() { return QUrl(ServiceEndpoints::apiKeyPage(ModelService::gemini)).host(); }
+QString Settings::openAiKeyPage() { return withoutScheme(ModelService::gpt); }
 
 void Settings::deleteAllData() { deleteAndTell(); }
 

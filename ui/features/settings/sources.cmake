@@ -14,14 +14,11 @@ list(APPEND LIBRARY_QML
   features/settings/qml/DeleteWarningItem.qml
   features/settings/qml/InfoCard.qml
   features/settings/qml/McpOnlyModeCard.qml
-  features/settings/qml/ProviderInformation.qml
   features/settings/qml/SectionHeader.qml
+  features/settings/qml/ServiceInformation.qml
   features/settings/qml/SettingsAppBar.qml
   features/settings/qml/SettingsCard.qml
   features/settings/qml/VersionLine.qml
   features/settings/qml/ApiKeyField.qml
   features/settings/qml/ApiKeySettingsCard.qml
-  features/settings/qml/ClaudeApiKeySettings.qml
-  features/settings/qml/GeminiApiKeySettings.qml
-  features/settings/qml/OpenAIApiKeySettings.qml
 )

@@ -59,9 +59,15 @@ Page {
                 title: qsTr("API Keys")
                 subtitle: qsTr("Manage your AI provider API keys")
             }
-            ClaudeApiKeySettings { objectName: "claudeKeyCard"; Layout.fillWidth: true }
-            GeminiApiKeySettings { objectName: "geminiKeyCard"; Layout.fillWidth: true }
-            OpenAIApiKeySettings { objectName: "openAiKeyCard"; Layout.fillWidth: true }
+            Repeater {
+                model: ModelServices.hosted
+                ApiKeySettingsCard {
+                    required property string modelData
+                    objectName: modelData + "KeyCard"
+                    Layout.fillWidth: true
+                    service: modelData
+                }
+            }
 
             SectionHeader {
                 Layout.fillWidth: true
@@ -97,7 +103,7 @@ Page {
                 title: qsTr("Provider Information")
                 subtitle: qsTr("Learn about available AI providers")
             }
-            ProviderInformation { Layout.fillWidth: true }
+            ServiceInformation { Layout.fillWidth: true }
 
             SectionHeader {
                 Layout.fillWidth: true

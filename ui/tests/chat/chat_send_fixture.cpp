@@ -54,7 +54,7 @@ void SendPipeline::SetUp() {
     parts.secureStorage.replace(std::make_shared<SecureStorageService>(std::make_shared<FakeSecureKeyStore>()));
     parts.modelRepository.replace(std::make_shared<ListedModels>());
     parts.ollamaStatus.replace([]() -> QCoro::Task<OllamaStatus> { co_return OllamaStatus{true, true, {"llama3.2"}}; });
-    parts.makeClient.replace([this](const ProviderSelectionState&) { return client; });
+    parts.makeClient.replace([this](const ServiceSelection&) { return client; });
     parts.contextAssembler.replace(assembler);
     parts.chatContext.replace(context);
     parts.chatPause.replace([this](std::chrono::milliseconds d) { return gate.pause(d); });

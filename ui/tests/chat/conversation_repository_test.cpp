@@ -53,7 +53,7 @@ TEST_F(ConversationRepositoryTest, StoresDocumentsWithEveryKeyInOrder) {
                          R"("createdAt":1000,"lastModifiedAt":2000})"));
 
     const Message answer{"m1",      "**hi**", MessageRole::assistant, at(1500), QString("elsewhere"),
-                         ProviderType::ollama, "llama3.2", 4};
+                         ModelService::ollama, "llama3.2", 4};
     waitForTask(conversations->addMessage("c1", answer));
     EXPECT_EQ(root.read("messages/c1_m1"),
               QByteArray(R"({"id":"m1","conversationId":"c1","content":"**hi**","role":"assistant","timestamp":1500,)"
@@ -273,7 +273,7 @@ TEST_F(ConversationRepositoryTest, RecentMessagesOfOtherGroupsComeFromTheLatestG
 }
 
 TEST(ChatEntitiesTest, EqualityHashAndTextForms) {
-    const Message a{"m", "hello", MessageRole::assistant, at(0).toUTC(), QString("c"), ProviderType::gpt,
+    const Message a{"m", "hello", MessageRole::assistant, at(0).toUTC(), QString("c"), ModelService::gpt,
                     std::nullopt, 3};
     Message b = a;
     EXPECT_EQ(a, b);

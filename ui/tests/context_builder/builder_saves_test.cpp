@@ -83,7 +83,7 @@ public:
     TempStoreRoot root;
     std::shared_ptr<ScriptedModelProvider> model = std::make_shared<ScriptedModelProvider>();
     AppObjects objects{{.store = storeOn(root),
-                        .makeClient = ModelSelection::MakeClient([this](const ProviderSelectionState&) {
+                        .makeClient = ModelSelection::MakeClient([this](const ServiceSelection&) {
                             return std::static_pointer_cast<ModelProvider>(model);
                         })}};
     std::shared_ptr<ContextSourceRepository> repository = objects.contextSourceRepository();

@@ -134,7 +134,7 @@ TEST_F(BuilderTurns, AnAnswerThatEndsWithoutItsClosingLineKeepsTheDocumentAndSav
     server.route("/api/generate",
                  ScriptedResponse{200, {}, {serviceStreams::ollamaText("Adding.\\n---\\n# Plan\\n- on")}});
     turnClient = ProviderRegistry::createProvider(ProviderConfig("not-required", server.baseUrl(), "llama3.2"),
-                                                  ProviderType::ollama);
+                                                  ModelService::ollama);
     builder.updateDocument(ContextDocument{"# Plan\n- one\n- two"});
     ASSERT_TRUE(builder.send("Add three"));
     ASSERT_TRUE(processEventsUntil([&] { return !builder.processing(); }));

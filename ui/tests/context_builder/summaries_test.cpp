@@ -167,7 +167,7 @@ protected:
     }
 
     FakeHttpServer server;
-    SimpleAIService service{"sk-test-123", ProviderType::gpt, std::nullopt};
+    SimpleAIService service{"sk-test-123", ModelService::gpt, std::nullopt};
 };
 
 // "Generating summaries..." must not stay up for ever.
@@ -366,7 +366,7 @@ TEST_P(SavingSourcesThroughAService, ACutOrBlockedSummaryIsNotStored) {
     MessageCapture capture;
     BuiltSourceSaver saver(objects.contextSourceRepository(), [this] {
         return std::make_shared<SourceSummaryWriter>(
-            ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "m"), ProviderType::gpt));
+            ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "m"), ModelService::gpt));
     });
     waitForTask(saver.save("# Plan\nShip it.", QString("s1"), "Plan"));
     EXPECT_EQ(server.requests().size(), 3);

@@ -21,7 +21,7 @@ const QString kUnfinished =
 
 struct Service {
     const char* name;
-    ProviderType type;
+    ModelService type;
     QByteArray path;
     QByteArray (*text)(const QByteArray& text);
     QByteArray (*end)(const QByteArray& reason);
@@ -33,19 +33,19 @@ struct Service {
 };
 
 const Service kServices[] = {
-    {"claude", ProviderType::claude, "/v1/messages", &claudeText, &claudeEnd, "end_turn", "max_tokens",
+    {"claude", ModelService::claude, "/v1/messages", &claudeText, &claudeEnd, "end_turn", "max_tokens",
      claudeEnd("refusal"),
      "Exception: Claude blocked the answer (reason: refusal). Rephrase your message and send it again.",
      "ClientException: Connection closed before the full response was received"},
-    {"gpt", ProviderType::gpt, "/v1/chat/completions", &gptText, &gptEnd, "stop", "length",
+    {"gpt", ModelService::gpt, "/v1/chat/completions", &gptText, &gptEnd, "stop", "length",
      gptEnd("content_filter"),
      "Exception: OpenAI blocked the answer (reason: content_filter). Rephrase your message and send it again.",
      "ClientException: Connection closed before the full response was received"},
-    {"gemini", ProviderType::gemini, "/v1beta/models/test-model:streamGenerateContent", &geminiText, &geminiEnd,
+    {"gemini", ModelService::gemini, "/v1beta/models/test-model:streamGenerateContent", &geminiText, &geminiEnd,
      "STOP", "MAX_TOKENS", geminiEnd("SAFETY"),
      "Exception: Gemini blocked the answer (reason: SAFETY). Rephrase your message and send it again.",
      "ClientException: Connection closed before the full response was received"},
-    {"ollama", ProviderType::ollama, "/api/generate", &ollamaText, &ollamaEnd, "stop", "length",
+    {"ollama", ModelService::ollama, "/api/generate", &ollamaText, &ollamaEnd, "stop", "length",
      "{\"error\":\"an error was encountered while running the model\"}\n",
      "an error was encountered while running the model",
      "Connection lost to Ollama. Please check if Ollama is still running."},

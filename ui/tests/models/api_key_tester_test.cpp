@@ -18,7 +18,7 @@ protected:
 TEST_F(ApiKeyTesterTest, AsksTheChatEndpointOnceWithTheTrimmedKey) {
     server.route("/v1/chat/completions", {200, {{"Content-Type", "application/json"}}, {R"({"choices":[]})"}});
 
-    EXPECT_TRUE(waitForTask(tester.test(ProviderType::gpt, "  sk-good \n")));
+    EXPECT_TRUE(waitForTask(tester.test(ModelService::gpt, "  sk-good \n")));
 
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests()[0].target, "/v1/chat/completions");
@@ -30,11 +30,11 @@ TEST_F(ApiKeyTesterTest, RefusedKeyIsNotWorking) {
     server.route("/v1/chat/completions",
                  {401, {{"Content-Type", "application/json"}}, {R"({"error":{"code":"invalid_api_key"}})"}});
 
-    EXPECT_FALSE(waitForTask(tester.test(ProviderType::gpt, "sk-bad")));
+    EXPECT_FALSE(waitForTask(tester.test(ModelService::gpt, "sk-bad")));
 }
 
 TEST_F(ApiKeyTesterTest, KeyOfBlanksIsRefusedBeforeAnyRequest) {
-    EXPECT_ANY_THROW(waitForTask(tester.test(ProviderType::gpt, "   ")));
+    EXPECT_ANY_THROW(waitForTask(tester.test(ModelService::gpt, "   ")));
     EXPECT_TRUE(server.requests().isEmpty());
 }
 

@@ -16,7 +16,7 @@ Message message(MessageRole role, QString content, std::optional<QString> model 
     return m;
 }
 
-std::shared_ptr<ModelProvider> client(ProviderType type, std::optional<int> window = std::nullopt,
+std::shared_ptr<ModelProvider> client(ModelService type, std::optional<int> window = std::nullopt,
                                       QString model = QStringLiteral("current")) {
     return ProviderRegistry::createProvider(
         ProviderConfig("k", "http://127.0.0.1:1", std::move(model), {.contextWindow = window}), type);
@@ -32,7 +32,7 @@ TEST(WordBasedEstimate, CountsPiecesBetweenWhiteSpaceRuns) {
 
 struct CountCase {
     const char* name;
-    ProviderType type;
+    ModelService type;
     QString text;
     int tokens;
 };
@@ -45,28 +45,28 @@ TEST_P(CountTokens, PerClient) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CountTokens,
-    ::testing::Values(CountCase{"claudeBlank", ProviderType::claude, " \n ", 0},
-                      CountCase{"claudeRoundsUp", ProviderType::claude, "abcde", 2},
-                      CountCase{"claudeExact", ProviderType::claude, "abcdefgh", 2},
-                      CountCase{"gptUtf16Units", ProviderType::gpt, QString::fromUtf8("\xF0\x9F\x98\x80"), 1},
-                      CountCase{"geminiFive", ProviderType::gemini, "hello", 2},
-                      CountCase{"ollamaBlank", ProviderType::ollama, "   ", 0},
-                      CountCase{"ollamaWords", ProviderType::ollama, "one two three", 4},
-                      CountCase{"ollamaTrailingSpace", ProviderType::ollama, "one ", 3}),
+    ::testing::Values(CountCase{"claudeBlank", ModelService::claude, " \n ", 0},
+                      CountCase{"claudeRoundsUp", ModelService::claude, "abcde", 2},
+                      CountCase{"claudeExact", ModelService::claude, "abcdefgh", 2},
+                      CountCase{"gptUtf16Units", ModelService::gpt, QString::fromUtf8("\xF0\x9F\x98\x80"), 1},
+                      CountCase{"geminiFive", ModelService::gemini, "hello", 2},
+                      CountCase{"ollamaBlank", ModelService::ollama, "   ", 0},
+                      CountCase{"ollamaWords", ModelService::ollama, "one two three", 4},
+                      CountCase{"ollamaTrailingSpace", ModelService::ollama, "one ", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CountMessagesTokens, AddsTheOverheadPerMessage) {
     const QList<Message> oneEmpty{message(MessageRole::user, "")};
     const QList<Message> two{message(MessageRole::user, "abcd"), message(MessageRole::assistant, "one two three")};
     struct Expect {
-        ProviderType type;
+        ModelService type;
         int empty;
         int twoMessages;
     };
-    for (const Expect& e : {Expect{ProviderType::claude, 4, (1 + 4) + (4 + 4)},
-                            Expect{ProviderType::gpt, 4, (1 + 4) + (4 + 4)},
-                            Expect{ProviderType::gemini, 3, (1 + 3) + (4 + 3)},
-                            Expect{ProviderType::ollama, 10, (1 + 10) + (4 + 10)}}) {
+    for (const Expect& e : {Expect{ModelService::claude, 4, (1 + 4) + (4 + 4)},
+                            Expect{ModelService::gpt, 4, (1 + 4) + (4 + 4)},
+                            Expect{ModelService::gemini, 3, (1 + 3) + (4 + 3)},
+                            Expect{ModelService::ollama, 10, (1 + 10) + (4 + 10)}}) {
         auto c = client(e.type);
         EXPECT_EQ(c->countMessagesTokens({}), 0);
         EXPECT_EQ(c->countMessagesTokens(oneEmpty), e.empty);
@@ -80,12 +80,12 @@ QList<Message> historyOf(int tokens) {
 }
 
 TEST(ContextBudget, IsTheWindowLessHistoryAndReservesNeverNegative) {
-    auto claude = client(ProviderType::claude, 8192);
+    auto claude = client(ModelService::claude, 8192);
     EXPECT_EQ(claude->calculateContextBudget(historyOf(7000)), 0);
     EXPECT_EQ(claude->calculateContextBudget(historyOf(6868)), 0);
     EXPECT_EQ(claude->calculateContextBudget(historyOf(6867)), 1);
     EXPECT_EQ(claude->calculateContextBudget({}), 8192 - 1324);
-    EXPECT_EQ(client(ProviderType::claude, std::nullopt)->calculateContextBudget({}), std::nullopt);
+    EXPECT_EQ(client(ModelService::claude, std::nullopt)->calculateContextBudget({}), std::nullopt);
 }
 
 struct SwitchCase {
@@ -98,7 +98,7 @@ struct SwitchCase {
 class ModelSwitchDetection : public ::testing::TestWithParam<SwitchCase> {};
 
 TEST_P(ModelSwitchDetection, OverTheHistory) {
-    auto c = client(ProviderType::gpt);
+    auto c = client(ModelService::gpt);
     EXPECT_EQ(c->detectModelSwitch(GetParam().history), GetParam().isSwitch);
     EXPECT_EQ(c->getPreviousModelName(GetParam().history), GetParam().previous);
 }

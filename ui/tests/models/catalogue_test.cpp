@@ -8,7 +8,7 @@
 
 namespace {
 
-using ModelProviderUtils::detectProviderFromModelName;
+using ModelProviderUtils::detectServiceFromModelName;
 using ModelProviderUtils::formatModelName;
 
 TEST(FormatModelName, FirstMatchingRuleWins) {
@@ -41,50 +41,50 @@ TEST(FormatModelName, FirstMatchingRuleWins) {
 }
 
 TEST(DetectProviderFromModelName, TestsSubstringsInOrder) {
-    const std::vector<std::pair<std::optional<QString>, std::optional<ProviderType>>> table{
+    const std::vector<std::pair<std::optional<QString>, std::optional<ModelService>>> table{
         {std::nullopt, std::nullopt},
-        {"Claude-3", ProviderType::claude},
-        {"my-haiku", ProviderType::claude},
-        {"gpt-5-mini", ProviderType::gpt},
-        {"pro1", ProviderType::gpt},  // "o1" anywhere
-        {"text-davinci", ProviderType::gpt},
-        {"gemini-2.5-pro", ProviderType::gemini},
-        {"llama3.2", ProviderType::ollama},
-        {"qwen2.5-coder:7b", ProviderType::ollama},
-        {"phi3", ProviderType::ollama},
+        {"Claude-3", ModelService::claude},
+        {"my-haiku", ModelService::claude},
+        {"gpt-5-mini", ModelService::gpt},
+        {"pro1", ModelService::gpt},  // "o1" anywhere
+        {"text-davinci", ModelService::gpt},
+        {"gemini-2.5-pro", ModelService::gemini},
+        {"llama3.2", ModelService::ollama},
+        {"qwen2.5-coder:7b", ModelService::ollama},
+        {"phi3", ModelService::ollama},
         {"deepseek-r1", std::nullopt},
     };
     for (const auto& [name, service] : table) {
-        EXPECT_EQ(detectProviderFromModelName(name), service) << name.value_or("(none)").toStdString();
+        EXPECT_EQ(detectServiceFromModelName(name), service) << name.value_or("(none)").toStdString();
     }
 }
 
 TEST(ProviderIconsAndColours, PerService) {
-    EXPECT_EQ(ModelProviderUtils::getProviderIcon(ProviderType::claude), "auto_awesome");
-    EXPECT_EQ(ModelProviderUtils::getProviderIcon(ProviderType::ollama), "memory");
-    EXPECT_EQ(ModelProviderUtils::getProviderIcon(std::nullopt), "smart_toy");
-    EXPECT_EQ(ModelProviderUtils::getProviderColor(ProviderType::gpt), 0xFF10B981u);
-    EXPECT_EQ(ModelProviderUtils::getProviderColor(std::nullopt), 0xFF9C27B0u);
+    EXPECT_EQ(ModelProviderUtils::getServiceIcon(ModelService::claude), "auto_awesome");
+    EXPECT_EQ(ModelProviderUtils::getServiceIcon(ModelService::ollama), "memory");
+    EXPECT_EQ(ModelProviderUtils::getServiceIcon(std::nullopt), "smart_toy");
+    EXPECT_EQ(ModelProviderUtils::getServiceColor(ModelService::gpt), 0xFF10B981u);
+    EXPECT_EQ(ModelProviderUtils::getServiceColor(std::nullopt), 0xFF9C27B0u);
 }
 
 TEST(AvailableModels, ListsInOrderAndGivesWindows) {
-    const ModelCatalogue claude = AvailableModels::forProvider(ProviderType::claude);
+    const ModelCatalogue claude = AvailableModels::forService(ModelService::claude);
     ASSERT_EQ(claude.size(), 3u);
     EXPECT_EQ(claude[0].first, "claude-sonnet-4-5-20250929");
     EXPECT_EQ(claude[1].first, "claude-haiku-4-5-20251001");
     EXPECT_EQ(claude[1].second.displayName, "Claude Haiku 4.5");
     EXPECT_EQ(claude[1].second.description, "Anthropic's fastest model with near-frontier intelligence\n$1/$5 per MTok");
-    const ModelCatalogue gpt = AvailableModels::forProvider(ProviderType::gpt);
+    const ModelCatalogue gpt = AvailableModels::forService(ModelService::gpt);
     ASSERT_EQ(gpt.size(), 3u);
     EXPECT_EQ(gpt[2].second.description, "Fastest, most cost-efficient version of GPT-5.\n$0.05/$0.40 per MTok");
-    EXPECT_EQ(AvailableModels::forProvider(ProviderType::gemini)[2].second.displayName, "Gemini 2.5 Flash-Lite");
-    EXPECT_TRUE(AvailableModels::forProvider(ProviderType::ollama).empty());
+    EXPECT_EQ(AvailableModels::forService(ModelService::gemini)[2].second.displayName, "Gemini 2.5 Flash-Lite");
+    EXPECT_TRUE(AvailableModels::forService(ModelService::ollama).empty());
 
-    EXPECT_EQ(AvailableModels::getContextWindow("gpt-5.1", ProviderType::gpt), 128000);
-    EXPECT_EQ(AvailableModels::getContextWindow("unknown", ProviderType::gpt), 128000);
-    EXPECT_EQ(AvailableModels::getContextWindow("unknown", ProviderType::claude), 200000);
-    EXPECT_EQ(AvailableModels::getContextWindow("gemini-2.5-pro", ProviderType::gemini), 1000000);
-    EXPECT_EQ(AvailableModels::getContextWindow("llama3.2", ProviderType::ollama), 8192);
+    EXPECT_EQ(AvailableModels::getContextWindow("gpt-5.1", ModelService::gpt), 128000);
+    EXPECT_EQ(AvailableModels::getContextWindow("unknown", ModelService::gpt), 128000);
+    EXPECT_EQ(AvailableModels::getContextWindow("unknown", ModelService::claude), 200000);
+    EXPECT_EQ(AvailableModels::getContextWindow("gemini-2.5-pro", ModelService::gemini), 1000000);
+    EXPECT_EQ(AvailableModels::getContextWindow("llama3.2", ModelService::ollama), 8192);
 }
 
 TEST(InstalledModelsIn, NamesWithoutLatestAndSizesInGigabytes) {

@@ -21,7 +21,7 @@ class CollectResponse : public ::testing::Test {
 protected:
     std::shared_ptr<ModelProvider> client() {
         return ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "m"),
-                                                ProviderType::gpt);
+                                                ModelService::gpt);
     }
 
     // The collected text, or the text of the failure.

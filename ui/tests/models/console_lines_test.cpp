@@ -21,7 +21,7 @@ TEST(ConsoleLines, GptPrintsThePromptLengthAndItsHeadOnlyWhenUserTextIsLogged) {
     FakeHttpServer server;
     server.route("/v1/chat/completions", ScriptedResponse{200, {}, {"data: [DONE]\n\n"}});
     auto client = ProviderRegistry::createProvider(ProviderConfig(kKey, server.baseUrl(), "m"),
-                                                   ProviderType::gpt);
+                                                   ModelService::gpt);
     {
         MessageCapture capture;
         auto answer = client->generateResponse({}, "private words");
@@ -45,7 +45,7 @@ TEST(ConsoleLines, CancellationNamesTheClient) {
     FakeHttpServer server;
     server.route("/v1/messages", ScriptedResponse{200, {}, {}, false});
     auto client = ProviderRegistry::createProvider(ProviderConfig(kKey, server.baseUrl(), "m"),
-                                                   ProviderType::claude);
+                                                   ModelService::claude);
     auto answer = client->generateResponse({}, "p");
     StreamRecorder recorder(*answer);
     ASSERT_TRUE(processEventsUntil([&server] { return !server.requests().isEmpty(); }));
@@ -86,14 +86,14 @@ TEST(ConsoleLines, OllamaModelListWithoutModelsFallsBackToTheConfiguredModel) {
 // key appears in none of them, nor in any error text.
 TEST(ConsoleLines, NoKeyInAnyLineOrError) {
     struct Route {
-        ProviderType type;
+        ModelService type;
         QByteArray path;
     };
     MessageCapture capture;
     QStringList errors;
-    for (const Route& route : {Route{ProviderType::claude, "/v1/messages"},
-                               Route{ProviderType::gpt, "/v1/chat/completions"},
-                               Route{ProviderType::gemini, "/v1beta/models/m:streamGenerateContent"}}) {
+    for (const Route& route : {Route{ModelService::claude, "/v1/messages"},
+                               Route{ModelService::gpt, "/v1/chat/completions"},
+                               Route{ModelService::gemini, "/v1beta/models/m:streamGenerateContent"}}) {
         for (const ScriptedResponse& response :
              {ScriptedResponse{401, {}, {"{\"error\":\"bad key\"}"}}, ScriptedResponse{200, {}, {"data: {\"error\":{}}\n"}},
               ScriptedResponse{200, {}, {"data: x\n"}, true, true}}) {

@@ -13,7 +13,7 @@
 namespace {
 
 // The chunks of one answer whose events carry these payloads.
-QStringList chunksOf(ProviderType type, const QByteArray& path, const QList<QByteArray>& payloads) {
+QStringList chunksOf(ModelService type, const QByteArray& path, const QList<QByteArray>& payloads) {
     FakeHttpServer server;
     QList<QByteArray> pieces;
     for (const QByteArray& payload : payloads) {
@@ -29,7 +29,7 @@ QStringList chunksOf(ProviderType type, const QByteArray& path, const QList<QByt
 }
 
 TEST(HostedPayloads, ClaudeTakesOnlyContentBlockDeltasWithText) {
-    EXPECT_EQ(chunksOf(ProviderType::claude, "/v1/messages",
+    EXPECT_EQ(chunksOf(ModelService::claude, "/v1/messages",
                        {R"({"type":"message_start","message":{"content":[{"text":"no"}]}})",
                         R"({"type":"content_block_delta"})", R"({"type":"content_block_delta","delta":{"text":""}})",
                         R"({"type":"content_block_delta","delta":"text"})",
@@ -39,7 +39,7 @@ TEST(HostedPayloads, ClaudeTakesOnlyContentBlockDeltasWithText) {
 }
 
 TEST(HostedPayloads, GptTakesTheFirstChoicesDeltaContent) {
-    EXPECT_EQ(chunksOf(ProviderType::gpt, "/v1/chat/completions",
+    EXPECT_EQ(chunksOf(ModelService::gpt, "/v1/chat/completions",
                        {R"({"choices":[{"delta":{"role":"assistant"}}]})", R"({"choices":[{"delta":{"content":""}}]})",
                         R"({"choices":[{"delta":{"content":"one"}},{"delta":{"content":"two"}}]})",
                         R"({"choices":"x"})", "[DONE]"}),
@@ -47,7 +47,7 @@ TEST(HostedPayloads, GptTakesTheFirstChoicesDeltaContent) {
 }
 
 TEST(HostedPayloads, GeminiTakesTheFirstPartOfTheFirstCandidate) {
-    EXPECT_EQ(chunksOf(ProviderType::gemini, "/v1beta/models/m:streamGenerateContent",
+    EXPECT_EQ(chunksOf(ModelService::gemini, "/v1beta/models/m:streamGenerateContent",
                        {R"({"candidates":[{"finishReason":"STOP"}]})",
                         R"({"candidates":[{"content":{"parts":[{"text":"first"},{"text":"second"}]}},)"
                         R"({"content":{"parts":[{"text":"other"}]}}]})",
@@ -64,7 +64,7 @@ TEST(HostedPayloads, AStreamOutlivesTheClientThatMadeIt) {
     pieces.append(serviceStreams::gptEnd("stop"));
     server.route("/v1/chat/completions", ScriptedResponse{200, {}, pieces});
     auto client =
-        ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "m"), ProviderType::gpt);
+        ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "m"), ModelService::gpt);
     auto answer = client->generateResponse({}, "p");
     StreamRecorder recorder(*answer);
     ASSERT_TRUE(processEventsUntil([&recorder] { return !recorder.chunks.isEmpty(); }));
@@ -76,7 +76,7 @@ TEST(HostedPayloads, AStreamOutlivesTheClientThatMadeIt) {
 
 TEST(HostedPayloads, AStreamListenedToAfterItsClientIsGoneFails) {
     auto client = ProviderRegistry::createProvider(ProviderConfig("k", "http://127.0.0.1:9", "m"),
-                                                   ProviderType::claude);
+                                                   ModelService::claude);
     auto answer = client->generateResponse({}, "p");
     client.reset();
     StreamRecorder recorder(*answer);
@@ -94,7 +94,7 @@ TEST(HostedPayloads, CancelGenerationEndsOnlyTheRequestItIsGiven) {
     FakeHttpServer server;
     server.route("/v1/messages", ScriptedResponse{200, {}, {}, false});
     auto client =
-        ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "m"), ProviderType::claude);
+        ProviderRegistry::createProvider(ProviderConfig("k", server.baseUrl(), "m"), ModelService::claude);
     auto chat = client->generateResponse({}, "one");
     auto summary = client->generateResponse({}, "two");
     StreamRecorder chatRecorder(*chat);

@@ -164,7 +164,7 @@ TEST(HostedRequests, AnErrorShownForGeminiNeverCarriesTheKeyOrAQuery) {
 
 struct KeyCheckCase {
     const char* name;
-    ProviderType service;
+    ModelService service;
     std::optional<int> status;
     QByteArray body;
     bool works;
@@ -182,33 +182,33 @@ const QByteArray kInvalidRequest = R"({"error":{"type":"invalid_request_error","
 INSTANTIATE_TEST_SUITE_P(
     Table, KeyCheckJudgement,
     ::testing::Values(
-        KeyCheckCase{"claudeNoAnswer", ProviderType::claude, std::nullopt, {}, false},
-        KeyCheckCase{"claudeOk", ProviderType::claude, 200, "{}", true},
-        KeyCheckCase{"claudeBadRequest", ProviderType::claude, 400, "{}", true},
-        KeyCheckCase{"claudeRateLimited", ProviderType::claude, 429, "{}", true},
-        KeyCheckCase{"claudeUnauthorized", ProviderType::claude, 401, "{}", false},
-        KeyCheckCase{"claudeForbidden", ProviderType::claude, 403, "{}", false},
-        KeyCheckCase{"claude404NotJson", ProviderType::claude, 404, "nope", true},
-        KeyCheckCase{"claude500InvalidRequest", ProviderType::claude, 500, kInvalidRequest, true},
-        KeyCheckCase{"claude503Other", ProviderType::claude, 503, R"({"error":{"type":"overloaded"}})", false},
-        KeyCheckCase{"claudeInvalidKeyBody", ProviderType::claude, 400,
+        KeyCheckCase{"claudeNoAnswer", ModelService::claude, std::nullopt, {}, false},
+        KeyCheckCase{"claudeOk", ModelService::claude, 200, "{}", true},
+        KeyCheckCase{"claudeBadRequest", ModelService::claude, 400, "{}", true},
+        KeyCheckCase{"claudeRateLimited", ModelService::claude, 429, "{}", true},
+        KeyCheckCase{"claudeUnauthorized", ModelService::claude, 401, "{}", false},
+        KeyCheckCase{"claudeForbidden", ModelService::claude, 403, "{}", false},
+        KeyCheckCase{"claude404NotJson", ModelService::claude, 404, "nope", true},
+        KeyCheckCase{"claude500InvalidRequest", ModelService::claude, 500, kInvalidRequest, true},
+        KeyCheckCase{"claude503Other", ModelService::claude, 503, R"({"error":{"type":"overloaded"}})", false},
+        KeyCheckCase{"claudeInvalidKeyBody", ModelService::claude, 400,
                      R"({"type":"error","error":{"type":"authentication_error","message":"invalid x-api-key"}})",
                      false},
-        KeyCheckCase{"gpt404InvalidRequest", ProviderType::gpt, 404, kInvalidRequest, true},
-        KeyCheckCase{"gpt502Other", ProviderType::gpt, 502, "bad gateway", false},
-        KeyCheckCase{"gptRateLimited", ProviderType::gpt, 429, "{}", true},
-        KeyCheckCase{"gptInvalidKeyBody", ProviderType::gpt, 400,
+        KeyCheckCase{"gpt404InvalidRequest", ModelService::gpt, 404, kInvalidRequest, true},
+        KeyCheckCase{"gpt502Other", ModelService::gpt, 502, "bad gateway", false},
+        KeyCheckCase{"gptRateLimited", ModelService::gpt, 429, "{}", true},
+        KeyCheckCase{"gptInvalidKeyBody", ModelService::gpt, 400,
                      R"({"error":{"type":"invalid_request_error","code":"invalid_api_key"}})", false},
-        KeyCheckCase{"geminiOk", ProviderType::gemini, 200, "{}", true},
-        KeyCheckCase{"geminiBadRequest", ProviderType::gemini, 400, R"({"error":{"code":400}})", true},
-        KeyCheckCase{"geminiInvalidKey", ProviderType::gemini, 400,
+        KeyCheckCase{"geminiOk", ModelService::gemini, 200, "{}", true},
+        KeyCheckCase{"geminiBadRequest", ModelService::gemini, 400, R"({"error":{"code":400}})", true},
+        KeyCheckCase{"geminiInvalidKey", ModelService::gemini, 400,
                      R"({"error":{"code":400,"message":"API key not valid. Please pass a valid API key.",)"
                      R"("status":"INVALID_ARGUMENT","details":[{"@type":"type.googleapis.com/google.rpc.ErrorInfo",)"
                      R"("reason":"API_KEY_INVALID","domain":"googleapis.com"}]}})",
                      false},
-        KeyCheckCase{"geminiForbidden", ProviderType::gemini, 403, "{}", false},
-        KeyCheckCase{"geminiRateLimited", ProviderType::gemini, 429, "{}", false},
-        KeyCheckCase{"geminiNoAnswer", ProviderType::gemini, std::nullopt, {}, false}),
+        KeyCheckCase{"geminiForbidden", ModelService::gemini, 403, "{}", false},
+        KeyCheckCase{"geminiRateLimited", ModelService::gemini, 429, "{}", false},
+        KeyCheckCase{"geminiNoAnswer", ModelService::gemini, std::nullopt, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 template <class Client>

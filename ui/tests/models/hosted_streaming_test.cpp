@@ -18,7 +18,7 @@ namespace {
 
 struct Service {
     const char* name;
-    ProviderType type;
+    ModelService type;
     QByteArray path;
     QString errorPrefix;
     bool endsOnDone;
@@ -43,14 +43,14 @@ QByteArray geminiText(const QByteArray& text) {
     return R"({"candidates":[{"content":{"parts":[{"text":")" + text + R"("}],"role":"model"}}]})";
 }
 
-const Service kClaude{"claude",      ProviderType::claude, "/v1/messages",
+const Service kClaude{"claude",      ModelService::claude, "/v1/messages",
                       "Claude API error: ", true, &claudeText, &serviceStreams::claudeText,
                       R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})",
                       serviceStreams::claudeEnd("end_turn"),
                       R"({"type":"message_delta","delta":{"stop_reason":"max_tokens","stop_sequence":null},"usage":{"output_tokens":4096}})",
                       R"({"type":"message_delta","delta":{"stop_reason":"refusal","stop_sequence":null},"usage":{"output_tokens":3}})",
                       "Exception: Claude blocked the answer (reason: refusal). Rephrase your message and send it again."};
-const Service kGpt{"gpt",      ProviderType::gpt, "/v1/chat/completions",
+const Service kGpt{"gpt",      ModelService::gpt, "/v1/chat/completions",
                    "OpenAI API error: ", true, &gptText, &serviceStreams::gptText,
                    R"({"error":{"message":"The server had an error","type":"server_error"}})",
                    serviceStreams::gptEnd("stop"),
@@ -58,7 +58,7 @@ const Service kGpt{"gpt",      ProviderType::gpt, "/v1/chat/completions",
                    R"({"choices":[{"index":0,"delta":{},"finish_reason":"content_filter"}]})",
                    "Exception: OpenAI blocked the answer (reason: content_filter). Rephrase your message and send it "
                    "again."};
-const Service kGemini{"gemini",      ProviderType::gemini, "/v1beta/models/test-model:streamGenerateContent",
+const Service kGemini{"gemini",      ModelService::gemini, "/v1beta/models/test-model:streamGenerateContent",
                       "Gemini API error: ", false, &geminiText, &serviceStreams::geminiText,
                       R"({"error":{"code":500,"message":"Internal error","status":"INTERNAL"}})",
                       serviceStreams::geminiEnd("STOP"),

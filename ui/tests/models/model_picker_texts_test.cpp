@@ -3,7 +3,7 @@
 #include "qt_gtest_printers.hpp"
 
 #include "core/presentation/external_links.hpp"
-#include "features/models/domain/provider_type.hpp"
+#include "features/models/domain/model_service.hpp"
 #include "features/models/domain/short_model_name.hpp"
 
 namespace {
@@ -43,12 +43,12 @@ TEST(ShortModelName, FirstContainedRuleWinsInOrder) {
 }
 
 TEST(ProviderName, NamesAndParsesEachServiceOnly) {
-    for (ProviderType type : {ProviderType::gpt, ProviderType::claude, ProviderType::gemini, ProviderType::ollama}) {
-        EXPECT_EQ(providerTypeNamed(providerName(type)), type);
+    for (ModelService type : {ModelService::gpt, ModelService::claude, ModelService::gemini, ModelService::ollama}) {
+        EXPECT_EQ(serviceNamed(serviceId(type)), type);
     }
-    EXPECT_EQ(providerName(ProviderType::gpt), "gpt");
-    EXPECT_EQ(providerTypeNamed("ProviderType.gpt"), std::nullopt);
-    EXPECT_EQ(providerTypeNamed("GPT"), std::nullopt);
+    EXPECT_EQ(serviceId(ModelService::gpt), "gpt");
+    EXPECT_EQ(serviceNamed("ModelService.gpt"), std::nullopt);
+    EXPECT_EQ(serviceNamed("GPT"), std::nullopt);
 }
 
 TEST(FirstHttpsLink, TakesTheFirstHttpsRunUpToWhiteSpace) {

@@ -25,8 +25,8 @@ protected:
 };
 
 TEST_F(ProviderSelection, StartsWithOllamaAndLlama) {
-    const ProviderSelectionState& state = selection()->selection();
-    EXPECT_EQ(state.providerType, ProviderType::ollama);
+    const ServiceSelection& state = selection()->selection();
+    EXPECT_EQ(state.service, ModelService::ollama);
     EXPECT_EQ(state.model, "llama3.2");
     EXPECT_EQ(state.apiKey, std::nullopt);
     EXPECT_EQ(state.baseUrl, "http://127.0.0.1:11434");
@@ -60,7 +60,7 @@ TEST_F(ProviderSelection, MissingOrEmptyKeyRefusesTheSwitch) {
         } catch (const PlainException& error) {
             EXPECT_EQ(error.message(), c.text);
         }
-        EXPECT_EQ(selection()->selection().providerType, ProviderType::ollama);
+        EXPECT_EQ(selection()->selection().service, ModelService::ollama);
     }
 }
 
@@ -69,8 +69,8 @@ TEST_F(ProviderSelection, HostedSelectionBuildsAConfiguredClientWithoutShowingTh
     qputenv("BREVANTIS_OPENAI_BASE_URL", "http://127.0.0.1:9");
     waitForTask(selection()->selectGPT(QStringLiteral("gpt-5.1")));
     qunsetenv("BREVANTIS_OPENAI_BASE_URL");
-    const ProviderSelectionState& state = selection()->selection();
-    EXPECT_EQ(state.providerType, ProviderType::gpt);
+    const ServiceSelection& state = selection()->selection();
+    EXPECT_EQ(state.service, ModelService::gpt);
     EXPECT_EQ(state.baseUrl, "http://127.0.0.1:9");
     EXPECT_FALSE(state.toString().contains("sk-openai-secret"));
 
@@ -110,14 +110,14 @@ TEST_F(ProviderSelection, OnlyTheLatestOfOverlappingSelectionsTakesEffect) {
     for (auto* task : {&gemini, &claude, &gpt, &claudeAgain}) {
         EXPECT_NO_THROW(waitForTask(std::move(*task)));
     }
-    EXPECT_EQ(selection()->selection().providerType, ProviderType::claude);
+    EXPECT_EQ(selection()->selection().service, ModelService::claude);
 
     store->holdReads = true;
     auto overtaken = selection()->selectGemini();
     selection()->selectOllama(QStringLiteral("qwen2.5"));
     store->releaseHeldReads();
     waitForTask(std::move(overtaken));
-    EXPECT_EQ(selection()->selection().providerType, ProviderType::ollama);
+    EXPECT_EQ(selection()->selection().service, ModelService::ollama);
     EXPECT_EQ(selection()->selection().model, "qwen2.5");
 }
 
@@ -130,7 +130,7 @@ struct OverlappingChoice {
     // Starts the first choice, after setting the keyring to hold what it waits for.
     std::function<void(ModelSelection&, FakeSecureKeyStore&)> first;
     std::function<void(ModelSelection&)> later;
-    ProviderType selected;
+    ModelService selected;
     bool ollamaReady = true;  // what the held readiness check answers
 };
 
@@ -161,7 +161,7 @@ TEST_P(OverlappingChoices, TheLatestChoiceWins) {
     const OverlappingChoice& choice = GetParam();
     choice.first(*selection, *store);
     choice.later(*selection);
-    ASSERT_TRUE(processEventsUntil([&] { return selection->selection().providerType == choice.selected; }));
+    ASSERT_TRUE(processEventsUntil([&] { return selection->selection().service == choice.selected; }));
     ready = choice.ollamaReady;
     emit readiness.released();
     store->releaseHeldReads();
@@ -169,7 +169,7 @@ TEST_P(OverlappingChoices, TheLatestChoiceWins) {
     for (int turn = 0; turn < 10; ++turn) {
         QCoreApplication::processEvents();
     }
-    EXPECT_EQ(selection->selection().providerType, choice.selected);
+    EXPECT_EQ(selection->selection().service, choice.selected);
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(selection->errorText().isEmpty()) << selection->errorText().toStdString();
 }
@@ -179,23 +179,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OverlappingChoice{"OllamaBeingCheckedThenClaude",
                           [](ModelSelection& selection, FakeSecureKeyStore&) { selection.chooseService("ollama"); },
-                          [](ModelSelection& selection) { selection.chooseService("claude"); }, ProviderType::claude},
+                          [](ModelSelection& selection) { selection.chooseService("claude"); }, ModelService::claude},
         OverlappingChoice{"OllamaFoundNotReadyAfterClaude",
                           [](ModelSelection& selection, FakeSecureKeyStore&) { selection.chooseService("ollama"); },
-                          [](ModelSelection& selection) { selection.chooseService("claude"); }, ProviderType::claude,
+                          [](ModelSelection& selection) { selection.chooseService("claude"); }, ModelService::claude,
                           false},
         OverlappingChoice{"GeminiKeyBeingStoredThenOllama",
                           [](ModelSelection& selection, FakeSecureKeyStore& store) {
                               store.holdWrites = true;
                               selection.storeKeyAndChoose("gemini", "g");
                           },
-                          [](ModelSelection& selection) { selection.selectOllama(); }, ProviderType::ollama},
+                          [](ModelSelection& selection) { selection.selectOllama(); }, ModelService::ollama},
         OverlappingChoice{"ClaudeKeyBeingReadThenAnOllamaModel",
                           [](ModelSelection& selection, FakeSecureKeyStore& store) {
                               store.holdReads = true;
                               selection.chooseService("claude");
                           },
-                          [](ModelSelection& selection) { selection.chooseModel("qwen2.5"); }, ProviderType::ollama}),
+                          [](ModelSelection& selection) { selection.chooseModel("qwen2.5"); }, ModelService::ollama}),
     [](const ::testing::TestParamInfo<OverlappingChoice>& info) { return std::string(info.param.name); });
 
 // The chat asks for the client at each send: a key replaced in Settings is
@@ -209,7 +209,7 @@ TEST(KeyOfTheSelection, AKeyReplacedOrDeletedReachesTheNextClientAtOnce) {
     waitForTask(selection.selectClaude());
     ASSERT_EQ(selection.client()->config().apiKey(), "wrong");
 
-    waitForTask(keys->store(ProviderType::claude, "right"));
+    waitForTask(keys->store(ModelService::claude, "right"));
     ASSERT_TRUE(processEventsUntil([&] {
         try {
             return selection.client()->config().apiKey() == "right";
@@ -219,7 +219,7 @@ TEST(KeyOfTheSelection, AKeyReplacedOrDeletedReachesTheNextClientAtOnce) {
     }));
 
     store->holdReads = true;
-    waitForTask(keys->remove(ProviderType::claude));
+    waitForTask(keys->remove(ModelService::claude));
     EXPECT_THROW(selection.client(), PlainException) << "no client is made with the deleted key";
     store->releaseHeldReads();
     QCoreApplication::processEvents();
@@ -229,7 +229,7 @@ TEST(KeyOfTheSelection, AKeyReplacedOrDeletedReachesTheNextClientAtOnce) {
     } catch (const PlainException& error) {
         EXPECT_TRUE(error.message().startsWith("Claude API key not configured.")) << error.message().toStdString();
     }
-    EXPECT_EQ(selection.selection().providerType, ProviderType::claude);
+    EXPECT_EQ(selection.selection().service, ModelService::claude);
     EXPECT_EQ(selection.selection().model, "claude-haiku-4-5-20251001");
 }
 
@@ -278,7 +278,7 @@ TEST(ModelLists, InstalledOllamaModelsAreKeptAcrossSwitchesAndHostedListsAreFixe
     waitForTask(selection->selectGemini());
     EXPECT_EQ(rowsOf(models).size(), 3);
     EXPECT_EQ(rowsOf(models).first(),
-              "gemini-2.5-pro | Gemini 2.5 Pro | " + *AvailableModels::forProvider(ProviderType::gemini)[0].second.description);
+              "gemini-2.5-pro | Gemini 2.5 Pro | " + *AvailableModels::forService(ModelService::gemini)[0].second.description);
 
     selection->selectOllama();
     EXPECT_EQ(rowsOf(models), installed);

@@ -22,7 +22,7 @@ const QString T2 = QStringLiteral(". [Then answer the user's question]\"\n\nAfte
 
 struct PromptCase {
     const char* name;
-    ProviderType type;
+    ModelService type;
     bool isSwitch;
     QString expected;
 };
@@ -41,18 +41,18 @@ TEST_P(SystemPromptTexts, AreExact) {
 INSTANTIATE_TEST_SUITE_P(
     EightTexts, SystemPromptTexts,
     ::testing::Values(
-        PromptCase{"claudePlain", ProviderType::claude, false, "You are Claude (" + M + P1},
-        PromptCase{"claudeSwitch", ProviderType::claude, true,
+        PromptCase{"claudePlain", ModelService::claude, false, "You are Claude (" + M + P1},
+        PromptCase{"claudeSwitch", ModelService::claude, true,
                    "You are Claude (" + M + S1 + V + S2 + V + T1},
-        PromptCase{"gptPlain", ProviderType::gpt, false, "You are ChatGPT (" + M + P2},
-        PromptCase{"gptSwitch", ProviderType::gpt, true,
+        PromptCase{"gptPlain", ModelService::gpt, false, "You are ChatGPT (" + M + P2},
+        PromptCase{"gptSwitch", ModelService::gpt, true,
                    "You are ChatGPT (" + M + S3 + V + S4 + M + "), continuing from where " + V + T1},
-        PromptCase{"geminiPlain", ProviderType::gemini, false, "[SYSTEM] You are Google Gemini (" + M + P3},
-        PromptCase{"geminiSwitch", ProviderType::gemini, true,
+        PromptCase{"geminiPlain", ModelService::gemini, false, "[SYSTEM] You are Google Gemini (" + M + P3},
+        PromptCase{"geminiSwitch", ModelService::gemini, true,
                    "[SYSTEM INSTRUCTION] You are Google Gemini (" + M +
                        ").\n\nYou have just taken over this conversation from " + V + S5 + V + T2},
-        PromptCase{"ollamaPlain", ProviderType::ollama, false, "[SYSTEM] You are " + M + P4},
-        PromptCase{"ollamaSwitch", ProviderType::ollama, true,
+        PromptCase{"ollamaPlain", ModelService::ollama, false, "[SYSTEM] You are " + M + P4},
+        PromptCase{"ollamaSwitch", ModelService::ollama, true,
                    "[SYSTEM] You are " + M +
                        " running locally via Ollama.\n\nYou have just taken over this conversation from " + V + S6 +
                        M + " (Ollama), continuing from " + V + T2}),
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SystemPromptTexts, SwitchWithoutPreviousNameIsPlain) {
     auto client = ProviderRegistry::createProvider(ProviderConfig("k", "http://127.0.0.1:1", M),
-                                                   ProviderType::claude);
+                                                   ModelService::claude);
     EXPECT_EQ(client->getSystemPrompt(true, std::nullopt), "You are Claude (" + M + P1);
 }
 

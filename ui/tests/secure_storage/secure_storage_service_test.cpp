@@ -17,20 +17,20 @@ protected:
 
 TEST_F(SecureStorage, EachServiceHasItsOwnItem) {
     waitForTask(service.setClaudeApiKey("c"));
-    waitForTask(service.setOpenAiApiKey("o"));
+    waitForTask(service.setOpenAIApiKey("o"));
     waitForTask(service.setGoogleApiKey("g"));
     EXPECT_EQ(store->items, (QHash<QString, QString>{{"claude_api_key", "c"}, {"openai_api_key", "o"}, {"google_api_key", "g"}}));
     waitForTask(service.deleteClaudeApiKey());
     EXPECT_EQ(waitForTask(service.getClaudeApiKey()), std::nullopt);
-    EXPECT_EQ(waitForTask(service.getOpenAiApiKey()), std::optional<QString>("o"));
+    EXPECT_EQ(waitForTask(service.getOpenAIApiKey()), std::optional<QString>("o"));
     EXPECT_EQ(waitForTask(service.getGoogleApiKey()), std::optional<QString>("g"));
 }
 
 TEST_F(SecureStorage, StoresUnchangedAndKeepsTheLastWrite) {
-    waitForTask(service.setOpenAiApiKey(" first "));
-    EXPECT_EQ(waitForTask(service.getOpenAiApiKey()), std::optional<QString>(" first "));
-    waitForTask(service.setOpenAiApiKey("second"));
-    EXPECT_EQ(waitForTask(service.getOpenAiApiKey()), std::optional<QString>("second"));
+    waitForTask(service.setOpenAIApiKey(" first "));
+    EXPECT_EQ(waitForTask(service.getOpenAIApiKey()), std::optional<QString>(" first "));
+    waitForTask(service.setOpenAIApiKey("second"));
+    EXPECT_EQ(waitForTask(service.getOpenAIApiKey()), std::optional<QString>("second"));
 }
 
 TEST_F(SecureStorage, EmptyTextIsStoredButIsNoKey) {
@@ -56,10 +56,10 @@ TEST_F(SecureStorage, FailedWriteIsRaisedAgainWithoutTheKey) {
 class ApiKeysTest : public ::testing::Test {
 protected:
     // The services whose change was announced, in order.
-    std::vector<ProviderType> announced() {
-        std::vector<ProviderType> services;
+    std::vector<ModelService> announced() {
+        std::vector<ModelService> services;
         for (const QList<QVariant>& call : changes) {
-            services.push_back(call.at(0).value<ProviderType>());
+            services.push_back(call.at(0).value<ModelService>());
         }
         return services;
     }
@@ -71,22 +71,22 @@ protected:
 
 TEST_F(ApiKeysTest, StoreAndRemoveAnnounceTheirServiceOnly) {
     store->items.insert("claude_api_key", "old");
-    EXPECT_EQ(waitForTask(keys->read(ProviderType::claude)), std::optional<QString>("old"));
+    EXPECT_EQ(waitForTask(keys->read(ModelService::claude)), std::optional<QString>("old"));
     EXPECT_TRUE(announced().empty());
 
-    waitForTask(keys->store(ProviderType::claude, "new"));
-    EXPECT_EQ(waitForTask(keys->read(ProviderType::claude)), std::optional<QString>("new"));
-    waitForTask(keys->store(ProviderType::gemini, "g"));
-    waitForTask(keys->remove(ProviderType::claude));
-    EXPECT_EQ(waitForTask(keys->read(ProviderType::claude)), std::nullopt);
-    EXPECT_EQ(announced(), (std::vector<ProviderType>{ProviderType::claude, ProviderType::gemini, ProviderType::claude}));
+    waitForTask(keys->store(ModelService::claude, "new"));
+    EXPECT_EQ(waitForTask(keys->read(ModelService::claude)), std::optional<QString>("new"));
+    waitForTask(keys->store(ModelService::gemini, "g"));
+    waitForTask(keys->remove(ModelService::claude));
+    EXPECT_EQ(waitForTask(keys->read(ModelService::claude)), std::nullopt);
+    EXPECT_EQ(announced(), (std::vector<ModelService>{ModelService::claude, ModelService::gemini, ModelService::claude}));
     EXPECT_EQ(store->items, (QHash<QString, QString>{{"google_api_key", "g"}}));
 }
 
 TEST_F(ApiKeysTest, FailedWriteAnnouncesNothing) {
     store->items.insert("google_api_key", "g");
     store->failWrites = true;
-    EXPECT_THROW(waitForTask(keys->store(ProviderType::gemini, "x")), SecureStorageException);
+    EXPECT_THROW(waitForTask(keys->store(ModelService::gemini, "x")), SecureStorageException);
     EXPECT_TRUE(announced().empty());
     EXPECT_EQ(store->items.value("google_api_key"), "g");
 }
@@ -94,14 +94,14 @@ TEST_F(ApiKeysTest, FailedWriteAnnouncesNothing) {
 TEST_F(ApiKeysTest, FailedReadRaisesAndALaterReadSucceeds) {
     store->failReads = true;
     try {
-        waitForTask(keys->read(ProviderType::gpt));
+        waitForTask(keys->read(ModelService::gpt));
         FAIL() << "the read did not fail";
     } catch (const SecureStorageException& error) {
         EXPECT_EQ(error.message(), "the keyring is not available");
     }
     store->failReads = false;
-    waitForTask(keys->store(ProviderType::gpt, "o"));
-    EXPECT_EQ(waitForTask(keys->read(ProviderType::gpt)), std::optional<QString>("o"));
+    waitForTask(keys->store(ModelService::gpt, "o"));
+    EXPECT_EQ(waitForTask(keys->read(ModelService::gpt)), std::optional<QString>("o"));
 }
 
 }  // namespace

@@ -39,11 +39,11 @@ ChatRoad::ChatRoad(std::vector<std::string> answerPieces) {
     server.on("GET", "/api/tags", quillfen::testing::FakeReply::body(200, R"({"models":[{"name":"llama3.2:latest"}]})"));
     server.on("POST", "/api/generate", quillfen::testing::FakeReply::stream(std::move(answerPieces)));
     const QString baseUrl = QString::fromStdString(server.base_url());
-    parts.makeClient.replace([baseUrl](const ProviderSelectionState&) {
+    parts.makeClient.replace([baseUrl](const ServiceSelection&) {
         return ProviderRegistry::createProvider(
             ProviderConfig("not-required", baseUrl, "llama3.2",
                            {.enableMCP = true, .maxTokens = 4096, .temperature = 0.7, .contextWindow = 8192}),
-            ProviderType::ollama);
+            ModelService::ollama);
     });
     parts.chatContext.replace(context);
     // The test registers its sources with the core itself; the chat's router

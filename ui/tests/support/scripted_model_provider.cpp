@@ -2,7 +2,7 @@
 
 #include <QMetaObject>
 
-ScriptedModelProvider::ScriptedModelProvider(std::optional<int> contextWindow, QString model, ProviderType service)
+ScriptedModelProvider::ScriptedModelProvider(std::optional<int> contextWindow, QString model, ModelService service)
     : ModelProvider(ProviderConfig(QStringLiteral("not-required"), QStringLiteral("http://127.0.0.1:9"), model,
                                    {.enableMCP = true, .maxTokens = 4096, .temperature = 0.7, .contextWindow = contextWindow}),
                     service, "ScriptedModelProvider") {}

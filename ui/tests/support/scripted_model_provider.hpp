@@ -29,7 +29,7 @@ public:
 
     // service decides the token counts (gpt: characters / 4, 4 per message).
     explicit ScriptedModelProvider(std::optional<int> contextWindow = 8192, QString model = "scripted-model",
-                                   ProviderType service = ProviderType::gpt);
+                                   ModelService service = ModelService::gpt);
 
     void scriptAnswer(QStringList chunks) { scripts_.enqueue(Script{std::move(chunks), nullptr}); }
     void scriptFailure(std::exception_ptr failure, QStringList chunks = {}) {

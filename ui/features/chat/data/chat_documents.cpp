@@ -29,7 +29,7 @@ Json conversationToJson(const Conversation& conversation) {
     Json document = Json::object();
     document["id"] = toStd(conversation.id);
     document["title"] = toStd(conversation.title);
-    document["preferredProvider"] = nullable(conversation.preferredProvider);
+    document["preferredProvider"] = nullable(conversation.preferredService);
     document["preferredModel"] = nullable(conversation.preferredModel);
     document["createdAt"] = conversation.createdAt.toMSecsSinceEpoch();
     document["lastModifiedAt"] = conversation.lastModifiedAt.toMSecsSinceEpoch();
@@ -44,7 +44,7 @@ Json messageToJson(const Message& message, const QString& conversationId) {
     document["role"] = toStd(name(message.role));
     document["timestamp"] = message.timestamp.toMSecsSinceEpoch();
     document["modelProvider"] =
-        message.modelProvider ? Json(toStd(providerName(*message.modelProvider))) : Json(nullptr);
+        message.modelService ? Json(toStd(serviceId(*message.modelService))) : Json(nullptr);
     document["modelName"] = nullable(message.modelName);
     document["tokenCount"] = nullable(message.tokenCount);
     return document;
@@ -54,7 +54,7 @@ Conversation conversationFromJson(const Json& document) {
     Conversation conversation;
     conversation.id = requiredText(document, "id");
     conversation.title = requiredText(document, "title");
-    conversation.preferredProvider = optionalText(document, "preferredProvider");
+    conversation.preferredService = optionalText(document, "preferredProvider");
     conversation.preferredModel = optionalText(document, "preferredModel");
     conversation.createdAt = dateTimeFromJson(document, "createdAt");
     conversation.lastModifiedAt = dateTimeFromJson(document, "lastModifiedAt");
@@ -73,10 +73,10 @@ Message messageFromJson(const Json& document) {
     message.content = requiredText(document, "content");
     message.timestamp = dateTimeFromJson(document, "timestamp");
     message.conversationId = optionalText(document, "conversationId");
-    if (const auto providerName = optionalText(document, "modelProvider")) {
-        message.modelProvider = providerTypeNamed(*providerName);
-        if (!message.modelProvider) {
-            throw DocumentDecodeError("Unknown model provider \"" + providerName->toStdString() + "\"");
+    if (const auto serviceName = optionalText(document, "modelProvider")) {
+        message.modelService = serviceNamed(*serviceName);
+        if (!message.modelService) {
+            throw DocumentDecodeError("Unknown model provider \"" + serviceName->toStdString() + "\"");
         }
     }
     message.modelName = optionalText(document, "modelName");

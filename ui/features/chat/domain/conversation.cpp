@@ -15,7 +15,7 @@ Conversation Conversation::copyWith(const QDateTime& newLastModifiedAt, const st
 }
 
 bool Conversation::operator==(const Conversation& other) const {
-    return id == other.id && title == other.title && preferredProvider == other.preferredProvider &&
+    return id == other.id && title == other.title && preferredService == other.preferredService &&
            preferredModel == other.preferredModel && createdAt == other.createdAt &&
            createdAt.timeSpec() == other.createdAt.timeSpec() && lastModifiedAt == other.lastModifiedAt &&
            lastModifiedAt.timeSpec() == other.lastModifiedAt.timeSpec();
@@ -23,14 +23,14 @@ bool Conversation::operator==(const Conversation& other) const {
 
 QString Conversation::toString() const {
     return QStringLiteral("Conversation(id: ") + id + QStringLiteral(", title: ") + title +
-           QStringLiteral(", preferredProvider: ") + optionalText(preferredProvider) +
+           QStringLiteral(", preferredProvider: ") + optionalText(preferredService) +
            QStringLiteral(", preferredModel: ") + optionalText(preferredModel) + QStringLiteral(", createdAt: ") +
            dateTimeToText(createdAt) + QStringLiteral(", lastModifiedAt: ") + dateTimeToText(lastModifiedAt) +
            QLatin1Char(')');
 }
 
 size_t qHash(const Conversation& conversation, size_t seed) {
-    return qHashMulti(seed, conversation.id, conversation.title, conversation.preferredProvider.value_or(QString()),
+    return qHashMulti(seed, conversation.id, conversation.title, conversation.preferredService.value_or(QString()),
                       conversation.preferredModel.value_or(QString()), conversation.createdAt.toMSecsSinceEpoch(),
                       conversation.lastModifiedAt.toMSecsSinceEpoch());
 }

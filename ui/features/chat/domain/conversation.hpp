@@ -8,7 +8,7 @@
 struct Conversation {
     QString id;
     QString title;
-    std::optional<QString> preferredProvider;  // reserved; nothing writes it
+    std::optional<QString> preferredService;  // reserved; nothing writes it
     std::optional<QString> preferredModel;     // reserved; nothing writes it
     QDateTime createdAt;
     QDateTime lastModifiedAt;

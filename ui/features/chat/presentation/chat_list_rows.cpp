@@ -20,13 +20,13 @@ QString writerName(const Message& message) {
 KeyedRow messageRow(const Message& message, bool last) {
     const bool isUser = message.role == MessageRole::user;
     const QString time = clockTimeText(message.timestamp.toLocalTime());
-    const auto service = ModelProviderUtils::detectProviderFromModelName(message.modelName);
+    const auto service = ModelProviderUtils::detectServiceFromModelName(message.modelName);
     const ShownText shown = shownMessage(message.content);
     return {QStringLiteral("message_") + message.id,
             {messageKind, isUser, shown.text, shown.note, message.content, time,
              isUser ? QStringLiteral("You") : ModelProviderUtils::formatModelName(message.modelName),
-             isUser ? QStringLiteral("person") : ModelProviderUtils::getProviderIcon(service),
-             isUser ? QString() : QColor::fromRgba(ModelProviderUtils::getProviderColor(service)).name(QColor::HexArgb),
+             isUser ? QStringLiteral("person") : ModelProviderUtils::getServiceIcon(service),
+             isUser ? QString() : QColor::fromRgba(ModelProviderUtils::getServiceColor(service)).name(QColor::HexArgb),
              isUser || !message.tokenCount ? qint64(-1) : *message.tokenCount,
              last && message.role == MessageRole::assistant,
              writerName(message) + QStringLiteral(" message at ") + time + QStringLiteral(": ") + shown.text}};

@@ -44,7 +44,7 @@ EventFormat claudeEvents() {
 }  // namespace
 
 ClaudeProvider::ClaudeProvider(ProviderConfig config)
-    : HostedProvider(std::move(config), ProviderType::claude, "ClaudeProvider") {}
+    : HostedProvider(std::move(config), ModelService::claude, "ClaudeProvider") {}
 
 QNetworkRequest ClaudeProvider::messagesRequest() const {
     return request(QStringLiteral("/v1/messages"), {{"x-api-key", config().apiKey().toUtf8()},
@@ -70,5 +70,5 @@ QCoro::Task<bool> ClaudeProvider::healthCheck() {
         {"max_tokens", 1},
         {"messages", OrderedJson::array({{{"role", "user"}, {"content", "test"}}})},
     };
-    return checkKey(ProviderType::claude, messagesRequest(), std::move(body));
+    return checkKey(ModelService::claude, messagesRequest(), std::move(body));
 }

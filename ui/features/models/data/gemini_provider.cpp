@@ -86,7 +86,7 @@ EventFormat geminiEvents() {
 }  // namespace
 
 GeminiProvider::GeminiProvider(ProviderConfig config)
-    : HostedProvider(std::move(config), ProviderType::gemini, "GeminiProvider") {}
+    : HostedProvider(std::move(config), ModelService::gemini, "GeminiProvider") {}
 
 QNetworkRequest GeminiProvider::modelRequest(const QString& method) const {
     return request(QStringLiteral("/v1beta/models/") + config().model() + method,
@@ -112,5 +112,5 @@ void GeminiProvider::startResponse(ResponseStream& stream, const QList<Message>&
 
 QCoro::Task<bool> GeminiProvider::healthCheck() {
     OrderedJson body = {{"contents", OrderedJson::array({{{"parts", textParts(QStringLiteral("test"))}}})}};
-    return checkKey(ProviderType::gemini, modelRequest(QStringLiteral(":generateContent")), std::move(body));
+    return checkKey(ModelService::gemini, modelRequest(QStringLiteral(":generateContent")), std::move(body));
 }

@@ -38,7 +38,7 @@ EventFormat gptEvents() {
 
 }  // namespace
 
-GPTProvider::GPTProvider(ProviderConfig config) : HostedProvider(std::move(config), ProviderType::gpt, "GPTProvider") {}
+GPTProvider::GPTProvider(ProviderConfig config) : HostedProvider(std::move(config), ModelService::gpt, "GPTProvider") {}
 
 QNetworkRequest GPTProvider::completionsRequest() const {
     return request(QStringLiteral("/v1/chat/completions"),
@@ -72,5 +72,5 @@ QCoro::Task<bool> GPTProvider::healthCheck() {
         {"max_completion_tokens", 1},
         {"messages", OrderedJson::array({{{"role", "user"}, {"content", "test"}}})},
     };
-    return checkKey(ProviderType::gpt, completionsRequest(), std::move(body));
+    return checkKey(ModelService::gpt, completionsRequest(), std::move(body));
 }

@@ -26,7 +26,7 @@ OrderedJson HostedProvider::chatMessages(const QList<Message>& history, const QS
     return messages;
 }
 
-QCoro::Task<bool> HostedProvider::checkKey(ProviderType service, QNetworkRequest request, OrderedJson body) const {
+QCoro::Task<bool> HostedProvider::checkKey(ModelService service, QNetworkRequest request, OrderedJson body) const {
     // This client may be dropped while the check waits; only the HTTP client
     // (held here) and the request are needed after the await.
     const std::shared_ptr<QNetworkAccessManager> http = client();

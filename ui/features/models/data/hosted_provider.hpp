@@ -40,7 +40,7 @@ protected:
     static OrderedJson chatMessages(const QList<Message>& history, const QString& prompt);
 
     // Runs a key check against the service of this client.
-    QCoro::Task<bool> checkKey(ProviderType service, QNetworkRequest request, OrderedJson body) const;
+    QCoro::Task<bool> checkKey(ModelService service, QNetworkRequest request, OrderedJson body) const;
 
 private:
     std::chrono::milliseconds keyCheckTimeout_ = KeyCheck::timeout;

@@ -11,20 +11,20 @@ QJsonObject errorObject(const QByteArray& body) {
     return QJsonDocument::fromJson(body).object().value(QStringLiteral("error")).toObject();
 }
 
-bool reportsInvalidKey(ProviderType service, const QJsonObject& error) {
+bool reportsInvalidKey(ModelService service, const QJsonObject& error) {
     switch (service) {
-        case ProviderType::claude:
+        case ModelService::claude:
             return error.value(QStringLiteral("type")).toString() == QLatin1String("authentication_error");
-        case ProviderType::gpt:
+        case ModelService::gpt:
             return error.value(QStringLiteral("code")).toString() == QLatin1String("invalid_api_key");
-        case ProviderType::gemini:
+        case ModelService::gemini:
             for (const QJsonValue detail : error.value(QStringLiteral("details")).toArray()) {
                 if (detail.toObject().value(QStringLiteral("reason")).toString() == QLatin1String("API_KEY_INVALID")) {
                     return true;
                 }
             }
             return false;
-        case ProviderType::ollama: return false;
+        case ModelService::ollama: return false;
     }
     return false;
 }
@@ -44,7 +44,7 @@ bool statusMeansWorking(int status, const QJsonObject& error) {
 
 }  // namespace
 
-bool keyWorks(ProviderType service, const Answer& answer) {
+bool keyWorks(ModelService service, const Answer& answer) {
     if (!answer.status) {
         return false;
     }
@@ -52,7 +52,7 @@ bool keyWorks(ProviderType service, const Answer& answer) {
     if (reportsInvalidKey(service, error)) {
         return false;
     }
-    if (service == ProviderType::gemini) {
+    if (service == ModelService::gemini) {
         return *answer.status == 200 || *answer.status == 400;
     }
     return statusMeansWorking(*answer.status, error);

@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "features/models/data/whole_answer.hpp"
-#include "features/models/domain/provider_type.hpp"
+#include "features/models/domain/model_service.hpp"
 
 namespace KeyCheck {
 
@@ -18,6 +18,6 @@ inline constexpr std::chrono::milliseconds timeout = std::chrono::seconds(15);
 
 // Judges the answer of a key check of the Claude, GPT or Gemini service. An
 // answer that reports an invalid key means false whatever its status.
-bool keyWorks(ProviderType service, const Answer& answer);
+bool keyWorks(ModelService service, const Answer& answer);
 
 }  // namespace KeyCheck

@@ -9,21 +9,7 @@
 #include "features/models/domain/system_prompts.hpp"
 #include "features/models/domain/token_counts.hpp"
 
-namespace {
-
-int perMessageOverhead(ProviderType service) {
-    switch (service) {
-        case ProviderType::gemini: return 3;
-        case ProviderType::ollama: return 10;
-        case ProviderType::gpt:
-        case ProviderType::claude: return 4;
-    }
-    return 4;
-}
-
-}  // namespace
-
-ModelProvider::ModelProvider(ProviderConfig config, ProviderType service, const char* className)
+ModelProvider::ModelProvider(ProviderConfig config, ModelService service, const char* className)
     : config_(std::move(config)), service_(service), className_(className), client_(makeServiceClient()) {}
 
 ModelProvider::~ModelProvider() = default;
@@ -43,12 +29,12 @@ std::unique_ptr<ResponseStream> ModelProvider::generateResponse(const QList<Mess
 }
 
 int ModelProvider::countTokens(const QString& text) const {
-    return service_ == ProviderType::ollama ? wordTokenCount(text) : characterTokenCount(text);
+    return service_ == ModelService::ollama ? wordTokenCount(text) : characterTokenCount(text);
 }
 
 int ModelProvider::countMessagesTokens(const QList<Message>& history) const {
-    return historyTokenCount(history, service_ == ProviderType::ollama ? &wordTokenCount : &characterTokenCount,
-                             perMessageOverhead(service_));
+    return historyTokenCount(history, service_ == ModelService::ollama ? &wordTokenCount : &characterTokenCount,
+                             modelService(service_).messageOverhead);
 }
 
 void ModelProvider::cancelGeneration(ResponseStream& response) const {

@@ -10,13 +10,13 @@
 #include "features/models/data/response_stream.hpp"
 #include "features/models/domain/message.hpp"
 #include "features/models/domain/provider_config.hpp"
-#include "features/models/domain/provider_type.hpp"
+#include "features/models/domain/model_service.hpp"
 
 class ModelProvider {
 public:
     // service picks the token counts and system prompt texts; className names
     // the client in its console lines.
-    ModelProvider(ProviderConfig config, ProviderType service, const char* className);
+    ModelProvider(ProviderConfig config, ModelService service, const char* className);
     virtual ~ModelProvider();
     ModelProvider(const ModelProvider&) = delete;
     ModelProvider& operator=(const ModelProvider&) = delete;
@@ -59,7 +59,7 @@ protected:
 
 private:
     ProviderConfig config_;
-    ProviderType service_;
+    ModelService service_;
     const char* className_;
     std::shared_ptr<QNetworkAccessManager> client_;
     // Streams that outlive the client check it before they start.

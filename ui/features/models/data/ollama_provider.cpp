@@ -127,7 +127,7 @@ void postGenerate(ResponseStream& stream, const ProviderConfig& config, const QS
 }  // namespace
 
 OllamaProvider::OllamaProvider(ProviderConfig config)
-    : ModelProvider(std::move(config), ProviderType::ollama, "OllamaProvider") {}
+    : ModelProvider(std::move(config), ModelService::ollama, "OllamaProvider") {}
 
 QString OllamaProvider::formatPrompt(const QString& prompt, const QList<Message>& history,
                                      const QString& systemPrompt) {

@@ -7,12 +7,12 @@
 
 namespace ProviderRegistry {
 
-std::shared_ptr<ModelProvider> createProvider(const ProviderConfig& config, ProviderType type) {
-    switch (type) {
-        case ProviderType::ollama: return std::make_shared<OllamaProvider>(config);
-        case ProviderType::gpt: return std::make_shared<GPTProvider>(config);
-        case ProviderType::claude: return std::make_shared<ClaudeProvider>(config);
-        case ProviderType::gemini: return std::make_shared<GeminiProvider>(config);
+std::shared_ptr<ModelProvider> createProvider(const ProviderConfig& config, ModelService service) {
+    switch (service) {
+        case ModelService::ollama: return std::make_shared<OllamaProvider>(config);
+        case ModelService::gpt: return std::make_shared<GPTProvider>(config);
+        case ModelService::claude: return std::make_shared<ClaudeProvider>(config);
+        case ModelService::gemini: return std::make_shared<GeminiProvider>(config);
     }
     return nullptr;
 }

@@ -7,6 +7,6 @@
 
 namespace ProviderRegistry {
 
-std::shared_ptr<ModelProvider> createProvider(const ProviderConfig& config, ProviderType type);
+std::shared_ptr<ModelProvider> createProvider(const ProviderConfig& config, ModelService service);
 
 }  // namespace ProviderRegistry

@@ -9,37 +9,37 @@
 #include <optional>
 
 #include "core/services/secure_key_store.hpp"
-#include "features/models/domain/provider_type.hpp"
+#include "features/models/domain/model_service.hpp"
 
 
 class SecureStorageService {
 public:
     explicit SecureStorageService(std::shared_ptr<SecureKeyStore> store);
 
-    // "claude_api_key", "openai_api_key", "google_api_key".
-    static QString itemKey(ProviderType service);
+    // The keyring entry of its key (see the model service table).
+    static QString itemKey(ModelService service);
 
-    QCoro::Task<std::optional<QString>> getApiKey(ProviderType service);
+    QCoro::Task<std::optional<QString>> getApiKey(ModelService service);
     // Stores the text unchanged; a failure is printed and raised again.
-    QCoro::Task<> setApiKey(ProviderType service, QString apiKey);
-    QCoro::Task<> deleteApiKey(ProviderType service);
+    QCoro::Task<> setApiKey(ModelService service, QString apiKey);
+    QCoro::Task<> deleteApiKey(ModelService service);
     // Whether the item exists and is not empty.
-    QCoro::Task<bool> hasApiKey(ProviderType service);
+    QCoro::Task<bool> hasApiKey(ModelService service);
 
-    QCoro::Task<std::optional<QString>> getClaudeApiKey() { return getApiKey(ProviderType::claude); }
-    QCoro::Task<> setClaudeApiKey(QString apiKey) { return setApiKey(ProviderType::claude, std::move(apiKey)); }
-    QCoro::Task<> deleteClaudeApiKey() { return deleteApiKey(ProviderType::claude); }
-    QCoro::Task<bool> hasClaudeApiKey() { return hasApiKey(ProviderType::claude); }
+    QCoro::Task<std::optional<QString>> getClaudeApiKey() { return getApiKey(ModelService::claude); }
+    QCoro::Task<> setClaudeApiKey(QString apiKey) { return setApiKey(ModelService::claude, std::move(apiKey)); }
+    QCoro::Task<> deleteClaudeApiKey() { return deleteApiKey(ModelService::claude); }
+    QCoro::Task<bool> hasClaudeApiKey() { return hasApiKey(ModelService::claude); }
 
-    QCoro::Task<std::optional<QString>> getOpenAiApiKey() { return getApiKey(ProviderType::gpt); }
-    QCoro::Task<> setOpenAiApiKey(QString apiKey) { return setApiKey(ProviderType::gpt, std::move(apiKey)); }
-    QCoro::Task<> deleteOpenAiApiKey() { return deleteApiKey(ProviderType::gpt); }
-    QCoro::Task<bool> hasOpenAiApiKey() { return hasApiKey(ProviderType::gpt); }
+    QCoro::Task<std::optional<QString>> getOpenAIApiKey() { return getApiKey(ModelService::gpt); }
+    QCoro::Task<> setOpenAIApiKey(QString apiKey) { return setApiKey(ModelService::gpt, std::move(apiKey)); }
+    QCoro::Task<> deleteOpenAIApiKey() { return deleteApiKey(ModelService::gpt); }
+    QCoro::Task<bool> hasOpenAIApiKey() { return hasApiKey(ModelService::gpt); }
 
-    QCoro::Task<std::optional<QString>> getGoogleApiKey() { return getApiKey(ProviderType::gemini); }
-    QCoro::Task<> setGoogleApiKey(QString apiKey) { return setApiKey(ProviderType::gemini, std::move(apiKey)); }
-    QCoro::Task<> deleteGoogleApiKey() { return deleteApiKey(ProviderType::gemini); }
-    QCoro::Task<bool> hasGoogleApiKey() { return hasApiKey(ProviderType::gemini); }
+    QCoro::Task<std::optional<QString>> getGoogleApiKey() { return getApiKey(ModelService::gemini); }
+    QCoro::Task<> setGoogleApiKey(QString apiKey) { return setApiKey(ModelService::gemini, std::move(apiKey)); }
+    QCoro::Task<> deleteGoogleApiKey() { return deleteApiKey(ModelService::gemini); }
+    QCoro::Task<bool> hasGoogleApiKey() { return hasApiKey(ModelService::gemini); }
 
 private:
     std::shared_ptr<SecureKeyStore> store_;

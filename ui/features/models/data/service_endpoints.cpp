@@ -1,39 +1,26 @@
 #include "features/models/data/service_endpoints.hpp"
 
 #include <QtGlobal>
+#include <string>
 
 namespace ServiceEndpoints {
 namespace {
 
-QString fromEnvironment(const char* variable, const char* fallback) {
-    const QString value = qEnvironmentVariable(variable).trimmed();
-    return value.isEmpty() ? QString::fromLatin1(fallback) : value;
+// The service's address, unless its variable holds one.
+QString fromEnvironment(const ModelServiceFacts& facts) {
+    const QString value = facts.baseUrlVariable.empty()
+                              ? QString()
+                              : qEnvironmentVariable(std::string(facts.baseUrlVariable).c_str()).trimmed();
+    return value.isEmpty() ? factText(facts.baseUrl) : value;
 }
 
 }  // namespace
 
-QString ollamaBaseUrl() { return QStringLiteral("http://127.0.0.1:11434"); }
+QString ollamaBaseUrl() { return factText(modelService(ModelService::ollama).baseUrl); }
 
-QString hostedBaseUrl(ProviderType service) {
-    switch (service) {
-        case ProviderType::claude: return fromEnvironment("BREVANTIS_ANTHROPIC_BASE_URL", "https://api.anthropic.com");
-        case ProviderType::gpt: return fromEnvironment("BREVANTIS_OPENAI_BASE_URL", "https://api.openai.com");
-        case ProviderType::gemini:
-            return fromEnvironment("BREVANTIS_GEMINI_BASE_URL", "https://generativelanguage.googleapis.com");
-        case ProviderType::ollama: return ollamaBaseUrl();
-    }
-    return {};
-}
+QString hostedBaseUrl(ModelService service) { return fromEnvironment(modelService(service)); }
 
-QString apiKeyPage(ProviderType service) {
-    switch (service) {
-        case ProviderType::claude: return QStringLiteral("https://console.anthropic.com/settings/keys");
-        case ProviderType::gpt: return QStringLiteral("https://platform.openai.com/api-keys");
-        case ProviderType::gemini: return QStringLiteral("https://aistudio.google.com/app/apikey");
-        case ProviderType::ollama: return {};
-    }
-    return {};
-}
+QString apiKeyPage(ModelService service) { return factText(modelService(service).keyPage); }
 
 QString ollamaDownloadPage() { return QStringLiteral("https://ollama.com/download"); }
 

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "features/models/domain/provider_type.hpp"
+#include "features/models/domain/model_service.hpp"
 
 namespace ServiceEndpoints {
 
@@ -14,10 +14,10 @@ namespace ServiceEndpoints {
 QString ollamaBaseUrl();
 
 // The public API endpoint of a hosted service (an origin without a path).
-QString hostedBaseUrl(ProviderType service);
+QString hostedBaseUrl(ModelService service);
 
 // The page on which the user gets a key for a hosted service.
-QString apiKeyPage(ProviderType service);
+QString apiKeyPage(ModelService service);
 
 // Where Ollama can be downloaded.
 QString ollamaDownloadPage();

@@ -7,21 +7,11 @@ std::pair<QString, ModelInfo> entry(const char* name, const char* displayName, c
     return {QString::fromUtf8(name), ModelInfo{QString::fromUtf8(displayName), QString::fromUtf8(description), window}};
 }
 
-int defaultWindow(ProviderType service) {
-    switch (service) {
-        case ProviderType::gpt: return 128000;
-        case ProviderType::claude: return 200000;
-        case ProviderType::gemini: return 1000000;
-        case ProviderType::ollama: return 8192;
-    }
-    return 8192;
-}
-
 }  // namespace
 
-ModelCatalogue forProvider(ProviderType service) {
+ModelCatalogue forService(ModelService service) {
     switch (service) {
-        case ProviderType::gpt:
+        case ModelService::gpt:
             return {
                 entry("gpt-5.1", "GPT-5.1",
                       "Previous intelligent reasoning model for coding and agentic tasks with configurable reasoning "
@@ -32,7 +22,7 @@ ModelCatalogue forProvider(ProviderType service) {
                 entry("gpt-5-nano", "GPT-5 nano",
                       "Fastest, most cost-efficient version of GPT-5.\n$0.05/$0.40 per MTok", 128000),
             };
-        case ProviderType::claude:
+        case ModelService::claude:
             return {
                 entry("claude-sonnet-4-5-20250929", "Claude Sonnet 4.5",
                       "Anthropic's smartest model for complex agents and coding\n$3/$15 per MTok", 200000),
@@ -41,7 +31,7 @@ ModelCatalogue forProvider(ProviderType service) {
                 entry("claude-opus-4-1-20250805", "Claude Opus 4.1",
                       "Exceptional model for specialized reasoning tasks\n$15/$75 per MTok", 200000),
             };
-        case ProviderType::gemini:
+        case ModelService::gemini:
             return {
                 entry("gemini-2.5-pro", "Gemini 2.5 Pro",
                       "Google's state-of-the-art thinking model, capable of reasoning over complex problems.\n"
@@ -54,18 +44,18 @@ ModelCatalogue forProvider(ProviderType service) {
                       "Smallest and most cost-effective model, built for at-scale usage.\n$0.05/$0.20 per MTok",
                       1000000),
             };
-        case ProviderType::ollama: return {};
+        case ModelService::ollama: return {};
     }
     return {};
 }
 
-int getContextWindow(const QString& model, ProviderType service) {
-    for (const auto& [name, info] : forProvider(service)) {
+int getContextWindow(const QString& model, ModelService service) {
+    for (const auto& [name, info] : forService(service)) {
         if (name == model && info.contextWindow) {
             return *info.contextWindow;
         }
     }
-    return defaultWindow(service);
+    return modelService(service).contextWindow;
 }
 
 }  // namespace AvailableModels

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "features/models/domain/model_info.hpp"
-#include "features/models/domain/provider_type.hpp"
+#include "features/models/domain/model_service.hpp"
 
 // Model name -> model, in the order the dialog lists them.
 using ModelCatalogue = std::vector<std::pair<QString, ModelInfo>>;
@@ -16,9 +16,9 @@ namespace AvailableModels {
 
 // The fixed list of a hosted service; empty for Ollama, whose models come
 // from the server.
-ModelCatalogue forProvider(ProviderType service);
+ModelCatalogue forService(ModelService service);
 
 // The model's window from the catalogue, else the service's default.
-int getContextWindow(const QString& model, ProviderType service);
+int getContextWindow(const QString& model, ModelService service);
 
 }  // namespace AvailableModels

@@ -29,7 +29,7 @@ QString toString(MessageRole role) { return QStringLiteral("MessageRole.") + nam
 bool Message::operator==(const Message& other) const {
     return id == other.id && content == other.content && role == other.role && timestamp == other.timestamp &&
            timestamp.timeSpec() == other.timestamp.timeSpec() && conversationId == other.conversationId &&
-           modelProvider == other.modelProvider && modelName == other.modelName && tokenCount == other.tokenCount;
+           modelService == other.modelService && modelName == other.modelName && tokenCount == other.tokenCount;
 }
 
 QString Message::toString() const {
@@ -37,7 +37,7 @@ QString Message::toString() const {
            ::toString(role) + QStringLiteral(", timestamp: ") + dateTimeToText(timestamp) +
            QStringLiteral(", conversationId: ") + optionalText(conversationId) +
            QStringLiteral(", modelProvider: ") +
-           optionalText(modelProvider, [](ProviderType p) { return QStringLiteral("ModelProvider.") + providerName(p); }) +
+           optionalText(modelService, [](ModelService p) { return QStringLiteral("ModelProvider.") + serviceId(p); }) +
            QStringLiteral(", modelName: ") + optionalText(modelName) + QStringLiteral(", tokenCount: ") +
            optionalText(tokenCount, [](qint64 n) { return QString::number(n); }) + QLatin1Char(')');
 }
@@ -45,6 +45,6 @@ QString Message::toString() const {
 size_t qHash(const Message& message, size_t seed) {
     return qHashMulti(seed, message.id, message.content, static_cast<int>(message.role),
                       message.timestamp.toMSecsSinceEpoch(), message.conversationId.value_or(QString()),
-                      message.modelProvider ? static_cast<int>(*message.modelProvider) : -1,
+                      message.modelService ? static_cast<int>(*message.modelService) : -1,
                       message.modelName.value_or(QString()), message.tokenCount.value_or(-1));
 }

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "features/models/domain/provider_type.hpp"
+#include "features/models/domain/model_service.hpp"
 
 enum class MessageRole { user, assistant, system };
 
@@ -19,7 +19,7 @@ struct Message {
     MessageRole role = MessageRole::user;
     QDateTime timestamp;
     std::optional<QString> conversationId;
-    std::optional<ProviderType> modelProvider;  // the service of an assistant message
+    std::optional<ModelService> modelService;  // the service of an assistant message
     std::optional<QString> modelName;
     std::optional<qint64> tokenCount;
 

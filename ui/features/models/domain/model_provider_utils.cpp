@@ -36,7 +36,7 @@ QString formatModelName(const std::optional<QString>& modelName) {
     return name.size() > 20 ? name.left(17) + QStringLiteral("...") : name;
 }
 
-std::optional<ProviderType> detectProviderFromModelName(const std::optional<QString>& modelName) {
+std::optional<ModelService> detectServiceFromModelName(const std::optional<QString>& modelName) {
     if (!modelName) {
         return std::nullopt;
     }
@@ -49,37 +49,19 @@ std::optional<ProviderType> detectProviderFromModelName(const std::optional<QStr
         }
         return false;
     };
-    if (containsAny({"claude", "sonnet", "opus", "haiku"})) return ProviderType::claude;
-    if (containsAny({"gpt", "o1", "davinci"})) return ProviderType::gpt;
-    if (containsAny({"gemini"})) return ProviderType::gemini;
-    if (containsAny({"llama", "mistral", "phi", "qwen"})) return ProviderType::ollama;
+    if (containsAny({"claude", "sonnet", "opus", "haiku"})) return ModelService::claude;
+    if (containsAny({"gpt", "o1", "davinci"})) return ModelService::gpt;
+    if (containsAny({"gemini"})) return ModelService::gemini;
+    if (containsAny({"llama", "mistral", "phi", "qwen"})) return ModelService::ollama;
     return std::nullopt;
 }
 
-QString getProviderIcon(std::optional<ProviderType> service) {
-    if (!service) {
-        return QStringLiteral("smart_toy");
-    }
-    switch (*service) {
-        case ProviderType::claude: return QStringLiteral("auto_awesome");
-        case ProviderType::gpt: return QStringLiteral("psychology");
-        case ProviderType::gemini: return QStringLiteral("stars");
-        case ProviderType::ollama: return QStringLiteral("memory");
-    }
-    return QStringLiteral("smart_toy");
+QString getServiceIcon(std::optional<ModelService> service) {
+    return service ? factText(modelService(*service).markIcon) : QStringLiteral("smart_toy");
 }
 
-unsigned int getProviderColor(std::optional<ProviderType> service) {
-    if (!service) {
-        return 0xFF9C27B0u;
-    }
-    switch (*service) {
-        case ProviderType::claude: return 0xFF9333EAu;
-        case ProviderType::gpt: return 0xFF10B981u;
-        case ProviderType::gemini: return 0xFF6366F1u;
-        case ProviderType::ollama: return 0xFFF97316u;
-    }
-    return 0xFF9C27B0u;
+unsigned int getServiceColor(std::optional<ModelService> service) {
+    return 0xFF000000u | (service ? modelService(*service).markColour : 0x9C27B0u);
 }
 
 }  // namespace ModelProviderUtils

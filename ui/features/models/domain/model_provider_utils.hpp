@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "features/models/domain/provider_type.hpp"
+#include "features/models/domain/model_service.hpp"
 
 namespace ModelProviderUtils {
 
@@ -12,12 +12,12 @@ namespace ModelProviderUtils {
 QString formatModelName(const std::optional<QString>& modelName);
 
 // The service a model name most likely belongs to.
-std::optional<ProviderType> detectProviderFromModelName(const std::optional<QString>& modelName);
+std::optional<ModelService> detectServiceFromModelName(const std::optional<QString>& modelName);
 
 // The material icon name (rounded style) of a service.
-QString getProviderIcon(std::optional<ProviderType> service);
+QString getServiceIcon(std::optional<ModelService> service);
 
 // The colour of a service as 0xAARRGGBB.
-unsigned int getProviderColor(std::optional<ProviderType> service);
+unsigned int getServiceColor(std::optional<ModelService> service);
 
 }  // namespace ModelProviderUtils

@@ -34,33 +34,33 @@ const QString kContinue = QStringLiteral(
     "model switch.\n\n") + kShortAwareness;
 const QString kLocally = QStringLiteral(" running locally via Ollama");
 
-QString plain(ProviderType service, const QString& model) {
+QString plain(ModelService service, const QString& model) {
     switch (service) {
-        case ProviderType::claude: return QStringLiteral("You are Claude (") + model + kAnthropic + kLongAwareness;
-        case ProviderType::gpt: return QStringLiteral("You are ChatGPT (") + model + kOpenAi + kLongAwareness;
-        case ProviderType::gemini:
+        case ModelService::claude: return QStringLiteral("You are Claude (") + model + kAnthropic + kLongAwareness;
+        case ModelService::gpt: return QStringLiteral("You are ChatGPT (") + model + kOpenAi + kLongAwareness;
+        case ModelService::gemini:
             return QStringLiteral("[SYSTEM] You are Google Gemini (") + model + QStringLiteral(").\n\n") +
                    kShortAwareness;
-        case ProviderType::ollama:
+        case ModelService::ollama:
             return QStringLiteral("[SYSTEM] You are ") + model + kLocally + QStringLiteral(".\n\n") + kShortAwareness;
     }
     return {};
 }
 
-QString switched(ProviderType service, const QString& model, const QString& previous) {
+QString switched(ModelService service, const QString& model, const QString& previous) {
     switch (service) {
-        case ProviderType::claude:
+        case ModelService::claude:
             return QStringLiteral("You are Claude (") + model + kAnthropic + kTakenOverImportant + previous +
                    kAcknowledgeLong + QStringLiteral("Claude (Sonnet 4), continuing from where ") + previous +
                    kLeftOff;
-        case ProviderType::gpt:
+        case ModelService::gpt:
             return QStringLiteral("You are ChatGPT (") + model + kOpenAi + kTakenOverImportant + previous +
                    kAcknowledgeLong + QStringLiteral("ChatGPT (") + model +
                    QStringLiteral("), continuing from where ") + previous + kLeftOff;
-        case ProviderType::gemini:
+        case ModelService::gemini:
             return QStringLiteral("[SYSTEM INSTRUCTION] You are Google Gemini (") + model + QLatin1Char(')') + kTakenOver + previous +
                    kAcknowledgeShort + QStringLiteral("Gemini, taking over from ") + previous + kContinue;
-        case ProviderType::ollama:
+        case ModelService::ollama:
             return QStringLiteral("[SYSTEM] You are ") + model + kLocally + kTakenOver + previous +
                    kAcknowledgeShort + model + QStringLiteral(" (Ollama), continuing from ") + previous + kContinue;
     }
@@ -69,7 +69,7 @@ QString switched(ProviderType service, const QString& model, const QString& prev
 
 }  // namespace
 
-QString forService(ProviderType service, const QString& model, bool isModelSwitch,
+QString forService(ModelService service, const QString& model, bool isModelSwitch,
                    const std::optional<QString>& previousModel) {
     return isModelSwitch && previousModel ? switched(service, model, *previousModel) : plain(service, model);
 }

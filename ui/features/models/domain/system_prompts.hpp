@@ -5,12 +5,12 @@
 #include <QString>
 #include <optional>
 
-#include "features/models/domain/provider_type.hpp"
+#include "features/models/domain/model_service.hpp"
 
 namespace SystemPrompts {
 
 // The switch variant when isModelSwitch and previousModel is present, else the plain one.
-QString forService(ProviderType service, const QString& model, bool isModelSwitch,
+QString forService(ModelService service, const QString& model, bool isModelSwitch,
                    const std::optional<QString>& previousModel);
 
 }  // namespace SystemPrompts

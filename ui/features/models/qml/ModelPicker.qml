@@ -16,7 +16,7 @@ Item {
     objectName: "modelPicker"
 
     readonly property var selection: ModelSelection
-    readonly property var look: ModelServiceLooks.picker[selection.service] || ModelServiceLooks.picker.ollama
+    readonly property var look: ModelServices.look(selection.service)
     // The hosted service the key dialog is asking for.
     property string keyService
     readonly property real spacing: Theme.spacingS
@@ -35,18 +35,18 @@ Item {
         menu.opened ? menu.close() : menu.open()
     }
 
-    ProviderTrigger {
+    ServiceTrigger {
         id: trigger
-        objectName: "providerTrigger"
+        objectName: "serviceTrigger"
         look: picker.look
         showsName: !picker.compact
         menuOpen: menu.visible
         anchors.verticalCenter: parent.verticalCenter
         onClicked: picker.toggleMenu()
 
-        ProviderMenu {
+        ServiceMenu {
             id: menu
-            objectName: "providerMenu"
+            objectName: "serviceMenu"
             y: trigger.height + Theme.spacingXs
             currentService: picker.selection.service
             onChosen: service => ModelSelection.chooseService(service, picker)

@@ -12,8 +12,8 @@ Dialog {
     objectName: "modelSelectionDialog"
 
     readonly property string service: ModelSelection.service
-    readonly property var look: ModelServiceLooks.dialog[service] || ModelServiceLooks.dialog.ollama
-    readonly property bool forOllama: service === "ollama"
+    readonly property var look: ModelServices.look(service)
+    readonly property bool forOllama: !look.hosted
     readonly property AvailableModelListModel models: ModelSelection.availableModels
 
     anchors.centerIn: parent
@@ -35,7 +35,7 @@ Dialog {
             Layout.leftMargin: Theme.spacingL
             Layout.rightMargin: Theme.spacingL
             spacing: Theme.spacingS
-            Icon { name: dialog.look.icon; size: 24; color: dialog.look.accent }
+            Icon { name: dialog.look.markIcon; size: 24; color: dialog.look.markColour }
             Label {
                 objectName: "modelDialogTitle"
                 Layout.fillWidth: true

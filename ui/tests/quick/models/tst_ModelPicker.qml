@@ -38,8 +38,8 @@ Item {
         name: "ModelPicker"
         when: windowShown
 
-        readonly property var trigger: findChild(picker, "providerTrigger")
-        readonly property var menu: findChild(picker, "providerMenu")
+        readonly property var trigger: findChild(picker, "serviceTrigger")
+        readonly property var menu: findChild(picker, "serviceMenu")
         readonly property var keyDialog: findChild(picker, "apiKeyDialog")
         readonly property var wizard: findChild(picker, "ollamaSetupWizard")
 
@@ -61,8 +61,8 @@ Item {
 
         function choose(service, inPicker) {
             const chosenIn = inPicker || picker
-            const menu = findChild(chosenIn, "providerMenu")
-            mouseClick(findChild(chosenIn, "providerTrigger"))
+            const menu = findChild(chosenIn, "serviceMenu")
+            mouseClick(findChild(chosenIn, "serviceTrigger"))
             tryCompare(menu, "opened", true)
             mouseClick(findChild(menu.contentItem, "menuItem_" + service))
         }
@@ -237,7 +237,7 @@ Item {
             if (data.width > 0)
                 narrow.width = data.width
             const width = data.width > 0 ? data.width : narrow.implicitWidth
-            const trigger = findChild(narrow, "providerTrigger")
+            const trigger = findChild(narrow, "serviceTrigger")
             const chip = findChild(narrow, "modelChip")
             const name = findChild(chip, "shortModelName")
             waitForItemPolished(chip.contentItem)

@@ -79,8 +79,8 @@ Item {
             mouseClick(row(data.model))
             tryCompare(dialog, "visible", false)
             tryVerify(() => ModelSelection.model === data.model)
-            compare(fakes.log.count("logProviderSwitch"), 1)
-            compare(fakes.log.argumentsOf("logProviderSwitch", 0), ["claude"])
+            compare(fakes.log.count("logServiceSwitch"), 1)
+            compare(fakes.log.argumentsOf("logServiceSwitch", 0), ["claude"])
         }
 
         function test_aRefusedChoiceStillLogsAndCloses() {
@@ -90,7 +90,7 @@ Item {
             tryVerify(() => row("gemini-2.5-pro") !== null)
             mouseClick(row("gemini-2.5-pro"))
             tryCompare(dialog, "visible", false)
-            compare(fakes.log.argumentsOf("logProviderSwitch", 0), ["gemini"])
+            compare(fakes.log.argumentsOf("logServiceSwitch", 0), ["gemini"])
             compare(ModelSelection.model, "gemini-2.5-flash")
             compare(ModelSelection.errorText, "")
         }
@@ -99,7 +99,7 @@ Item {
             openDialog()
             mouseClick(findChild(dialog, "closeModelsButton"))
             tryCompare(dialog, "visible", false)
-            compare(fakes.log.count("logProviderSwitch"), 0)
+            compare(fakes.log.count("logServiceSwitch"), 0)
             compare(ModelSelection.model, "llama3.2")
         }
 

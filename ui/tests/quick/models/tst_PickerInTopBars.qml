@@ -78,7 +78,7 @@ Item {
             const picker = findChild(chatBar, "modelPicker")
             verifyInOrder(chatBar, ["sidebarToggle", "brandingLogo", "brandingName", "modelPicker",
                                     "settingsButton", "contextPanelToggle"])
-            verifyInOrder(picker, ["providerTrigger", "modelChip"])
+            verifyInOrder(picker, ["serviceTrigger", "modelChip"])
             verifyPickerReadable(picker, data.serviceName)
             if (picker.width === picker.implicitWidth)
                 compare(picker.x, (chatBar.width - picker.width) / 2)
@@ -98,7 +98,7 @@ Item {
             const picker = findChild(builderBar, "builderModelPicker")
             tryVerify(() => picker.width > 0)
             verifyInOrder(builderBar, ["backButton", "builderTitle", "builderModelPicker", "deleteButton", "doneButton"])
-            verifyInOrder(picker, ["providerTrigger", "modelChip"])
+            verifyInOrder(picker, ["serviceTrigger", "modelChip"])
             verifyPickerReadable(picker, data.serviceName)
         }
     }

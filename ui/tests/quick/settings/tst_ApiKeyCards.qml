@@ -55,7 +55,7 @@ Item {
         }
 
         function test_emptyCardOffersNothing() {
-            const view = makeCard(ApiKeyCard.Claude)
+            const view = makeCard("claude")
             verify(!findChild(view, "testButton").enabled)
             verify(!findChild(view, "saveButton").enabled)
             verify(!findChild(view, "deleteButton").visible)
@@ -64,7 +64,7 @@ Item {
 
         function test_storedKeyFillsTheFieldUntilEdited() {
             services.storeKey("claude", "sk-ant-stored")
-            const view = makeCard(ApiKeyCard.Claude)
+            const view = makeCard("claude")
             const field = findChild(view, "keyField")
             compare(field.text, "sk-ant-stored")
             compare(field.echoMode, TextInput.Password)
@@ -81,15 +81,15 @@ Item {
         }
 
         function test_statusFollowsTheTest_data() {
-            return [{tag: "claude passes", service: ApiKeyCard.Claude, answer: true, status: ApiKeyCard.TestPassed,
+            return [{tag: "claude passes", service: "claude", answer: true, status: ApiKeyCard.TestPassed,
                      text: "Connection successful! You can now save this API key."},
-                    {tag: "gemini passes", service: ApiKeyCard.Gemini, answer: true, status: ApiKeyCard.TestPassed,
+                    {tag: "gemini passes", service: "gemini", answer: true, status: ApiKeyCard.TestPassed,
                      text: "Connection successful! API key is valid."},
-                    {tag: "claude refused", service: ApiKeyCard.Claude, answer: false, status: ApiKeyCard.TestFailed,
+                    {tag: "claude refused", service: "claude", answer: false, status: ApiKeyCard.TestFailed,
                      text: "Invalid API key or unable to connect to Claude. Check your API key at https://console.anthropic.com/settings/keys"},
-                    {tag: "openai refused", service: ApiKeyCard.GPT, answer: false, status: ApiKeyCard.TestFailed,
+                    {tag: "openai refused", service: "gpt", answer: false, status: ApiKeyCard.TestFailed,
                      text: "Invalid API key or unable to connect to OpenAI. Check your API key at https://platform.openai.com/api-keys"},
-                    {tag: "no connection", service: ApiKeyCard.Gemini, failure: "Host unreachable; key=AIzaSecret1 sent to https://x.test/v1?key=AIzaSecret1",
+                    {tag: "no connection", service: "gemini", failure: "Host unreachable; key=AIzaSecret1 sent to https://x.test/v1?key=AIzaSecret1",
                      status: ApiKeyCard.TestFailed,
                      text: "Connection error: Host unreachable; key=[REDACTED] sent to https://x.test/v1. Check your internet connection and try again."}]
         }
@@ -114,7 +114,7 @@ Item {
         }
 
         function test_editingAfterAPassedTestNeedsAnotherTest() {
-            const view = makeCard(ApiKeyCard.Claude)
+            const view = makeCard("claude")
             type(view, "sk-ant-good")
             passTest(view)
             verify(findChild(view, "saveButton").enabled)
@@ -125,7 +125,7 @@ Item {
         }
 
         function test_aResultForAChangedTextIsDropped() {
-            const view = makeCard(ApiKeyCard.Claude)
+            const view = makeCard("claude")
             type(view, "sk-ant-one")
             mouseClick(findChild(view, "testButton"))
             tryCompare(services.keyTests, "calls", ["test"])
@@ -137,8 +137,8 @@ Item {
         }
 
         function test_saveStoresTheTestedKey_data() {
-            return [{tag: "claude", service: ApiKeyCard.Claude, name: "claude", snack: "API key saved securely"},
-                    {tag: "openai", service: ApiKeyCard.GPT, name: "openai", snack: "OpenAI API key saved successfully"}]
+            return [{tag: "claude", service: "claude", name: "claude", snack: "API key saved securely"},
+                    {tag: "openai", service: "gpt", name: "openai", snack: "OpenAI API key saved successfully"}]
         }
 
         function test_saveStoresTheTestedKey(data) {
@@ -155,7 +155,7 @@ Item {
 
         function test_failedSaveKeepsTheKeyOutOfTheMessage() {
             services.failKeyWrites = true
-            const view = makeCard(ApiKeyCard.Claude)
+            const view = makeCard("claude")
             type(view, "sk-ant-secret")
             passTest(view)
             mouseClick(findChild(view, "saveButton"))
@@ -167,11 +167,11 @@ Item {
         }
 
         function test_deleteAsksFirst_data() {
-            return [{tag: "claude confirmed", service: ApiKeyCard.Claude, name: "claude", confirm: true,
+            return [{tag: "claude confirmed", service: "claude", name: "claude", confirm: true,
                      title: "Delete API Key", snack: "API key deleted"},
-                    {tag: "openai confirmed", service: ApiKeyCard.GPT, name: "openai", confirm: true,
+                    {tag: "openai confirmed", service: "gpt", name: "openai", confirm: true,
                      title: "Delete OpenAI API Key?", snack: "OpenAI API key deleted"},
-                    {tag: "gemini cancelled", service: ApiKeyCard.Gemini, name: "gemini", confirm: false,
+                    {tag: "gemini cancelled", service: "gemini", name: "gemini", confirm: false,
                      title: "Delete API Key", snack: undefined}]
         }
 
@@ -197,7 +197,7 @@ Item {
 
         function test_eyeAndClearButtons() {
             services.storeKey("claude", "sk-ant-stored")
-            const view = makeCard(ApiKeyCard.Claude)
+            const view = makeCard("claude")
             const field = findChild(view, "keyField")
             const eye = findChild(view, "showKeyButton")
             compare(field.Accessible.name, "Claude API Key")

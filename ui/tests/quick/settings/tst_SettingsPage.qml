@@ -81,7 +81,7 @@ Item {
             compare(titles, ["API Keys", "Session Statistics", "Context Protocol", "Provider Information",
                              "Data Management"])
             verify(findChild(stack.currentItem, "claudeKeyCard").y < findChild(stack.currentItem, "geminiKeyCard").y)
-            verify(findChild(stack.currentItem, "geminiKeyCard").y < findChild(stack.currentItem, "openAiKeyCard").y)
+            verify(findChild(stack.currentItem, "geminiKeyCard").y < findChild(stack.currentItem, "gptKeyCard").y)
         }
 
         function test_mcpOnlySwitchOnlyReportsItsPosition() {

@@ -37,7 +37,7 @@ ChatServices::ChatServices(QObject* parent)
       assembler_(std::make_shared<RecordingContextAssembler>()),
       probe_(std::make_shared<SettableProbe>()) {
     AppParts& parts = applicationObjects().parts();
-    parts.makeClient.replace([client = client_](const ProviderSelectionState&) { return client; });
+    parts.makeClient.replace([client = client_](const ServiceSelection&) { return client; });
     parts.contextAssembler.replace(assembler_);
     parts.reachabilityProbe.replace(probe_);
 }

@@ -4,8 +4,8 @@
 #include <memory>
 #include <stdexcept>
 
-QCoro::Task<bool> FakeKeyTester::test(ProviderType service, QString key) {
-    log.record(QStringLiteral("test"), {toString(service), key});
+QCoro::Task<bool> FakeKeyTester::test(ModelService service, QString key) {
+    log.record(QStringLiteral("test"), {serviceId(service), key});
     const auto waiting = std::make_unique<PendingKeyTest>();
     pending_.push_back(waiting.get());
     const auto [works, failure] = co_await qCoro(waiting.get(), &PendingKeyTest::answered);

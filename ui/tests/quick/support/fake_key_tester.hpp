@@ -19,7 +19,7 @@ signals:
 
 class FakeKeyTester : public ApiKeyTester {
 public:
-    QCoro::Task<bool> test(ProviderType service, QString key) override;
+    QCoro::Task<bool> test(ModelService service, QString key) override;
 
     void answer(bool works);
     void fail(const QString& message);

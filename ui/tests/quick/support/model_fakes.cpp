@@ -44,9 +44,9 @@ class RecordingAnalytics : public AnalyticsService {
 public:
     explicit RecordingAnalytics(CallLog& log)
         : AnalyticsService(std::make_shared<LocalAnalyticsRecorder>()), log_(&log) {}
-    void logProviderSwitch(const QString& provider) override {
+    void logServiceSwitch(const QString& provider) override {
         if (log_) {
-            log_->record(QStringLiteral("logProviderSwitch"), {provider});
+            log_->record(QStringLiteral("logServiceSwitch"), {provider});
         }
     }
 
@@ -56,7 +56,7 @@ private:
 };
 
 QString itemKey(const QString& service) {
-    return SecureStorageService::itemKey(providerTypeNamed(service).value_or(ProviderType::gemini));
+    return SecureStorageService::itemKey(serviceNamed(service).value_or(ModelService::gemini));
 }
 
 QByteArray modelList(int count) {
@@ -213,7 +213,7 @@ void ModelFakes::showHeldModels() {
         }
         models->show(installed);
     } else {
-        models->show(AvailableModels::forProvider(*providerTypeNamed(service)));
+        models->show(AvailableModels::forService(*serviceNamed(service)));
     }
 }
 

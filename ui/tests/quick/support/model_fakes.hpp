@@ -6,7 +6,7 @@
 // handed to the system's browser. Declare it before the screens. Screen
 // tests read the calls from `log`:
 //   fakes.reset(); fakes.storeKey("claude", "sk-test")
-//   compare(fakes.log.count("logProviderSwitch"), 1)
+//   compare(fakes.log.count("logServiceSwitch"), 1)
 
 #include <QObject>
 #include <QMap>

@@ -11,11 +11,11 @@
 
 namespace {
 
-ProviderType itemOf(const QString& service) {
+ModelService itemOf(const QString& service) {
     if (service == QStringLiteral("gemini")) {
-        return ProviderType::gemini;
+        return ModelService::gemini;
     }
-    return service == QStringLiteral("openai") ? ProviderType::gpt : ProviderType::claude;
+    return service == QStringLiteral("openai") ? ModelService::gpt : ModelService::claude;
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ Item {
             gemini.edit("AIza-wrong-key")
             gemini.testConnection()
             services.answerKeyTest(false)
-            const openAi = findCard("openAiKeyCard")
+            const openAi = findCard("gptKeyCard")
             openAi.edit("sk-proj-good-key")
             openAi.testConnection()
             services.answerKeyTest(true)

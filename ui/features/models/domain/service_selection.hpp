@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "features/models/domain/provider_config.hpp"
-#include "features/models/domain/provider_type.hpp"
+#include "features/models/domain/model_service.hpp"
 
-struct ProviderSelectionState {
-    ProviderType providerType;
+struct ServiceSelection {
+    ModelService service;
     QString model;
     std::optional<QString> apiKey;  // none for Ollama
     QString baseUrl;
@@ -19,4 +19,4 @@ struct ProviderSelectionState {
 };
 
 // The configuration the client of a selection gets.
-ProviderConfig configForSelection(const ProviderSelectionState& selection);
+ProviderConfig configForSelection(const ServiceSelection& selection);

@@ -11,9 +11,8 @@ ItemDelegate {
 
     property var look
     property bool current: false
-    readonly property color accent: look.accent
-    readonly property color badgeColour: look.badge === "LOCAL" ? ModelServiceLooks.localBadge
-                                                                 : ModelServiceLooks.cloudBadge
+    readonly property color accent: look.colour
+    readonly property color badgeColour: look.hosted ? ModelServiceLooks.cloudBadge : ModelServiceLooks.localBadge
 
     width: parent ? parent.width : implicitWidth
     padding: Theme.spacingS
@@ -54,7 +53,7 @@ ItemDelegate {
                     font.weight: Font.DemiBold
                 }
                 Label {
-                    text: item.look.badge
+                    text: item.look.hosted ? "CLOUD" : "LOCAL"
                     color: ModelServiceLooks.ink(item.badgeColour, Theme.dark)
                     font.pixelSize: Theme.labelSmall
                     font.weight: Font.Bold

@@ -13,7 +13,7 @@ AbstractButton {
     property var look
     property bool menuOpen: false
     property bool showsName: true
-    readonly property color accent: look.accent
+    readonly property color accent: look.colour
     readonly property color ink: ModelServiceLooks.ink(accent, Theme.dark)
     // The widths with and without the name, whichever is shown now.
     readonly property real fullWidth: Theme.spacingM + serviceIcon.implicitWidth + Theme.spacingS + name.implicitWidth
@@ -26,7 +26,7 @@ AbstractButton {
     rightPadding: Theme.spacingS
     implicitHeight: 36
     Accessible.role: Accessible.Button
-    Accessible.name: "Select AI provider. Current: " + look.triggerName.toUpperCase()
+    Accessible.name: "Select AI provider. Current: " + look.name.toUpperCase()
 
     background: Rectangle {
         radius: height / 2
@@ -51,7 +51,7 @@ AbstractButton {
             id: name
             objectName: "triggerName"
             visible: trigger.showsName
-            text: trigger.look.triggerName.toUpperCase()
+            text: trigger.look.name.toUpperCase()
             color: trigger.ink
             font.pixelSize: Theme.labelLarge
             font.weight: Font.DemiBold

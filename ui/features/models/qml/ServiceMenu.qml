@@ -24,11 +24,11 @@ Popup {
     contentItem: Column {
         spacing: Theme.spacingXs
         Repeater {
-            model: ModelServiceLooks.services
-            ProviderMenuItem {
+            model: ModelServices.ids
+            ServiceMenuItem {
                 required property string modelData
                 objectName: "menuItem_" + modelData
-                look: ModelServiceLooks.picker[modelData]
+                look: ModelServices.look(modelData)
                 // qmllint disable unqualified
                 // (the delegate reaches its menu by id, which Qt 6.4's linter cannot follow)
                 current: modelData === menu.currentService
