@@ -4,8 +4,22 @@
 
 #include "core/presentation/kept_line_breaks.hpp"
 
+QVariant MarkdownSegmentRow::data(Role role) const {
+    switch (role) {
+    case Role::key:
+        return id;
+    case Role::kind:
+        return kind;
+    case Role::html:
+        return html;
+    case Role::text:
+        return text;
+    }
+    return {};
+}
+
 MarkdownDocument::MarkdownDocument(QObject* parent, MarkdownLimits limits)
-    : KeyedListModel({"kind", "html", "text"}, parent), converted_(limits) {
+    : KeyedListModel(parent), converted_(limits) {
     // The next step waits for the events and frames due before it.
     nextStep_.setSingleShot(true);
     nextStep_.setInterval(0);
@@ -49,15 +63,15 @@ void MarkdownDocument::refresh() {
 void MarkdownDocument::step() {
     const bool done = converted_.convert(charsPerStep);
     const QVariantList segments = converted_.segments();
-    std::vector<KeyedRow> rows;
+    std::vector<MarkdownSegmentRow> rows;
     rows.reserve(segments.size());
     for (qsizetype i = 0; i < segments.size(); ++i) {
         const QVariantMap segment = segments[i].toMap();
-        rows.push_back({QString::number(i),
-                        {segment.value(QStringLiteral("kind")), segment.value(QStringLiteral("html")),
-                         segment.value(QStringLiteral("text"))}});
+        rows.push_back({QString::number(i), segment.value(QStringLiteral("kind")).toString(),
+                        segment.value(QStringLiteral("html")).toString(),
+                        segment.value(QStringLiteral("text")).toString()});
     }
-    setRows(std::move(rows));
+    rows_.set(std::move(rows));
     if (done) {
         nextStep_.stop();
     } else if (!nextStep_.isActive()) {

@@ -17,6 +17,23 @@
 #include "core/presentation/growing_markdown.hpp"
 #include "core/presentation/keyed_list_model.hpp"
 
+struct MarkdownSegmentRow {
+    Q_GADGET
+
+public:
+    enum class Role { key = Qt::UserRole, kind, html, text };
+    Q_ENUM(Role)
+
+    QString id;  // the segment's position ("id" is QML's own, so QML reads it as key)
+    // "text" with its html, or "code" or "plain" with its text (markdown_text.hpp).
+    QString kind;
+    QString html;
+    QString text;
+
+    QVariant data(Role role) const;
+    bool operator==(const MarkdownSegmentRow&) const = default;
+};
+
 class MarkdownDocument : public KeyedListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -64,4 +81,5 @@ private:
     GrowingMarkdown converted_;
     QTimer nextStep_;
     bool complete_ = true;
+    KeyedRows<MarkdownSegmentRow> rows_{*this};
 };

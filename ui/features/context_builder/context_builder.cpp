@@ -8,7 +8,6 @@
 #include <QUuid>
 
 #include "core/errors/failure_text.hpp"
-#include "features/chat/presentation/chat_list_rows.hpp"
 #include "features/context_builder/builder_answer.hpp"
 #include "features/context_builder/document_figures.hpp"
 
@@ -40,11 +39,11 @@ Message builderMessage(MessageRole role, const QString& content) {
 }  // namespace
 
 ContextBuilder::ContextBuilder(ContextBuilderServices services, QObject* parent)
-    : QObject(parent), services_(std::move(services)), messageRows_(chatListRoleNames()) {
+    : QObject(parent), services_(std::move(services)) {
     // The reply grows inside its stored message, so the list is never
     // waiting for or streaming an answer of its own.
     connect(this, &ContextBuilder::messagesChanged, this,
-            [this] { messageRows_.setRows(chatListRows(messages_, ChatProgress{})); });
+            [this] { messageRows_.set(chatListRows(messages_, ChatProgress{})); });
 }
 
 ContextBuilder::~ContextBuilder() = default;

@@ -32,6 +32,7 @@
 #include "core/presentation/from_application.hpp"
 #include "core/presentation/keyed_list_model.hpp"
 #include "core/state/once_latch.hpp"
+#include "features/chat/presentation/chat_list_rows.hpp"
 #include "features/context_builder/builder_answer_stream.hpp"
 #include "features/context_builder/context_document.hpp"
 #include "features/context_panel/domain/context_source.hpp"
@@ -97,7 +98,7 @@ public:
 
     QString title() const;
     QString currentSourceId() const { return source_->id.value_or(QString()); }
-    KeyedListModel* messages() { return &messageRows_; }
+    KeyedListModel* messages() { return &messageList_; }
     const QList<Message>& messageList() const { return messages_; }
     QString documentText() const { return document_.content; }
     bool documentEmpty() const { return document_.isEmpty(); }
@@ -193,7 +194,8 @@ private:
 
     ContextBuilderServices services_;
     QList<Message> messages_;
-    KeyedListModel messageRows_;
+    KeyedListModel messageList_;
+    KeyedRows<ChatListRow> messageRows_{messageList_};
     ContextDocument document_;
     bool processing_ = false;
     std::optional<QString> operation_;

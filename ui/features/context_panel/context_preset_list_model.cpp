@@ -24,8 +24,23 @@ QString iconOf(ContextSourceType type) {
 
 }  // namespace
 
-ContextPresetListModel::ContextPresetListModel(QObject* parent)
-    : KeyedListModel({"displayName", "icon", "selected", "isPreset"}, parent) {}
+QVariant ContextPresetRow::data(Role role) const {
+    switch (role) {
+    case Role::key:
+        return id;
+    case Role::displayName:
+        return displayName;
+    case Role::icon:
+        return icon;
+    case Role::selected:
+        return selected;
+    case Role::isPreset:
+        return isPreset;
+    }
+    return {};
+}
+
+ContextPresetListModel::ContextPresetListModel(QObject* parent) : KeyedListModel(parent) {}
 
 bool isPresetSectionEntry(const ContextSource& entry) {
     return entry.type == ContextSourceType::globalContext || entry.type == ContextSourceType::anonymousMode ||
@@ -33,14 +48,12 @@ bool isPresetSectionEntry(const ContextSource& entry) {
 }
 
 void ContextPresetListModel::show(const PanelList& list) {
-    std::vector<KeyedRow> rows;
+    std::vector<ContextPresetRow> rows;
     for (const ContextSource& entry : list.sources) {
         if (isPresetSectionEntry(entry)) {
-            // One value per role after the key, in the order of Role.
-            rows.push_back({entry.id,
-                            {entry.displayName(), iconOf(entry.type), list.isSourceIncluded(entry.id),
-                             entry.type == ContextSourceType::customMode}});
+            rows.push_back({entry.id, entry.displayName(), iconOf(entry.type), list.isSourceIncluded(entry.id),
+                            entry.type == ContextSourceType::customMode});
         }
     }
-    setRows(std::move(rows));
+    rows_.set(std::move(rows));
 }

@@ -4,13 +4,40 @@
 
 #include "features/context_panel/context_preset_list_model.hpp"
 
-ContextSourceListModel::ContextSourceListModel(QObject* parent)
-    : KeyedListModel({"displayName", "icon", "tokenCount", "included", "weight", "locked", "lockedRelevance", "muted",
-                      "soloed", "overflowed", "silenced"},
-                     parent) {}
+QVariant ContextSourceRow::data(Role role) const {
+    switch (role) {
+    case Role::key:
+        return id;
+    case Role::displayName:
+        return displayName;
+    case Role::icon:
+        return icon;
+    case Role::tokenCount:
+        return tokenCount;
+    case Role::included:
+        return included;
+    case Role::weight:
+        return weight;
+    case Role::locked:
+        return locked;
+    case Role::lockedRelevance:
+        return lockedRelevance;
+    case Role::muted:
+        return muted;
+    case Role::soloed:
+        return soloed;
+    case Role::overflowed:
+        return overflowed;
+    case Role::silenced:
+        return silenced;
+    }
+    return {};
+}
+
+ContextSourceListModel::ContextSourceListModel(QObject* parent) : KeyedListModel(parent) {}
 
 void ContextSourceListModel::show(const PanelList& list, const QSet<QString>& overflowed) {
-    std::vector<KeyedRow> rows;
+    std::vector<ContextSourceRow> rows;
     const MixerSettings& selection = list.selection;
     // As the assembly does: once any source is soloed, only soloed ones are sent.
     const bool soloing = std::any_of(list.sources.begin(), list.sources.end(),
@@ -23,12 +50,10 @@ void ContextSourceListModel::show(const PanelList& list, const QSet<QString>& ov
         // Only files get the document icon; every other source is a note.
         const QString icon =
             source.type == ContextSourceType::file ? QStringLiteral("description") : QStringLiteral("sticky_note_2");
-        // One value per role after the key, in the order of Role.
-        rows.push_back({source.id,
-                        {source.displayName(), icon, source.tokenCount.value_or(-1), list.isSourceIncluded(source.id),
-                         list.getWeight(source.id).value_or(0.0), locked != nullptr, locked != nullptr ? *locked : 0.0,
-                         selection.isMuted(source.id), selection.isSoloed(source.id), overflowed.contains(source.id),
-                         soloing && !selection.isSoloed(source.id)}});
+        rows.push_back({source.id, source.displayName(), icon, source.tokenCount.value_or(-1),
+                        list.isSourceIncluded(source.id), list.getWeight(source.id).value_or(0.0), locked != nullptr,
+                        locked != nullptr ? *locked : 0.0, selection.isMuted(source.id), selection.isSoloed(source.id),
+                        overflowed.contains(source.id), soloing && !selection.isSoloed(source.id)});
     }
-    setRows(std::move(rows));
+    rows_.set(std::move(rows));
 }

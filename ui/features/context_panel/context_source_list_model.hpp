@@ -10,31 +10,55 @@
 #include "core/presentation/keyed_list_model.hpp"
 #include "features/context_panel/panel_list.hpp"
 
+struct ContextSourceRow {
+    Q_GADGET
+
+public:
+    enum class Role {
+        key = Qt::UserRole,
+        displayName,
+        icon,
+        tokenCount,
+        included,
+        weight,
+        locked,
+        lockedRelevance,
+        muted,
+        soloed,
+        overflowed,
+        silenced,
+    };
+    Q_ENUM(Role)
+
+    QString id;  // the source's id ("id" is QML's own, so QML reads it as key)
+    QString displayName;
+    QString icon;
+    qint64 tokenCount = -1;  // the estimated tokens, -1 when the source has none
+    bool included = false;   // whether the next message carries it
+    double weight = 0.0;     // what the last assembly gave it, 0 when none
+    bool locked = false;
+    double lockedRelevance = 0.0;  // 0 when unlocked
+    bool muted = false;
+    bool soloed = false;
+    bool overflowed = false;  // locked but left out of the last assembly for lack of room
+    bool silenced = false;    // left out of the next message because another source is soloed
+
+    QVariant data(Role role) const;
+    bool operator==(const ContextSourceRow&) const = default;
+};
+
 class ContextSourceListModel : public KeyedListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("given by the context session")
 
 public:
-    enum Role {
-        KeyRole = Qt::UserRole,  // the source's id ("id" is QML's own)
-        DisplayNameRole,
-        IconRole,
-        TokenCountRole,  // the estimated tokens, -1 when the source has none
-        IncludedRole,    // whether the next message carries it
-        WeightRole,      // what the last assembly gave it, 0 when none
-        LockedRole,
-        LockedRelevanceRole,  // 0 when unlocked
-        MutedRole,
-        SoloedRole,
-        OverflowedRole,  // locked but left out of the last assembly for lack of room
-        SilencedRole,    // left out of the next message because another source is soloed
-    };
-    Q_ENUM(Role)
-
     explicit ContextSourceListModel(QObject* parent = nullptr);
 
     // Shows the sources of the panel's list with their mixer settings, and
     // the overflow of the last assembly.
     void show(const PanelList& list, const QSet<QString>& overflowed);
+
+private:
+    KeyedRows<ContextSourceRow> rows_{*this};
 };

@@ -3,14 +3,30 @@
 // model id, and how far their list has come: a hosted service's fixed list
 // is there at once, the local server's installed models once it answered.
 
-#include <QAbstractListModel>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-#include <vector>
 
+#include "core/presentation/keyed_list_model.hpp"
 #include "features/models/domain/available_models.hpp"
 
-class AvailableModelListModel : public QAbstractListModel {
+struct AvailableModelRow {
+    Q_GADGET
+
+public:
+    enum class Role { modelId = Qt::UserRole, displayName, secondLine };
+    Q_ENUM(Role)
+
+    QString id;
+    QString displayName;
+    // The description, else the id when it differs from the display name,
+    // else empty.
+    QString secondLine;
+
+    QVariant data(Role role) const;
+    bool operator==(const AvailableModelRow&) const = default;
+};
+
+class AvailableModelListModel : public KeyedListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("given by the model selection")
@@ -18,11 +34,6 @@ class AvailableModelListModel : public QAbstractListModel {
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
 
 public:
-    // secondLine: the description, else the id when it differs from the
-    // display name, else empty.
-    enum Role { ModelIdRole = Qt::UserRole, DisplayNameRole, SecondLineRole };
-    Q_ENUM(Role)
-
     explicit AvailableModelListModel(QObject* parent = nullptr);
 
     QString status() const { return status_; }
@@ -33,27 +44,12 @@ public:
     void showFailure();
     void show(const ModelCatalogue& models);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
 signals:
     void statusChanged();
 
 private:
-    struct Row {
-        QString id;
-        QString displayName;
-        QString secondLine;
-
-        bool operator==(const Row&) const = default;
-    };
-
-    template <class M, class R>
-    friend void replaceByKey(M&, std::vector<R>&, std::vector<R>);
-
     void setStatus(const QString& status);
 
-    std::vector<Row> rows_;
+    KeyedRows<AvailableModelRow> rows_{*this};
     QString status_ = QStringLiteral("loading");
 };

@@ -20,13 +20,9 @@ Message message(const char* id, MessageRole role, std::optional<QString> model =
     return m;
 }
 
-QVariant value(const KeyedRow& row, const char* role) {
-    return row.values.at(chatListRoleNames().indexOf(role));
-}
-
-QStringList keys(const std::vector<KeyedRow>& rows) {
+QStringList keys(const std::vector<ChatListRow>& rows) {
     QStringList result;
-    for (const KeyedRow& row : rows) {
+    for (const ChatListRow& row : rows) {
         result.append(row.id);
     }
     return result;
@@ -50,8 +46,8 @@ TEST(ChatListRows, ExtraRowOnlyWhileAnAnswerIsOnItsWay) {
     }
     EXPECT_EQ(keys(chatListRows({}, {ChatProgress::Kind::sending, {}})), QStringList{"typing_indicator"});
     const auto streaming = chatListRows(messages, {ChatProgress::Kind::streaming, QStringLiteral("so far")});
-    EXPECT_EQ(value(streaming.back(), "content"), QStringLiteral("so far"));
-    EXPECT_EQ(value(streaming.back(), "kind"), QStringLiteral("streaming"));
+    EXPECT_EQ(streaming.back().content, QStringLiteral("so far"));
+    EXPECT_EQ(streaming.back().kind, QStringLiteral("streaming"));
 }
 
 TEST(ChatListRows, RegenerateOnlyOnTheLastMessageWhenItIsAnAnswer) {
@@ -68,7 +64,7 @@ TEST(ChatListRows, RegenerateOnlyOnTheLastMessageWhenItIsAnAnswer) {
         const auto rows = chatListRows(c.messages, {});
         ASSERT_EQ(rows.size(), c.regenerate.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            EXPECT_EQ(value(rows[i], "canRegenerate").toBool(), c.regenerate[i]) << rows[i].id.toStdString();
+            EXPECT_EQ(rows[i].canRegenerate, c.regenerate[i]) << rows[i].id.toStdString();
         }
     }
 }
@@ -79,21 +75,21 @@ TEST(ChatListRows, WriterTimeTokensAndSpokenLabel) {
                                             QTime(9, 5)),
                                     message("n", MessageRole::assistant, std::nullopt, std::nullopt, QTime(0, 0))},
                                    {});
-    EXPECT_EQ(value(rows[0], "authorLabel"), QStringLiteral("You"));
-    EXPECT_EQ(value(rows[0], "timeText"), QStringLiteral("3:07 PM"));
-    EXPECT_EQ(value(rows[0], "tokenCount").toLongLong(), -1);  // never for the user
-    EXPECT_EQ(value(rows[0], "avatarIcon"), QStringLiteral("person"));
-    EXPECT_EQ(value(rows[0], "accessibleLabel"), QStringLiteral("You message at 3:07 PM: text of q"));
+    EXPECT_EQ(rows[0].authorLabel, QStringLiteral("You"));
+    EXPECT_EQ(rows[0].timeText, QStringLiteral("3:07 PM"));
+    EXPECT_EQ(rows[0].tokenCount, -1);  // never for the user
+    EXPECT_EQ(rows[0].avatarIcon, QStringLiteral("person"));
+    EXPECT_EQ(rows[0].accessibleLabel, QStringLiteral("You message at 3:07 PM: text of q"));
 
-    EXPECT_EQ(value(rows[1], "authorLabel"), QStringLiteral("Haiku 4.5"));
-    EXPECT_EQ(value(rows[1], "timeText"), QStringLiteral("9:05 AM"));
-    EXPECT_EQ(value(rows[1], "tokenCount").toLongLong(), 42);
-    EXPECT_EQ(value(rows[1], "avatarIcon"), QStringLiteral("auto_awesome"));
-    EXPECT_EQ(value(rows[1], "avatarColor"), QStringLiteral("#ff9333ea"));
-    EXPECT_EQ(value(rows[1], "accessibleLabel"),
+    EXPECT_EQ(rows[1].authorLabel, QStringLiteral("Haiku 4.5"));
+    EXPECT_EQ(rows[1].timeText, QStringLiteral("9:05 AM"));
+    EXPECT_EQ(rows[1].tokenCount, 42);
+    EXPECT_EQ(rows[1].avatarIcon, QStringLiteral("auto_awesome"));
+    EXPECT_EQ(rows[1].avatarColor, QStringLiteral("#ff9333ea"));
+    EXPECT_EQ(rows[1].accessibleLabel,
               QStringLiteral("claude-haiku-4-5 message at 9:05 AM: text of a"));
 
-    EXPECT_EQ(value(rows[2], "authorLabel"), QStringLiteral("Assistant"));
-    EXPECT_EQ(value(rows[2], "tokenCount").toLongLong(), -1);
-    EXPECT_EQ(value(rows[2], "accessibleLabel"), QStringLiteral("Assistant message at 12:00 AM: text of n"));
+    EXPECT_EQ(rows[2].authorLabel, QStringLiteral("Assistant"));
+    EXPECT_EQ(rows[2].tokenCount, -1);
+    EXPECT_EQ(rows[2].accessibleLabel, QStringLiteral("Assistant message at 12:00 AM: text of n"));
 }

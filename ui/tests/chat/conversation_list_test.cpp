@@ -69,10 +69,11 @@ protected:
     // "id: title" of each row, top first.
     QStringList listed() const {
         const ConversationListModel& model = *conversations->model();
+        using Role = ConversationRow::Role;
         QStringList rows;
         for (int row = 0; row < model.count(); ++row) {
-            rows << model.data(model.index(row), ConversationListModel::ConversationIdRole).toString() + ": " +
-                        model.data(model.index(row), ConversationListModel::TitleRole).toString();
+            rows << model.data(model.index(row), static_cast<int>(Role::conversationId)).toString() + ": " +
+                        model.data(model.index(row), static_cast<int>(Role::title)).toString();
         }
         return rows;
     }

@@ -14,10 +14,6 @@ const QString smiley = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character,
 
 QString letters(qsizetype count) { return QString(count, u'x'); }
 
-QString value(const KeyedRow& row, const char* role) {
-    return row.values.at(chatListRoleNames().indexOf(role)).toString();
-}
-
 }  // namespace
 
 TEST(ShownMessageText, WholeUpToTheLimitAndItsStartBeyond) {
@@ -62,17 +58,17 @@ TEST(ShownMessageText, ARowLaysOutTheStartAndCopiesTheWholeMessage) {
     huge.role = MessageRole::assistant;
     huge.content = letters(15000000);
     huge.timestamp = QDateTime(QDate(2026, 3, 1), QTime(15, 7));
-    const std::vector<KeyedRow> rows = chatListRows({huge}, {ChatProgress::Kind::streaming, huge.content});
+    const std::vector<ChatListRow> rows = chatListRows({huge}, {ChatProgress::Kind::streaming, huge.content});
     const QString label = QStringLiteral("Assistant message at 3:07 PM: ");
 
-    EXPECT_EQ(value(rows[0], "content").size(), displayLimitChars);
-    EXPECT_TRUE(value(rows[0], "copyText") == huge.content);
-    EXPECT_TRUE(value(rows[0], "cutNote").startsWith(u"Only the first 500,000 of this message's"));
-    EXPECT_EQ(value(rows[0], "accessibleLabel").size(), label.size() + displayLimitChars);
-    EXPECT_TRUE(value(rows[0], "accessibleLabel").startsWith(label));
+    EXPECT_EQ(rows[0].content.size(), displayLimitChars);
+    EXPECT_TRUE(rows[0].copyText == huge.content);
+    EXPECT_TRUE(rows[0].cutNote.startsWith(u"Only the first 500,000 of this message's"));
+    EXPECT_EQ(rows[0].accessibleLabel.size(), label.size() + displayLimitChars);
+    EXPECT_TRUE(rows[0].accessibleLabel.startsWith(label));
 
-    EXPECT_EQ(value(rows[1], "content").size(), displayLimitChars);
-    EXPECT_TRUE(value(rows[1], "cutNote").startsWith(u"Only the first 500,000 of this answer's"));
-    EXPECT_TRUE(value(rows[1], "copyText").isEmpty());
-    EXPECT_EQ(value(streamingRow(huge.content), "content").size(), displayLimitChars);
+    EXPECT_EQ(rows[1].content.size(), displayLimitChars);
+    EXPECT_TRUE(rows[1].cutNote.startsWith(u"Only the first 500,000 of this answer's"));
+    EXPECT_TRUE(rows[1].copyText.isEmpty());
+    EXPECT_EQ(streamingRow(huge.content).content.size(), displayLimitChars);
 }

@@ -98,29 +98,31 @@ TEST_F(ContextSessionTest, ASoloChangesRowsInPlaceAndSilencesTheOthers) {
     ContextSession& sources = *fixture.session();
     ContextSession& mixer = sources;
     ContextSourceListModel& rows = *sources.sources();
+    using Role = ContextSourceRow::Role;
+    const auto value = [&rows](const QModelIndex& at, Role role) { return rows.data(at, static_cast<int>(role)); };
     ASSERT_TRUE(settle([&] { return rows.count() == 2; }));
     const QModelIndex a = rows.index(rows.indexOf("a"));
     const QModelIndex b = rows.index(rows.indexOf("b"));
-    EXPECT_EQ(rows.roleNames().value(ContextSourceListModel::SoloedRole), "soloed");
-    EXPECT_EQ(rows.roleNames().value(ContextSourceListModel::SilencedRole), "silenced");
-    EXPECT_EQ(rows.data(b, ContextSourceListModel::DisplayNameRole).toString(), "Spec");
-    EXPECT_EQ(rows.data(b, ContextSourceListModel::TokenCountRole).toLongLong(), 250);
-    EXPECT_TRUE(rows.data(b, ContextSourceListModel::IncludedRole).toBool());
-    EXPECT_FALSE(rows.data(b, ContextSourceListModel::SoloedRole).toBool());
-    EXPECT_FALSE(rows.data(a, ContextSourceListModel::SilencedRole).toBool());
+    EXPECT_EQ(rows.roleNames().value(static_cast<int>(Role::soloed)), "soloed");
+    EXPECT_EQ(rows.roleNames().value(static_cast<int>(Role::silenced)), "silenced");
+    EXPECT_EQ(value(b, Role::displayName).toString(), "Spec");
+    EXPECT_EQ(value(b, Role::tokenCount).toLongLong(), 250);
+    EXPECT_TRUE(value(b, Role::included).toBool());
+    EXPECT_FALSE(value(b, Role::soloed).toBool());
+    EXPECT_FALSE(value(a, Role::silenced).toBool());
 
     QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
     QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
     mixer.toggleSolo("b");
-    ASSERT_TRUE(settle([&] { return rows.data(b, ContextSourceListModel::SoloedRole).toBool(); }));
+    ASSERT_TRUE(settle([&] { return value(b, Role::soloed).toBool(); }));
     EXPECT_EQ(reset.count(), 0);
     EXPECT_EQ(removed.count(), 0);
-    EXPECT_FALSE(rows.data(a, ContextSourceListModel::SoloedRole).toBool());
-    EXPECT_TRUE(rows.data(a, ContextSourceListModel::SilencedRole).toBool());
-    EXPECT_FALSE(rows.data(b, ContextSourceListModel::SilencedRole).toBool());
+    EXPECT_FALSE(value(a, Role::soloed).toBool());
+    EXPECT_TRUE(value(a, Role::silenced).toBool());
+    EXPECT_FALSE(value(b, Role::silenced).toBool());
 
     mixer.toggleSolo("b");
-    EXPECT_TRUE(settle([&] { return !rows.data(a, ContextSourceListModel::SilencedRole).toBool(); }));
+    EXPECT_TRUE(settle([&] { return !value(a, Role::silenced).toBool(); }));
 }
 
 TEST_F(ContextSessionTest, TheSessionSplitsTheListAndSumsTheIncludedTokens) {

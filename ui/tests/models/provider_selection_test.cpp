@@ -240,12 +240,13 @@ TEST_F(ProviderSelection, InvalidConfigurationFailsTheClient) {
 
 // Each row as "id | display name | second line".
 QStringList rowsOf(const AvailableModelListModel& models) {
+    using Role = AvailableModelRow::Role;
     QStringList rows;
     for (int row = 0; row < models.rowCount(); ++row) {
         const QModelIndex index = models.index(row);
-        rows.append(QStringList{index.data(AvailableModelListModel::ModelIdRole).toString(),
-                                index.data(AvailableModelListModel::DisplayNameRole).toString(),
-                                index.data(AvailableModelListModel::SecondLineRole).toString()}
+        rows.append(QStringList{index.data(static_cast<int>(Role::modelId)).toString(),
+                                index.data(static_cast<int>(Role::displayName)).toString(),
+                                index.data(static_cast<int>(Role::secondLine)).toString()}
                         .join(" | "));
     }
     return rows;

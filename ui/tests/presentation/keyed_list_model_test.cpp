@@ -6,12 +6,42 @@
 
 #include "core/presentation/keyed_list_model.hpp"
 
+struct TextRow {
+    Q_GADGET
+
+public:
+    enum class Role { key = Qt::UserRole, text, extra };
+    Q_ENUM(Role)
+
+    QString id;
+    QString text;
+    int extra = 0;
+
+    QVariant data(Role role) const {
+        switch (role) {
+        case Role::key:
+            return id;
+        case Role::text:
+            return text;
+        case Role::extra:
+            return extra;
+        }
+        return {};
+    }
+    bool operator==(const TextRow&) const = default;
+};
+
 namespace {
 
-std::vector<KeyedRow> rows(std::initializer_list<std::pair<const char*, const char*>> items) {
-    std::vector<KeyedRow> result;
+// A list model that shows nothing but its rows.
+struct TextRows : KeyedListModel {
+    KeyedRows<TextRow> rows{*this};
+};
+
+std::vector<TextRow> rows(std::initializer_list<std::pair<const char*, const char*>> items) {
+    std::vector<TextRow> result;
     for (const auto& [id, text] : items) {
-        result.push_back({QString::fromUtf8(id), {QString::fromUtf8(text)}});
+        result.push_back({QString::fromUtf8(id), QString::fromUtf8(text)});
     }
     return result;
 }
@@ -24,13 +54,13 @@ struct Changes {
     int moved = 0;
 };
 
-Changes apply(KeyedListModel& model, std::vector<KeyedRow> next) {
+Changes apply(TextRows& model, std::vector<TextRow> next) {
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
-    model.setRows(std::move(next));
+    model.rows.set(std::move(next));
     return {static_cast<int>(inserted.count()), static_cast<int>(removed.count()), static_cast<int>(changed.count()),
             static_cast<int>(resets.count()), static_cast<int>(moved.count())};
 }
@@ -40,8 +70,8 @@ Changes apply(KeyedListModel& model, std::vector<KeyedRow> next) {
 TEST(KeyedListModel, ReportsOnlyTheDifference) {
     struct Case {
         const char* name;
-        std::vector<KeyedRow> before;
-        std::vector<KeyedRow> after;
+        std::vector<TextRow> before;
+        std::vector<TextRow> after;
         Changes expected;
     };
     const Case cases[] = {
@@ -60,23 +90,23 @@ TEST(KeyedListModel, ReportsOnlyTheDifference) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        KeyedListModel model({"text"});
-        model.setRows(c.before);
+        TextRows model;
+        model.rows.set(c.before);
         const Changes got = apply(model, c.after);
         EXPECT_EQ(got.inserted, c.expected.inserted);
         EXPECT_EQ(got.removed, c.expected.removed);
         EXPECT_EQ(got.changed, c.expected.changed);
         EXPECT_EQ(got.resets, c.expected.resets);
         EXPECT_EQ(got.moved, c.expected.moved);
-        EXPECT_EQ(model.rows(), c.after);
+        EXPECT_EQ(model.rows.shown(), c.after);
     }
 }
 
 TEST(KeyedListModel, ChangedRowIsTheOnlyOneReported) {
-    KeyedListModel model({"text", "extra"});
-    model.setRows(rows({{"a", "1"}, {"b", "2"}, {"c", "3"}}));
+    TextRows model;
+    model.rows.set(rows({{"a", "1"}, {"b", "2"}, {"c", "3"}}));
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    model.updateRow({"b", {QStringLiteral("two"), 7}});
+    model.rows.update({QStringLiteral("b"), QStringLiteral("two"), 7});
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 1);
     EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), 1);
@@ -85,6 +115,26 @@ TEST(KeyedListModel, ChangedRowIsTheOnlyOneReported) {
     EXPECT_EQ(model.data(model.index(1), roles.key("key")), QStringLiteral("b"));
     EXPECT_EQ(model.data(model.index(1), roles.key("text")), QStringLiteral("two"));
     EXPECT_EQ(model.data(model.index(1), roles.key("extra")), 7);
-    model.updateRow({"unknown", {QStringLiteral("x"), 0}});
+    model.rows.update({QStringLiteral("unknown"), QStringLiteral("x"), 0});
     EXPECT_EQ(changed.count(), 1);
 }
+
+TEST(KeyedListModel, RoleNamesAreTheRowsRoles) {
+    const TextRows model;
+    const QHash<int, QByteArray> expected{
+        {Qt::UserRole, "key"}, {Qt::UserRole + 1, "text"}, {Qt::UserRole + 2, "extra"}};
+    EXPECT_EQ(model.roleNames(), expected);
+}
+
+TEST(KeyedListModel, CountChangesOnlyWithTheNumberOfRows) {
+    TextRows model;
+    QSignalSpy countChanged(&model, &KeyedListModel::countChanged);
+    model.rows.set(rows({{"a", "1"}, {"b", "2"}}));
+    model.rows.set(rows({{"a", "1 more"}, {"b", "2"}}));
+    EXPECT_EQ(countChanged.count(), 1);
+    EXPECT_EQ(model.count(), 2);
+    EXPECT_EQ(model.indexOf(QStringLiteral("b")), 1);
+    EXPECT_EQ(model.indexOf(QStringLiteral("c")), -1);
+}
+
+#include "keyed_list_model_test.moc"

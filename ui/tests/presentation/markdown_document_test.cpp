@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int kindRole = Qt::UserRole + 1;
-constexpr int htmlRole = Qt::UserRole + 2;
-constexpr int textRole = Qt::UserRole + 3;
+constexpr int kindRole = static_cast<int>(MarkdownSegmentRow::Role::kind);
+constexpr int htmlRole = static_cast<int>(MarkdownSegmentRow::Role::html);
+constexpr int textRole = static_cast<int>(MarkdownSegmentRow::Role::text);
 
 // The characters of the rows a view would lay out: inserted or changed.
 class HandedOver {

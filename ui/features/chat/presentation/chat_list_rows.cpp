@@ -17,42 +17,74 @@ QString writerName(const Message& message) {
     return message.modelName.value_or(QStringLiteral("Assistant"));
 }
 
-KeyedRow messageRow(const Message& message, bool last) {
+ChatListRow messageRow(const Message& message, bool last) {
     const bool isUser = message.role == MessageRole::user;
     const QString time = clockTimeText(message.timestamp.toLocalTime());
     const auto service = ModelProviderUtils::detectServiceFromModelName(message.modelName);
     const ShownText shown = shownMessage(message.content);
-    return {QStringLiteral("message_") + message.id,
-            {messageKind, isUser, shown.text, shown.note, message.content, time,
-             isUser ? QStringLiteral("You") : ModelProviderUtils::formatModelName(message.modelName),
-             isUser ? QStringLiteral("person") : ModelProviderUtils::getServiceIcon(service),
-             isUser ? QString() : QColor::fromRgba(ModelProviderUtils::getServiceColor(service)).name(QColor::HexArgb),
-             isUser || !message.tokenCount ? qint64(-1) : *message.tokenCount,
-             last && message.role == MessageRole::assistant,
-             writerName(message) + QStringLiteral(" message at ") + time + QStringLiteral(": ") + shown.text}};
+    return {.id = QStringLiteral("message_") + message.id,
+            .kind = messageKind,
+            .isUser = isUser,
+            .content = shown.text,
+            .cutNote = shown.note,
+            .copyText = message.content,
+            .timeText = time,
+            .authorLabel = isUser ? QStringLiteral("You") : ModelProviderUtils::formatModelName(message.modelName),
+            .avatarIcon = isUser ? QStringLiteral("person") : ModelProviderUtils::getServiceIcon(service),
+            .avatarColor = isUser ? QString()
+                                  : QColor::fromRgba(ModelProviderUtils::getServiceColor(service))
+                                        .name(QColor::HexArgb),
+            .tokenCount = isUser || !message.tokenCount ? qint64(-1) : *message.tokenCount,
+            .canRegenerate = last && message.role == MessageRole::assistant,
+            .accessibleLabel =
+                writerName(message) + QStringLiteral(" message at ") + time + QStringLiteral(": ") + shown.text};
 }
 
-KeyedRow extraRow(const QString& id, const QString& kind, const ShownText& shown, const QString& label) {
-    return {id, {kind, false, shown.text, shown.note, QString(), QString(), QString(), QString(), QString(), qint64(-1),
-                 false, label}};
+ChatListRow extraRow(const QString& id, const QString& kind, const ShownText& shown, const QString& label) {
+    return {.id = id, .kind = kind, .content = shown.text, .cutNote = shown.note, .accessibleLabel = label};
 }
 
 }  // namespace
 
-const QByteArrayList& chatListRoleNames() {
-    static const QByteArrayList names{"kind",        "isUser",     "content",    "cutNote",
-                                      "copyText",    "timeText",   "authorLabel", "avatarIcon",
-                                      "avatarColor", "tokenCount", "canRegenerate", "accessibleLabel"};
-    return names;
+QVariant ChatListRow::data(Role role) const {
+    switch (role) {
+    case Role::key:
+        return id;
+    case Role::kind:
+        return kind;
+    case Role::isUser:
+        return isUser;
+    case Role::content:
+        return content;
+    case Role::cutNote:
+        return cutNote;
+    case Role::copyText:
+        return copyText;
+    case Role::timeText:
+        return timeText;
+    case Role::authorLabel:
+        return authorLabel;
+    case Role::avatarIcon:
+        return avatarIcon;
+    case Role::avatarColor:
+        return avatarColor;
+    case Role::tokenCount:
+        return tokenCount;
+    case Role::canRegenerate:
+        return canRegenerate;
+    case Role::accessibleLabel:
+        return accessibleLabel;
+    }
+    return {};
 }
 
-KeyedRow streamingRow(QStringView answerSoFar) {
+ChatListRow streamingRow(QStringView answerSoFar) {
     return extraRow(QStringLiteral("streaming_message"), QStringLiteral("streaming"), shownAnswerSoFar(answerSoFar),
                     QStringLiteral("Streaming assistant message"));
 }
 
-std::vector<KeyedRow> chatListRows(const QList<Message>& messages, const ChatProgress& progress) {
-    std::vector<KeyedRow> rows;
+std::vector<ChatListRow> chatListRows(const QList<Message>& messages, const ChatProgress& progress) {
+    std::vector<ChatListRow> rows;
     rows.reserve(messages.size() + 1);
     for (qsizetype i = 0; i < messages.size(); ++i) {
         rows.push_back(messageRow(messages[i], i == messages.size() - 1));

@@ -1,14 +1,12 @@
 #include "features/chat/presentation/chat_messages_model.hpp"
 
-#include "features/chat/presentation/chat_list_rows.hpp"
-
 namespace {
 
 constexpr int frameMs = 16;
 
 }  // namespace
 
-ChatMessagesModel::ChatMessagesModel(QObject* parent) : KeyedListModel(chatListRoleNames(), parent) {
+ChatMessagesModel::ChatMessagesModel(QObject* parent) : KeyedListModel(parent) {
     frame_.setSingleShot(true);
     frame_.setInterval(frameMs);
     connect(&frame_, &QTimer::timeout, this, &ChatMessagesModel::showStreamingText);
@@ -26,9 +24,9 @@ void ChatMessagesModel::show(const QList<Message>& messages, const ChatProgress&
     }
     frame_.stop();
     messages_ = messages;
-    setRows(chatListRows(messages_, progress_));
+    rows_.set(chatListRows(messages_, progress_));
 }
 
 void ChatMessagesModel::showStreamingText() {
-    updateRow(streamingRow(progress_.text.view()));
+    rows_.update(streamingRow(progress_.text.view()));
 }

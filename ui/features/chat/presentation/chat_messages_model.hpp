@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "core/presentation/keyed_list_model.hpp"
+#include "features/chat/presentation/chat_list_rows.hpp"
 #include "features/models/domain/message.hpp"
 #include "features/chat/presentation/chat_progress.hpp"
 
@@ -29,4 +30,5 @@ private:
     QList<Message> messages_;
     ChatProgress progress_;
     QTimer frame_;
+    KeyedRows<ChatListRow> rows_{*this};
 };

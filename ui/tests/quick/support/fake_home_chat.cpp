@@ -1,10 +1,8 @@
 #include "fake_home_chat.hpp"
 
-#include "features/chat/presentation/chat_list_rows.hpp"
 #include "features/chat/presentation/chat_send_order.hpp"
 
-FakeHomeChat::FakeHomeChat(QObject* parent)
-    : QObject(parent), messageRows_(chatListRoleNames()), conversations_(log_) {
+FakeHomeChat::FakeHomeChat(QObject* parent) : QObject(parent), conversations_(log_) {
     connect(&conversations_, &FakeConversations::conversationDeleted, this, &FakeHomeChat::letGoOf);
 }
 
@@ -112,7 +110,7 @@ void FakeHomeChat::showMessages() {
     } else if (progress_ == Progress::streaming) {
         progress = {ChatProgress::Kind::streaming, answer_};
     }
-    messageRows_.setRows(chatListRows(messages_, progress));
+    messageRows_.set(chatListRows(messages_, progress));
     emit messagesChanged();
 }
 

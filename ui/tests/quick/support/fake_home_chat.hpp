@@ -15,6 +15,7 @@
 #include "call_log.hpp"
 #include "core/presentation/keyed_list_model.hpp"
 #include "fake_conversations.hpp"
+#include "features/chat/presentation/chat_list_rows.hpp"
 #include "features/models/domain/message.hpp"
 
 class FakeHomeChat : public QObject {
@@ -33,7 +34,7 @@ public:
     explicit FakeHomeChat(QObject* parent = nullptr);
 
     CallLog* log() { return &log_; }
-    KeyedListModel* messages() { return &messageRows_; }
+    KeyedListModel* messages() { return &messageList_; }
     FakeConversations* conversations() { return &conversations_; }
     int messageCount() const { return static_cast<int>(messages_.size()); }
     bool streaming() const { return progress_ == Progress::sending || progress_ == Progress::streaming; }
@@ -76,7 +77,8 @@ private:
     QVariantList historyArguments(const QString& text, const QList<Message>& history) const;
 
     CallLog log_;
-    KeyedListModel messageRows_;
+    KeyedListModel messageList_;
+    KeyedRows<ChatListRow> messageRows_{messageList_};
     FakeConversations conversations_;
     QList<Message> messages_;
     Progress progress_ = Progress::idle;
