@@ -36,8 +36,9 @@ cmake --build "$root/build-asan" -j "$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1
 # The native suite with leak checking, run from its own directory so that only
 # its executables are asked for their tests under it. Thread-local storage of
-# the dlopen'ed library trips LeakSanitizer's TLS scan.
-LSAN_OPTIONS=use_tls=0 \
+# the dlopen'ed library trips LeakSanitizer's TLS scan, and without it what
+# only a thread's TLS holds looks leaked (the suppressions name glibc's own).
+LSAN_OPTIONS=use_tls=0:suppressions="$root/native/tests/support/leak_suppressions.txt" \
   ctest --test-dir "$root/build-asan/native" -j "$jobs" --output-on-failure --timeout 600
 # The UI and host suites, screen tests and end-to-end runs included, without
 # leak checking: Qt keeps its caches (images, scene-graph textures, colour
