@@ -267,12 +267,20 @@ class RunningApplication:
         self.brevantis = brevantis
         self.app = None
 
+    # How long the program may take to show its window.
+    start_limit = LIMIT
+
+    def start(self):
+        """The program's process, started from /."""
+        return subprocess.Popen([self.brevantis], cwd="/", env=self.environment)
+
     def __enter__(self):
         started = time.monotonic()
-        self.process = subprocess.Popen([self.brevantis], cwd="/", env=self.environment)
+        self.process = self.start()
         self.x = display.Display()
-        self.window = self.wait_for("the main window", lambda: main_window(self.x))
-        self.app = self.wait_for("the application's accessibility tree", lambda: application_named("brevantis"))
+        self.window = self.wait_for("the main window", lambda: main_window(self.x), self.start_limit)
+        self.app = self.wait_for("the application's accessibility tree", lambda: application_named("brevantis"),
+                                 self.start_limit)
         print(f"window shown after {time.monotonic() - started:.2f} s")
         return self
 

@@ -9,10 +9,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 # A network namespace with loopback only: nothing leaves the machine, and the
 # fake model server can own 127.0.0.1:11434 without meeting a real one. A
 # process namespace: however the run ends (even killed at its time limit),
-# the kernel stops every process it started with it. A mount namespace, for a
-# /tmp of its own below.
+# the kernel stops every process it started with it; its own /proc, so that a
+# debugger sees the processes by the numbers they have here. A mount
+# namespace, for a /tmp of its own below.
 if [ -z "${BREVANTIS_E2E_NAMESPACE:-}" ]; then
-    BREVANTIS_E2E_NAMESPACE=1 exec unshare --net --pid --kill-child --mount --map-root-user -- "$0" "$@"
+    BREVANTIS_E2E_NAMESPACE=1 exec unshare --net --pid --kill-child --mount --mount-proc --map-root-user -- "$0" "$@"
 fi
 
 # Mounts a fresh /tmp over the caller's and binds the caller's entries back
