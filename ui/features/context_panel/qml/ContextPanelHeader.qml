@@ -4,13 +4,15 @@ import Brevantis.Core
 
 // The top of the context panel's scrolling content: the token summary,
 // "Build Context" while anything is included, the presets section and the
-// heading of the sources (or, without sources, the empty state).
+// heading of the sources (or, without sources, the empty state). Its items
+// keep the rows' inset, so that their edges line up down the panel.
 Column {
     id: headerColumn
 
     signal buildContextRequested
 
     TokenSummary {
+        x: Theme.spacingM
         includedText: ContextSession.includedTokensText
         totalText: ContextSession.totalTokensText
     }
@@ -23,7 +25,8 @@ Column {
 
         PanelButton {
             objectName: "buildContextButton"
-            width: parent.width
+            x: Theme.spacingM
+            width: parent.width - 2 * Theme.spacingM
             iconName: "article"
             text: "Build Context"
             onClicked: headerColumn.buildContextRequested()
