@@ -100,9 +100,22 @@ bool behaviourMoving(const QObject* behaviour) {
     return target.isValid() && property.isValid() && property.read() != target;
 }
 
+// A list's highlight that follows its current item (a tab bar's underline)
+// moves by the view's own animation, which no animation object shows: it is
+// at rest once it stands where the current item stands.
+bool highlightMoving(const QObject* view) {
+    if (!view->property("highlightFollowsCurrentItem").toBool())
+        return false;
+    const auto* highlight = view->property("highlightItem").value<QQuickItem*>();
+    const auto* current = view->property("currentItem").value<QQuickItem*>();
+    return highlight != nullptr && current != nullptr &&
+           (highlight->x() != current->x() || highlight->y() != current->y());
+}
+
 // What in the scene still moves or loads: a finite animation or a
-// transition that runs, a Behavior short of its target, an image or loader
-// still loading, a short timer still to fire. Endless animations (spinners,
+// transition that runs, a Behavior short of its target, a list's highlight
+// on its way to the current item, an image or loader still loading, a short
+// timer still to fire. Endless animations (spinners,
 // the typing dots) and a cursor's blink never rest and are not waited for.
 QStringList stillMoving(QQuickWindow* window) {
     QStringList moving;
@@ -117,6 +130,8 @@ QStringList stillMoving(QQuickWindow* window) {
             busy = object->property("running").toBool();
         } else if (object->inherits("QQuickBehavior")) {
             busy = behaviourMoving(object);
+        } else if (object->inherits("QQuickItemView")) {
+            busy = highlightMoving(object);
         } else if (object->inherits("QQuickImageBase") || object->inherits("QQuickLoader")) {
             busy = object->property("status").toInt() == loadingStatus;
         } else if (object->inherits("QQmlTimer")) {
