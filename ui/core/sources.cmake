@@ -23,9 +23,11 @@ list(APPEND LIBRARY_SOURCES
   core/store/collection_index.hpp
   core/store/damaged_documents.hpp core/store/damaged_documents.cpp
   core/store/document_store.hpp core/store/document_store.cpp
+  core/store/file_descriptor.hpp
   core/store/json.hpp
   core/store/json_fields.hpp
   core/store/local_store.hpp core/store/local_store.cpp
+  core/store/prepared_write.hpp core/store/prepared_write.cpp
   core/store/read_document.hpp core/store/read_document.cpp
   core/store/store_error.hpp
   core/time/scheduler.hpp core/time/scheduler.cpp
@@ -93,4 +95,5 @@ list(APPEND LIBRARY_SOURCES
   core/state/async_value.hpp
   core/state/next_event_loop_turn.hpp
   core/state/once_latch.hpp
+  core/state/turns_by_key.hpp core/state/turns_by_key.cpp
 )

@@ -13,6 +13,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "core/store/file_descriptor.hpp"
 #include "core/store/store_error.hpp"
 #include "core/utils/path_component.hpp"
 
@@ -60,25 +61,6 @@ std::optional<Json> readObjectFile(const QString& path) {
     }
     return parsed;
 }
-
-// Closes a descriptor when the scope ends, whatever happens in it.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 // Locks an existing document against other writers that lock it too. A new
 // document has no file to lock yet; its rename is atomic all the same.
@@ -188,47 +170,52 @@ QString DocumentStore::collectionPath(const QString& collection) const {
     return rootPath() + QLatin1Char('/') + collection;
 }
 
-void DocumentStore::set(const QString& collection, const QString& id, const Json& object) const {
+void DocumentStore::set(const QString& collection, const QString& id, Json object) const {
+    commit(prepare(collection, id, std::move(object)));
+}
+
+PreparedWrite DocumentStore::prepare(const QString& collection, const QString& id, Json object) const {
     const QString directory = collectionPath(collection);
     requirePlainComponent(id, "document id");
-    const QString path = directory + QLatin1Char('/') + id;
     const QString pending = pendingWritesPath();
-    ensureDirectory(directory);
     if (!QDir().mkpath(pending)) {
         throw systemError("Cannot create directory", pending);
     }
     const std::string bytes = object.dump();
 
-    FileDescriptor lock = lockExistingDocument(path);
     QByteArray temporaryName = QFile::encodeName(pending + QLatin1Char('/') + collection + QLatin1Char('.') + id +
                                                  QLatin1String(".XXXXXX"));
     FileDescriptor temporary(::mkstemp(temporaryName.data()));
     if (temporary.get() < 0) {
-        throw systemError("Cannot create a temporary file for", path);
+        throw systemError("Cannot create a temporary file for", directory + QLatin1Char('/') + id);
     }
-    const QString temporaryPath = QFile::decodeName(temporaryName);
-    try {
-        // Held until the rename, so that the clean-up of abandoned writes
-        // (of this or another process) leaves this one alone.
-        if (::flock(temporary.get(), LOCK_EX | LOCK_NB) != 0) {
-            throw systemError("Cannot lock", temporaryPath);
-        }
-        writeAll(temporary.get(), bytes, temporaryPath);
-        if (::fsync(temporary.get()) != 0) {
-            throw systemError("Cannot flush", temporaryPath);
-        }
-        if (beforeReplace_) {
-            beforeReplace_();
-        }
-        if (::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0) {
-            throw systemError("Cannot replace document", path);
-        }
-    } catch (...) {
-        ::unlink(temporaryName.constData());
-        throw;
+    PreparedWrite write(collection, id, directory, std::move(object), std::move(temporaryName), std::move(temporary));
+    const QString temporaryPath = QFile::decodeName(write.temporaryName_);
+    // Held until the rename, so that the clean-up of abandoned writes (of
+    // this or another process) leaves this one alone.
+    if (::flock(write.temporary_.get(), LOCK_EX | LOCK_NB) != 0) {
+        throw systemError("Cannot lock", temporaryPath);
     }
-    syncDirectory(directory);
-    notify({collection, id, &object});
+    writeAll(write.temporary_.get(), bytes, temporaryPath);
+    if (::fsync(write.temporary_.get()) != 0) {
+        throw systemError("Cannot flush", temporaryPath);
+    }
+    if (beforeReplace_) {
+        beforeReplace_();
+    }
+    return write;
+}
+
+void DocumentStore::commit(PreparedWrite write) const {
+    const QString path = write.directory_ + QLatin1Char('/') + write.id_;
+    ensureDirectory(write.directory_);
+    FileDescriptor lock = lockExistingDocument(path);
+    if (::rename(write.temporaryName_.constData(), QFile::encodeName(path).constData()) != 0) {
+        throw systemError("Cannot replace document", path);
+    }
+    write.temporaryName_.clear();
+    syncDirectory(write.directory_);
+    notify({write.collection_, write.id_, &write.object_});
 }
 
 std::optional<Json> DocumentStore::get(const QString& collection, const QString& id) const {

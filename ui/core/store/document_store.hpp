@@ -6,6 +6,8 @@
 // A write never shows a half-written document: the new content goes to a
 // temporary file outside every collection directory, is flushed, and is then
 // renamed over the document under an exclusive lock of the document's file.
+// The first part, which costs what the document weighs, may run on another
+// thread than the rename (see prepare and commit).
 // Readers (the native core reads source documents on its own threads) see the
 // old content or the new one, never a mix. Each change of a directory's
 // entries (a new collection, a rename, a removal) is flushed too, so that it
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "core/store/json.hpp"
+#include "core/store/prepared_write.hpp"
 
 struct StoredDocument {
     QString key;  // "/" + collection + "/" + id, the path relative to the root
@@ -60,7 +63,15 @@ public:
     // StoreError when the write did not take place (the old content stays).
     // A write that took place but could not be flushed to the disk is done:
     // it is told on the console, and the observers hear of it.
-    void set(const QString& collection, const QString& id, const Json& object) const;
+    void set(const QString& collection, const QString& id, Json object) const;
+
+    // set in two parts. prepare dumps the object into a flushed temporary
+    // file and may run on any thread; nothing is visible yet, and the write
+    // may still be given up by letting it go. commit puts it in place and
+    // tells the observers, on the calling thread. Each throws StoreError as
+    // set does, and the old content stays.
+    PreparedWrite prepare(const QString& collection, const QString& id, Json object) const;
+    void commit(PreparedWrite write) const;
 
     // The document's object; none when it is missing, and none with a
     // warning when it is unreadable, not JSON or not an object.
@@ -105,8 +116,8 @@ public:
     QCoro::Task<QStringList> getDocumentIds(const QString& collection) const;
 
     // Called after the temporary file is flushed and before it replaces the
-    // document; lets tests look at the store as a crash at that point would
-    // leave it.
+    // document, on the thread that prepares the write; lets tests look at the
+    // store as a crash at that point would leave it, or hold the write there.
     void setBeforeReplaceHook(std::function<void()> hook) { beforeReplace_ = std::move(hook); }
     // Called after each step of removeCollections that a crash may follow:
     // the journal written, each collection moved aside, the journal removed.

@@ -1,7 +1,8 @@
 #pragma once
-// Runs blocking work (file reads) on Qt's thread pool and resumes the
-// awaiting coroutine on its own thread with the result. An exception thrown by
-// the work is rethrown in the awaiting coroutine, whatever its type.
+// Runs blocking work (file reads and writes) on Qt's thread pool and resumes
+// the awaiting coroutine on its own thread with the result, which may be of a
+// type that can only be moved. An exception thrown by the work is rethrown in
+// the awaiting coroutine, whatever its type.
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
@@ -17,7 +18,11 @@ using Outcome = std::variant<R, std::exception_ptr>;
 
 template <class R>
 QCoro::Task<R> resultOf(QFuture<Outcome<R>> future) {
-    Outcome<R> outcome = co_await future;
+    // Awaited bare and then taken out, never copied: a result that owns
+    // something (a prepared write's temporary file) has one owner, the
+    // awaiting coroutine.
+    co_await QFuture<void>(future);
+    Outcome<R> outcome = future.takeResult();
     if (auto* failure = std::get_if<std::exception_ptr>(&outcome)) {
         std::rethrow_exception(*failure);
     }

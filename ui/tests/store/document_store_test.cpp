@@ -141,6 +141,41 @@ TEST_F(DocumentStoreTest, ACrashBeforeTheRenameLeavesTheOldDocumentWholeAndUnlis
     EXPECT_TRUE(QDir(root.filePath(DocumentStore::pendingWritesDirectory())).entryList(QDir::Files).isEmpty());
 }
 
+// A prepared write shows nothing until it is committed; one let go
+// uncommitted (its conversation deleted meanwhile) leaves neither its content
+// nor its temporary file, and nobody hears of it.
+TEST_F(DocumentStoreTest, APreparedWriteTakesPlaceOnlyWhenCommitted) {
+    struct Case {
+        const char* name;
+        bool committed;
+        QByteArray stored;
+        int heard;
+    };
+    int heard = 0;
+    store.addObserver([&](const DocumentChange&) { ++heard; });
+    const auto pendingFiles = [this] {
+        return QDir(root.filePath(DocumentStore::pendingWritesDirectory())).entryList(QDir::Files | QDir::Hidden);
+    };
+    for (const Case& c : {Case{"committed", true, R"({"content":"new"})", 1},
+                          Case{"let go", false, R"({"content":"old"})", 0}}) {
+        SCOPED_TRACE(c.name);
+        store.set("messages", "m", Json{{"content", "old"}});
+        heard = 0;
+        {
+            PreparedWrite write = store.prepare("messages", "m", Json{{"content", "new"}});
+            EXPECT_EQ(pendingFiles().size(), 1);
+            EXPECT_EQ(root.read("messages/m"), QByteArray(R"({"content":"old"})"));
+            EXPECT_EQ(heard, 0);
+            if (c.committed) {
+                store.commit(std::move(write));
+            }
+        }
+        EXPECT_EQ(root.read("messages/m"), c.stored);
+        EXPECT_TRUE(pendingFiles().isEmpty());
+        EXPECT_EQ(heard, c.heard);
+    }
+}
+
 TEST_F(DocumentStoreTest, IdsAndCollectionNamesMustBeOnePlainPathComponent) {
     for (const QString& id : {QString(), QString("."), QString(".."), QString("../escape"), QString("a/b"),
                               QString("a\\b")}) {

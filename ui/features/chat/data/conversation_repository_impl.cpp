@@ -108,8 +108,27 @@ QCoro::Task<> ConversationRepositoryImpl::updateConversation(Conversation conver
 }
 
 QCoro::Task<> ConversationRepositoryImpl::addMessage(QString conversationId, Message message) {
-    store().set(messages, messageDocumentId(conversationId, message.id), messageToJson(message, conversationId));
+    // Taken at once, so that the messages of a conversation are stored in
+    // the order they were added, whichever is ready first.
+    TurnsByKey::Turn turn = messageWrites_.take(conversationId);
     co_await conversationIndex_->ready();
+    const bool listed = conversationIndex_->entries().byId.contains(conversationId);
+    // A long answer takes a while to turn into JSON, write and flush: that
+    // runs off the UI thread, which is left the rename and the observers.
+    auto preparing = offThread([store = store_, conversationId, message = std::move(message)] {
+        return store->store().prepare(messages, messageDocumentId(conversationId, message.id),
+                                      messageToJson(message, conversationId));
+    });
+    PreparedWrite prepared = co_await std::move(preparing);
+    co_await turn;
+    // Checked and put in place without yielding in between: a conversation
+    // deleted meanwhile (it or all data) gets nothing back, and the prepared
+    // write takes its temporary file with it.
+    if (listed && !conversationIndex_->entries().byId.contains(conversationId)) {
+        qWarning().noquote() << "⚠️ Not storing a message of the conversation deleted meanwhile " + conversationId;
+        co_return;
+    }
+    store().commit(std::move(prepared));
     // Read and written back without yielding in between, so that a title
     // stored meanwhile is never replaced by the one read before it.
     const auto stored = conversationIndex_->entries().byId.value(conversationId);

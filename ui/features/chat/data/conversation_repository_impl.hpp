@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/state/turns_by_key.hpp"
 #include "core/store/local_store.hpp"
 #include "features/chat/data/conversation_index.hpp"
 #include "features/chat/data/message_index.hpp"
@@ -33,4 +34,5 @@ private:
     std::shared_ptr<MessageIndex> index_;
     std::shared_ptr<ConversationIndex> conversationIndex_;
     IdGenerator newId_;
+    TurnsByKey messageWrites_;  // by conversation id
 };
