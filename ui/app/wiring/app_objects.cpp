@@ -80,7 +80,7 @@ std::shared_ptr<ConversationIndex> AppObjects::conversationIndex() {
 }
 
 std::shared_ptr<ConversationRepository> AppObjects::conversationRepository() {
-    return once(conversationRepository_, [this] {
+    return parts_.conversationRepository.use([this] {
         return std::make_shared<ConversationRepositoryImpl>(store(), messageIndex(), conversationIndex());
     });
 }
@@ -162,9 +162,7 @@ std::shared_ptr<ChatSession> AppObjects::chatSession() {
         std::shared_ptr<ModelSelection> selection = modelSelection();
         ChatSendPipeline::Services services{
             conversationRepository(), std::make_shared<RecentContext>(messageRepository()), chatContext(),
-            contextAssembler(), contextRouterSync(),
-            // Asked at each send: a new selection makes a new client.
-            [selection] { return selection->client(); }, selection,
+            contextAssembler(), contextRouterSync(), selection,
             parts_.chatPause.use([] { return ChatSendPipeline::Pause(ChatSendPipeline::timerPause); })};
         ChatSessionHooks hooks{[this] { return contextSession()->sourceList()->loadSources(); },
                                [this] { contextSession()->contextMode()->setMode(ContextMode::anonymous); },

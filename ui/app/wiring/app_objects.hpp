@@ -113,7 +113,6 @@ private:
 
     std::shared_ptr<MessageIndex> messageIndex_;
     std::shared_ptr<ConversationIndex> conversationIndex_;
-    std::shared_ptr<ConversationRepository> conversationRepository_;
     std::shared_ptr<MessageRepository> messageRepository_;
     std::shared_ptr<ContextSourceRepository> contextSourceRepository_;
     std::shared_ptr<ContextPresetRepository> contextPresetRepository_;

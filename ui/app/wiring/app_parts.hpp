@@ -13,6 +13,7 @@
 #include "core/time/scheduler.hpp"
 #include "features/chat/chat_send_pipeline.hpp"
 #include "features/chat/domain/chat_context.hpp"
+#include "features/chat/domain/conversation_repository.hpp"
 #include "features/context_builder/context_builder.hpp"
 #include "features/context_panel/context_router_registry.hpp"
 #include "features/models/api_key_tester.hpp"
@@ -24,6 +25,8 @@
 struct AppParts {
     // The document store (the user's application data directory).
     Part<std::shared_ptr<LocalStore>> store;
+    // The stored conversations and their messages (over the store).
+    Part<std::shared_ptr<ConversationRepository>> conversationRepository;
     // Timers of the context panel (an event-loop timer).
     Part<std::shared_ptr<Scheduler>> scheduler;
     // The native router as the router synchronisation reaches it.

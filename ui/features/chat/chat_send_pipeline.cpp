@@ -3,22 +3,20 @@
 #include <QCoroTimer>
 #include <QDebug>
 #include <QPointer>
-#include <QUuid>
 #include <algorithm>
 
 #include "core/errors/provider_exception.hpp"
 #include "core/logging/user_text_log.hpp"
 #include "core/errors/failure_text.hpp"
 #include "core/utils/real_text.hpp"
+#include "features/chat/domain/chat_messages.hpp"
 #include "features/chat/domain/chat_prompts.hpp"
 #include "features/context_panel/context_router_sync.hpp"
 #include "features/models/data/collect_response.hpp"
-#include "features/models/data/stream_handle.hpp"
 #include "features/models/domain/answer_notes.hpp"
+#include "features/models/model_selection.hpp"
 
 namespace {
-
-QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 QString errorText(std::exception_ptr error) { return asyncErrorText(std::move(error)); }
 
@@ -33,42 +31,38 @@ std::optional<QString> providerDetails(std::exception_ptr error) {
     }
 }
 
-Message assistantMessage(const QString& content, std::optional<QString> conversationId,
-                         std::optional<QString> modelName) {
-    return Message{newId(),       content, MessageRole::assistant, QDateTime::currentDateTime(), std::move(conversationId),
-                   std::nullopt, std::move(modelName), std::nullopt};
-}
-
 QString listText(const QStringList& items) { return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']'); }
 
 void printStackTrace() { qWarning().noquote() << "Stack trace: (not recorded)"; }
 
-// Names a new conversation after its first message, asking the client that
-// answered it.
-QCoro::Task<> autoRenameConversationIfNeeded(std::shared_ptr<ConversationRepository> conversations,
-                                             std::shared_ptr<ModelProvider> client,
-                                             QString conversationId, QString content, qsizetype historySize) {
-    if (historySize != 0) {
-        co_return;
+// One lock for every source listed at the key press, included or not.
+QList<SourceLock> sourceLocks(const SendContext& context) {
+    QList<SourceLock> locks;
+    for (const SendContext::Entry& entry : context.entries) {
+        locks.append(SourceLock{entry.source.id, entry.mix.lockedRelevance, entry.mix.muted, entry.mix.soloed});
     }
-    qInfo().noquote() << "🤖 Auto-generating conversation title...";
-    try {
-        const QString answer = co_await collectResponse(*client, {}, titlePrompt(content));
-        const std::optional<QString> title = cleanTitle(answer);
-        if (!title) {
-            co_return;
-        }
-        const std::optional<Conversation> conversation = co_await conversations->getConversationById(conversationId);
-        if (!conversation) {
-            co_return;
-        }
-        co_await conversations->updateConversation(conversation->copyWith(QDateTime::currentDateTime(), title));
-        qInfo().noquote() << QStringLiteral(
-                                 "✅ Conversation renamed to: \"%1\" (saved to DB, UI will refresh on next sidebar interaction)")
-                                 .arg(*title);
-    } catch (...) {
-        qWarning().noquote() << "⚠️ Failed to auto-rename conversation: " + errorText(std::current_exception());
+    return locks;
+}
+
+void printBanner(const ChatSendRequest& request, const std::optional<QString>& recent, const ModelProvider& client) {
+    QStringList includedNames;
+    for (const ContextSource& source : request.context.included()) {
+        includedNames.append(source.displayName());
     }
+    const QString rule(80, QLatin1Char('='));
+    qInfo().noquote() << QLatin1Char('\n') + rule;
+    qInfo().noquote() << "🎯 CONTEXT ROUTER STATE";
+    qInfo().noquote() << rule;
+    qInfo().noquote() << "Context Mode: " + request.context.modeText;
+    qInfo().noquote() << QStringLiteral("Registered Sources: %1").arg(includedNames.size());
+    if (!includedNames.isEmpty()) {
+        qInfo().noquote() << "  Sources: " + includedNames.join(QStringLiteral(", "));
+    }
+    qInfo().noquote() << "Recent Context: " + (recent ? QStringLiteral("%1 chars").arg(recent->size()) : QStringLiteral("none"));
+    qInfo().noquote() << "Provider: " + QLatin1String(client.className());
+    qInfo().noquote() << "\nThe native core's context router assembles the context from the registered sources";
+    qInfo().noquote() << "   → assembleContextFromRouter() + prepend to prompt";
+    qInfo().noquote() << rule + QLatin1Char('\n');
 }
 
 // Stores what a send produced with its conversation, unless the conversation
@@ -85,23 +79,11 @@ QCoro::Task<bool> storeInConversation(std::shared_ptr<ConversationRepository> co
     co_return true;
 }
 
-}  // namespace
+const QString deletedConversationText = QStringLiteral(
+    "This conversation was deleted while your message was being sent, so it was not sent. Start a new conversation "
+    "and send it again.");
 
-// One send: its request, how it reports, and once the answer is under way
-// the client that answers and its stream.
-struct ChatSendPipeline::Send {
-    ChatSendRequest request;
-    Report report;
-    // Stopped by its owner: it reports no state any more.
-    bool stopped = false;
-    // Its conversation is gone: nothing more is stored.
-    bool dropped = false;
-    std::shared_ptr<ModelProvider> client;
-    StreamHandle stream;
-    // Shared with the streaming states: a chunk adds itself, not a copy of
-    // the whole answer.
-    GrowingText buffer;
-};
+}  // namespace
 
 QCoro::Task<> ChatSendPipeline::timerPause(std::chrono::milliseconds duration) { co_await QCoro::sleepFor(duration); }
 
@@ -111,104 +93,93 @@ ChatSendPipeline::ChatSendPipeline(Services services)
       context_(std::move(services.context)),
       assembler_(std::move(services.assembler)),
       routerSync_(std::move(services.routerSync)),
-      currentClient_(std::move(services.currentClient)),
+      modelSelection_(std::move(services.modelSelection)),
       pause_(std::move(services.pause)) {}
 
 ChatSendPipeline::~ChatSendPipeline() = default;
 
-std::shared_ptr<ChatSendPipeline::Send> ChatSendPipeline::makeSend(ChatSendRequest request, Report report) {
-    auto send = std::make_shared<Send>();
-    send->request = std::move(request);
-    send->report = std::move(report);
-    return send;
-}
-
-QCoro::Task<> ChatSendPipeline::run(std::shared_ptr<Send> send) {
+QCoro::Task<> ChatSendPipeline::run(std::shared_ptr<ChatSend> send) {
     QPointer<ChatSendPipeline> self(this);
-    const auto going = [&] { return self && !send->stopped; };
-    const ChatSendRequest& request = send->request;
-    const auto kept = [&] { return self && !send->dropped; };
-    send->report(ChatStateSending{});
+    const auto going = [&] { return self && !send->stopped_; };
+    const auto kept = [&] { return self && !send->dropped_; };
+    const ChatSendRequest& request = send->request_;
+    emit send->stateEntered(ChatStateSending{});
     std::exception_ptr failure;
     try {
-        // The question is kept even when the send was stopped meanwhile:
-        // nothing the user typed is lost.
-        if (request.resyncFirst) {
-            co_await routerSync_->forceResync();
-            if (!kept()) {
-                co_return;
-            }
-        }
+        // The question is shown and stored before anything that may fail, and
+        // also when the send was stopped meanwhile: nothing typed is lost.
         co_await ensureConversation(send);
         if (!kept()) {
             co_return;
         }
-        const ChatContext& context = *context_;
+        const Message question = request.asked.value_or(questionMessage(request.question, request.conversationId));
+        if (!request.asked) {
+            emit send->messageProduced(question);
+        }
+        const bool stored = co_await storeInConversation(conversations_, request.conversationId, question);
+        if (!going()) {
+            co_return;
+        }
+        if (!stored) {
+            emit send->stateEntered(ChatStateError{deletedConversationText});
+            co_return;
+        }
+        // Until both assemblies have read it, the router holds the sources
+        // the question was asked with, whatever the user changes meanwhile.
+        RouterHold routerHold;
+        if (request.context.carriesContext()) {
+            RouterHold held = co_await routerSync_->hold(request.context.included());
+            routerHold = std::move(held);
+            if (!going()) {
+                co_return;
+            }
+        }
         std::optional<QString> recent;
-        if (request.usesContext && request.history.size() < 4 && going()) {
+        if (!request.context.anonymous && request.history.size() < 4) {
             recent = co_await recentContext_->execute();
-            if (!kept()) {
+            if (!going()) {
                 co_return;
             }
             if (recent) {
                 qInfo().noquote() << QStringLiteral("💡 Recent context available: %1 chars").arg(recent->size());
             }
         }
-        QStringList includedNames;
-        if (request.usesContext) {
-            for (const ContextSource& source : context.sources()) {
-                if (context.mixOf(source.id).included) {
-                    includedNames.append(source.displayName());
-                }
-            }
-        }
-        const std::shared_ptr<ModelProvider> client = currentClient_();
-        const QString rule(80, QLatin1Char('='));
-        qInfo().noquote() << QLatin1Char('\n') + rule;
-        qInfo().noquote() << "🎯 CONTEXT ROUTER STATE";
-        qInfo().noquote() << rule;
-        qInfo().noquote() << "Context Mode: " + context.modeText();
-        qInfo().noquote() << QStringLiteral("Registered Sources: %1").arg(includedNames.size());
-        if (!includedNames.isEmpty()) {
-            qInfo().noquote() << "  Sources: " + includedNames.join(QStringLiteral(", "));
-        }
-        qInfo().noquote() << "Recent Context: " + (recent ? QStringLiteral("%1 chars").arg(recent->size()) : QStringLiteral("none"));
-        qInfo().noquote() << "Provider: " + QLatin1String(client->className());
-        qInfo().noquote() << "\nThe native core's context router assembles the context from the registered sources";
-        qInfo().noquote() << "   → assembleContextFromRouter() + prepend to prompt";
-        qInfo().noquote() << rule + QLatin1Char('\n');
-
-        const Message userMessage{newId(), request.question, MessageRole::user, QDateTime::currentDateTime(),
-                                  request.conversationId, std::nullopt, std::nullopt, std::nullopt};
-        send->report(userMessage);
-        co_await storeInConversation(conversations_, request.conversationId, userMessage);
+        const std::shared_ptr<ModelSelection> selection = modelSelection_;
+        const std::shared_ptr<ModelProvider> client = co_await selection->clientFor(request.model);
         if (!going()) {
             co_return;
         }
-        send->report(ChatStateSending{});
+        printBanner(request, recent, *client);
+        emit send->stateEntered(ChatStateSending{});
         co_await pause_(std::chrono::milliseconds(50));
         if (!going()) {
             co_return;
         }
-        send->report(ChatStateSending{});
+        emit send->stateEntered(ChatStateSending{});
 
         qInfo().noquote() << "🔍 Retrieving context assembly for weights (provider: " + QLatin1String(client->className()) + ")";
-        co_await weightsPass(request.question);
+        co_await weightsPass(request);
         if (!going()) {
             co_return;
         }
         const std::optional<int> budget = client->calculateContextBudget(request.history);
         qInfo().noquote() << "💰 Context budget: " + (budget ? QString::number(*budget) : QStringLiteral("unlimited")) + " tokens";
-        const QString prompt = co_await assemblyPass(request.question, budget, request.usesContext);
+        const QString prompt = co_await assemblyPass(request, budget);
+        routerHold.release();
         if (!going()) {
             co_return;
         }
-        send->report(ChatStateSending{});
+        emit send->stateEntered(ChatStateSending{});
         co_await pause_(std::chrono::milliseconds(100));
         if (!going()) {
             co_return;
         }
-        send->client = client;
+        // Made anew when the key changed meanwhile: a deleted key is never sent.
+        std::shared_ptr<ModelProvider> answering = co_await selection->clientFor(request.model);
+        if (!going()) {
+            co_return;
+        }
+        send->client_ = std::move(answering);
         startAnswer(send, prompt);
         co_return;
     } catch (...) {
@@ -222,38 +193,30 @@ QCoro::Task<> ChatSendPipeline::run(std::shared_ptr<Send> send) {
     if (const std::optional<QString> details = providerDetails(failure)) {
         co_await storeFailureMessage(send, *details);
     } else {
-        send->report(ChatStateError{errorText(failure)});
+        emit send->stateEntered(ChatStateError{errorText(failure)});
     }
 }
 
 // A send without a conversation makes one; its owner decides whether it opens.
 // The conversation list follows the store and shows it by itself.
-QCoro::Task<> ChatSendPipeline::ensureConversation(std::shared_ptr<Send> send) {
-    if (!send->request.conversationId.isEmpty()) {
+QCoro::Task<> ChatSendPipeline::ensureConversation(std::shared_ptr<ChatSend> send) {
+    if (!send->request_.conversationId.isEmpty()) {
         co_return;
     }
     QPointer<ChatSendPipeline> self(this);
-    const Conversation created = co_await conversations_->createConversation(QStringLiteral("New Conversation"));
-    send->request.conversationId = created.id;
+    const std::shared_ptr<ConversationRepository> conversations = conversations_;
+    const Conversation created = co_await conversations->createConversation(QStringLiteral("New Conversation"));
+    send->request_.conversationId = created.id;
     if (self) {
-        send->report(created);
+        emit send->conversationMade(created);
     }
 }
 
-QList<SourceLock> ChatSendPipeline::buildSourceLocks() const {
-    QList<SourceLock> locks;
-    for (const ContextSource& source : context_->sources()) {
-        const SourceMix mix = context_->mixOf(source.id);
-        locks.append(SourceLock{source.id, mix.lockedRelevance, mix.muted, mix.soloed});
-    }
-    return locks;
-}
-
-QCoro::Task<> ChatSendPipeline::weightsPass(QString content) {
+QCoro::Task<> ChatSendPipeline::weightsPass(ChatSendRequest request) {
     try {
         const std::shared_ptr<ChatContext> context = context_;
         const ContextAssemblyResult result =
-            co_await assembler_->assembleContextWithLocks(content, buildSourceLocks(), std::nullopt);
+            co_await assembler_->assembleContextWithLocks(request.question, sourceLocks(request.context), std::nullopt);
         qInfo().noquote() << "📦 assembleContextWithLocks returned:";
         qInfo().noquote() << "   hasContext: " + QString::fromLatin1(result.hasContext() ? "true" : "false");
         qInfo().noquote() << QStringLiteral("   formattedContext length: %1").arg(result.formattedContext().size());
@@ -265,10 +228,12 @@ QCoro::Task<> ChatSendPipeline::weightsPass(QString content) {
             co_return;
         }
         qInfo().noquote() << QStringLiteral("✅ Got context assembly with %1 entries").arg(result.weightedEntries().size());
-        const QList<ContextSource> sources = context->sources();
+        // The sources as they were listed at the key press, whose names the router holds.
+        const QList<SendContext::Entry>& sources = request.context.entries;
         qInfo().noquote() << QStringLiteral("🔍 Building label to ID map from %1 sources").arg(sources.size());
         QList<QPair<QString, QString>> idByName;  // in first-seen order; a later source replaces the id
-        for (const ContextSource& source : sources) {
+        for (const SendContext::Entry& entry : sources) {
+            const ContextSource& source = entry.source;
             const QString name = source.displayName();
             auto existing = std::find_if(idByName.begin(), idByName.end(), [&](const auto& entry) { return entry.first == name; });
             if (existing != idByName.end()) {
@@ -318,18 +283,24 @@ QCoro::Task<> ChatSendPipeline::weightsPass(QString content) {
     }
 }
 
-QCoro::Task<QString> ChatSendPipeline::assemblyPass(QString content, std::optional<int> budget, bool usesContext) {
+QCoro::Task<QString> ChatSendPipeline::assemblyPass(ChatSendRequest request, std::optional<int> budget) {
+    const QString& content = request.question;
     try {
         const std::shared_ptr<ChatContext> context = context_;
-        const ContextAssemblyResult result = co_await assembler_->assembleContextWithLocks(content, buildSourceLocks(), budget);
+        const ContextAssemblyResult result =
+            co_await assembler_->assembleContextWithLocks(content, sourceLocks(request.context), budget);
         context->updateOverflowed(result.overflowedSources());
         if (!result.hasContext()) {
             qInfo().noquote() << "ℹ️  No context available from router";
             co_return content;
         }
-        if (!usesContext) {
+        if (request.context.anonymous) {
             // Anonymous: the assembly only serves the panel's display.
             qInfo().noquote() << "🕶️ Anonymous mode: the assembled context is not added to the prompt";
+            co_return content;
+        }
+        if (!request.context.carriesContext()) {
+            qInfo().noquote() << "ℹ️  No source was included when the message was sent: no context is added";
             co_return content;
         }
         qInfo().noquote() << QStringLiteral("📏 The native core assembled %1 chars of context").arg(result.formattedContext().size());
@@ -343,44 +314,44 @@ QCoro::Task<QString> ChatSendPipeline::assemblyPass(QString content, std::option
     }
 }
 
-void ChatSendPipeline::startAnswer(const std::shared_ptr<Send>& send, const QString& prompt) {
-    send->stream = takeStream(send->client->generateResponse(send->request.history, prompt));
-    const std::weak_ptr<Send> weak = send;
-    const auto going = [weak]() -> std::shared_ptr<Send> {
-        std::shared_ptr<Send> answering = weak.lock();
-        return answering && !answering->stopped ? answering : nullptr;
+void ChatSendPipeline::startAnswer(const std::shared_ptr<ChatSend>& send, const QString& prompt) {
+    send->stream_ = takeStream(send->client_->generateResponse(send->request_.history, prompt));
+    const std::weak_ptr<ChatSend> weak = send;
+    const auto going = [weak]() -> std::shared_ptr<ChatSend> {
+        std::shared_ptr<ChatSend> answering = weak.lock();
+        return answering && !answering->stopped_ ? answering : nullptr;
     };
-    connect(send->stream.get(), &ResponseStream::chunkReceived, this, [going](const QString& chunk) {
-        if (const std::shared_ptr<Send> answering = going()) {
-            answering->buffer.append(chunk);
-            answering->report(ChatStateStreaming{answering->buffer});
+    connect(send->stream_.get(), &ResponseStream::chunkReceived, this, [going](const QString& chunk) {
+        if (const std::shared_ptr<ChatSend> answering = going()) {
+            answering->buffer_.append(chunk);
+            emit answering->stateEntered(ChatStateStreaming{answering->buffer_});
         }
     });
-    connect(send->stream.get(), &ResponseStream::finished, this, [this, going] {
-        if (const std::shared_ptr<Send> answering = going()) {
+    connect(send->stream_.get(), &ResponseStream::finished, this, [this, going] {
+        if (const std::shared_ptr<ChatSend> answering = going()) {
             onAnswerEnded(answering);
         }
     });
-    connect(send->stream.get(), &ResponseStream::failed, this, [this, going](const std::exception_ptr& error) {
-        if (const std::shared_ptr<Send> answering = going()) {
+    connect(send->stream_.get(), &ResponseStream::failed, this, [this, going](const std::exception_ptr& error) {
+        if (const std::shared_ptr<ChatSend> answering = going()) {
             onAnswerFailed(answering, error);
         }
     });
-    send->stream->listen();
+    send->stream_->listen();
 }
 
-QCoro::Task<> ChatSendPipeline::onAnswerEnded(std::shared_ptr<Send> send) {
+QCoro::Task<> ChatSendPipeline::onAnswerEnded(std::shared_ptr<ChatSend> send) {
     // A cut answer without text (the whole budget spent before writing)
     // still says what happened.
-    if (send->buffer.isEmpty() && send->stream->answerEnd() != AnswerEnd::cutAtLimit) {
-        send->report(ChatStateIdle{});
+    if (send->buffer_.isEmpty() && send->stream_->answerEnd() != AnswerEnd::cutAtLimit) {
+        emit send->stateEntered(ChatStateIdle{});
         co_return;
     }
-    const QString conversationId = send->request.conversationId;
+    const QString conversationId = send->request_.conversationId;
     // Labelled with the model that wrote it, also when the selection has
     // changed while it streamed.
-    const Message answer = assistantMessage(answerText(send->buffer.toString(), send->stream->answerEnd()),
-                                            conversationId, send->client->config().model());
+    const Message answer = answerMessage(answerText(send->buffer_.toString(), send->stream_->answerEnd()),
+                                         conversationId, send->client_->config().model());
     // Stored before the send ends, so that a question waiting for this answer
     // is stored after it; the streaming bubble shows the same text meanwhile.
     QPointer<ChatSendPipeline> self(this);
@@ -393,91 +364,112 @@ QCoro::Task<> ChatSendPipeline::onAnswerEnded(std::shared_ptr<Send> send) {
         unsaved = errorText(std::current_exception());
         qWarning().noquote() << "⚠️ Could not save the answer: " + *unsaved;
     }
-    if (!self || send->stopped) {
+    if (!self || send->stopped_) {
         co_return;
     }
-    send->report(answer);
+    emit send->messageProduced(answer);
     if (unsaved) {
         // The answer stays shown (with Copy under it) but is gone after a
         // restart: the chat says so as it does for a question that could not
         // be stored, and goes on. Without the stored answer no title is asked for.
-        send->report(ChatStateError{QStringLiteral("Could not save the answer: %1. It stays on screen until another "
-                                                   "conversation is opened: copy it to keep it.")
-                                        .arg(*unsaved)});
+        emit send->stateEntered(ChatStateError{QStringLiteral("Could not save the answer: %1. It stays on screen until "
+                                                              "another conversation is opened: copy it to keep it.")
+                                                   .arg(*unsaved)});
         co_return;
     }
-    send->report(ChatStateIdle{});
-    if (stored) {
-        co_await autoRenameConversationIfNeeded(conversations, send->client, conversationId, send->request.question,
-                                                send->request.history.size());
+    emit send->stateEntered(ChatStateIdle{});
+    if (stored && send->request_.history.isEmpty()) {
+        co_await nameConversation(send);
     }
 }
 
-QCoro::Task<> ChatSendPipeline::onAnswerFailed(std::shared_ptr<Send> send, std::exception_ptr error) {
+// Names a new conversation after its first question, asking the service and
+// model that answered it, with the key stored now: none when it was deleted.
+QCoro::Task<> ChatSendPipeline::nameConversation(std::shared_ptr<ChatSend> send) {
+    qInfo().noquote() << "🤖 Auto-generating conversation title...";
+    const std::shared_ptr<ConversationRepository> conversations = conversations_;
+    const std::shared_ptr<ModelSelection> selection = modelSelection_;
+    const ChatSendRequest request = send->request_;
+    try {
+        const std::shared_ptr<ModelProvider> client = co_await selection->clientFor(request.model);
+        const QString answer = co_await collectResponse(*client, {}, titlePrompt(request.question));
+        const std::optional<QString> title = cleanTitle(answer);
+        if (!title) {
+            co_return;
+        }
+        const std::optional<Conversation> conversation = co_await conversations->getConversationById(request.conversationId);
+        if (!conversation) {
+            co_return;
+        }
+        co_await conversations->updateConversation(conversation->copyWith(QDateTime::currentDateTime(), title));
+        qInfo().noquote() << QStringLiteral(
+                                 "✅ Conversation renamed to: \"%1\" (saved to DB, UI will refresh on next sidebar interaction)")
+                                 .arg(*title);
+    } catch (...) {
+        qWarning().noquote() << "⚠️ Failed to auto-rename conversation: " + errorText(std::current_exception());
+    }
+}
+
+QCoro::Task<> ChatSendPipeline::onAnswerFailed(std::shared_ptr<ChatSend> send, std::exception_ptr error) {
     qWarning().noquote() << "❌ Stream Error: " + errorText(error);
     // What arrived of an answer that did not end whole stays in view, unstored.
     if (std::optional<Message> partial = partialAnswer(*send)) {
-        send->report(*partial);
+        emit send->messageProduced(*partial);
     }
     if (const std::optional<QString> details = providerDetails(error)) {
         co_await storeFailureMessage(send, *details);
         co_return;
     }
-    send->report(ChatStateError{errorText(error)});
+    emit send->stateEntered(ChatStateError{errorText(error)});
 }
 
-QCoro::Task<> ChatSendPipeline::keepFailure(std::shared_ptr<Send> send, QString details) {
-    co_await storeFailureMessage(std::move(send), std::move(details));
-}
-
-QCoro::Task<> ChatSendPipeline::storeFailureMessage(std::shared_ptr<Send> send, QString details) {
+QCoro::Task<> ChatSendPipeline::storeFailureMessage(std::shared_ptr<ChatSend> send, QString details) {
     QPointer<ChatSendPipeline> self(this);
     try {
         // Stored in the conversation the question was sent in; one is made
         // only when the send failed before it had one.
         co_await ensureConversation(send);
-        const Message message =
-            assistantMessage(QStringLiteral("❌ **Error**: ") + details, send->request.conversationId, std::nullopt);
-        if (!self || send->stopped) {
+        const Message message = errorMessage(details, send->request_.conversationId);
+        if (!self || send->stopped_) {
             co_return;
         }
-        send->report(message);
-        co_await storeInConversation(conversations_, send->request.conversationId, message);
+        emit send->messageProduced(message);
+        co_await storeInConversation(conversations_, send->request_.conversationId, message);
     } catch (...) {
         qWarning().noquote() << "⚠️ Could not save error message: " + errorText(std::current_exception());
     }
-    if (self && !send->stopped) {
-        send->report(ChatStateIdle{});
+    if (self && !send->stopped_) {
+        emit send->stateEntered(ChatStateIdle{});
     }
 }
 
 // The answer so far, as it came, as a message of no conversation: shown, not stored.
-std::optional<Message> ChatSendPipeline::partialAnswer(const Send& send) {
-    if (send.buffer.isEmpty()) {
+std::optional<Message> ChatSendPipeline::partialAnswer(const ChatSend& send) {
+    if (send.buffer_.isEmpty()) {
         return std::nullopt;
     }
-    qInfo().noquote() << QStringLiteral("💾 Saving partial message: %1 characters").arg(send.buffer.size());
-    return assistantMessage(send.buffer.toString(), std::nullopt, send.client->config().model());
+    qInfo().noquote() << QStringLiteral("💾 Saving partial message: %1 characters").arg(send.buffer_.size());
+    return answerMessage(send.buffer_.toString(), std::nullopt, send.client_->config().model());
 }
 
-std::optional<Message> ChatSendPipeline::stop(const std::shared_ptr<Send>& send, Question question) {
+std::optional<Message> ChatSendPipeline::stop(const std::shared_ptr<ChatSend>& send, Question question) {
     qInfo().noquote() << "⏹️ Cancelling stream...";
     // Marked first: whatever the client reports while it aborts belongs to
     // no send any more.
-    send->stopped = true;
-    send->dropped = question == Question::drop;
+    send->stopped_ = true;
+    send->dropped_ = question == Question::drop;
     std::optional<Message> partial;
-    if (!send->stream) {
+    if (!send->stream_) {
         return partial;
     }
     // Only this send's own request: the client may be writing summaries or
     // the builder's turn at the same time.
     try {
-        send->client->cancelGeneration(*send->stream);
+        send->client_->cancelGeneration(*send->stream_);
     } catch (...) {
         qWarning().noquote() << "⚠️ Error cancelling provider: " + errorText(std::current_exception());
     }
     partial = partialAnswer(*send);
-    send->stream.reset();
+    send->stream_.reset();
     return partial;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/errors/failure_text.hpp"
+#include "features/chat/domain/chat_messages.hpp"
 #include "features/chat/presentation/chat_send_order.hpp"
 #include "features/models/model_selection.hpp"
 
@@ -29,17 +30,6 @@ bool isBusy(const ChatState& state) {
 
 bool sameProgress(const ChatProgress& a, const ChatProgress& b) { return a.kind == b.kind && a.text == b.text; }
 
-// Whether the message will carry context, so that the router is brought up
-// to date first: a mode other than anonymous and at least one included source.
-bool carriesContext(const ChatContext& context) {
-    if (context.isAnonymous()) {
-        return false;
-    }
-    const QList<ContextSource> sources = context.sources();
-    return std::any_of(sources.begin(), sources.end(),
-                       [&](const ContextSource& source) { return context.mixOf(source.id).included; });
-}
-
 void reportFailure(const QString& line) {
     qWarning().noquote() << line + asyncErrorText(std::current_exception());
 }
@@ -53,17 +43,26 @@ struct ChatSession::Answer {
     QString conversationId;
     int draft = 0;
     ChatState state = ChatStateSending{};
-    std::shared_ptr<ChatSendPipeline::Send> send;
+    // Its latest send: only that one reports into it.
+    std::shared_ptr<ChatSend> send;
     // The conversation as far as this send knows it: the history it was
     // sent with, its question and its answer; the next question's history.
     QList<Message> transcript;
     QList<ChatSendRequest> waiting;
-    // Counts its sends: only the latest one reports into it.
-    int sends = 0;
+};
+
+// A stored conversation being read to be opened, and the messages its sends
+// produced meanwhile, which the read may have missed.
+struct ChatSession::Opening {
+    QString conversationId;
+    QList<Message> arrived;
 };
 
 ChatSession::ChatSession(ChatSendPipeline::Services services, ChatSessionHooks hooks)
-    : conversations_(services.conversations), context_(services.context), hooks_(std::move(hooks)) {
+    : conversations_(services.conversations),
+      context_(services.context),
+      modelSelection_(services.modelSelection),
+      hooks_(std::move(hooks)) {
     // A new model selection makes a new client, which a retry should reach
     // without the old one's error in the way. Answers under way go on with
     // the client they started with.
@@ -119,6 +118,7 @@ QString ChatSession::errorText() const {
 QString ChatSession::currentConversationId() const { return open_ ? open_->id : QString(); }
 
 void ChatSession::show(std::optional<Conversation> conversation, QList<Message> messages) {
+    opening_.reset();
     if (!conversation) {
         ++draft_;
     }
@@ -128,15 +128,18 @@ void ChatSession::show(std::optional<Conversation> conversation, QList<Message> 
 }
 
 void ChatSession::showInConversation(const QString& conversationId, const Message& message) {
+    if (opening_ && opening_->conversationId == conversationId) {
+        opening_->arrived.append(message);
+    }
     if (open_ && open_->id == conversationId) {
         messages_.append(message);
         showState();
     }
 }
 
-ChatSendRequest ChatSession::requestHere(QString question, QList<Message> history, bool resyncFirst) const {
-    return ChatSendRequest{std::move(question), std::move(history), currentConversationId(), !context_->isAnonymous(),
-                           resyncFirst && carriesContext(*context_)};
+ChatSendRequest ChatSession::requestHere(QString question, QList<Message> history) const {
+    return ChatSendRequest{std::move(question), std::move(history), currentConversationId(), std::nullopt,
+                           context_->snapshot(), modelSelection_->take()};
 }
 
 void ChatSession::send(const QString& text) {
@@ -144,7 +147,7 @@ void ChatSession::send(const QString& text) {
     if (question.isEmpty()) {
         return;
     }
-    ask(requestHere(std::move(question), messages_, true));
+    ask(requestHere(std::move(question), messages_));
     emit messageHandedOver();
 }
 
@@ -167,47 +170,57 @@ void ChatSession::start(const std::shared_ptr<Answer>& answer, ChatSendRequest r
     answer->state = ChatStateSending{};
     answer->transcript = request.history;
     showState();
-    const std::weak_ptr<Answer> weak = answer;
-    const int number = ++answer->sends;
-    answer->send = ChatSendPipeline::makeSend(std::move(request), [this, weak, number](const ChatSendEvent& event) {
-        onReport(weak, number, event);
+    auto send = std::make_shared<ChatSend>(std::move(request));
+    const ChatSend* sent = send.get();
+    connect(sent, &ChatSend::conversationMade, this,
+            [this, sent](const Conversation& conversation) { onConversationMade(sent, conversation); });
+    connect(sent, &ChatSend::messageProduced, this,
+            [this, sent](const Message& message) { onMessageProduced(sent, message); });
+    connect(sent, &ChatSend::stateEntered, this, [this, sent](const ChatState& state) {
+        if (const std::shared_ptr<Answer> answer = answerOf(sent)) {
+            onStateReported(answer, state);
+        }
     });
-    pipeline_->run(answer->send);
+    answer->send = send;
+    pipeline_->run(std::move(send));
 }
 
-void ChatSession::onReport(const std::weak_ptr<Answer>& weak, int send, const ChatSendEvent& event) {
-    const std::shared_ptr<Answer> answer = weak.lock();
-    const bool live =
-        answer && answer->sends == send && std::find(answers_.begin(), answers_.end(), answer) != answers_.end();
-    if (const auto* made = std::get_if<Conversation>(&event)) {
-        if (live) {
-            // Opened only while the user is still in the new conversation it was asked in.
-            const bool askedHere = isOpen(*answer);
-            answer->conversationId = made->id;
-            if (askedHere) {
-                open_ = *made;
-                showState();
-            }
-        }
-    } else if (const auto* message = std::get_if<Message>(&event)) {
-        if (live) {
-            answer->transcript.append(*message);
-        }
-        // A message of no conversation (the answer so far of one that failed)
-        // is shown in the conversation it was asked in, unstored.
-        showInConversation(message->conversationId.value_or(answer ? answer->conversationId : QString()), *message);
-    } else if (live) {
-        onStateReported(answer, std::get<ChatState>(event));
+std::shared_ptr<ChatSession::Answer> ChatSession::answerOf(const ChatSend* send) const {
+    const auto found =
+        std::find_if(answers_.begin(), answers_.end(), [&](const auto& answer) { return answer->send.get() == send; });
+    return found == answers_.end() ? nullptr : *found;
+}
+
+void ChatSession::onConversationMade(const ChatSend* send, const Conversation& conversation) {
+    const std::shared_ptr<Answer> answer = answerOf(send);
+    if (!answer) {
+        return;
     }
+    // Opened only while the user is still in the new conversation it was asked in.
+    const bool askedHere = isOpen(*answer);
+    answer->conversationId = conversation.id;
+    if (askedHere) {
+        open_ = conversation;
+        showState();
+    }
+}
+
+void ChatSession::onMessageProduced(const ChatSend* send, const Message& message) {
+    const std::shared_ptr<Answer> answer = answerOf(send);
+    if (answer) {
+        answer->transcript.append(message);
+    }
+    // A message of no conversation (the answer so far of one that failed)
+    // is shown in the conversation it was asked in, unstored.
+    showInConversation(message.conversationId.value_or(send->conversationId()), message);
 }
 
 void ChatSession::onStateReported(const std::shared_ptr<Answer>& answer, ChatState state) {
     if (const auto* error = std::get_if<ChatStateError>(&state); error && !isOpen(*answer)) {
         // Nobody sees the error banner of a conversation not open: the
         // conversation keeps the error instead, as it keeps a service's.
-        answer->state = ChatStateSending{};
-        pipeline_->keepFailure(answer->send, error->message);
-        return;
+        keepFailure(answer->conversationId, error->message);
+        state = ChatStateIdle{};
     }
     answer->state = std::move(state);
     if (!isBusy(answer->state)) {
@@ -216,6 +229,21 @@ void ChatSession::onStateReported(const std::shared_ptr<Answer>& answer, ChatSta
     showState();
     if (isOpen(*answer)) {
         emit streamChanged();
+    }
+}
+
+QCoro::Task<> ChatSession::keepFailure(QString conversationId, QString details) {
+    if (conversationId.isEmpty()) {
+        qWarning().noquote() << "⚠️ Could not save error message: the send failed before its conversation was made";
+        co_return;
+    }
+    const std::shared_ptr<ConversationRepository> conversations = conversations_;
+    try {
+        if (co_await conversations->getConversationById(conversationId)) {
+            co_await conversations->addMessage(conversationId, errorMessage(details, conversationId));
+        }
+    } catch (...) {
+        reportFailure(QStringLiteral("⚠️ Could not save error message: "));
     }
 }
 
@@ -253,6 +281,9 @@ void ChatSession::clearErrors() {
 }
 
 void ChatSession::letGoOf(const QString& conversationId) {
+    if (opening_ && opening_->conversationId == conversationId) {
+        opening_.reset();
+    }
     // An answer still on its way would store itself into the deleted
     // conversation, whether it is open or not.
     const auto found = std::find_if(answers_.begin(), answers_.end(),
@@ -293,14 +324,17 @@ void ChatSession::cancelStreaming() {
 }
 
 void ChatSession::retryLastMessage() {
-    if (const auto question = retryQuestion(messages_)) {
-        send(*question);
+    if (auto retry = retryRequest(messages_)) {
+        ChatSendRequest request = requestHere(std::move(retry->question), std::move(retry->history));
+        request.asked = std::move(retry->asked);
+        // The input is left as it is: what the user typed meanwhile stays.
+        ask(std::move(request));
     }
 }
 
 void ChatSession::regenerateLastMessage() {
     if (auto request = regenerateRequest(messages_)) {
-        ask(requestHere(std::move(request->question), std::move(request->history), false));
+        ask(requestHere(std::move(request->question), std::move(request->history)));
     }
 }
 
@@ -318,12 +352,22 @@ void ChatSession::switchToConversation(const QString& conversationId) { switchTo
 
 QCoro::Task<> ChatSession::switchTo(QString conversationId) {
     QPointer<ChatSession> self(this);
+    const auto opening = std::make_shared<Opening>(Opening{conversationId, {}});
+    opening_ = opening;
+    const std::shared_ptr<ConversationRepository> conversations = conversations_;
     try {
-        const auto found = co_await conversations_->getConversationWithMessages(conversationId);
-        if (!found || !self) {
+        auto found = co_await conversations->getConversationWithMessages(conversationId);
+        // Another choice made meanwhile (or the conversation deleted) wins.
+        if (!self || self->opening_ != opening || !found) {
             co_return;
         }
-        self->show(found->first, found->second);
+        QList<Message>& messages = found->second;
+        for (const Message& message : opening->arrived) {
+            if (std::none_of(messages.begin(), messages.end(), [&](const Message& shown) { return shown.id == message.id; })) {
+                messages.append(message);
+            }
+        }
+        self->show(found->first, std::move(messages));
         co_await self->hooks_.reloadSources();
         if (self) {
             emit self->conversationSwitched();

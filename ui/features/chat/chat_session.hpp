@@ -7,8 +7,9 @@
 // conversation: each belongs to the conversation it was asked in, goes on
 // there while another is open and shows again when that one is reopened;
 // a question asked where an answer is still under way is sent after it.
-// Failures of the conversation actions are told on the console only; the
-// screen keeps what it showed.
+// Of the conversations the user opens, the last one chosen is open, never
+// one deleted since. Failures of the conversation actions are told on the
+// console only; the screen keeps what it showed.
 //   HomePage { chat: ChatSession ... }
 
 #include <QCoroTask>
@@ -65,7 +66,8 @@ public:
     const std::optional<Conversation>& openConversation() const { return open_; }
     const QList<Message>& messageList() const { return messages_; }
     // Opens the conversation with the messages shown of it; none shows the
-    // empty chat of a conversation still to be made.
+    // empty chat of a conversation still to be made. An opening still
+    // reading its conversation no longer opens.
     void show(std::optional<Conversation> conversation, QList<Message> messages);
     // After a conversation is deleted: an answer still on its way into it
     // stops, and it is closed when it was the open one.
@@ -76,12 +78,14 @@ public:
     // The first frame: an empty message list and anonymous mode, whatever
     // was stored; the open conversation is left as it is.
     Q_INVOKABLE void initialize();
-    // Takes the question whole: its conversation, its history and the
-    // context mode are those of this moment. Trimmed; a blank text sends
-    // nothing. messageHandedOver once taken.
+    // Takes the question whole: its conversation, its history, the context
+    // panel and the service, model and key are those of this moment.
+    // Trimmed; a blank text sends nothing. messageHandedOver once taken.
     Q_INVOKABLE void send(const QString& text);
     // Stops the open conversation's answer.
     Q_INVOKABLE void cancelStreaming();
+    // Sends the last question again as it was shown and stored, after the
+    // messages before it; the input keeps what it holds.
     Q_INVOKABLE void retryLastMessage();
     Q_INVOKABLE void regenerateLastMessage();
     // No open conversation, an empty list and anonymous mode; the pipeline
@@ -104,17 +108,24 @@ signals:
 private:
     struct Answer;
 
+    struct Opening;
+
     void ask(ChatSendRequest request);
     void start(const std::shared_ptr<Answer>& answer, ChatSendRequest request);
-    void onReport(const std::weak_ptr<Answer>& weak, int send, const ChatSendEvent& event);
+    // The answer the send runs for, while it is the latest send there.
+    std::shared_ptr<Answer> answerOf(const ChatSend* send) const;
+    void onConversationMade(const ChatSend* send, const Conversation& conversation);
+    void onMessageProduced(const ChatSend* send, const Message& message);
     void onStateReported(const std::shared_ptr<Answer>& answer, ChatState state);
+    // A failure where nobody sees the error banner is kept as the answer.
+    QCoro::Task<> keepFailure(QString conversationId, QString details);
     // Its send has ended: the next question waiting there goes, or it is let go.
     void onEnded(const std::shared_ptr<Answer>& answer);
     void stop(const std::shared_ptr<Answer>& answer, ChatSendPipeline::Question question);
     void forget(const std::shared_ptr<Answer>& answer);
     bool isOpen(const Answer& answer) const;
     std::shared_ptr<Answer> shownAnswer() const;
-    ChatSendRequest requestHere(QString question, QList<Message> history, bool resyncFirst) const;
+    ChatSendRequest requestHere(QString question, QList<Message> history) const;
     void showInConversation(const QString& conversationId, const Message& message);
     void clearErrors();
     void showState();
@@ -123,12 +134,15 @@ private:
 
     std::shared_ptr<ConversationRepository> conversations_;
     std::shared_ptr<ChatContext> context_;
+    std::shared_ptr<ModelSelection> modelSelection_;
     ChatSessionHooks hooks_;
     std::optional<Conversation> open_;
     // Counts the new conversations opened, so that a send asked in one
     // still to be made belongs to that one only.
     int draft_ = 0;
     QList<Message> messages_;
+    // The conversation being read to be opened, if any: the user's latest choice.
+    std::shared_ptr<Opening> opening_;
     std::vector<std::shared_ptr<Answer>> answers_;
     ChatMessagesModel messageRows_;
     ChatProgress shownProgress_;

@@ -34,10 +34,14 @@ list(APPEND LIBRARY_QML
 # The open conversation, its send pipeline and the chat's remaining state.
 list(APPEND LIBRARY_SOURCES
   features/chat/chat_session.hpp features/chat/chat_session.cpp
-  features/chat/domain/chat_context.hpp
+  features/chat/domain/chat_context.hpp features/chat/domain/chat_context.cpp
+  features/chat/domain/chat_messages.hpp features/chat/domain/chat_messages.cpp
+  features/chat/domain/send_context.hpp features/chat/domain/send_context.cpp
+  features/chat/domain/source_mix.hpp
   features/chat/domain/chat_prompts.hpp features/chat/domain/chat_prompts.cpp
   features/chat/domain/chat_state.hpp
   features/chat/domain/recent_context.hpp features/chat/domain/recent_context.cpp
+  features/chat/chat_send.hpp
   features/chat/chat_send_pipeline.hpp features/chat/chat_send_pipeline.cpp
 )
 

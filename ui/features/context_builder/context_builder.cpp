@@ -56,7 +56,16 @@ QString ContextBuilder::documentTitle() const {
     return document_.content.trimmed().isEmpty() ? QString() : builtDocumentTitle(document_.content);
 }
 
-QString ContextBuilder::operation() const { return operation_.value_or(QStringLiteral("Processing...")); }
+QString ContextBuilder::operation() const {
+    QStringList running;
+    if (updating_) {
+        running.append(QStringLiteral("Updating document..."));
+    }
+    if (summarizing_) {
+        running.append(QStringLiteral("Generating summaries..."));
+    }
+    return running.join(QStringLiteral("  ·  "));
+}
 
 QString ContextBuilder::characterText() const {
     return QStringLiteral("%1 characters").arg(documentCharacterCount(document_.content));
@@ -100,8 +109,8 @@ void ContextBuilder::updateMessage(const QString& id, const QString& content) {
 
 void ContextBuilder::clearDocument() {
     document_ = {};
-    processing_ = false;
-    operation_.reset();
+    updating_ = false;
+    summarizing_ = false;
     error_.reset();
     emit documentChanged();
 }
@@ -111,16 +120,12 @@ void ContextBuilder::updateDocument(const ContextDocument& document) {
     emit documentChanged();
 }
 
-void ContextBuilder::setProcessing(bool processing, std::optional<QString> operation) {
-    processing_ = processing;
-    if (operation) {
-        operation_ = std::move(operation);
-    }
+void ContextBuilder::setRunning(Work work, bool running) {
+    (work == Work::updatingDocument ? updating_ : summarizing_) = running;
     emit documentChanged();
 }
 
 void ContextBuilder::setError(const QString& message) {
-    processing_ = false;
     error_ = message;
     emit documentChanged();
 }
@@ -149,7 +154,7 @@ void ContextBuilder::leave(int visit) {
     // The document outlives the page: a turn stopped here must not leave it
     // marked as being updated for the next opening.
     if (stopTurn()) {
-        setProcessing(false);
+        setRunning(Work::updatingDocument, false);
     }
 }
 
@@ -191,7 +196,7 @@ bool ContextBuilder::send(const QString& text) {
     emit userMessageAdded();
     const Message reply = builderMessage(MessageRole::assistant, QString());
     addMessage(reply);
-    setProcessing(true, QStringLiteral("Updating document..."));
+    setRunning(Work::updatingDocument, true);
     const ContextDocument document = document_;
     try {
         startTurn(reply.id, document, services_.streamTurn(builderTurnHistory(messages_), input, document));
@@ -262,7 +267,7 @@ void ContextBuilder::endTurn(BuilderAnswerStream* answer, AnswerEnd end) {
     if (parts.document) {
         updateDocument(ContextDocument{*parts.document});
     }
-    setProcessing(false);
+    setRunning(Work::updatingDocument, false);
     autoSave(visit_);
 }
 
@@ -270,7 +275,7 @@ void ContextBuilder::endTurn(BuilderAnswerStream* answer, AnswerEnd end) {
 // everything past the cut, so it must not replace the document.
 void ContextBuilder::keepDocumentOfCutTurn(const Turn& turn) {
     updateDocument(turn.documentBefore);
-    setProcessing(false);
+    setRunning(Work::updatingDocument, false);
     const QString reply = splitBuilderAnswer(turn.lastAnswer).reply;
     updateMessage(turn.replyId, reply + QStringLiteral("\n\n⚠️ *") + cutTurnText + QLatin1Char('*'));
     emit replyUpdated();
@@ -280,7 +285,7 @@ void ContextBuilder::keepDocumentOfCutTurn(const Turn& turn) {
 void ContextBuilder::failTurn(const QString& replyId, const ContextDocument& documentBefore, const QString& message) {
     // What streamed before the failure is a partial restatement.
     updateDocument(documentBefore);
-    setProcessing(false);
+    setRunning(Work::updatingDocument, false);
     updateMessage(replyId, QStringLiteral("❌ Error: ") + message);
     emit turnFailed(message);
 }
@@ -357,13 +362,13 @@ void ContextBuilder::generateSummaries() { summarize(); }
 QCoro::Task<> ContextBuilder::summarize() {
     QPointer<ContextBuilder> self(this);
     const int visit = visit_;
-    setProcessing(true, QStringLiteral("Generating summaries..."));
+    setRunning(Work::summarizing, true);
     try {
         const DocumentSummaries summaries = co_await services_.summarize(document_);
         if (!self) {
             co_return;
         }
-        self->setProcessing(false);
+        self->setRunning(Work::summarizing, false);
         // Summaries belong to the opening they were asked in.
         if (self->visit_ == visit) {
             self->summaries_ = summaries;
@@ -373,6 +378,7 @@ QCoro::Task<> ContextBuilder::summarize() {
     } catch (...) {
         const QString message = asyncErrorText(std::current_exception());
         if (self) {
+            self->setRunning(Work::summarizing, false);
             self->setError(QStringLiteral("Failed to generate summaries: ") + message);
             emit self->summariesFailed(message);
         }

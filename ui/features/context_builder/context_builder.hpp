@@ -76,8 +76,10 @@ class ContextBuilder : public QObject {
     Q_PROPERTY(bool documentEmpty READ documentEmpty NOTIFY documentChanged)
     // The title the document would be saved under; empty while it is blank.
     Q_PROPERTY(QString documentTitle READ documentTitle NOTIFY documentChanged)
+    // A turn's answer is updating the document, or summaries are being
+    // written, or both: each has its own mark.
     Q_PROPERTY(bool processing READ processing NOTIFY documentChanged)
-    // The running operation, or "Processing..." when none is named.
+    // What runs: "Updating document...", "Generating summaries..." or both.
     Q_PROPERTY(QString operation READ operation NOTIFY documentChanged)
     Q_PROPERTY(QString documentError READ documentError NOTIFY documentChanged)
     Q_PROPERTY(QString characterText READ characterText NOTIFY documentChanged)  // "1234 characters"
@@ -103,7 +105,7 @@ public:
     QString documentText() const { return document_.content; }
     bool documentEmpty() const { return document_.isEmpty(); }
     QString documentTitle() const;
-    bool processing() const { return processing_; }
+    bool processing() const { return updating_ || summarizing_; }
     QString operation() const;
     QString documentError() const { return error_.value_or(QString()); }
     QString characterText() const;
@@ -133,12 +135,12 @@ public:
     // The builder's own steps, also for whoever sets a scene up.
     void clearMessages();
     void addMessage(const Message& message);
-    // Empty document, not processing, no operation, no error.
+    // Empty document, nothing running, no error.
     void clearDocument();
     void updateDocument(const ContextDocument& document);
-    // An operation not given keeps the one shown.
-    void setProcessing(bool processing, std::optional<QString> operation = std::nullopt);
-    // Ends the processing with that error.
+    // The marks of the two kinds of work on the document.
+    enum class Work { updatingDocument, summarizing };
+    void setRunning(Work work, bool running);
     void setError(const QString& message);
 
 signals:
@@ -197,8 +199,8 @@ private:
     KeyedListModel messageList_;
     KeyedRows<ChatListRow> messageRows_{messageList_};
     ContextDocument document_;
-    bool processing_ = false;
-    std::optional<QString> operation_;
+    bool updating_ = false;
+    bool summarizing_ = false;
     std::optional<QString> error_;
     std::optional<DocumentSummaries> summaries_;
     QString openedSourceId_;

@@ -30,6 +30,16 @@ QCoro::Task<> ContextRouterSync::forceResync() {
     co_await *done;
 }
 
+QCoro::Task<RouterHold> ContextRouterSync::hold(QList<ContextSource> sources) {
+    HoldRequest request{std::move(sources)};
+    const std::shared_ptr<OnceLatch> registered = request.registered;
+    const std::shared_ptr<OnceLatch> released = request.released;
+    holds_.push_back(std::move(request));
+    serveWhenIdle();
+    co_await *registered;
+    co_return RouterHold(released);
+}
+
 void ContextRouterSync::dispose() { pendingTimer_.reset(); }
 
 void ContextRouterSync::onMixerChanged() {
@@ -51,15 +61,25 @@ std::shared_ptr<OnceLatch> ContextRouterSync::request(bool forced) {
     }
     waiting_->forced = waiting_->forced || forced;
     std::shared_ptr<OnceLatch> done = waiting_->done;
+    serveWhenIdle();
+    return done;
+}
+
+void ContextRouterSync::serveWhenIdle() {
     if (!running_) {
         serveRequests();
     }
-    return done;
 }
 
 QCoro::Task<> ContextRouterSync::serveRequests() {
     running_ = true;
-    while (waiting_) {
+    while (!holds_.empty() || waiting_) {
+        if (!holds_.empty()) {
+            HoldRequest hold = std::move(holds_.front());
+            holds_.pop_front();
+            co_await serveHold(std::move(hold));
+            continue;
+        }
         const Request current = std::move(*waiting_);
         waiting_.reset();
         if (current.forced) {
@@ -75,38 +95,67 @@ QCoro::Task<> ContextRouterSync::serveRequests() {
     running_ = false;
 }
 
+// The router holds the send's sources from its registration until the send
+// lets go; what the last selection asked for is then registered again.
+QCoro::Task<> ContextRouterSync::serveHold(HoldRequest hold) {
+    record_.reset();
+    say(QStringLiteral("\n🔄 CONTEXT ROUTER SYNC"));
+    say(QStringLiteral("   Holding the %1 sources of a message being sent").arg(hold.sources.size()));
+    QSet<QString> ids;
+    for (const ContextSource& source : hold.sources) {
+        ids.insert(source.id);
+    }
+    if (co_await clearAndRegister(hold.sources)) {
+        record_ = ids;
+    }
+    hold.registered->open();
+    co_await *hold.released;
+    // Back to the selection of this moment (no native call when it is the same).
+    if (!waiting_) {
+        waiting_.emplace();
+    }
+}
+
 QCoro::Task<> ContextRouterSync::syncToRouter(QList<QString> included) {
     const QSet<QString> ids(included.begin(), included.end());
     if (record_ && *record_ == ids) {
         co_return;
     }
+    say(QStringLiteral("\n🔄 CONTEXT ROUTER SYNC"));
+    say(QStringLiteral("   Previous: %1 sources").arg(record_ ? record_->size() : 0));
+    say(QStringLiteral("   Current: %1 sources").arg(ids.size()));
+    QList<ContextSource> toRegister;
+    for (const ContextSource& source : sources_->sources()) {
+        if (ids.contains(source.id)) {
+            toRegister.append(source);
+        }
+    }
+    if (co_await clearAndRegister(std::move(toRegister))) {
+        record_ = ids;
+        if (!ids.isEmpty()) {
+            say(QStringLiteral("✅ Context Router synced: %1 sources").arg(ids.size()));
+        }
+    }
+}
+
+QCoro::Task<bool> ContextRouterSync::clearAndRegister(QList<ContextSource> sources) {
     try {
-        say(QStringLiteral("\n🔄 CONTEXT ROUTER SYNC"));
-        say(QStringLiteral("   Previous: %1 sources").arg(record_ ? record_->size() : 0));
-        say(QStringLiteral("   Current: %1 sources").arg(ids.size()));
-        if (ids.isEmpty()) {
+        if (sources.isEmpty()) {
             say(QStringLiteral("🧹 No sources selected: clearing the native router"));
             co_await registry_->clearContext();
-            record_ = QSet<QString>{};
-            co_return;
+            co_return true;
         }
         say(QStringLiteral("🧹 Clearing old context from router..."));
         co_await registry_->clearContext();
-        QList<ContextSource> toRegister;
-        for (const ContextSource& source : sources_->sources()) {
-            if (ids.contains(source.id)) {
-                toRegister.append(source);
-            }
-        }
-        say(QStringLiteral("📋 Registering %1 sources with the native router").arg(toRegister.size()));
-        for (const ContextSource& source : toRegister) {
+        say(QStringLiteral("📋 Registering %1 sources with the native router").arg(sources.size()));
+        for (const ContextSource& source : sources) {
             co_await pushSourceToRouter(source);
         }
-        record_ = ids;
-        say(QStringLiteral("✅ Context Router synced: %1 sources").arg(ids.size()));
+        co_return true;
     } catch (...) {
         qWarning().noquote() << QStringLiteral("❌ Failed to sync context to router: ") +
                                     asyncErrorText(std::current_exception());
+        co_return false;
     }
 }
 

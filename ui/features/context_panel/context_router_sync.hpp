@@ -15,10 +15,16 @@
 // Entering anonymous mode clears the router at once (through the same queue),
 // and until the mode changes again every run registers nothing, so that no
 // source stays registered while the chat is anonymous.
+//
+// A send with context takes its turn in the same queue: its run clears the
+// router and registers the sources the send was asked with (not the
+// selection of that moment), and the router stays so until the send lets
+// its hold go; the requests made meanwhile wait and are served after it.
 
 #include <QObject>
 #include <QSet>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +37,7 @@
 #include "features/context_panel/context_mode_setting.hpp"
 #include "features/context_panel/context_mixer.hpp"
 #include "features/context_panel/context_source_listing.hpp"
+#include "features/context_panel/router_hold.hpp"
 
 class ContextRouterSync : public QObject {
 public:
@@ -47,6 +54,11 @@ public:
     // the last synchronisation did; completes when that is done.
     QCoro::Task<> forceResync();
 
+    // Clears the router and registers exactly these sources, in this order,
+    // once the runs before it have ended; the router holds them until the
+    // hold given back is let go.
+    QCoro::Task<RouterHold> hold(QList<ContextSource> sources);
+
     // Cancels the pending timer.
     void dispose();
 
@@ -55,12 +67,21 @@ private:
         bool forced = false;
         std::shared_ptr<OnceLatch> done = std::make_shared<OnceLatch>();
     };
+    struct HoldRequest {
+        QList<ContextSource> sources;
+        std::shared_ptr<OnceLatch> registered = std::make_shared<OnceLatch>();
+        std::shared_ptr<OnceLatch> released = std::make_shared<OnceLatch>();
+    };
 
     void onMixerChanged();
     void onModeChanged();
     std::shared_ptr<OnceLatch> request(bool forced);
+    void serveWhenIdle();
     QCoro::Task<> serveRequests();
+    QCoro::Task<> serveHold(HoldRequest hold);
     QCoro::Task<> syncToRouter(QList<QString> included);
+    // Clears the router and registers the sources; whether it got that far.
+    QCoro::Task<bool> clearAndRegister(QList<ContextSource> sources);
     QCoro::Task<> pushSourceToRouter(ContextSource source);
 
     std::shared_ptr<ContextMixer> mixer_;
@@ -72,6 +93,8 @@ private:
 
     std::unique_ptr<ScheduledAction> pendingTimer_;
     std::optional<Request> waiting_;
+    // Served before the waiting request, in the order asked.
+    std::deque<HoldRequest> holds_;
     bool running_ = false;
     // The ids registered by the last completed synchronisation; none after
     // a forced run has started.

@@ -50,6 +50,7 @@ list(APPEND LIBRARY_QML
 list(APPEND LIBRARY_SOURCES
   features/context_panel/context_router_registry.hpp features/context_panel/context_router_registry.cpp
   features/context_panel/context_router_sync.hpp features/context_panel/context_router_sync.cpp
+  features/context_panel/router_hold.hpp
 )
 
 # The context panel's state: the session, its presets part and its list of sources.

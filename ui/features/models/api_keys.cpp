@@ -15,7 +15,7 @@ QCoro::Task<> ApiKeys::store(ModelService service, QString apiKey) {
     auto storage = storage_;
     co_await storage->setApiKey(service, std::move(apiKey));
     if (self) {
-        emit self->keyChanged(service);
+        self->changed(service);
     }
 }
 
@@ -24,11 +24,36 @@ QCoro::Task<> ApiKeys::remove(ModelService service) {
     auto storage = storage_;
     co_await storage->deleteApiKey(service);
     if (self) {
-        emit self->keyChanged(service);
+        self->changed(service);
     }
 }
 
 QCoro::Task<bool> ApiKeys::test(ModelService service, QString apiKey) {
     auto tester = tester_;
     co_return co_await tester->test(service, std::move(apiKey));
+}
+
+void ApiKeys::changed(ModelService service) {
+    ++changes_[service];
+    emit keyChanged(service);
+}
+
+quint64 ApiKeys::changes(ModelService service) const {
+    const auto found = changes_.find(service);
+    return found == changes_.end() ? 0 : found->second;
+}
+
+QCoro::Task<std::optional<QString>> ApiKeys::current(ModelService service, std::optional<QString> known,
+                                                      quint64 knownAt) {
+    QPointer<ApiKeys> self(this);
+    auto storage = storage_;
+    // A change made while the keyring answered is read again.
+    while (self && self->changes(service) != knownAt) {
+        knownAt = self->changes(service);
+        known = co_await storage->getApiKey(service);
+    }
+    if (!self || (known && known->isEmpty())) {
+        known.reset();
+    }
+    co_return known;
 }

@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -37,10 +38,21 @@ public:
     // Whether the service accepts the key (see ApiKeyTester).
     QCoro::Task<bool> test(ModelService service, QString apiKey);
 
+    // How many times the service's key has been stored or deleted: a key
+    // read when it was n is still the stored one while it is n.
+    quint64 changes(ModelService service) const;
+    // The key a request made now carries: known, read when the count of
+    // changes was knownAt, while it has not changed since; otherwise the
+    // stored one, read anew. None when no key is stored.
+    QCoro::Task<std::optional<QString>> current(ModelService service, std::optional<QString> known, quint64 knownAt);
+
 signals:
     void keyChanged(ModelService service);
 
 private:
+    void changed(ModelService service);
+
+    std::map<ModelService, quint64> changes_;
     std::shared_ptr<SecureStorageService> storage_;
     std::shared_ptr<ApiKeyTester> tester_;
 };

@@ -62,6 +62,25 @@ std::shared_ptr<ModelProvider> ModelSelection::client() {
     return client_;
 }
 
+QCoro::Task<std::shared_ptr<ModelProvider>> ModelSelection::clientFor(TakenSelection taken) {
+    QPointer<ModelSelection> self(this);
+    ServiceSelection& selection = taken.selection;
+    if (isHosted(selection.service)) {
+        auto keys = keys_;
+        selection.apiKey = co_await keys->current(selection.service, selection.apiKey, taken.keyChanges);
+        if (!selection.apiKey) {
+            throw PlainException(missingKeyText(selection.service));
+        }
+    }
+    if (!self) {
+        throw PlainException(QStringLiteral("The application is closing."));
+    }
+    // The client of the selection of this moment serves when it is the same.
+    const bool current = selection.service == self->selection_.service && selection.model == self->selection_.model &&
+                         selection.apiKey == self->selection_.apiKey && selection.baseUrl == self->selection_.baseUrl;
+    co_return current ? self->client() : self->makeClient_(selection);
+}
+
 void ModelSelection::select(ServiceSelection next) {
     const bool serviceChanged = next.service != selection_.service;
     selection_ = std::move(next);
@@ -137,6 +156,7 @@ QCoro::Task<> ModelSelection::readSelectedKey(ModelService service) {
     const quint64 selection = latestRequest_;
     const quint64 read = ++latestKeyRead_;
     auto keys = keys_;
+    const quint64 changes = keys->changes(service);
     std::optional<QString> key;
     try {
         key = co_await keys->read(service);
@@ -148,6 +168,7 @@ QCoro::Task<> ModelSelection::readSelectedKey(ModelService service) {
     if (!self || self->latestRequest_ != selection || self->latestKeyRead_ != read) {
         co_return;
     }
+    self->keyReadAt_ = changes;
     if (key && !key->isEmpty()) {
         self->selection_.apiKey = key;
         self->client_.reset();
@@ -169,6 +190,7 @@ QCoro::Task<> ModelSelection::selectHosted(ModelService service, QString model) 
     QPointer<ModelSelection> self(this);
     const quint64 request = ++latestRequest_;
     auto keys = keys_;
+    const quint64 changes = keys->changes(service);
     const std::optional<QString> key = co_await keys->read(service);
     // A selection made while the keyring answered is the user's latest
     // choice; this older one neither replaces it nor reports anything.
@@ -178,6 +200,7 @@ QCoro::Task<> ModelSelection::selectHosted(ModelService service, QString model) 
     if (!key || key->isEmpty()) {
         throw PlainException(missingKeyText(service));
     }
+    self->keyReadAt_ = changes;
     self->select(ServiceSelection{service, model, key, ServiceEndpoints::hostedBaseUrl(service)});
 }
 

@@ -76,6 +76,13 @@ public:
     // with the missing-key PlainException while a hosted service has none.
     std::shared_ptr<ModelProvider> client();
 
+    // The selection of this moment, for a send to carry.
+    TakenSelection take() const { return TakenSelection{selection_, keyReadAt_}; }
+    // The client that answers a send taken earlier: its service and model,
+    // with the service's key as stored now (never one deleted since); fails
+    // with the missing-key PlainException when a hosted service has none.
+    QCoro::Task<std::shared_ptr<ModelProvider>> clientFor(TakenSelection taken);
+
     void selectOllama(const QString& model = defaultModel(ModelService::ollama));
     // Fail with PlainException (and leave the selection) when no key is
     // stored. One overtaken while it reads its key changes nothing and
@@ -138,5 +145,7 @@ private:
     quint64 latestModelRead_ = 0;  // counts the reads of the installed models
     quint64 latestRequest_ = 0;    // counts the selection requests
     quint64 latestKeyRead_ = 0;    // counts the reads of a changed key
+    // The count of changes of the selected service's key when it was read.
+    quint64 keyReadAt_ = 0;
     QString errorText_;
 };

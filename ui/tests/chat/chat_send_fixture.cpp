@@ -9,7 +9,7 @@
 
 QCoro::Task<> PauseGate::pause(std::chrono::milliseconds duration) {
     pauses.append(static_cast<int>(duration.count()));
-    if (holding) {
+    if (holding && (!only || *only == duration.count())) {
         ++waiting;
         co_await qCoro(this, &PauseGate::opened);
         --waiting;
@@ -51,15 +51,16 @@ Message userMessage(QString content, int chars) {
 void SendPipeline::SetUp() {
     AppParts& parts = objects.parts();
     parts.store.replace(storeOn(root));
-    parts.secureStorage.replace(std::make_shared<SecureStorageService>(std::make_shared<FakeSecureKeyStore>()));
+    parts.secureStorage.replace(std::make_shared<SecureStorageService>(keyStore));
     parts.modelRepository.replace(std::make_shared<ListedModels>());
     parts.ollamaStatus.replace([]() -> QCoro::Task<OllamaStatus> { co_return OllamaStatus{true, true, {"llama3.2"}}; });
     parts.makeClient.replace([this](const ServiceSelection&) { return client; });
     parts.contextAssembler.replace(assembler);
-    parts.chatContext.replace(context);
     parts.chatPause.replace([this](std::chrono::milliseconds d) { return gate.pause(d); });
     parts.routerRegistry.replace(registry);
-    context->addSource("s1", "Notes");
+    parts.scheduler.replace(scheduler);
+    panel.start();
+    panel.addSource("s1", "Notes");
 }
 
 void SendPipeline::send(const QString& text, QList<Message> history) {

@@ -1,8 +1,9 @@
 #pragma once
 // The application's chat session over a store on a temporary root, with an
-// in-process model client, a recording stand-in for the native core's
-// assembly and router registry, a scripted context panel and pauses the
-// test can hold: what the tests of sends share.
+// in-process model client, recording stand-ins for the native core's router
+// registry and its assembly (which answers from what the registry holds),
+// the real context panel objects with the timers on a fake clock, and
+// pauses the test can hold: what the tests of sends share.
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,21 @@
 #include <chrono>
 
 #include "app/wiring/app_objects.hpp"
-#include "fake_chat_context.hpp"
+#include "chat_context_panel.hpp"
+#include "fake_secure_key_store.hpp"
+#include "fake_scheduler.hpp"
 #include "recording_context_assembler.hpp"
 #include "recording_router_registry.hpp"
 #include "scripted_model_provider.hpp"
 #include "temp_store_root.hpp"
 
-// Holds the pipeline's pauses until the test opens it.
+// Holds the pipeline's pauses until the test opens it (only those of one
+// length, when given).
 class PauseGate : public QObject {
     Q_OBJECT
 public:
     bool holding = false;
+    std::optional<int> only;
     int waiting = 0;
     QList<int> pauses;  // milliseconds asked for
 
@@ -74,8 +79,11 @@ public:
     TempStoreRoot root;
     PauseGate gate;
     std::shared_ptr<ScriptedModelProvider> client = std::make_shared<ScriptedModelProvider>();
-    std::shared_ptr<RecordingContextAssembler> assembler = std::make_shared<RecordingContextAssembler>();
-    std::shared_ptr<FakeChatContext> context = std::make_shared<FakeChatContext>();
+    std::shared_ptr<FakeSecureKeyStore> keyStore = std::make_shared<FakeSecureKeyStore>();
     std::shared_ptr<RecordingRouterRegistry> registry = std::make_shared<RecordingRouterRegistry>();
+    std::shared_ptr<RecordingContextAssembler> assembler = std::make_shared<RecordingContextAssembler>(registry);
+    std::shared_ptr<FakeScheduler> scheduler = std::make_shared<FakeScheduler>();
     AppObjects objects;
+    // Lists "s1", "Notes", included, from the start.
+    ChatContextPanel panel{objects, root};
 };

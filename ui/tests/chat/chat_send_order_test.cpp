@@ -35,20 +35,29 @@ TEST(ChatSendOrder, RetryAndRegenerateQuestions) {
         const char* name;
         QList<Message> messages;
         std::optional<QString> retry;
+        QStringList retryHistory;
+        bool retryAsked;  // the stored question is sent again as it is
         std::optional<QString> regenerate;
         QStringList regenerateHistory;
     };
     const std::vector<Case> cases = {
-        {"empty", {}, std::nullopt, std::nullopt, {}},
-        {"question then answer", conversation({{'u', "q1"}, {'a', "a1"}}), "q1", "q1", {"q1"}},
-        {"two rounds", conversation({{'u', "q1"}, {'a', "a1"}, {'u', "q2"}, {'a', "a2"}}), "q2", "q2",
-         {"q1", "a1", "q2"}},
-        {"unanswered question", conversation({{'u', "q1"}, {'a', "a1"}, {'u', "q2"}}), "q2", "q1", {"q1", "a1"}},
-        {"answers only", conversation({{'a', "a1"}, {'a', "a2"}}), "a2", std::nullopt, {}},
+        {"empty", {}, std::nullopt, {}, false, std::nullopt, {}},
+        {"question then answer", conversation({{'u', "q1"}, {'a', "a1"}}), "q1", {}, true, "q1", {"q1"}},
+        {"two rounds", conversation({{'u', "q1"}, {'a', "a1"}, {'u', "q2"}, {'a', "a2"}}), "q2", {"q1", "a1"}, true,
+         "q2", {"q1", "a1", "q2"}},
+        {"unanswered question", conversation({{'u', "q1"}, {'a', "a1"}, {'u', "q2"}}), "q2", {"q1", "a1"}, true, "q1",
+         {"q1", "a1"}},
+        {"answers only", conversation({{'a', "a1"}, {'a', "a2"}}), "a2", {"a1", "a2"}, false, std::nullopt, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(retryQuestion(c.messages), c.retry);
+        const auto retry = retryRequest(c.messages);
+        ASSERT_EQ(retry.has_value(), c.retry.has_value());
+        if (retry) {
+            EXPECT_EQ(retry->question, *c.retry);
+            EXPECT_EQ(contents(retry->history), c.retryHistory);
+            EXPECT_EQ(retry->asked.has_value(), c.retryAsked);
+        }
         const auto request = regenerateRequest(c.messages);
         ASSERT_EQ(request.has_value(), c.regenerate.has_value());
         if (request) {

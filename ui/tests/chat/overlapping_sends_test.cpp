@@ -95,7 +95,6 @@ const Case cases[] = {
     {"EnterInAThenNewConversationInAnonymousModeWhileTheRouterIsBroughtUpToDate", Waits::onResync, true,
      [](T& t) {
          t.session()->newConversation();
-         t.context->anonymous = true;
      },
      [](T& t) {
          EXPECT_TRUE(t.client->requests[0].prompt.contains("CONTEXT:\n"))

@@ -1,6 +1,6 @@
 // The chat's sends, from the session's send to the stored answer, against an
-// in-process model client, a recording stand-in for the native core's
-// assembly and router and a scripted context panel.
+// in-process model client, recording stand-ins for the native core's
+// assembly and router and the real context panel objects.
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ TEST_F(SendPipeline, AFirstMessageIsStoredAnsweredWithContextAndNamed) {
     EXPECT_EQ(client->requests[0].prompt, buildPromptWithContext("When is the launch?", "[Notes] launch in March"));
     EXPECT_EQ(client->requests[1].prompt, titlePrompt("When is the launch?"));
     EXPECT_TRUE(client->requests[1].history.isEmpty());
-    EXPECT_EQ(context->reportedWeights.value(0), (QList<QPair<QString, double>>{{"s1", 0.8}}));
+    EXPECT_EQ(panel.weightOf("s1"), 0.8);
 
     const QList<Message> messages = stored();
     ASSERT_EQ(messages.size(), 2);
@@ -78,8 +78,8 @@ TEST_F(SendPipeline, BlankTextDoesNothing) {
     EXPECT_TRUE(assembler->calls.isEmpty());
 }
 
-// The router is brought up to date (and waited for) before a question that
-// carries context is stored, and only then.
+// The router is brought up to date (and waited for) before the model is
+// asked a question that carries context, and only then.
 TEST_F(SendPipeline, TheRouterIsBroughtUpToDateFirstOnlyWhenTheQuestionCarriesContext) {
     struct Case {
         const char* name;
@@ -92,15 +92,10 @@ TEST_F(SendPipeline, TheRouterIsBroughtUpToDateFirstOnlyWhenTheQuestionCarriesCo
         {"a mode with no source included", false, false, false},
         {"a mode with a source included", false, true, true},
     };
-    {
-        MessageCapture starting;
-        session();
-        ASSERT_TRUE(processEventsUntil([&] { return starting.anyContains("loadSources called"); }));
-    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        context->anonymous = c.anonymous;
-        context->mix["s1"].included = c.included;
+        panel.setAnonymous(c.anonymous);
+        panel.mix("s1", SourceMix{.included = c.included});
         session()->show(std::nullopt, {});
         client->scriptAnswer({"ok"});
         const qsizetype asked = client->requests.size();
@@ -237,7 +232,7 @@ TEST_F(SendPipeline, AnAnswerArrivingAsOneChunkIsHeldWithoutACopy) {
 }
 
 TEST_F(SendPipeline, AnonymousModeSendsTheBareText) {
-    context->anonymous = true;
+    panel.setAnonymous(true);
     assembler->scriptResult(assembledContext("[Notes] secret plans", {{"Notes", 0.9}}));
     assembler->scriptResult(assembledContext("[Notes] secret plans", {{"Notes", 0.9}}));
     client->scriptAnswer({"ok"});
@@ -247,8 +242,7 @@ TEST_F(SendPipeline, AnonymousModeSendsTheBareText) {
     EXPECT_EQ(client->requests[0].prompt, "Hi");
     EXPECT_TRUE(capture.lines().contains("Registered Sources: 0"));
     EXPECT_FALSE(capture.anyContains("Recent context available"));
-    EXPECT_EQ(context->reportedWeights.value(0), (QList<QPair<QString, double>>{{"s1", 0.9}}))
-        << "the weights still reach the panel";
+    EXPECT_EQ(panel.weightOf("s1"), 0.9) << "the weights still reach the panel";
 }
 
 TEST_F(SendPipeline, TheAssembledBlockStaysOffTheConsoleUnlessAskedFor) {
@@ -315,15 +309,18 @@ TEST_F(SendPipeline, TheBudgetFollowsTheModelsWindowAndTheHistory) {
 }
 
 TEST_F(SendPipeline, EntriesAreMatchedToSourcesByDisplayName) {
-    context->addSource("s2", "Notes");  // same display name: the later source wins
-    context->addSource("s3", "Plans", SourceMix{.included = false, .lockedRelevance = 0.5, .muted = true});
-    assembler->scriptResult(assembledContext("block", {{"Notes", 0.25}, {"Notes", 0.75}, {"Unknown", 0.1}, {"", 0.3}},
-                                             {"s3"}));
+    panel.addSource("s2", "Notes");  // same display name: the later source wins
+    panel.addSource("s3", "Plans", {}, SourceMix{.included = false, .lockedRelevance = 0.5, .muted = true});
+    for (int pass = 0; pass < 2; ++pass) {
+        assembler->scriptResult(assembledContext(
+            "block", {{"Notes", 0.25}, {"Notes", 0.75}, {"Unknown", 0.1}, {"", 0.3}}, {"s3"}));
+    }
     client->scriptAnswer({});
     ask("Hi", {userMessage("earlier")});
     ASSERT_TRUE(processEventsUntil([&] { return client->isClosed(0); }));
-    EXPECT_EQ(context->reportedWeights.value(0), (QList<QPair<QString, double>>{{"s2", 0.75}}));
-    EXPECT_EQ(context->reportedOverflow.value(0), QStringList{"s3"});
+    EXPECT_EQ(panel.weightOf("s2"), 0.75);
+    EXPECT_EQ(panel.weightOf("s1"), std::nullopt);
+    EXPECT_TRUE(panel.isOverflowed("s3"));
     EXPECT_EQ(assembler->calls[0].locks.value(2), (SourceLock{"s3", 0.5, true, false}))
         << "every source gets a lock, included or not";
 }

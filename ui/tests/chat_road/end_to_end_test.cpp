@@ -1,6 +1,6 @@
-// One message along the whole road: a stored source registered with the real
-// native core, the send pipeline, and the real Ollama client against the
-// shared fake Ollama server.
+// One message along the whole road: a stored source included in the context
+// panel, the router synchronisation and the real native core, the send
+// pipeline, and the real Ollama client against the shared fake Ollama server.
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(ChatRoad, TheServerReceivesTheAssembledBlockExceptInAnonymousMode) {
 
     // The answer, then the new conversation's title.
     ASSERT_TRUE(processEventsUntil([&] { return road.generatedPrompts().size() == 2; }));
-    road.context->anonymous = true;
+    road.panel.setAnonymous(true);
     const int before = 2;
     session->send("Where is it?");
     ASSERT_TRUE(processEventsUntil([&] { return shown().size() == 4; }));

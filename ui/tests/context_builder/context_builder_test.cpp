@@ -47,6 +47,7 @@ TEST(BuilderTurnStream, AFailedAnswerGivesItsText) {
 class BuilderTurns : public ::testing::Test {
 protected:
     BuilderTurns() {
+        summariesWritten.open();
         builder.open(QString());
         builder.start();
     }
@@ -56,7 +57,10 @@ protected:
                     documentsSent.append(document.content);
                     return streamBuilderTurn(turnClient, history, input, document);
                 },
-                [](ContextDocument) -> QCoro::Task<DocumentSummaries> { co_return DocumentSummaries{}; },
+                [this](ContextDocument) -> QCoro::Task<DocumentSummaries> {
+                    co_await summariesWritten;
+                    co_return DocumentSummaries{};
+                },
                 [this](QString content, std::optional<QString> id, QString) -> QCoro::Task<QString> {
                     saved.append(content);
                     co_return id.value_or(QStringLiteral("new"));
@@ -79,6 +83,8 @@ protected:
     std::shared_ptr<ModelProvider> turnClient = model;
     QStringList documentsSent;
     QStringList saved;
+    // The summaries come back once it opens; open unless a test closes it.
+    OnceLatch summariesWritten;
     ContextBuilder builder{services()};
 };
 
@@ -88,7 +94,7 @@ TEST_F(BuilderTurns, ChangesAreAnnouncedAsTheyHappen) {
     QObject::connect(&builder, &ContextBuilder::messagesChanged, [&] { ++messageChanges; });
     QObject::connect(&builder, &ContextBuilder::documentChanged, [&] { ++documentChanges; });
     builder.addMessage(Message{"m1", "Reply", MessageRole::assistant});
-    builder.setProcessing(true, QStringLiteral("Updating document..."));
+    builder.setRunning(ContextBuilder::Work::updatingDocument, true);
     builder.updateDocument(ContextDocument{"# Doc"});
     EXPECT_EQ(messageContents().last(), "Reply");
     EXPECT_EQ(builder.messages()->count(), 2);
@@ -142,6 +148,53 @@ TEST_F(BuilderTurns, AnAnswerThatEndsWithoutItsClosingLineKeepsTheDocumentAndSav
     EXPECT_TRUE(saved.isEmpty());
     EXPECT_TRUE(messageContents().last().startsWith("❌ Error: ")) << messageContents().last().toStdString();
     EXPECT_TRUE(messageContents().last().contains("The answer ended before the service finished it"));
+}
+
+// A turn and the summaries overlap, whichever ends first: each keeps its own
+// mark, so that the page shows what still runs and Generate Summaries stays
+// unavailable until both have ended.
+TEST(BuilderMarks, TheTurnAndTheSummariesEachKeepTheirMarkWhicheverEndsFirst) {
+    for (const bool summariesEndFirst : {true, false}) {
+        SCOPED_TRACE(summariesEndFirst ? "the summaries end first" : "the turn ends first");
+        auto model = std::make_shared<ScriptedModelProvider>();
+        OnceLatch summariesWritten;
+        ContextBuilderServices services{
+            [&](const QList<Message>& history, const QString& input, const ContextDocument& document) {
+                return streamBuilderTurn(model, history, input, document);
+            },
+            [&](ContextDocument) -> QCoro::Task<DocumentSummaries> {
+                co_await summariesWritten;
+                co_return DocumentSummaries{};
+            },
+            [](QString, std::optional<QString> id, QString) -> QCoro::Task<QString> { co_return id.value_or("new"); },
+            [](QString) -> QCoro::Task<> { co_return; },
+            [](QString) -> QCoro::Task<std::optional<ContextSource>> { co_return std::nullopt; },
+            []() -> QCoro::Task<> { co_return; }};
+        ContextBuilder builder{services};
+        builder.open(QString());
+        builder.start();
+        builder.updateDocument(ContextDocument{"# Plan"});
+
+        builder.generateSummaries();
+        ASSERT_TRUE(builder.send("Add goals"));
+        ASSERT_TRUE(processEventsUntil([&] { return model->requests.size() == 1; }));
+        EXPECT_EQ(builder.operation(), "Updating document...  ·  Generating summaries...");
+        if (summariesEndFirst) {
+            summariesWritten.open();
+            ASSERT_TRUE(processEventsUntil([&] { return builder.operation() == "Updating document..."; }));
+            EXPECT_TRUE(builder.processing()) << "the turn still streams";
+            model->sendChunk(0, "Added.\n---\n# Plan\n- goals");
+            model->finish(0);
+        } else {
+            model->sendChunk(0, "Added.\n---\n# Plan\n- goals");
+            model->finish(0);
+            ASSERT_TRUE(processEventsUntil([&] { return builder.operation() == "Generating summaries..."; }));
+            EXPECT_TRUE(builder.processing()) << "the summaries are still being written";
+            summariesWritten.open();
+        }
+        ASSERT_TRUE(processEventsUntil([&] { return !builder.processing(); }));
+        EXPECT_EQ(builder.operation(), "");
+    }
 }
 
 }  // namespace

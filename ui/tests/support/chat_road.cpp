@@ -5,7 +5,6 @@
 #include "bridge/native_core_api.hpp"
 #include "features/models/data/provider_registry.hpp"
 #include "real_native_core.hpp"
-#include "recording_router_registry.hpp"
 #include "store_on_temp_root.hpp"
 #include "wait_for_task.hpp"
 
@@ -45,21 +44,12 @@ ChatRoad::ChatRoad(std::vector<std::string> answerPieces) {
                            {.enableMCP = true, .maxTokens = 4096, .temperature = 0.7, .contextWindow = 8192}),
             ModelService::ollama);
     });
-    parts.chatContext.replace(context);
-    // The test registers its sources with the core itself; the chat's router
-    // synchronisation, which follows the context panel, must not clear them.
-    parts.routerRegistry.replace(std::make_shared<RecordingRouterRegistry>());
     parts.chatPause.replace([](std::chrono::milliseconds) -> QCoro::Task<> { co_return; });
+    panel.start();
 }
 
 void ChatRoad::addSource(const QString& id, const QString& name, const QString& content) {
-    ContextSource source;
-    source.id = id;
-    source.path = name;
-    source.content = content;
-    waitForTask(objects.contextSourceRepository()->save(source));
-    waitForTask(pushContextUpdate(id, source.displayName(), root.filePath(QStringLiteral("context_sources"))));
-    context->addSource(id, name);
+    panel.addSource(id, name, content);
 }
 
 QStringList ChatRoad::generatedPrompts() {

@@ -2,13 +2,14 @@
 // The chat's whole road for an end-to-end test or a benchmark: the real
 // native core (started once per process, with the shipped embedding model),
 // the real Ollama client of the UI against the shared fake Ollama server,
-// and a store on a temporary root whose sources the core reads.
+// the real context panel objects and router synchronisation, and a store on
+// a temporary root whose sources the core reads.
 
 #include <QString>
 #include <memory>
 
 #include "app/wiring/app_objects.hpp"
-#include "fake_chat_context.hpp"
+#include "chat_context_panel.hpp"
 #include "fake_ollama_server.hpp"
 #include "temp_store_root.hpp"
 
@@ -17,8 +18,7 @@ public:
     // answerPieces: the lines of every /api/generate answer.
     explicit ChatRoad(std::vector<std::string> answerPieces);
 
-    // Stores a snippet source, registers it with the native router and
-    // includes it in the context panel.
+    // Stores a snippet source and includes it in the context panel.
     void addSource(const QString& id, const QString& name, const QString& content);
 
     // The prompts of the /api/generate requests received so far.
@@ -26,8 +26,8 @@ public:
 
     TempStoreRoot root;
     quillfen::testing::FakeOllamaServer server;
-    std::shared_ptr<FakeChatContext> context = std::make_shared<FakeChatContext>();
     AppObjects objects;
+    ChatContextPanel panel{objects, root};
 };
 
 // One line of a streamed Ollama answer; the final one (done) says why the

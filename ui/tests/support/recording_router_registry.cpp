@@ -19,6 +19,7 @@ QCoro::Task<> RecordingRouterRegistry::clearContext() {
         throw std::runtime_error("Context Router not initialized");
     }
     registered_.clear();
+    labels_.clear();
 }
 
 QCoro::Task<> RecordingRouterRegistry::pushContextUpdate(QString sourceId, QString label, QString sourcesDir) {
@@ -31,6 +32,7 @@ QCoro::Task<> RecordingRouterRegistry::pushContextUpdate(QString sourceId, QStri
         throw std::runtime_error("Context source file not found: " + sourceId.toStdString());
     }
     registered_.append(sourceId);
+    labels_.insert(sourceId, label);
     if (registered_.size() > capacity) {
         registered_.removeFirst();
     }

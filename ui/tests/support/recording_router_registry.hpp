@@ -4,6 +4,7 @@
 // oldest entry goes, a clear empties it), can fail the push of chosen ids,
 // and can hold every answer until the test releases it.
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -37,6 +38,8 @@ public:
     QList<QString> pushedIds() const;
     // The ids the registry holds now, oldest first.
     const QList<QString>& registered() const { return registered_; }
+    // The label a registered id was pushed with.
+    QString labelOf(const QString& sourceId) const { return labels_.value(sourceId); }
 
     static constexpr int capacity = 5;
 
@@ -45,6 +48,7 @@ private:
 
     QList<Call> calls_;
     QList<QString> registered_;
+    QHash<QString, QString> labels_;
     QSet<QString> failingIds_;
     bool failAll_ = false;
     bool hold_ = false;

@@ -9,6 +9,9 @@ ScriptedModelProvider::ScriptedModelProvider(std::optional<int> contextWindow, Q
 
 void ScriptedModelProvider::startResponse(ResponseStream& stream, const QList<Message>& history, const QString& prompt) {
     requests.append(Request{history, prompt, &stream});
+    if (onRequest) {
+        onRequest(requests.last());
+    }
     if (scripts_.isEmpty()) {
         return;
     }

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QStringList>
 #include <exception>
+#include <functional>
 #include <optional>
 
 #include "features/models/data/model_provider.hpp"
@@ -44,6 +45,8 @@ public:
     bool isClosed(int request) const;
 
     QList<Request> requests;
+    // Runs at each request, once it is recorded.
+    std::function<void(const Request&)> onRequest;
 
 protected:
     void startResponse(ResponseStream& stream, const QList<Message>& history, const QString& prompt) override;

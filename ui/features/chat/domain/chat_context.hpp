@@ -1,6 +1,7 @@
 #pragma once
-// What the send pipeline reads of the context panel's state (mode, sources,
-// the mixer) and what it reports back (weights, overflowed sources).
+// What the chat reads of the context panel's state (mode, sources, the
+// mixer) at the key press, and what a send reports back (weights,
+// overflowed sources).
 
 #include <QList>
 #include <QPair>
@@ -8,15 +9,9 @@
 #include <QStringList>
 #include <optional>
 
+#include "features/chat/domain/send_context.hpp"
+#include "features/chat/domain/source_mix.hpp"
 #include "features/context_panel/domain/context_source.hpp"
-
-// One source's place in the mixer.
-struct SourceMix {
-    bool included = false;
-    std::optional<double> lockedRelevance;
-    bool muted = false;
-    bool soloed = false;
-};
 
 class ChatContext {
 public:
@@ -29,6 +24,9 @@ public:
     // The source list, in its order.
     virtual QList<ContextSource> sources() const = 0;
     virtual SourceMix mixOf(const QString& sourceId) const = 0;
+
+    // The whole panel as it is now, for a send to carry.
+    SendContext snapshot() const;
 
     // The weight each source got, in the order found.
     virtual void updateWeights(const QList<QPair<QString, double>>& weights) = 0;

@@ -12,12 +12,15 @@ const Message* lastUserMessage(const QList<Message>& messages) {
 
 }  // namespace
 
-std::optional<QString> retryQuestion(const QList<Message>& messages) {
+std::optional<RetryRequest> retryRequest(const QList<Message>& messages) {
     if (messages.isEmpty()) {
         return std::nullopt;
     }
     const Message* question = lastUserMessage(messages);
-    return question != nullptr ? question->content : messages.last().content;
+    if (question == nullptr) {
+        return RetryRequest{messages.last().content, messages, std::nullopt};
+    }
+    return RetryRequest{question->content, messages.first(question - messages.constData()), *question};
 }
 
 std::optional<RegenerateRequest> regenerateRequest(const QList<Message>& messages) {

@@ -7,9 +7,17 @@
 
 #include "features/models/domain/message.hpp"
 
-// Retry after an error: the last user question, else the last message's
-// text; none for an empty conversation. Its history is the whole list.
-std::optional<QString> retryQuestion(const QList<Message>& messages);
+struct RetryRequest {
+    QString question;
+    QList<Message> history;  // the messages before the question
+    // The question as it was shown and stored, sent again as it is.
+    std::optional<Message> asked;
+};
+
+// Retry after an error: the last user question with the messages before it
+// as history; without one, the last message's text as a new question after
+// the whole list; none for an empty conversation.
+std::optional<RetryRequest> retryRequest(const QList<Message>& messages);
 
 struct RegenerateRequest {
     QString question;

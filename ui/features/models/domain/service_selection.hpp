@@ -18,5 +18,12 @@ struct ServiceSelection {
     QString toString() const;
 };
 
+// A selection as a send took it: with how many times its service's key had
+// changed when the key was read, so that a key changed since is read anew.
+struct TakenSelection {
+    ServiceSelection selection;
+    quint64 keyChanges = 0;
+};
+
 // The configuration the client of a selection gets.
 ProviderConfig configForSelection(const ServiceSelection& selection);

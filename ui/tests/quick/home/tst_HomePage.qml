@@ -119,7 +119,7 @@ Item {
             compare(chat.log.count("cancelStreaming"), 1)
         }
 
-        function test_retrySendsTheLastQuestionWithTheWholeHistory() {
+        function test_retrySendsTheLastQuestionAfterTheMessagesBeforeIt() {
             chat.addMessage("user", "q1")
             chat.addMessage("assistant", "a1")
             chat.addMessage("user", "q2")
@@ -129,7 +129,7 @@ Item {
             chat.log.clear()
             mouseClick(findChild(banner, "retryButton"))
             tryCompare(chat.log, "calls", ["retryLastMessage", "sendMessage"])
-            compare(chat.log.argumentsOf("sendMessage", 0), ["q2", ["q1", "a1", "q2"]])
+            compare(chat.log.argumentsOf("sendMessage", 0), ["q2", ["q1", "a1"]])
         }
 
         function test_regenerateSendsWithEverythingButTheLastMessage() {

@@ -106,7 +106,9 @@ void FakeContextBuilder::setDocument(const QString& content, bool processing, co
         builder_->setError(error);
     }
     if (processing) {
-        builder_->setProcessing(true, operation.isEmpty() ? std::nullopt : std::optional<QString>(operation));
+        builder_->setRunning(operation == QStringLiteral("Generating summaries...") ? ContextBuilder::Work::summarizing
+                                                                                  : ContextBuilder::Work::updatingDocument,
+                             true);
     }
 }
 

@@ -48,8 +48,8 @@ void FakeHomeChat::cancelStreaming() { log_.record(QStringLiteral("cancelStreami
 
 void FakeHomeChat::retryLastMessage() {
     log_.record(QStringLiteral("retryLastMessage"));
-    if (const auto question = retryQuestion(messages_)) {
-        log_.record(QStringLiteral("sendMessage"), historyArguments(*question, messages_));
+    if (const auto retry = retryRequest(messages_)) {
+        log_.record(QStringLiteral("sendMessage"), historyArguments(retry->question, retry->history));
     }
 }
 
