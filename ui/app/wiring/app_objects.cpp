@@ -175,8 +175,7 @@ std::shared_ptr<ChatSession> AppObjects::chatSession() {
 
 std::shared_ptr<Conversations> AppObjects::conversations() {
     return once(conversations_, [this] {
-        auto conversations = std::make_shared<Conversations>(conversationRepository(), messageRepository(),
-                                                             store()->store());
+        auto conversations = std::make_shared<Conversations>(conversationRepository(), store()->store());
         QObject::connect(conversations.get(), &Conversations::conversationDeleted, conversations.get(),
                          [this](const QString& conversationId) { chatSession()->letGoOf(conversationId); });
         return conversations;

@@ -9,6 +9,7 @@
 #include "core/errors/provider_exception.hpp"
 #include "core/logging/user_text_log.hpp"
 #include "core/errors/failure_text.hpp"
+#include "core/store/store_error.hpp"
 #include "core/utils/real_text.hpp"
 #include "features/chat/domain/chat_prompts.hpp"
 #include "features/context_panel/context_router_sync.hpp"
@@ -46,8 +47,8 @@ void printStackTrace() { qWarning().noquote() << "Stack trace: (not recorded)"; 
 // Names a new conversation after its first message, asking the client that
 // answered it.
 QCoro::Task<> autoRenameConversationIfNeeded(std::shared_ptr<ConversationRepository> conversations,
-                                             std::shared_ptr<ModelProvider> client,
-                                             QString conversationId, QString content, qsizetype historySize) {
+                                             std::shared_ptr<ModelProvider> client, QString conversationId,
+                                             QString content, qsizetype historySize, DeletionMark since) {
     if (historySize != 0) {
         co_return;
     }
@@ -62,10 +63,13 @@ QCoro::Task<> autoRenameConversationIfNeeded(std::shared_ptr<ConversationReposit
         if (!conversation) {
             co_return;
         }
-        co_await conversations->updateConversation(conversation->copyWith(QDateTime::currentDateTime(), title));
+        const Conversation titled = conversation->copyWith(QDateTime::currentDateTime(), title);
+        co_await conversations->updateConversation(titled, since);
         qInfo().noquote() << QStringLiteral(
                                  "✅ Conversation renamed to: \"%1\" (saved to DB, UI will refresh on next sidebar interaction)")
                                  .arg(*title);
+    } catch (const DocumentDeletedMeanwhile&) {
+        qInfo().noquote() << "⚠️ Not renaming the conversation deleted meanwhile " + conversationId;
     } catch (...) {
         qWarning().noquote() << "⚠️ Failed to auto-rename conversation: " + errorText(std::current_exception());
     }
@@ -75,13 +79,13 @@ QCoro::Task<> autoRenameConversationIfNeeded(std::shared_ptr<ConversationReposit
 // was deleted meanwhile (it or all data), so that nothing of it comes back;
 // whether it was stored.
 QCoro::Task<bool> storeInConversation(std::shared_ptr<ConversationRepository> conversations, QString conversationId,
-                                      Message message) {
-    const std::optional<Conversation> conversation = co_await conversations->getConversationById(conversationId);
-    if (!conversation) {
+                                      Message message, DeletionMark since) {
+    try {
+        co_await conversations->addMessage(conversationId, message, since);
+    } catch (const DocumentDeletedMeanwhile&) {
         qWarning().noquote() << "⚠️ Not storing a message of the deleted conversation " + conversationId;
         co_return false;
     }
-    co_await conversations->addMessage(conversationId, message);
     co_return true;
 }
 
@@ -92,6 +96,9 @@ QCoro::Task<bool> storeInConversation(std::shared_ptr<ConversationRepository> co
 struct ChatSendPipeline::Send {
     ChatSendRequest request;
     Report report;
+    // When the send began: nothing is stored for it once its conversation
+    // (or all data) was deleted after.
+    DeletionMark since;
     // Stopped by its owner: it reports no state any more.
     bool stopped = false;
     // Its conversation is gone: nothing more is stored.
@@ -128,6 +135,7 @@ QCoro::Task<> ChatSendPipeline::run(std::shared_ptr<Send> send) {
     const auto going = [&] { return self && !send->stopped; };
     const ChatSendRequest& request = send->request;
     const auto kept = [&] { return self && !send->dropped; };
+    send->since = conversations_->deletionMark();
     send->report(ChatStateSending{});
     std::exception_ptr failure;
     try {
@@ -181,7 +189,7 @@ QCoro::Task<> ChatSendPipeline::run(std::shared_ptr<Send> send) {
         const Message userMessage{newId(), request.question, MessageRole::user, QDateTime::currentDateTime(),
                                   request.conversationId, std::nullopt, std::nullopt, std::nullopt};
         send->report(userMessage);
-        co_await storeInConversation(conversations_, request.conversationId, userMessage);
+        co_await storeInConversation(conversations_, request.conversationId, userMessage, send->since);
         if (!going()) {
             co_return;
         }
@@ -233,7 +241,7 @@ QCoro::Task<> ChatSendPipeline::ensureConversation(std::shared_ptr<Send> send) {
         co_return;
     }
     QPointer<ChatSendPipeline> self(this);
-    const Conversation created = co_await conversations_->createConversation(QStringLiteral("New Conversation"));
+    const Conversation created = co_await conversations_->createConversation(QStringLiteral("New Conversation"), send->since);
     send->request.conversationId = created.id;
     if (self) {
         send->report(created);
@@ -388,7 +396,7 @@ QCoro::Task<> ChatSendPipeline::onAnswerEnded(std::shared_ptr<Send> send) {
     std::optional<QString> unsaved;
     bool stored = false;
     try {
-        stored = co_await storeInConversation(conversations, conversationId, answer);
+        stored = co_await storeInConversation(conversations, conversationId, answer, send->since);
     } catch (...) {
         unsaved = errorText(std::current_exception());
         qWarning().noquote() << "⚠️ Could not save the answer: " + *unsaved;
@@ -409,7 +417,7 @@ QCoro::Task<> ChatSendPipeline::onAnswerEnded(std::shared_ptr<Send> send) {
     send->report(ChatStateIdle{});
     if (stored) {
         co_await autoRenameConversationIfNeeded(conversations, send->client, conversationId, send->request.question,
-                                                send->request.history.size());
+                                                send->request.history.size(), send->since);
     }
 }
 
@@ -442,7 +450,7 @@ QCoro::Task<> ChatSendPipeline::storeFailureMessage(std::shared_ptr<Send> send, 
             co_return;
         }
         send->report(message);
-        co_await storeInConversation(conversations_, send->request.conversationId, message);
+        co_await storeInConversation(conversations_, send->request.conversationId, message, send->since);
     } catch (...) {
         qWarning().noquote() << "⚠️ Could not save error message: " + errorText(std::current_exception());
     }

@@ -17,7 +17,6 @@
 #include "core/utils/once_per_turn.hpp"
 #include "features/chat/conversation_list_model.hpp"
 #include "features/chat/domain/conversation_repository.hpp"
-#include "features/chat/domain/message_repository.hpp"
 
 class QJSEngine;
 class QQmlEngine;
@@ -35,15 +34,16 @@ public:
     // QML's one instance is the application's own.
     static Conversations* create(QQmlEngine*, QJSEngine*) { return FromApplication<Conversations>::forQml(); }
 
-    Conversations(std::shared_ptr<ConversationRepository> conversations, std::shared_ptr<MessageRepository> messages,
-                  DocumentStore& store);
+    Conversations(std::shared_ptr<ConversationRepository> conversations, DocumentStore& store);
 
     ConversationListModel* model() { return &model_; }
     bool loading() const { return loading_; }
     QString errorText() const { return errorText_; }
 
-    // Deletes the conversation's messages and document; conversationDeleted
-    // follows, or deleteFailed, and the conversation stays in the list.
+    // Deletes the conversation's document, then its messages;
+    // conversationDeleted follows once the document is gone, and
+    // deleteFailed tells any failure as it left things: the conversation
+    // kept whole, or deleted with some messages still stored.
     Q_INVOKABLE void deleteConversation(const QString& conversationId);
 
 signals:
@@ -61,7 +61,6 @@ private:
     void setErrorText(const QString& text);
 
     std::shared_ptr<ConversationRepository> conversations_;
-    std::shared_ptr<MessageRepository> messages_;
     ConversationListModel model_;
     bool loading_ = true;
     QString errorText_;

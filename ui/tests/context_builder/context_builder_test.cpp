@@ -57,13 +57,14 @@ protected:
                     return streamBuilderTurn(turnClient, history, input, document);
                 },
                 [](ContextDocument) -> QCoro::Task<DocumentSummaries> { co_return DocumentSummaries{}; },
-                [this](QString content, std::optional<QString> id, QString) -> QCoro::Task<QString> {
+                [this](QString content, std::optional<QString> id, QString, DeletionMark) -> QCoro::Task<QString> {
                     saved.append(content);
                     co_return id.value_or(QStringLiteral("new"));
                 },
                 [](QString) -> QCoro::Task<> { co_return; },
                 [](QString) -> QCoro::Task<std::optional<ContextSource>> { co_return std::nullopt; },
-                []() -> QCoro::Task<> { co_return; }};
+                []() -> QCoro::Task<> { co_return; },
+                [] { return DeletionMark{}; }};
     }
 
     QStringList messageContents() const {

@@ -1,0 +1,19 @@
+#include "core/store/deletion_log.hpp"
+
+#include "core/store/document_store.hpp"
+
+DeletionMark DeletionLog::mark() const {
+    QMutexLocker locked(&mutex_);
+    return {deletions_};
+}
+
+void DeletionLog::documentDeleted(const QString& collection, const QString& id) {
+    documents_.insert(StoredDocument::keyOf(collection, id), ++deletions_);
+}
+
+void DeletionLog::collectionDeleted(const QString& collection) { collections_.insert(collection, ++deletions_); }
+
+bool DeletionLog::deletedSince(const QString& collection, const QString& id, DeletionMark mark) const {
+    return documents_.value(StoredDocument::keyOf(collection, id)) > mark.deletions ||
+           collections_.value(collection) > mark.deletions;
+}
