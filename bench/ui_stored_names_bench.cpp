@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "bench_process.hpp"
 #include "event_loop_watch.hpp"
 #include "whole_application.hpp"
 
@@ -55,32 +56,13 @@ void fillStore(const QString& root, int megabytes) {
                   R"("createdAt":"2024-01-01T08:00:00.000","updatedAt":"2024-01-01T08:00:00.000"})");
 }
 
-long peakResidentMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').front().toLong() / 1024;
-        }
-    }
-    return -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    drawOffscreenUnlessTold();
     const int megabytes = argc > 1 ? std::atoi(argv[1]) : 50;
     QGuiApplication application(argc, argv);
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) {
-            std::fprintf(stderr, "%s\n", qPrintable(text.left(200)));
-        }
-    });
+    printOnlyWarnings();
 
     QTemporaryDir home;
     fillStore(home.path(), megabytes);

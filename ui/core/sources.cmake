@@ -22,6 +22,8 @@ list(APPEND LIBRARY_SOURCES
   core/services/secure_storage_keychain.hpp core/services/secure_storage_keychain.cpp
   core/store/collection_index.hpp
   core/store/damaged_documents.hpp core/store/damaged_documents.cpp
+  core/store/deletion_log.hpp core/store/deletion_log.cpp
+  core/store/deletion_mark.hpp
   core/store/document_store.hpp core/store/document_store.cpp
   core/store/file_descriptor.hpp
   core/store/json.hpp
@@ -29,7 +31,10 @@ list(APPEND LIBRARY_SOURCES
   core/store/local_store.hpp core/store/local_store.cpp
   core/store/prepared_write.hpp core/store/prepared_write.cpp
   core/store/read_document.hpp core/store/read_document.cpp
+  core/store/remove_documents.hpp core/store/remove_documents.cpp
   core/store/store_error.hpp
+  core/store/store_faults.hpp
+  core/store/write_rule.hpp
   core/time/scheduler.hpp core/time/scheduler.cpp
   core/utils/clock_time_text.hpp
   core/utils/date_time_text.hpp core/utils/date_time_text.cpp

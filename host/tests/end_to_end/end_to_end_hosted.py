@@ -3,15 +3,18 @@ BREVANTIS_ANTHROPIC_BASE_URL accepts one key only. The key is typed into the
 settings page (whose accessibility tree must not hand it out), tested and
 saved (into the run's keyring); back on the home page Claude is chosen, a
 message is sent, and the streamed answer shows and is stored. Then the key is
-deleted in the settings page: the next message says the key is missing, and
-the fake service (which prints the key of every request it got) received the
-deleted key in no request after its deletion.
+deleted in the settings page: the next message shows and is stored, the chat
+says the key is missing, and the fake service (which prints the key of every
+request it got) received the deleted key in no request after its deletion.
+Then the key is saved again and the error banner's Retry sends that same
+question: a request after the new save carries the key, the answer shows, and
+the question is stored once.
 Usage: end_to_end_hosted.py BREVANTIS FAKE_OLLAMA FAKE_CLAUDE"""
 
 import sys
 
-from desktop_driver import (RunningApplication, accessibles, button, centre, data_directory, fake_peer, pressable,
-                            read, showing, shows, stored_files_holding, texts_of)
+from desktop_driver import (RunningApplication, accessibles, button, centre, data_directory, fake_peer, message_bubbles,
+                            pressable, read, showing, shows, stored_files_holding, texts_of)
 
 KEY = "e2ekey0only0the0fake0service0takes"
 MESSAGE = "hello from the hosted end to end test"
@@ -72,6 +75,38 @@ def choose_claude(running):
                   lambda: button(app, "Select AI provider. Current: CLAUDE"))
 
 
+def stored_messages_holding(text):
+    return stored_files_holding(data_directory() / "messages", text)
+
+
+def send_without_a_key(running, fake, before_deletion):
+    """The question is taken at Enter: shown and stored before the missing key fails it."""
+    app = running.app
+    running.send_message(AFTER_DELETION)
+    running.wait_for("the chat saying the key is missing", lambda: shows(app, KEY_MISSING))
+    running.wait_for("the question shown", lambda: any(AFTER_DELETION in bubble for bubble in message_bubbles(app)))
+    running.wait_for("the question stored", lambda: stored_messages_holding(AFTER_DELETION))
+    if KEY in fake.ask("keys")[before_deletion:]:
+        sys.exit("a request after the key's deletion carried the deleted key")
+
+
+def retry_with_a_new_key(running, fake):
+    """Retry sends the question the error belongs to, with the key saved since, as no second copy."""
+    app = running.app
+    save_key_in_settings(running)
+    after_save = len(fake.ask("keys"))
+    running.click("the answer to the retried question", lambda: button(app, "Retry"),
+                  lambda: len(stored_messages_holding(ANSWER)) == 2)
+    if KEY not in fake.ask("keys")[after_save:]:
+        sys.exit("no request after the key was saved again carried it")
+    running.wait_for("the retried question's answer on screen",
+                     lambda: sum(ANSWER in bubble for bubble in message_bubbles(app)) == 2)
+    shown = [bubble for bubble in message_bubbles(app) if AFTER_DELETION in bubble]
+    stored = [path.name for path in stored_messages_holding(AFTER_DELETION)]
+    if len(shown) != 1 or len(stored) != 1:
+        sys.exit(f"the retried question is not shown and stored once:\n  shown: {shown}\n  stored: {stored}")
+
+
 def main():
     brevantis, fake_claude = sys.argv[1], sys.argv[3]
     with fake_peer([fake_claude, KEY, ANSWER]) as fake:
@@ -87,10 +122,8 @@ def main():
                 sys.exit("the API key was written into the data directory")
             before_deletion = len(fake.ask("keys"))
             delete_key_in_settings(running)
-            running.send_message(AFTER_DELETION)
-            running.wait_for("the chat saying the key is missing", lambda: shows(running.app, KEY_MISSING))
-            if KEY in fake.ask("keys")[before_deletion:]:
-                sys.exit("a request after the key's deletion carried the deleted key")
+            send_without_a_key(running, fake, before_deletion)
+            retry_with_a_new_key(running, fake)
             running.close_and_check_exit()
     print("end to end, hosted service: passed")
 

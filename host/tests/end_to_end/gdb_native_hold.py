@@ -2,7 +2,7 @@
 that enters the function named by BREVANTIS_HOLD_FUNCTION, once, after the
 driver's "enable 1", while every other thread runs on (gdb's non-stop mode).
 It writes BREVANTIS_HOLD_MARKER when the thread stops; the driver's
-"continue -a" lets it go. When the program ends, gdb ends with its status."""
+"continue -a &" lets it go. When the program ends, gdb ends with its status."""
 
 import os
 

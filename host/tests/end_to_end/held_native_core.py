@@ -38,4 +38,6 @@ class HeldNativeCore(RunningApplication):
         self.wait_for(what, self.marker.exists)
 
     def release(self):
-        self._tell_gdb("continue -a")
+        """Lets every thread go on in the background, so that gdb reads the
+        driver's next command (a later hold) while the program runs."""
+        self._tell_gdb("continue -a &")

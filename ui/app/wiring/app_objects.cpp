@@ -173,9 +173,8 @@ std::shared_ptr<ChatSession> AppObjects::chatSession() {
 
 std::shared_ptr<Conversations> AppObjects::conversations() {
     return once(conversations_, [this] {
-        auto conversations = std::make_shared<Conversations>(conversationRepository(), messageRepository(),
-                                                             store()->store());
-        QObject::connect(conversations.get(), &Conversations::conversationDeleted, conversations.get(),
+        auto conversations = std::make_shared<Conversations>(conversationRepository(), store()->store());
+        QObject::connect(conversations.get(), &Conversations::deletionStarted, conversations.get(),
                          [this](const QString& conversationId) { chatSession()->letGoOf(conversationId); });
         return conversations;
     });

@@ -15,8 +15,8 @@ QCoro::Task<std::optional<ContextSource>> loadWithContent(std::shared_ptr<Contex
 
 // The saver lives as long as its work.
 QCoro::Task<QString> saveWith(std::shared_ptr<BuiltSourceSaver> saver, QString content, std::optional<QString> id,
-                              QString name) {
-    co_return co_await saver->save(std::move(content), std::move(id), std::move(name));
+                              QString name, DeletionMark since) {
+    co_return co_await saver->save(std::move(content), std::move(id), std::move(name), since);
 }
 
 QCoro::Task<> removeWith(std::shared_ptr<BuiltSourceSaver> saver, QString id) { co_await saver->remove(std::move(id)); }
@@ -27,8 +27,6 @@ ContextBuilderServices AppObjects::contextBuilderServices() {
     // Asked at each use: a new selection makes a new client, and the
     // builder, which QML holds, is never made anew.
     auto client = [this] { return modelSelection()->client(); };
-    // One saver for every save and deletion, so that a deletion reaches the
-    // saves still waiting for their summaries.
     auto saver = std::make_shared<BuiltSourceSaver>(contextSourceRepository(), [client] {
         return std::make_shared<SourceSummaryWriter>(client());
     });
@@ -36,10 +34,11 @@ ContextBuilderServices AppObjects::contextBuilderServices() {
                 return streamBuilderTurn(client(), history, input, document);
             },
             [this](ContextDocument document) { return summarizeForDocumentPanel(secureStorage(), std::move(document)); },
-            [saver](QString content, std::optional<QString> id, QString name) {
-                return saveWith(saver, std::move(content), std::move(id), std::move(name));
+            [saver](QString content, std::optional<QString> id, QString name, DeletionMark since) {
+                return saveWith(saver, std::move(content), std::move(id), std::move(name), since);
             },
             [saver](QString id) { return removeWith(saver, std::move(id)); },
             [this](QString id) { return loadWithContent(contextSourceRepository(), std::move(id)); },
-            [this] { return contextSession()->sourceList()->loadSources(QStringLiteral("user")); }};
+            [this] { return contextSession()->sourceList()->loadSources(QStringLiteral("user")); },
+            [this] { return contextSourceRepository()->deletionMark(); }};
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutexLocker>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoro/QCoroFuture>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/store/file_descriptor.hpp"
@@ -170,11 +172,15 @@ QString DocumentStore::collectionPath(const QString& collection) const {
     return rootPath() + QLatin1Char('/') + collection;
 }
 
-void DocumentStore::set(const QString& collection, const QString& id, Json object) const {
-    commit(prepare(collection, id, std::move(object)));
+void DocumentStore::set(const QString& collection, const QString& id, Json object, WriteRule rule) const {
+    commit(prepare(collection, id, std::move(object), std::move(rule)));
 }
 
-PreparedWrite DocumentStore::prepare(const QString& collection, const QString& id, Json object) const {
+PreparedWrite DocumentStore::prepare(const QString& collection, const QString& id, Json object,
+                                     WriteRule rule) const {
+    if (!rule.since) {
+        rule.since = deletionMark();
+    }
     const QString directory = collectionPath(collection);
     requirePlainComponent(id, "document id");
     const QString pending = pendingWritesPath();
@@ -185,17 +191,10 @@ PreparedWrite DocumentStore::prepare(const QString& collection, const QString& i
 
     QByteArray temporaryName = QFile::encodeName(pending + QLatin1Char('/') + collection + QLatin1Char('.') + id +
                                                  QLatin1String(".XXXXXX"));
-    FileDescriptor temporary(::mkstemp(temporaryName.data()));
-    if (temporary.get() < 0) {
-        throw systemError("Cannot create a temporary file for", directory + QLatin1Char('/') + id);
-    }
-    PreparedWrite write(collection, id, directory, std::move(object), std::move(temporaryName), std::move(temporary));
+    FileDescriptor temporary = makeLockedTemporary(temporaryName, collection, directory + QLatin1Char('/') + id);
+    PreparedWrite write(collection, id, directory, std::move(object), std::move(rule), std::move(temporaryName),
+                        std::move(temporary));
     const QString temporaryPath = QFile::decodeName(write.temporaryName_);
-    // Held until the rename, so that the clean-up of abandoned writes (of
-    // this or another process) leaves this one alone.
-    if (::flock(write.temporary_.get(), LOCK_EX | LOCK_NB) != 0) {
-        throw systemError("Cannot lock", temporaryPath);
-    }
     writeAll(write.temporary_.get(), bytes, temporaryPath);
     if (::fsync(write.temporary_.get()) != 0) {
         throw systemError("Cannot flush", temporaryPath);
@@ -206,16 +205,67 @@ PreparedWrite DocumentStore::prepare(const QString& collection, const QString& i
     return write;
 }
 
+// A new temporary file from the template, locked, and held locked until
+// its rename, so that the clean-up of abandoned writes (of this or another
+// process) leaves it alone. Made and locked in two steps, the file may be
+// removed by that clean-up in between: a file whose name no longer leads to
+// it is given up for a new one.
+FileDescriptor DocumentStore::makeLockedTemporary(QByteArray& name, const QString& collection,
+                                                  const QString& forDocument) const {
+    const QByteArray pattern = name;
+    for (;;) {
+        name = pattern;
+        FileDescriptor temporary(refused(StoreStep::newBytes, collection) ? -1 : ::mkstemp(name.data()));
+        if (temporary.get() < 0) {
+            throw systemError("Cannot create a temporary file for", forDocument);
+        }
+        if (temporaryMade_) {
+            temporaryMade_();
+        }
+        if (::flock(temporary.get(), LOCK_EX | LOCK_NB) != 0) {
+            throw systemError("Cannot lock", QFile::decodeName(name));
+        }
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(temporary.get(), &opened) == 0 && ::stat(name.constData(), &named) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+            return temporary;
+        }
+    }
+}
+
 void DocumentStore::commit(PreparedWrite write) const {
     const QString path = write.directory_ + QLatin1Char('/') + write.id_;
-    ensureDirectory(write.directory_);
-    FileDescriptor lock = lockExistingDocument(path);
-    if (::rename(write.temporaryName_.constData(), QFile::encodeName(path).constData()) != 0) {
-        throw systemError("Cannot replace document", path);
+    {
+        QMutexLocker deletionsWait(&deletions_->lock());
+        requireWriteAllowed(write);
+        ensureDirectory(write.directory_);
+        FileDescriptor lock = lockExistingDocument(path);
+        if (refused(StoreStep::changeEntries, write.collection_) ||
+            ::rename(write.temporaryName_.constData(), QFile::encodeName(path).constData()) != 0) {
+            throw systemError("Cannot replace document", path);
+        }
+        write.temporaryName_.clear();
     }
-    write.temporaryName_.clear();
     syncDirectory(write.directory_);
     notify({write.collection_, write.id_, &write.object_});
+}
+
+// Under the deletion log's lock.
+void DocumentStore::requireWriteAllowed(const PreparedWrite& write) const {
+    const WriteRule& rule = write.rule_;
+    const auto gone = [&](const QString& collection, const QString& id) {
+        return deletions_->deletedSince(collection, id, *rule.since) ||
+               !QFileInfo::exists(collectionPath(collection) + QLatin1Char('/') + id);
+    };
+    bool refused = deletions_->deletedSince(write.collection_, write.id_, *rule.since) ||
+                   (rule.mustExist && gone(write.collection_, write.id_));
+    for (const DocumentAddress& owner : rule.owners) {
+        refused = refused || gone(owner.collection, owner.id);
+    }
+    if (refused) {
+        throw DocumentDeletedMeanwhile(StoredDocument::keyOf(write.collection_, write.id_).toStdString());
+    }
 }
 
 std::optional<Json> DocumentStore::get(const QString& collection, const QString& id) const {
@@ -225,18 +275,32 @@ std::optional<Json> DocumentStore::get(const QString& collection, const QString&
 }
 
 void DocumentStore::remove(const QString& collection, const QString& id) const {
+    if (removeUntold(collection, id)) {
+        tellRemoved(collection, id);
+    }
+}
+
+bool DocumentStore::removeUntold(const QString& collection, const QString& id) const {
     const QString directory = collectionPath(collection);
     requirePlainComponent(id, "document id");
     const QByteArray path = QFile::encodeName(directory + QLatin1Char('/') + id);
-    if (::unlink(path.constData()) != 0) {
-        if (errno == ENOENT) {
-            return;
+    {
+        QMutexLocker deletionsWait(&deletions_->lock());
+        const bool missing = refused(StoreStep::changeEntries, collection) || ::unlink(path.constData()) != 0;
+        if (missing && errno != ENOENT) {
+            throw systemError("Cannot delete document", QFile::decodeName(path));
         }
-        throw systemError("Cannot delete document", QFile::decodeName(path));
+        // Also when there was no file yet: a write begun before must not make one.
+        deletions_->documentDeleted(collection, id);
+        if (missing) {
+            return false;
+        }
     }
     syncDirectory(directory);
-    notify({collection, id});
+    return true;
 }
+
+void DocumentStore::tellRemoved(const QString& collection, const QString& id) const { notify({collection, id}); }
 
 std::optional<QList<StoredDocument>> DocumentStore::readCollectionHere(const QString& collection) const {
     return readCollection(collectionPath(collection), collection);
@@ -267,11 +331,19 @@ void DocumentStore::removeAbandonedWrites() const {
     }
 }
 
-QString DocumentStore::removalJournalPath() const { return rootPath() + QStringLiteral("/.removing-collections"); }
+QString DocumentStore::removalJournalPath() const { return rootPath() + QLatin1Char('/') + removalJournalName(); }
 
 QString DocumentStore::removedCollectionsPath() const { return rootPath() + QStringLiteral("/.removed-collections"); }
 
 void DocumentStore::removeCollections(const QStringList& collections) const {
+    removeCollectionsUntold(collections);
+    for (const QString& collection : collections) {
+        tellRemoved(collection, {});
+    }
+    deleteMovedAside();
+}
+
+void DocumentStore::removeCollectionsUntold(const QStringList& collections) const {
     for (const QString& collection : collections) {
         requirePlainComponent(collection, "collection name");
     }
@@ -290,45 +362,75 @@ void DocumentStore::removeCollections(const QStringList& collections) const {
     }
     forgetRemovalJournal();
     removalStep();
-    for (const QString& collection : collections) {
-        notify({collection, {}});
-    }
+}
+
+void DocumentStore::cleanUp() const {
     deleteMovedAside();
+    removeAbandonedWrites();
 }
 
 void DocumentStore::finishInterruptedRemovals() const {
     const QString journalPath = removalJournalPath();
     // A journal still being written: the removal had not begun.
     ::unlink(QFile::encodeName(journalPath + QStringLiteral(".new")).constData());
+    std::optional<QStringList> collections;
     QFile journal(journalPath);
     if (journal.open(QIODevice::ReadOnly)) {
-        const QStringList collections =
-            QString::fromUtf8(journal.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        journal.close();
-        try {
-            // A damaged journal must not name anything outside the store.
-            for (const QString& collection : collections) {
-                requirePlainComponent(collection, "collection name");
-            }
-            for (const QString& collection : collections) {
-                moveAside(collection);
-            }
-            forgetRemovalJournal();
-        } catch (const StoreError& error) {
-            qWarning().noquote() << QStringLiteral("⚠️ Cannot finish deleting %1: %2")
-                                        .arg(collections.join(QStringLiteral(", ")), QString::fromUtf8(error.what()));
-        }
+        collections = QString::fromUtf8(journal.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    } else if (const QStringList named = QDir(rootPath()).entryList({removalJournalName() + QLatin1Char('=') + '*'},
+                                                                  QDir::Files | QDir::Hidden);
+               !named.isEmpty()) {
+        collections = named.front().section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
     }
-    deleteMovedAside();
+    if (!collections) {
+        return;
+    }
+    try {
+        // A damaged journal must not name anything outside the store.
+        for (const QString& collection : *collections) {
+            requirePlainComponent(collection, "collection name");
+        }
+        for (const QString& collection : *collections) {
+            moveAside(collection);
+        }
+        forgetRemovalJournal();
+    } catch (const StoreError& error) {
+        qWarning().noquote() << QStringLiteral("⚠️ Cannot finish deleting %1: %2")
+                                    .arg(collections->join(QStringLiteral(", ")), QString::fromUtf8(error.what()));
+    }
 }
 
-// The names, one a line, in place at once: a rename of a flushed file.
+// The names, one a line, in place at once: a rename of a flushed file. On
+// a full disk, where that file cannot be written, the names go into the
+// name of an empty file, which takes no room for its content; and when even
+// that cannot be made, the removal goes ahead without a journal: the user's
+// one way to free space must not be the one thing a full disk stops.
 void DocumentStore::writeRemovalJournal(const QStringList& collections) const {
+    try {
+        writeRemovalJournalFile(collections);
+    } catch (const StoreError& error) {
+        const QString named = rootPath() + QLatin1Char('/') + removalJournalName() + QLatin1Char('=') +
+                              collections.join(QLatin1Char(','));
+        FileDescriptor marker(::open(QFile::encodeName(named).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                                     0600));
+        if (marker.get() < 0) {
+            qWarning().noquote() << QStringLiteral("⚠️ Deleting without a journal (%1): a crash meanwhile leaves "
+                                                   "part of the data until it is deleted again")
+                                        .arg(QString::fromUtf8(error.what()));
+            return;
+        }
+        syncDirectory(rootPath());
+    }
+}
+
+void DocumentStore::writeRemovalJournalFile(const QStringList& collections) const {
     const QString journalPath = removalJournalPath();
     const QString newPath = journalPath + QStringLiteral(".new");
     const std::string bytes = collections.join(QLatin1Char('\n')).toStdString();
     {
-        FileDescriptor file(::open(QFile::encodeName(newPath).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        FileDescriptor file(refused(StoreStep::newBytes, QString())
+                                ? -1
+                                : ::open(QFile::encodeName(newPath).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
         if (file.get() < 0) {
             throw systemError("Cannot create", newPath);
         }
@@ -344,10 +446,17 @@ void DocumentStore::writeRemovalJournal(const QStringList& collections) const {
 }
 
 void DocumentStore::forgetRemovalJournal() const {
-    if (::unlink(QFile::encodeName(removalJournalPath()).constData()) != 0 && errno != ENOENT) {
-        qWarning().noquote() << QStringLiteral("⚠️ Cannot remove %1: %2")
-                                    .arg(removalJournalPath(), QString::fromUtf8(std::strerror(errno)));
-        return;
+    QStringList journals{removalJournalPath()};
+    for (const QString& named :
+         QDir(rootPath()).entryList({removalJournalName() + QLatin1Char('=') + '*'}, QDir::Files | QDir::Hidden)) {
+        journals.append(rootPath() + QLatin1Char('/') + named);
+    }
+    for (const QString& journal : journals) {
+        if (::unlink(QFile::encodeName(journal).constData()) != 0 && errno != ENOENT) {
+            qWarning().noquote() << QStringLiteral("⚠️ Cannot remove %1: %2")
+                                        .arg(journal, QString::fromUtf8(std::strerror(errno)));
+            return;
+        }
     }
     syncDirectory(rootPath());
 }
@@ -356,23 +465,37 @@ void DocumentStore::forgetRemovalJournal() const {
 void DocumentStore::moveAside(const QString& collection) const {
     const QString directory = collectionPath(collection);
     if (!QFileInfo(directory).isDir()) {
+        // A write begun before must not make the collection anew.
+        QMutexLocker deletionsWait(&deletions_->lock());
+        deletions_->collectionDeleted(collection);
         return;
     }
-    const QString removed = removedCollectionsPath();
-    ensureDirectory(removed);
-    const QString target = removed + QLatin1Char('/') + collection + QLatin1Char('.') +
+    // Beside the collections, so that no directory has to be made (a full
+    // disk may have no room for one).
+    const QString target = removedCollectionsPath() + QLatin1Char('.') + collection + QLatin1Char('.') +
                            QUuid::createUuid().toString(QUuid::WithoutBraces);
-    if (::rename(QFile::encodeName(directory).constData(), QFile::encodeName(target).constData()) != 0) {
-        throw systemError("Cannot delete collection", directory);
+    {
+        QMutexLocker deletionsWait(&deletions_->lock());
+        if (refused(StoreStep::changeEntries, collection) ||
+            ::rename(QFile::encodeName(directory).constData(), QFile::encodeName(target).constData()) != 0) {
+            throw systemError("Cannot delete collection", directory);
+        }
+        deletions_->collectionDeleted(collection);
     }
     syncDirectory(rootPath());
 }
 
 void DocumentStore::deleteMovedAside() const {
-    QDir removed(removedCollectionsPath());
-    if (removed.exists() && !removed.removeRecursively()) {
-        qWarning().noquote() << QStringLiteral("⚠️ Cannot delete all of %1; the next start tries again")
-                                    .arg(removed.path());
+    // Each collection moved aside, and the folder that earlier versions
+    // moved them into.
+    const QString name = QFileInfo(removedCollectionsPath()).fileName();
+    for (const QFileInfo& moved : QDir(rootPath()).entryInfoList({name, name + QStringLiteral(".*")},
+                                                                 QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        QDir removed(moved.filePath());
+        if (!removed.removeRecursively()) {
+            qWarning().noquote() << QStringLiteral("⚠️ Cannot delete all of %1; the next start tries again")
+                                        .arg(removed.path());
+        }
     }
 }
 
@@ -380,6 +503,14 @@ void DocumentStore::removalStep() const {
     if (removalStep_) {
         removalStep_();
     }
+}
+
+bool DocumentStore::refused(StoreStep step, const QString& collection) const {
+    const int refusal = faults_ ? faults_->refusal(step, collection) : 0;
+    if (refusal != 0) {
+        errno = refusal;
+    }
+    return refusal != 0;
 }
 
 void DocumentStore::notify(const DocumentChange& change) const {

@@ -19,17 +19,30 @@
 // moved aside in one rename, and only then is what was moved aside deleted.
 // finishInterruptedRemovals() completes at the next start what a killed
 // process began.
+//
+// A deletion wins over every write still on its way, on whatever thread
+// either runs: each write carries the moment its action began (a
+// DeletionMark) and the documents it belongs to, and is refused with
+// DocumentDeletedMeanwhile when its document, its collection or one of those
+// was deleted after that moment. The check and the rename run under the lock
+// that each deletion takes, so no deletion slips in between.
 
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
 #include <QList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "core/store/deletion_log.hpp"
+#include "core/store/deletion_mark.hpp"
+#include "core/store/file_descriptor.hpp"
 #include "core/store/json.hpp"
 #include "core/store/prepared_write.hpp"
+#include "core/store/store_faults.hpp"
+#include "core/store/write_rule.hpp"
 
 struct StoredDocument {
     QString key;  // "/" + collection + "/" + id, the path relative to the root
@@ -60,26 +73,35 @@ public:
     explicit DocumentStore(RootFunction root = {});
 
     // Replaces the whole document; creates missing directories. Throws
-    // StoreError when the write did not take place (the old content stays).
-    // A write that took place but could not be flushed to the disk is done:
-    // it is told on the console, and the observers hear of it.
-    void set(const QString& collection, const QString& id, Json object) const;
+    // StoreError when the write did not take place (the old content stays),
+    // DocumentDeletedMeanwhile when the rule refused it. A write that took
+    // place but could not be flushed to the disk is done: it is told on the
+    // console, and the observers hear of it.
+    void set(const QString& collection, const QString& id, Json object, WriteRule rule = {}) const;
 
     // set in two parts. prepare dumps the object into a flushed temporary
     // file and may run on any thread; nothing is visible yet, and the write
     // may still be given up by letting it go. commit puts it in place and
     // tells the observers, on the calling thread. Each throws StoreError as
     // set does, and the old content stays.
-    PreparedWrite prepare(const QString& collection, const QString& id, Json object) const;
+    PreparedWrite prepare(const QString& collection, const QString& id, Json object, WriteRule rule = {}) const;
     void commit(PreparedWrite write) const;
+
+    // The moment an action begins, for the rules of its writes; any thread.
+    DeletionMark deletionMark() const { return deletions_->mark(); }
 
     // The document's object; none when it is missing, and none with a
     // warning when it is unreadable, not JSON or not an object.
     std::optional<Json> get(const QString& collection, const QString& id) const;
 
     // Deletes the document's file if there is one; throws StoreError when the
-    // file could not be deleted.
+    // file could not be deleted. Writes of it begun before are refused.
     void remove(const QString& collection, const QString& id) const;
+    // remove in two parts, for deletions off the UI thread: removeUntold
+    // deletes on any thread and says whether there was a file; tellRemoved
+    // then tells the observers, on the thread whose observers are to hear.
+    bool removeUntold(const QString& collection, const QString& id) const;
+    void tellRemoved(const QString& collection, const QString& id) const;  // no id: the whole collection
 
     // Every document of the collection (regular files directly inside its
     // directory, in the file system's order) that holds a JSON object, the
@@ -92,10 +114,17 @@ public:
     // those already moved are gone, the others stay as they were.
     void removeCollections(const QStringList& collections) const;
     void removeCollection(const QString& collection) const { removeCollections({collection}); }
+    // removeCollections without telling the observers (tellRemoved, no id)
+    // and leaving what it moved aside to cleanUp(); for any thread.
+    void removeCollectionsUntold(const QStringList& collections) const;
 
-    // Completes the removal of collections that a killed process began, and
-    // deletes what it had moved aside.
+    // Completes the removal of collections that a killed process began: a
+    // few renames, which take those collections out of view; cleanUp()
+    // deletes their files.
     void finishInterruptedRemovals() const;
+    // Deletes what removals moved aside and the temporary files of abandoned
+    // writes; as long as there is to delete, so on a worker thread.
+    void cleanUp() const;
 
     // Removes the temporary files of writes that never reached their rename
     // (the writer was killed); those of writes in progress stay.
@@ -119,6 +148,10 @@ public:
     // document, on the thread that prepares the write; lets tests look at the
     // store as a crash at that point would leave it, or hold the write there.
     void setBeforeReplaceHook(std::function<void()> hook) { beforeReplace_ = std::move(hook); }
+    // Refusals of the file system to play, for tests of what the user is told.
+    void setFaults(StoreFaults faults) { faults_ = std::make_shared<const StoreFaults>(std::move(faults)); }
+    // Called after a write's temporary file is made and before it is locked.
+    void setTemporaryMadeHook(std::function<void()> hook) { temporaryMade_ = std::move(hook); }
     // Called after each step of removeCollections that a crash may follow:
     // the journal written, each collection moved aside, the journal removed.
     void setRemovalStepHook(std::function<void()> hook) { removalStep_ = std::move(hook); }
@@ -134,15 +167,24 @@ private:
     QString pendingWritesPath() const;
     QString removalJournalPath() const;
     QString removedCollectionsPath() const;
+    static QString removalJournalName() { return QStringLiteral(".removing-collections"); }
     void writeRemovalJournal(const QStringList& collections) const;
+    void writeRemovalJournalFile(const QStringList& collections) const;
+    FileDescriptor makeLockedTemporary(QByteArray& name, const QString& collection, const QString& forDocument) const;
     void forgetRemovalJournal() const;
     void moveAside(const QString& collection) const;
     void deleteMovedAside() const;
     void removalStep() const;
     void notify(const DocumentChange& change) const;
+    void requireWriteAllowed(const PreparedWrite& write) const;
+    // Whether the faults to play refuse the step; errno then says why.
+    bool refused(StoreStep step, const QString& collection) const;
 
     RootFunction root_;
+    std::shared_ptr<DeletionLog> deletions_ = std::make_shared<DeletionLog>();
     std::function<void()> beforeReplace_;
     std::function<void()> removalStep_;
+    std::function<void()> temporaryMade_;
+    std::shared_ptr<const StoreFaults> faults_;
     std::vector<std::function<void(const DocumentChange&)>> observers_;
 };

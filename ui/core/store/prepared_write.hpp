@@ -12,6 +12,7 @@
 
 #include "core/store/file_descriptor.hpp"
 #include "core/store/json.hpp"
+#include "core/store/write_rule.hpp"
 
 class PreparedWrite {
 public:
@@ -24,13 +25,14 @@ public:
 private:
     friend class DocumentStore;
 
-    PreparedWrite(QString collection, QString id, QString directory, Json object, QByteArray temporaryName,
-                  FileDescriptor temporary);
+    PreparedWrite(QString collection, QString id, QString directory, Json object, WriteRule rule,
+                  QByteArray temporaryName, FileDescriptor temporary);
 
     QString collection_;
     QString id_;
     QString directory_;  // the collection's directory when it was prepared
     Json object_;        // what the observers hear of
+    WriteRule rule_;     // its since always given
     QByteArray temporaryName_;  // empty once it is in place
     FileDescriptor temporary_;
 };

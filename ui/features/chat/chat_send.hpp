@@ -15,6 +15,7 @@
 #include "features/models/data/stream_handle.hpp"
 #include "features/models/domain/message.hpp"
 #include "features/models/domain/service_selection.hpp"
+#include "core/store/deletion_mark.hpp"
 #include "core/utils/growing_text.hpp"
 
 class ModelProvider;
@@ -45,6 +46,9 @@ public:
     const ChatSendRequest& request() const { return request_; }
     // Its conversation, once it has one.
     const QString& conversationId() const { return request_.conversationId; }
+    // When it began: nothing is stored for it once its conversation (or all
+    // data) was deleted after.
+    DeletionMark since() const { return since_; }
 
 signals:
     void conversationMade(const Conversation& conversation);
@@ -55,6 +59,7 @@ private:
     friend class ChatSendPipeline;
 
     ChatSendRequest request_;
+    DeletionMark since_;
     // Stopped by its owner: it reports no state any more.
     bool stopped_ = false;
     // Its conversation is gone: nothing more is stored.

@@ -8,6 +8,7 @@
 #include "core/errors/provider_exception.hpp"
 #include "core/logging/user_text_log.hpp"
 #include "core/errors/failure_text.hpp"
+#include "core/store/store_error.hpp"
 #include "core/utils/real_text.hpp"
 #include "features/chat/domain/chat_messages.hpp"
 #include "features/chat/domain/chat_prompts.hpp"
@@ -66,16 +67,16 @@ void printBanner(const ChatSendRequest& request, const std::optional<QString>& r
 }
 
 // Stores what a send produced with its conversation, unless the conversation
-// was deleted meanwhile (it or all data), so that nothing of it comes back;
-// whether it was stored.
+// was deleted after the send began (it or all data), so that nothing of it
+// comes back; whether it was stored.
 QCoro::Task<bool> storeInConversation(std::shared_ptr<ConversationRepository> conversations, QString conversationId,
-                                      Message message) {
-    const std::optional<Conversation> conversation = co_await conversations->getConversationById(conversationId);
-    if (!conversation) {
+                                      Message message, DeletionMark since) {
+    try {
+        co_await conversations->addMessage(conversationId, message, since);
+    } catch (const DocumentDeletedMeanwhile&) {
         qWarning().noquote() << "⚠️ Not storing a message of the deleted conversation " + conversationId;
         co_return false;
     }
-    co_await conversations->addMessage(conversationId, message);
     co_return true;
 }
 
@@ -103,6 +104,7 @@ QCoro::Task<> ChatSendPipeline::run(std::shared_ptr<ChatSend> send) {
     const auto going = [&] { return self && !send->stopped_; };
     const auto kept = [&] { return self && !send->dropped_; };
     const ChatSendRequest& request = send->request_;
+    send->since_ = conversations_->deletionMark();
     emit send->stateEntered(ChatStateSending{});
     std::exception_ptr failure;
     try {
@@ -116,7 +118,7 @@ QCoro::Task<> ChatSendPipeline::run(std::shared_ptr<ChatSend> send) {
         if (!request.asked) {
             emit send->messageProduced(question);
         }
-        const bool stored = co_await storeInConversation(conversations_, request.conversationId, question);
+        const bool stored = co_await storeInConversation(conversations_, request.conversationId, question, send->since_);
         if (!going()) {
             co_return;
         }
@@ -205,7 +207,8 @@ QCoro::Task<> ChatSendPipeline::ensureConversation(std::shared_ptr<ChatSend> sen
     }
     QPointer<ChatSendPipeline> self(this);
     const std::shared_ptr<ConversationRepository> conversations = conversations_;
-    const Conversation created = co_await conversations->createConversation(QStringLiteral("New Conversation"));
+    const Conversation created =
+        co_await conversations->createConversation(QStringLiteral("New Conversation"), send->since_);
     send->request_.conversationId = created.id;
     if (self) {
         emit send->conversationMade(created);
@@ -359,7 +362,7 @@ QCoro::Task<> ChatSendPipeline::onAnswerEnded(std::shared_ptr<ChatSend> send) {
     std::optional<QString> unsaved;
     bool stored = false;
     try {
-        stored = co_await storeInConversation(conversations, conversationId, answer);
+        stored = co_await storeInConversation(conversations, conversationId, answer, send->since_);
     } catch (...) {
         unsaved = errorText(std::current_exception());
         qWarning().noquote() << "⚠️ Could not save the answer: " + *unsaved;
@@ -401,10 +404,13 @@ QCoro::Task<> ChatSendPipeline::nameConversation(std::shared_ptr<ChatSend> send)
         if (!conversation) {
             co_return;
         }
-        co_await conversations->updateConversation(conversation->copyWith(QDateTime::currentDateTime(), title));
+        co_await conversations->updateConversation(conversation->copyWith(QDateTime::currentDateTime(), title),
+                                                   send->since());
         qInfo().noquote() << QStringLiteral(
                                  "✅ Conversation renamed to: \"%1\" (saved to DB, UI will refresh on next sidebar interaction)")
                                  .arg(*title);
+    } catch (const DocumentDeletedMeanwhile&) {
+        qInfo().noquote() << "⚠️ Not renaming the conversation deleted meanwhile " + request.conversationId;
     } catch (...) {
         qWarning().noquote() << "⚠️ Failed to auto-rename conversation: " + errorText(std::current_exception());
     }
@@ -434,7 +440,7 @@ QCoro::Task<> ChatSendPipeline::storeFailureMessage(std::shared_ptr<ChatSend> se
             co_return;
         }
         emit send->messageProduced(message);
-        co_await storeInConversation(conversations_, send->request_.conversationId, message);
+        co_await storeInConversation(conversations_, send->request_.conversationId, message, send->since_);
     } catch (...) {
         qWarning().noquote() << "⚠️ Could not save error message: " + errorText(std::current_exception());
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/errors/failure_text.hpp"
+#include "core/store/store_error.hpp"
 #include "features/chat/domain/chat_messages.hpp"
 #include "features/chat/presentation/chat_send_order.hpp"
 #include "features/models/model_selection.hpp"
@@ -219,7 +220,7 @@ void ChatSession::onStateReported(const std::shared_ptr<Answer>& answer, ChatSta
     if (const auto* error = std::get_if<ChatStateError>(&state); error && !isOpen(*answer)) {
         // Nobody sees the error banner of a conversation not open: the
         // conversation keeps the error instead, as it keeps a service's.
-        keepFailure(answer->conversationId, error->message);
+        keepFailure(answer->conversationId, error->message, answer->send ? answer->send->since() : DeletionMark{});
         state = ChatStateIdle{};
     }
     answer->state = std::move(state);
@@ -232,16 +233,16 @@ void ChatSession::onStateReported(const std::shared_ptr<Answer>& answer, ChatSta
     }
 }
 
-QCoro::Task<> ChatSession::keepFailure(QString conversationId, QString details) {
+QCoro::Task<> ChatSession::keepFailure(QString conversationId, QString details, DeletionMark since) {
     if (conversationId.isEmpty()) {
         qWarning().noquote() << "⚠️ Could not save error message: the send failed before its conversation was made";
         co_return;
     }
     const std::shared_ptr<ConversationRepository> conversations = conversations_;
     try {
-        if (co_await conversations->getConversationById(conversationId)) {
-            co_await conversations->addMessage(conversationId, errorMessage(details, conversationId));
-        }
+        co_await conversations->addMessage(conversationId, errorMessage(details, conversationId), since);
+    } catch (const DocumentDeletedMeanwhile&) {
+        // Deleted meanwhile: nothing of it is kept.
     } catch (...) {
         reportFailure(QStringLiteral("⚠️ Could not save error message: "));
     }

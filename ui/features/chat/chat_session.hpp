@@ -69,8 +69,9 @@ public:
     // empty chat of a conversation still to be made. An opening still
     // reading its conversation no longer opens.
     void show(std::optional<Conversation> conversation, QList<Message> messages);
-    // After a conversation is deleted: an answer still on its way into it
-    // stops, and it is closed when it was the open one.
+    // As a conversation's deletion begins: an answer still on its way into
+    // it stops, an opening of it no longer opens, and it is closed when it
+    // was the open one.
     void letGoOf(const QString& conversationId);
     // After all data is deleted: no answer running, no open conversation.
     void stopAndClose();
@@ -118,7 +119,7 @@ private:
     void onMessageProduced(const ChatSend* send, const Message& message);
     void onStateReported(const std::shared_ptr<Answer>& answer, ChatState state);
     // A failure where nobody sees the error banner is kept as the answer.
-    QCoro::Task<> keepFailure(QString conversationId, QString details);
+    QCoro::Task<> keepFailure(QString conversationId, QString details, DeletionMark since);
     // Its send has ended: the next question waiting there goes, or it is let go.
     void onEnded(const std::shared_ptr<Answer>& answer);
     void stop(const std::shared_ptr<Answer>& answer, ChatSendPipeline::Question question);

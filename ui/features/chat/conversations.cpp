@@ -6,9 +6,8 @@
 #include "core/errors/failure_text.hpp"
 #include "features/chat/data/chat_documents.hpp"
 
-Conversations::Conversations(std::shared_ptr<ConversationRepository> conversations,
-                             std::shared_ptr<MessageRepository> messages, DocumentStore& store)
-    : conversations_(std::move(conversations)), messages_(std::move(messages)) {
+Conversations::Conversations(std::shared_ptr<ConversationRepository> conversations, DocumentStore& store)
+    : conversations_(std::move(conversations)) {
     // The store outlives the application's objects; a test's object gone
     // before it leaves a silent observer behind.
     store.addObserver([self = QPointer<Conversations>(this)](const DocumentChange& change) {
@@ -52,20 +51,32 @@ void Conversations::deleteConversation(const QString& conversationId) { remove(c
 
 QCoro::Task<> Conversations::remove(QString conversationId) {
     QPointer<Conversations> self(this);
+    emit deletionStarted(conversationId);
+    QString failure;
+    bool deleted = false;
     try {
-        co_await messages_->deleteAllMessages(conversationId);
         co_await conversations_->deleteConversation(conversationId);
+        deleted = true;
+    } catch (const MessagesLeftBehind&) {
+        deleted = true;
+        failure = asyncErrorText(std::current_exception()) +
+                  QStringLiteral(". The conversation is deleted, but some of its messages are still in the data "
+                                 "folder: check that it can be written to, then use Delete All Data to remove them.");
     } catch (...) {
-        const QString error = asyncErrorText(std::current_exception());
-        qWarning().noquote() << "❌ Error deleting conversation: " + error;
-        if (self) {
-            emit self->deleteFailed(error + QStringLiteral(
-                                                ". The conversation is kept: check that the data folder can be "
-                                                "written to, then delete it again."));
-        }
+        failure = asyncErrorText(std::current_exception()) +
+                  QStringLiteral(". The conversation is kept: check that the data folder can be written to, then "
+                                 "delete it again.");
+    }
+    if (!failure.isEmpty()) {
+        qWarning().noquote() << "❌ Error deleting conversation: " + failure;
+    }
+    if (!self) {
         co_return;
     }
-    if (self) {
+    if (deleted) {
         emit self->conversationDeleted(conversationId);
+    }
+    if (!failure.isEmpty()) {
+        emit self->deleteFailed(failure);
     }
 }

@@ -17,7 +17,6 @@
 #include "core/utils/once_per_turn.hpp"
 #include "features/chat/conversation_list_model.hpp"
 #include "features/chat/domain/conversation_repository.hpp"
-#include "features/chat/domain/message_repository.hpp"
 
 class QJSEngine;
 class QQmlEngine;
@@ -35,22 +34,25 @@ public:
     // QML's one instance is the application's own.
     static Conversations* create(QQmlEngine*, QJSEngine*) { return FromApplication<Conversations>::forQml(); }
 
-    Conversations(std::shared_ptr<ConversationRepository> conversations, std::shared_ptr<MessageRepository> messages,
-                  DocumentStore& store);
+    Conversations(std::shared_ptr<ConversationRepository> conversations, DocumentStore& store);
 
     ConversationListModel* model() { return &model_; }
     bool loading() const { return loading_; }
     QString errorText() const { return errorText_; }
 
-    // Deletes the conversation's messages and document; conversationDeleted
-    // follows, or deleteFailed, and the conversation stays in the list.
+    // Deletes the conversation's document, then its messages: deletionStarted
+    // at once, conversationDeleted once the document is gone, and
+    // deleteFailed tells any failure as it left things: the conversation
+    // kept whole, or deleted with some messages still stored.
     Q_INVOKABLE void deleteConversation(const QString& conversationId);
 
 signals:
     void loadingChanged();
     void errorTextChanged();
-    // Whatever still belongs to the conversation (an answer on its way, the
-    // open chat) lets go of it.
+    // The user deleted the conversation: whatever still belongs to it (an
+    // answer on its way, the open chat, an opening of it) lets go of it now,
+    // so that nothing opens it or writes to it while it goes.
+    void deletionStarted(const QString& conversationId);
     void conversationDeleted(const QString& conversationId);
     // Why the conversation could not be deleted, and what to do.
     void deleteFailed(const QString& message);
@@ -61,7 +63,6 @@ private:
     void setErrorText(const QString& text);
 
     std::shared_ptr<ConversationRepository> conversations_;
-    std::shared_ptr<MessageRepository> messages_;
     ConversationListModel model_;
     bool loading_ = true;
     QString errorText_;

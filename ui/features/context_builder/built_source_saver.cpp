@@ -5,6 +5,7 @@
 #include <QUuid>
 
 #include "core/errors/failure_text.hpp"
+#include "core/store/store_error.hpp"
 #include "core/utils/token_estimate.hpp"
 
 namespace {
@@ -34,51 +35,45 @@ ContextSource builtSource(const QString& id, const QString& name, const QString&
 
 BuiltSourceSaver::BuiltSourceSaver(std::shared_ptr<ContextSourceRepository> repository, MakeSummaryWriter summaries)
     : repository_(std::move(repository)),
-      summaries_(std::move(summaries)) {
-    repository_->observe([self = QPointer<BuiltSourceSaver>(this)](const QString& id, bool deleted) {
-        if (self && deleted) {
-            self->sourceDeleted(id);
-        }
-    });
-}
+      summaries_(std::move(summaries)) {}
 
-void BuiltSourceSaver::sourceDeleted(const QString& id) {
-    if (id.isEmpty()) {
-        removed_.unite(saved_);
-    } else {
-        removed_.insert(id);
-    }
-}
-
-QCoro::Task<QString> BuiltSourceSaver::save(QString content, std::optional<QString> id, QString name) {
+QCoro::Task<QString> BuiltSourceSaver::save(QString content, std::optional<QString> id, QString name,
+                                            std::optional<DeletionMark> since) {
     QPointer<BuiltSourceSaver> self(this);
     const std::shared_ptr<ContextSourceRepository> repository = repository_;
+    if (!since) {
+        since = repository->deletionMark();
+    }
     try {
         const QString sourceId = id.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
-        if (removed_.contains(sourceId)) {
+        // Stored before its summaries are asked for, which may take minutes
+        // with a local model: what the user built survives a crash meanwhile.
+        const ContextSource unsummarised = builtSource(sourceId, name, content, std::nullopt);
+        co_await repository->save(unsummarised, since);
+        if (content.trimmed().isEmpty()) {
             co_return sourceId;
         }
-        saved_.insert(sourceId);
+        qInfo().noquote() << QStringLiteral("🔄 Generating summaries for \"%1\"...").arg(name);
+        currentOperation_ = QStringLiteral("Generating summaries...");
         std::optional<DocumentSummaries> summaries;
-        if (!content.trimmed().isEmpty()) {
-            qInfo().noquote() << QStringLiteral("🔄 Generating summaries for \"%1\"...").arg(name);
-            currentOperation_ = QStringLiteral("Generating summaries...");
-            try {
-                summaries = co_await summaries_()->execute(content);
-            } catch (...) {
-                qWarning().noquote() << QStringLiteral("⚠️  Failed to generate summaries: ") + errorText();
-            }
-            if (self) {
-                self->currentOperation_.reset();
-            }
+        try {
+            summaries = co_await summaries_()->execute(content);
+        } catch (...) {
+            qWarning().noquote() << QStringLiteral("⚠️  Failed to generate summaries: ") + errorText();
         }
-        // The user deleted the source while its summaries were written.
-        if (self && self->removed_.contains(sourceId)) {
-            co_return sourceId;
+        if (self) {
+            self->currentOperation_.reset();
         }
-        const ContextSource source = builtSource(sourceId, name, content, summaries);
-        co_await repository->save(source);
+        if (summaries) {
+            const ContextSource summarised = builtSource(sourceId, name, content, summaries);
+            co_await repository->save(summarised, since);
+        }
         co_return sourceId;
+    } catch (const DocumentDeletedMeanwhile&) {
+        if (self) {
+            self->currentOperation_.reset();
+        }
+        throw;
     } catch (...) {
         if (self) {
             self->error_ = QStringLiteral("Failed to save context source: ") + errorText();

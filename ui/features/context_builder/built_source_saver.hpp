@@ -2,15 +2,13 @@
 // The context builder's sources: saving a built document as a snippet source
 // with summaries written by the chat's model, deleting one. The list of the
 // sources is the source list's, which sees these changes in the store.
-// A deletion wins over the saves of that source, whoever deleted it (the
-// builder, or "Delete All Data" with the whole collection): one still waiting
-// for its summaries writes nothing when they come, and none is written
-// afterwards. The saver hears of deletions from the store itself, so that no
-// path that deletes a source can miss it.
+// A deletion wins over the saves of that source begun before it, whoever
+// deleted it (the builder, or "Delete All Data" with the whole collection):
+// the store refuses their writes (DocumentDeletedMeanwhile), so that one
+// still waiting for its summaries writes nothing when they come.
 
 #include <QCoroTask>
 #include <QObject>
-#include <QSet>
 #include <optional>
 
 #include "features/context_panel/data/context_source_repository.hpp"
@@ -24,9 +22,12 @@ public:
     BuiltSourceSaver(std::shared_ptr<ContextSourceRepository> repository, MakeSummaryWriter summaries);
 
     // Saves content as a snippet source named name under id (a new id when
-    // none is given) and gives that id. Summaries are best effort. Nothing
-    // is written for a source deleted before the write.
-    QCoro::Task<QString> save(QString content, std::optional<QString> id, QString name);
+    // none is given) and gives that id: stored at once, then again with its
+    // summaries when they come. Summaries are best effort. Throws
+    // DocumentDeletedMeanwhile, and writes nothing, when the source or all
+    // sources were deleted after since, when the save began (none: now).
+    QCoro::Task<QString> save(QString content, std::optional<QString> id, QString name,
+                              std::optional<DeletionMark> since = std::nullopt);
     // Named remove: delete is a keyword.
     QCoro::Task<> remove(QString id);
 
@@ -36,14 +37,8 @@ public:
     const std::optional<QString>& currentOperation() const { return currentOperation_; }
 
 private:
-    // id is empty when the whole collection was deleted.
-    void sourceDeleted(const QString& id);
-
     std::shared_ptr<ContextSourceRepository> repository_;
     MakeSummaryWriter summaries_;
-    // Every id a save was asked for, to know what a deleted collection took.
-    QSet<QString> saved_;
-    QSet<QString> removed_;
     std::optional<QString> error_;
     std::optional<QString> currentOperation_;
 };

@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include "core/errors/failure_text.hpp"
+#include "core/store/store_error.hpp"
 #include "features/context_builder/builder_answer.hpp"
 #include "features/context_builder/document_figures.hpp"
 
@@ -162,6 +163,12 @@ void ContextBuilder::start() {
     if (!visiting_) {
         return;
     }
+    // A document that could not be saved stays, for the opening of the same
+    // source (or of a new document), until a save succeeds: it may be all
+    // there is of what the user built.
+    if (unsavedFor_ == openedSourceId_) {
+        return;
+    }
     if (source_->id) {
         loadExistingContext(visit_, *source_->id);
         return;
@@ -298,6 +305,8 @@ QCoro::Task<> ContextBuilder::autoSave(int visit) {
     }
     const QString title = builtDocumentTitle(text);
     const std::shared_ptr<OpeningSource> source = source_;
+    // Taken before waiting for the save before it: a deletion meanwhile wins.
+    const DeletionMark began = services_.deletionMark();
     const auto saveSource = services_.saveSource;
     const auto reloadSources = services_.reloadSources;
     // A save waits for the one before it and takes the id that one saved
@@ -309,8 +318,12 @@ QCoro::Task<> ContextBuilder::autoSave(int visit) {
     }
     const std::optional<QString> savedAs = source->id;
     try {
-        source->id = co_await saveSource(text, savedAs, title);
+        source->id = co_await saveSource(text, savedAs, title, began);
         ended->open();
+        if (self) {
+            self->unsavedFor_.reset();
+            self->setSaveError(QString());
+        }
         if (!savedAs && self && self->source_ == source) {
             emit self->currentSourceIdChanged();
             if (self->isOpen(visit)) {
@@ -318,9 +331,27 @@ QCoro::Task<> ContextBuilder::autoSave(int visit) {
             }
         }
         co_await reloadSources();
+    } catch (const DocumentDeletedMeanwhile&) {
+        ended->open();
+        qInfo().noquote() << QStringLiteral("🗑️ Not saving the document deleted meanwhile");
     } catch (...) {
         ended->open();
-        qWarning().noquote() << QStringLiteral("❌ Failed to save: ") + asyncErrorText(std::current_exception());
+        const QString error = asyncErrorText(std::current_exception());
+        qWarning().noquote() << QStringLiteral("❌ Failed to save: ") + error;
+        if (self) {
+            self->unsavedFor_ = savedAs.value_or(QString());
+            self->setSaveError(
+                QStringLiteral("Could not save the document: %1. It stays open here: check that the data folder "
+                               "can be written to and has free space, then send another message to save it again.")
+                    .arg(error));
+        }
+    }
+}
+
+void ContextBuilder::setSaveError(const QString& text) {
+    if (text != saveError_) {
+        saveError_ = text;
+        emit saveErrorChanged();
     }
 }
 
@@ -340,6 +371,8 @@ QCoro::Task<> ContextBuilder::removeAndClose(int visit) {
         }
         self->clearDocument();
         self->clearMessages();
+        self->unsavedFor_.reset();
+        self->setSaveError(QString());
     } catch (...) {
         if (self) {
             emit self->deleteFailed(asyncErrorText(std::current_exception()));

@@ -31,6 +31,7 @@
 
 #include "core/presentation/from_application.hpp"
 #include "core/presentation/keyed_list_model.hpp"
+#include "core/store/deletion_mark.hpp"
 #include "core/state/once_latch.hpp"
 #include "features/chat/presentation/chat_list_rows.hpp"
 #include "features/context_builder/builder_answer_stream.hpp"
@@ -50,13 +51,17 @@ struct ContextBuilderServices {
     // The three summaries of the document for the panel.
     std::function<QCoro::Task<DocumentSummaries>(ContextDocument document)> summarize;
     // Saves content as a snippet source named name, under id or a new id,
-    // and gives the id it was saved under.
-    std::function<QCoro::Task<QString>(QString content, std::optional<QString> id, QString name)> saveSource;
+    // and gives the id it was saved under; throws DocumentDeletedMeanwhile
+    // when the source (or all data) was deleted after since.
+    std::function<QCoro::Task<QString>(QString content, std::optional<QString> id, QString name, DeletionMark since)>
+        saveSource;
     std::function<QCoro::Task<>(QString id)> deleteSource;
     // The source with that id and its content, or nothing.
     std::function<QCoro::Task<std::optional<ContextSource>>(QString id)> loadSource;
     // Reads the context panel's list of the user's sources again.
     std::function<QCoro::Task<>()> reloadSources;
+    // The moment a save begins, for its write.
+    std::function<DeletionMark()> deletionMark;
 };
 
 class ContextBuilder : public QObject {
@@ -82,6 +87,9 @@ class ContextBuilder : public QObject {
     // What runs: "Updating document...", "Generating summaries..." or both.
     Q_PROPERTY(QString operation READ operation NOTIFY documentChanged)
     Q_PROPERTY(QString documentError READ documentError NOTIFY documentChanged)
+    // Why the document could not be saved and what to do; empty once a save
+    // has succeeded. The document stays open meanwhile, also across openings.
+    Q_PROPERTY(QString saveError READ saveError NOTIFY saveErrorChanged)
     Q_PROPERTY(QString characterText READ characterText NOTIFY documentChanged)  // "1234 characters"
     Q_PROPERTY(QString wordText READ wordText NOTIFY documentChanged)            // "~210 words"
 
@@ -108,6 +116,7 @@ public:
     bool processing() const { return updating_ || summarizing_; }
     QString operation() const;
     QString documentError() const { return error_.value_or(QString()); }
+    QString saveError() const { return saveError_; }
     QString characterText() const;
     QString wordText() const;
     QStringList tabLabels() const;
@@ -149,6 +158,7 @@ signals:
     void messagesChanged();
     void documentChanged();
     void summariesChanged();
+    void saveErrorChanged();
     // A turn failed, or its answer was cut and the document kept; the reply
     // reads "❌ Error: " and the message, or carries the cut note.
     void turnFailed(const QString& message);
@@ -191,6 +201,7 @@ private:
     void failTurn(const QString& replyId, const ContextDocument& documentBefore, const QString& message);
     QCoro::Task<> loadExistingContext(int visit, QString sourceId);
     QCoro::Task<> autoSave(int visit);
+    void setSaveError(const QString& text);
     QCoro::Task<> removeAndClose(int visit);
     QCoro::Task<> summarize();
 
@@ -202,6 +213,9 @@ private:
     bool updating_ = false;
     bool summarizing_ = false;
     std::optional<QString> error_;
+    QString saveError_;
+    // The source whose document could not be saved ("" for a new one).
+    std::optional<QString> unsavedFor_;
     std::optional<DocumentSummaries> summaries_;
     QString openedSourceId_;
     std::shared_ptr<OpeningSource> source_ = std::make_shared<OpeningSource>();

@@ -6,7 +6,9 @@
 #include "app/wiring/app_objects.hpp"
 #include "core/errors/document_decode_error.hpp"
 #include "core/store/store_error.hpp"
+#include "features/chat/data/chat_documents.hpp"
 #include "features/chat/data/conversation_repository_impl.hpp"
+#include "event_wait.hpp"
 #include "message_capture.hpp"
 #include "store_on_temp_root.hpp"
 #include "wait_for_task.hpp"
@@ -29,7 +31,7 @@ protected:
 
     Conversation storedConversation(const QString& id, qint64 lastModified) {
         Conversation conversation{id, "T " + id, std::nullopt, std::nullopt, at(1000), at(lastModified)};
-        waitForTask(conversations->updateConversation(conversation));
+        objects.store()->store().set(chat_documents::conversations, id, chat_documents::conversationToJson(conversation));
         return conversation;
     }
 
@@ -54,28 +56,33 @@ TEST_F(ConversationRepositoryTest, StoresDocumentsWithEveryKeyInOrder) {
 
     const Message answer{"m1",      "**hi**", MessageRole::assistant, at(1500), QString("elsewhere"),
                          ModelService::ollama, "llama3.2", 4};
-    waitForTask(conversations->addMessage("c1", answer));
+    waitForTask(conversations->addMessage("c1", answer, conversations->deletionMark()));
     EXPECT_EQ(root.read("messages/c1_m1"),
               QByteArray(R"({"id":"m1","conversationId":"c1","content":"**hi**","role":"assistant","timestamp":1500,)"
                          R"("modelProvider":"ollama","modelName":"llama3.2","tokenCount":4})"))
         << "stored under the conversation it was added to, not its own field";
-    const auto updated = waitForTask(conversations->getConversationById("c1"));
+    // The conversation's time follows the stored message; the caller does not wait for it.
+    std::optional<Conversation> updated;
+    EXPECT_TRUE(processEventsUntil([&] {
+        updated = waitForTask(conversations->getConversationById("c1"));
+        return updated && updated->lastModifiedAt > at(2000);
+    }));
     ASSERT_TRUE(updated.has_value());
-    EXPECT_GT(updated->lastModifiedAt, at(2000));
     EXPECT_EQ(updated->title, "T c1");
 
-    waitForTask(conversations->addMessage("ghost", message("m2", 1)));
-    EXPECT_FALSE(root.read("messages/ghost_m2").isNull());
+    EXPECT_THROW(waitForTask(conversations->addMessage("ghost", message("m2", 1), conversations->deletionMark())),
+                 DocumentDeletedMeanwhile);
+    EXPECT_TRUE(root.read("messages/ghost_m2").isNull()) << "no message is stored that no conversation shows";
     EXPECT_TRUE(root.read("conversations/ghost").isNull()) << "no conversation is created for the message";
 }
 
 TEST_F(ConversationRepositoryTest, ATitleStoredWhileAMessageIsAddedStays) {
     const Conversation conversation = storedConversation("c1", 2000);
-    auto adding = conversations->addMessage("c1", message("m1", 1500));
+    auto adding = conversations->addMessage("c1", message("m1", 1500), conversations->deletionMark());
     // Whatever the message's write reads of the conversation has been read by
     // now; the title is stored before that write goes on.
     QThreadPool::globalInstance()->waitForDone();
-    conversations->updateConversation(conversation.copyWith(at(3000), QStringLiteral("Launch Date")));
+    conversations->updateConversation(conversation.copyWith(at(3000), QStringLiteral("Launch Date")), conversations->deletionMark());
     waitForTask(std::move(adding));
 
     const auto stored = waitForTask(conversations->getConversationById("c1"));
@@ -86,7 +93,7 @@ TEST_F(ConversationRepositoryTest, ATitleStoredWhileAMessageIsAddedStays) {
 }
 
 TEST_F(ConversationRepositoryTest, CreatesWithAFreshIdAndListsNewestFirst) {
-    const Conversation created = waitForTask(conversations->createConversation("New Conversation"));
+    const Conversation created = waitForTask(conversations->createConversation("New Conversation", conversations->deletionMark()));
     EXPECT_EQ(QUuid::fromString(created.id).version(), QUuid::Random);
     EXPECT_EQ(created.createdAt, created.lastModifiedAt);
     EXPECT_EQ(waitForTask(conversations->getConversationById(created.id)), created);
@@ -105,9 +112,10 @@ TEST_F(ConversationRepositoryTest, CreatesWithAFreshIdAndListsNewestFirst) {
 TEST_F(ConversationRepositoryTest, MessagesOfAConversationComeOldestFirstAndIncludeThoseNamedForIt) {
     EXPECT_TRUE(waitForTask(conversations->getMessages("c1")).isEmpty()) << "no collection at all";
     storedConversation("c1", 1);
-    waitForTask(conversations->addMessage("c1", message("late", 300)));
-    waitForTask(conversations->addMessage("c1", message("early", 100)));
-    waitForTask(conversations->addMessage("c2", message("other", 200)));
+    storedConversation("c2", 1);
+    waitForTask(conversations->addMessage("c1", message("late", 300), conversations->deletionMark()));
+    waitForTask(conversations->addMessage("c1", message("early", 100), conversations->deletionMark()));
+    waitForTask(conversations->addMessage("c2", message("other", 200), conversations->deletionMark()));
     // A document without "conversationId", as an earlier version stored it;
     // the repositories of the next start find it.
     root.write("messages/c1_legacy", R"({"id":"legacy","content":"old","role":"user","timestamp":200})");
@@ -153,7 +161,7 @@ TEST_F(ConversationRepositoryTest, TheListFollowsEveryChangeMadeThroughTheStoreW
 
 TEST_F(ConversationRepositoryTest, ADamagedDocumentIsSkippedWithAWarningAndKept) {
     storedConversation("c1", 1);
-    waitForTask(conversations->addMessage("c1", message("good", 100)));
+    waitForTask(conversations->addMessage("c1", message("good", 100), conversations->deletionMark()));
     const std::vector<std::pair<const char*, QByteArray>> broken = {
         {"unknown role", R"({"id":"x","conversationId":"c1","content":"a","role":"robot","timestamp":1})"},
         {"real timestamp", R"({"id":"x","conversationId":"c1","content":"a","role":"user","timestamp":1.0})"},
@@ -198,7 +206,7 @@ TEST_F(ConversationRepositoryTest, ADamagedDocumentIsSkippedWithAWarningAndKept)
 // opened and its delete would remove nothing. Both are skipped with a warning.
 TEST_F(ConversationRepositoryTest, ADocumentStoredUnderAnotherNameIsNotListed) {
     storedConversation("c1", 10);
-    waitForTask(conversations->addMessage("c1", message("m1", 100)));
+    waitForTask(conversations->addMessage("c1", message("m1", 100), conversations->deletionMark()));
     const QByteArray original = root.read("conversations/c1");
     root.write("conversations/c1.bak", original);
     root.write("conversations/backup-of-c2",
@@ -230,24 +238,70 @@ TEST_F(ConversationRepositoryTest, ADocumentStoredUnderAnotherNameIsNotListed) {
 TEST_F(ConversationRepositoryTest, DeletingAConversationRemovesItsMessagesOnly) {
     storedConversation("c1", 1);
     storedConversation("c2", 1);
-    waitForTask(conversations->addMessage("c1", message("a", 1)));
-    waitForTask(conversations->addMessage("c1", message("b", 2)));
-    waitForTask(conversations->addMessage("c2", message("c", 3)));
+    waitForTask(conversations->addMessage("c1", message("a", 1), conversations->deletionMark()));
+    waitForTask(conversations->addMessage("c1", message("b", 2), conversations->deletionMark()));
+    waitForTask(conversations->addMessage("c2", message("c", 3), conversations->deletionMark()));
 
     waitForTask(messages->deleteAllMessages("c1"));
     EXPECT_TRUE(waitForTask(conversations->getMessages("c1")).isEmpty());
     EXPECT_TRUE(root.read("conversations/c1").size() > 0);
 
-    waitForTask(conversations->addMessage("c1", message("d", 4)));
+    waitForTask(conversations->addMessage("c1", message("d", 4), conversations->deletionMark()));
     waitForTask(conversations->deleteConversation("c1"));
     EXPECT_TRUE(root.read("conversations/c1").isNull());
     EXPECT_TRUE(root.read("messages/c1_d").isNull());
     EXPECT_EQ(waitForTask(conversations->getMessages("c2")).size(), 1);
 }
 
+// Showing and deleting agree on which messages are the conversation's: a
+// document without "conversationId" named for it is both shown and deleted
+// with it, and one whose name merely ends like it is neither.
+TEST_F(ConversationRepositoryTest, OneRuleDecidesWhichMessagesAConversationShowsAndDeletes) {
+    storedConversation("c1", 1);
+    storedConversation("zc1", 1);
+    root.write("messages/c1_legacy", R"({"id":"legacy","content":"old","role":"user","timestamp":200})");
+    root.write("messages/zc1_s",
+               R"({"id":"s","conversationId":"zc1","content":"other","role":"user","timestamp":300})");
+    conversations = repositoryOfANewStart();
+
+    const auto shown = waitForTask(conversations->getMessages("c1"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.front().id, "legacy");
+
+    waitForTask(conversations->deleteConversation("c1"));
+    EXPECT_TRUE(root.read("messages/c1_legacy").isNull()) << "what was shown in it goes with it";
+    EXPECT_FALSE(root.read("messages/zc1_s").isNull()) << "another conversation's message stays";
+    EXPECT_EQ(waitForTask(repositoryOfANewStart()->getMessages("zc1")).size(), 1);
+}
+
+// Table: the message is stored, then rewriting its conversation's time
+// fails; the message is not reported lost.
+class TimeOfTheConversationRefused : public ConversationRepositoryTest,
+                                     public ::testing::WithParamInterface<StoreFaults::Fault> {};
+
+TEST_P(TimeOfTheConversationRefused, LeavesTheStoredMessageStoredAndSaysSo) {
+    storedConversation("c1", 1);
+    StoreFaults faults;
+    faults.set("conversations", GetParam());
+    objects.store()->store().setFaults(faults);
+    MessageCapture capture;
+
+    EXPECT_NO_THROW(waitForTask(conversations->addMessage("c1", message("m1", 1), conversations->deletionMark())));
+
+    EXPECT_FALSE(root.read("messages/c1_m1").isNull());
+    EXPECT_EQ(waitForTask(conversations->getMessages("c1")).size(), 1);
+    EXPECT_TRUE(processEventsUntil([&] {
+        return capture.anyContains("⚠️ The message is stored, but the time of its conversation c1 could not be updated");
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, TimeOfTheConversationRefused,
+                         ::testing::Values(StoreFaults::Fault::readOnly, StoreFaults::Fault::full));
+
 TEST_F(ConversationRepositoryTest, RecentMessagesOfOtherGroupsComeFromTheLatestGroups) {
     EXPECT_TRUE(waitForTask(messages->getRecentMessagesFromOtherProjects(3, "default", 10)).isEmpty());
-    waitForTask(conversations->addMessage("c1", message("own", 1)));
+    storedConversation("c1", 1);
+    waitForTask(conversations->addMessage("c1", message("own", 1), conversations->deletionMark()));
     EXPECT_TRUE(waitForTask(messages->getRecentMessagesFromOtherProjects(3, "default", 10)).isEmpty())
         << "documents without a group are nobody's";
 

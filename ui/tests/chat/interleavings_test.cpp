@@ -103,10 +103,10 @@ public:
             clients.append(made);
             return made;
         });
-        b = waitForTask(repository->createConversation("B"));
+        b = waitForTask(repository->createConversation("B", repository->deletionMark()));
         Message message = userMessage("B's question");
         message.conversationId = b.id;
-        waitForTask(repository->addMessage(b.id, message));
+        waitForTask(repository->addMessage(b.id, message, repository->deletionMark()));
         waitForTask(objects.apiKeys()->store(ModelService::claude, "key-1"));
         waitForTask(objects.modelSelection()->selectClaude());
         claudeModel = objects.modelSelection()->model();
@@ -419,7 +419,7 @@ class OpeningOverlaps : public Overlaps, public ::testing::WithParamInterface<Wh
 
 TEST_P(OpeningOverlaps, TheLastChoiceIsOpenAndNeverADeletedOne) {
     const WhileOpening what = GetParam();
-    const Conversation c = waitForTask(repository->createConversation("C"));
+    const Conversation c = waitForTask(repository->createConversation("C", repository->deletionMark()));
     if (what == WhileOpening::bsAnswerEnds) {
         // An answer under way in B while the user is elsewhere.
         session()->switchToConversation(b.id);

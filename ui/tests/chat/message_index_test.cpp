@@ -35,15 +35,16 @@ TEST(MessageIndexTest, HoldsTheStoredDocumentsAndFollowsEveryChangeMadeThroughTh
     waitForTask(index->ready());
 
     EXPECT_EQ(index->size(), 5);
-    EXPECT_EQ(sorted(index->documentsOf("c1")), (QStringList{"c1_a", "c1_legacy", "x_b", "zc1_s"}));
-    EXPECT_EQ(sorted(index->documentsOwnedBy("c1")), (QStringList{"c1_a", "x_b"}));
+    EXPECT_EQ(sorted(index->documentsOf("c1")), (QStringList{"c1_a", "c1_legacy", "x_b"}))
+        << "one rule: its own field, or its name when it has none";
+    EXPECT_EQ(index->documentsOf("z"), QStringList{"zc1_s"}) << "a name that merely ends alike names nothing";
 
     const DocumentStore& documents = store->store();
     documents.set(chat_documents::messages, "c1_new", messageDocument("new", "c1"));
     documents.remove(chat_documents::messages, "c1_a");
     documents.set(chat_documents::messages, "x_b", messageDocument("b", "c2"));
-    EXPECT_EQ(sorted(index->documentsOf("c1")), (QStringList{"c1_legacy", "c1_new", "zc1_s"}));
-    EXPECT_EQ(sorted(index->documentsOwnedBy("c2")), (QStringList{"c2_c", "x_b"}));
+    EXPECT_EQ(sorted(index->documentsOf("c1")), (QStringList{"c1_legacy", "c1_new"}));
+    EXPECT_EQ(sorted(index->documentsOf("c2")), (QStringList{"c2_c", "x_b"}));
 
     documents.set(chat_documents::conversations, "c1_other", messageDocument("other", "c1"));
     EXPECT_EQ(index->size(), 5) << "other collections are not messages";

@@ -14,6 +14,8 @@
 #include <semaphore>
 
 #include "app/wiring/app_objects.hpp"
+#include "core/store/store_error.hpp"
+#include "features/chat/data/chat_documents.hpp"
 #include "store_on_temp_root.hpp"
 #include "wait_for_task.hpp"
 
@@ -81,9 +83,13 @@ protected:
                 written.append({change.id, QThread::currentThread()});
             }
         });
-        waitForTask(conversations->updateConversation(
-            Conversation{"c1", "T", std::nullopt, std::nullopt, QDateTime::fromMSecsSinceEpoch(1),
-                         QDateTime::fromMSecsSinceEpoch(1)}));
+        for (const QString id : {"c1", "c2"}) {
+            objects.store()->store().set(
+                chat_documents::conversations, id,
+                chat_documents::conversationToJson(Conversation{id, "T", std::nullopt, std::nullopt,
+                                                                QDateTime::fromMSecsSinceEpoch(1),
+                                                                QDateTime::fromMSecsSinceEpoch(1)}));
+        }
         writes.emplace(objects.store()->store());
     }
 
@@ -106,7 +112,7 @@ protected:
 };
 
 TEST_F(MessageWriteTest, IsPreparedOffTheCallingThreadAndToldOnIt) {
-    waitForTask(conversations->addMessage("c1", message("m1")));
+    waitForTask(conversations->addMessage("c1", message("m1"), conversations->deletionMark()));
 
     ASSERT_FALSE(writes->threads().isEmpty());
     EXPECT_NE(writes->threads().front(), QThread::currentThread()) << "the JSON is made and written off this thread";
@@ -114,6 +120,22 @@ TEST_F(MessageWriteTest, IsPreparedOffTheCallingThreadAndToldOnIt) {
     EXPECT_EQ(written.front().first, "c1_m1");
     EXPECT_EQ(written.front().second, QThread::currentThread()) << "the observers hear on the calling thread";
     EXPECT_FALSE(root.read("messages/c1_m1").isNull());
+}
+
+// The conversation's document may be as large as its title: rewriting it
+// (a title, the time of a new message) is prepared off the calling thread too.
+TEST_F(MessageWriteTest, TheConversationIsRewrittenOffTheCallingThread) {
+    waitForTask(conversations->addMessage("c1", message("m1"), conversations->deletionMark()));
+    waitForTask(conversations->updateConversation(
+        Conversation{"c1", "Launch Date", std::nullopt, std::nullopt, QDateTime::fromMSecsSinceEpoch(1),
+                     QDateTime::fromMSecsSinceEpoch(2)},
+        conversations->deletionMark()));
+
+    ASSERT_EQ(writes->threads().size(), 3) << "the message, its conversation's time, the title";
+    for (QThread* thread : writes->threads()) {
+        EXPECT_NE(thread, QThread::currentThread());
+    }
+    EXPECT_TRUE(root.read("conversations/c1").contains("Launch Date"));
 }
 
 struct Deletion {
@@ -127,12 +149,12 @@ class ConversationDeletedMeanwhile : public MessageWriteTest, public ::testing::
 
 TEST_P(ConversationDeletedMeanwhile, GetsNothingBackOfAMessageBeingWritten) {
     writes->holdTheFirst();
-    auto adding = conversations->addMessage("c1", message("m1"));
+    auto adding = conversations->addMessage("c1", message("m1"), conversations->deletionMark());
     ASSERT_TRUE(processEventsUntil([&] { return writes->arrivals() == 1; }));
 
     waitForTask(GetParam().run(objects));
     writes->release();
-    waitForTask(std::move(adding));
+    EXPECT_THROW(waitForTask(std::move(adding)), DocumentDeletedMeanwhile) << "refused, with its own error";
 
     EXPECT_TRUE(root.read("messages/c1_m1").isNull());
     EXPECT_TRUE(written.isEmpty()) << "no list hears of the message";
@@ -152,12 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MessageWriteTest, MessagesOfAConversationAreStoredInTheOrderTheyWereAdded) {
     writes->holdTheFirst();
-    auto first = conversations->addMessage("c1", message("first"));
+    auto first = conversations->addMessage("c1", message("first"), conversations->deletionMark());
     ASSERT_TRUE(processEventsUntil([&] { return writes->arrivals() == 1; }));
-    auto second = conversations->addMessage("c1", message("second"));
+    auto second = conversations->addMessage("c1", message("second"), conversations->deletionMark());
     ASSERT_TRUE(processEventsUntil([&] { return writes->arrivals() >= 2; }));
     // Another conversation's message does not wait for them.
-    waitForTask(conversations->addMessage("c2", message("other")));
+    waitForTask(conversations->addMessage("c2", message("other"), conversations->deletionMark()));
     EXPECT_EQ(writtenIds(), QStringList{"c2_other"});
     EXPECT_TRUE(root.read("messages/c1_second").isNull()) << "prepared, but not put in place before the first";
 

@@ -52,12 +52,12 @@ public:
 
     Conversation storedConversation(const QString& title, const QStringList& messages) {
         const std::shared_ptr<ConversationRepository> repository = objects.conversationRepository();
-        const Conversation conversation = waitForTask(repository->createConversation(title));
+        const Conversation conversation = waitForTask(repository->createConversation(title, repository->deletionMark()));
         for (const QString& content : messages) {
             Message message = userMessage(content);
             message.id = content;
             message.conversationId = conversation.id;
-            waitForTask(repository->addMessage(conversation.id, message));
+            waitForTask(repository->addMessage(conversation.id, message, repository->deletionMark()));
         }
         return conversation;
     }

@@ -349,7 +349,7 @@ TEST_F(SendPipeline, WhatASendProducesGoesToTheConversationItWasAskedIn) {
         client = std::make_shared<ScriptedModelProvider>();
         selectModel(client);
         const std::shared_ptr<ConversationRepository> repository = objects.conversationRepository();
-        const Conversation other = waitForTask(repository->createConversation("Other"));
+        const Conversation other = waitForTask(repository->createConversation("Other", repository->deletionMark()));
         const Message otherMessage = userMessage("from the other conversation");
         const qsizetype conversationsBefore = waitForTask(repository->getAllConversations()).size();
 

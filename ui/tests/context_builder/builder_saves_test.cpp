@@ -151,6 +151,49 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](BuilderSaves& saves) { waitForTask(saves.objects.localDataDeletion()->run()); }}),
     [](const ::testing::TestParamInfo<OtherDelete>& info) { return std::string(info.param.name); });
 
+// Table: the sources' collection refuses the save; the builder says so in an
+// alert with what to do, and keeps the document, also when the page is
+// opened again for a new document.
+class RefusedSave : public BuilderSaves, public ::testing::WithParamInterface<StoreFaults::Fault> {};
+
+TEST_P(RefusedSave, IsShownAndKeepsTheDocumentOpen) {
+    StoreFaults faults;
+    faults.set("context_sources", GetParam());
+    objects.store()->store().setFaults(faults);
+    const int visit = builder->open(QString());
+    builder->start();
+    turn(QStringLiteral("# Plan\n- ship"));
+
+    ASSERT_TRUE(processEventsUntil([&] { return !builder->saveError().isEmpty(); }));
+    EXPECT_TRUE(builder->saveError().startsWith("Could not save the document: "));
+    EXPECT_TRUE(builder->saveError().endsWith("It stays open here: check that the data folder can be written to and "
+                                              "has free space, then send another message to save it again."));
+    builder->leave(visit);
+    builder->open(QString());
+    builder->start();
+    EXPECT_EQ(builder->documentText(), "# Plan\n- ship");
+
+    objects.store()->store().setFaults({});
+    turn(QStringLiteral("# Plan\n- ship\n- test"));
+    EXPECT_EQ(storedAfterAllSaves(), QStringList{"# Plan\n- ship\n- test"});
+    EXPECT_TRUE(builder->saveError().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RefusedSave, ::testing::Values(StoreFaults::Fault::readOnly, StoreFaults::Fault::full));
+
+// The second save of a new document has no id yet while it waits behind the
+// first one: "Delete All Data" meanwhile wins over both all the same.
+TEST_F(BuilderSaves, DeleteAllDataWinsOverASaveWaitingBehindOneWritingSummaries) {
+    builder->open(QString());
+    builder->start();
+    turn(QStringLiteral("# Plan"));
+    ASSERT_TRUE(summariesAsked(1));
+    turn(QStringLiteral("# Plan\n- one"));  // its save waits for the one before
+
+    waitForTask(objects.localDataDeletion()->run());
+    EXPECT_EQ(storedAfterAllSaves(), QStringList());
+}
+
 // Table: what the user does while the first save of a new document still
 // waits for its summaries, and the one source that is left.
 struct Overlap {

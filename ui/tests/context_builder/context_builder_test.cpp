@@ -61,13 +61,14 @@ protected:
                     co_await summariesWritten;
                     co_return DocumentSummaries{};
                 },
-                [this](QString content, std::optional<QString> id, QString) -> QCoro::Task<QString> {
+                [this](QString content, std::optional<QString> id, QString, DeletionMark) -> QCoro::Task<QString> {
                     saved.append(content);
                     co_return id.value_or(QStringLiteral("new"));
                 },
                 [](QString) -> QCoro::Task<> { co_return; },
                 [](QString) -> QCoro::Task<std::optional<ContextSource>> { co_return std::nullopt; },
-                []() -> QCoro::Task<> { co_return; }};
+                []() -> QCoro::Task<> { co_return; },
+                [] { return DeletionMark{}; }};
     }
 
     QStringList messageContents() const {
@@ -166,10 +167,13 @@ TEST(BuilderMarks, TheTurnAndTheSummariesEachKeepTheirMarkWhicheverEndsFirst) {
                 co_await summariesWritten;
                 co_return DocumentSummaries{};
             },
-            [](QString, std::optional<QString> id, QString) -> QCoro::Task<QString> { co_return id.value_or("new"); },
+            [](QString, std::optional<QString> id, QString, DeletionMark) -> QCoro::Task<QString> {
+                co_return id.value_or("new");
+            },
             [](QString) -> QCoro::Task<> { co_return; },
             [](QString) -> QCoro::Task<std::optional<ContextSource>> { co_return std::nullopt; },
-            []() -> QCoro::Task<> { co_return; }};
+            []() -> QCoro::Task<> { co_return; },
+            [] { return DeletionMark{}; }};
         ContextBuilder builder{services};
         builder.open(QString());
         builder.start();

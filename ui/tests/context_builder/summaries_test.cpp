@@ -275,6 +275,25 @@ TEST_F(SavingSources, SummariesAnsweredInAnyOrderLandInTheirFields) {
     EXPECT_EQ(notifier->currentOperation(), std::nullopt);
 }
 
+// A local model may take minutes for the summaries: the document is on disk
+// meanwhile, so that a crash then loses nothing the user built.
+TEST_F(SavingSources, TheDocumentIsStoredBeforeItsSummariesAreAskedFor) {
+    auto save = sources()->save("# Plan\nShip it.", QString("s1"), "Plan");
+    ASSERT_TRUE(processEventsUntil([&] { return client->requests.size() == 3; }));
+
+    const std::optional<ContextSource> early = storedStrictly("s1");
+    ASSERT_TRUE(early.has_value());
+    EXPECT_EQ(early->content, QString("# Plan\nShip it."));
+    EXPECT_EQ(early->summaryDetailed, std::nullopt);
+
+    for (int request : {0, 1, 2}) {
+        client->sendChunk(request, QStringLiteral("answer %1").arg(request));
+        client->finish(request);
+    }
+    EXPECT_EQ(waitForTask(std::move(save)), "s1");
+    EXPECT_EQ(storedStrictly("s1")->summaryBrief, QString("answer 1"));
+}
+
 TEST_F(SavingSources, ABlankTextIsSavedWithoutAskingTheModel) {
     const QString id = waitForTask(sources()->save("", std::nullopt, "Empty"));
     EXPECT_TRUE(client->requests.isEmpty());

@@ -27,8 +27,7 @@ TEST(LocalDataDeletion, LeavesNothingDeletedInTheLoadedObjectsOrTheRouter) {
     question.conversationId = "c1";
     fixture.objects.chatSession()->show(open, {question});
     fixture.storeDocument("messages/c1_m1", QByteArray::fromStdString(chat_documents::messageToJson(question, "c1").dump()));
-    Conversations list(fixture.objects.conversationRepository(), fixture.objects.messageRepository(),
-                       fixture.objects.store()->store());
+    Conversations list(fixture.objects.conversationRepository(), fixture.objects.store()->store());
     ASSERT_TRUE(processEventsUntil([&] { return list.model()->count() == 1; }));
     const qsizetype callsBefore = fixture.registry->calls().size();
 

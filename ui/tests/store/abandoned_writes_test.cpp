@@ -50,6 +50,7 @@ TEST_F(AbandonedWritesTest, StartUpRemovesWhatAKilledWriterLeftAndKeepsTheOldDoc
     ASSERT_EQ(pendingFiles().size(), 2) << "the killed writes left their temporary files";
 
     LocalStore restarted([this] { return root.path(); });
+    waitForTask(restarted.cleanedUp());
     EXPECT_TRUE(pendingFiles().isEmpty());
     EXPECT_EQ(root.read("messages/c1_m1"), QByteArray(R"({"content":"old"})"));
     EXPECT_EQ(store.get("conversations", "c2"), std::nullopt);
@@ -80,6 +81,22 @@ TEST_F(AbandonedWritesTest, AWriteInProgressIsLeftAlone) {
 
     ::close(other);
     store.removeAbandonedWrites();
+    EXPECT_TRUE(pendingFiles().isEmpty());
+}
+
+// The clean-up of another start (or of "Delete All Data") may come between
+// the making of a write's temporary file and its lock: the write makes
+// another one and goes through whole.
+TEST_F(AbandonedWritesTest, ACleanUpBetweenMakingAndLockingTheTemporaryFileCostsTheWriteNothing) {
+    int made = 0;
+    store.setTemporaryMadeHook([&] {
+        if (++made == 1) {
+            store.removeAbandonedWrites();
+        }
+    });
+    EXPECT_NO_THROW(store.set("messages", "mine", Json{{"content", "new"}}));
+    EXPECT_EQ(root.read("messages/mine"), QByteArray(R"({"content":"new"})"));
+    EXPECT_EQ(made, 2);
     EXPECT_TRUE(pendingFiles().isEmpty());
 }
 

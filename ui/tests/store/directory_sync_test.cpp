@@ -66,8 +66,9 @@ TEST_F(DirectorySyncTest, NewCollectionsRenamesAndRemovalsAreFlushed) {
     EXPECT_TRUE(takeFlushed().isEmpty()) << "nothing was there to remove";
     const QString root = canonical();
     store.removeCollection("conversations");
-    EXPECT_EQ(takeFlushed(), QStringList(4, root))
-        << "the removal's journal, the place for removed collections, the move there, the journal's removal";
+    EXPECT_EQ(takeFlushed(), QStringList(3, root))
+        << "the removal's journal, the move aside (beside the collections: no directory is made for it), the "
+           "journal's removal";
 }
 
 // The change is in place once the rename or removal is done: a flush that

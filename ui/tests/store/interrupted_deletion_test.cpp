@@ -4,6 +4,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "qt_gtest_printers.hpp"
@@ -13,6 +15,7 @@
 
 #include "core/store/local_store.hpp"
 #include "temp_store_root.hpp"
+#include "wait_for_task.hpp"
 
 namespace {
 
@@ -33,19 +36,22 @@ protected:
 
     // Runs "Delete All Data" in a child process that is killed after the
     // given step of the removal.
-    void deleteAllDataKilledAfterStep(int killedAfter) const {
+    void deleteAllDataKilledAfterStep(int killedAfter, const StoreFaults& faults = {}) const {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            LocalStore local([this] { return root.path(); });
+            // The store alone, on this thread: a forked process has no
+            // worker threads to run the application's own deletion on.
+            DocumentStore store([this] { return root.path(); });
+            store.setFaults(faults);
             int step = 0;
-            local.store().setRemovalStepHook([&] {
+            store.setRemovalStepHook([&] {
                 if (++step == killedAfter) {
                     ::kill(::getpid(), SIGKILL);
                 }
             });
             try {
-                local.clear({"projects", "conversations", "messages", "context_sources"});
+                store.removeCollections({"projects", "conversations", "messages", "context_sources"});
             } catch (...) {
             }
             ::_exit(1);
@@ -80,6 +86,7 @@ TEST_P(InterruptedDeletion, IsFinishedByTheNextStart) {
     deleteAllDataKilledAfterStep(GetParam());
 
     LocalStore restarted([this] { return root.path(); });
+    waitForTask(restarted.cleanedUp());
     EXPECT_EQ(filesHoldingPrivateText(), QStringList());
     EXPECT_EQ(restarted.store().get("conversations", "c1"), std::nullopt);
     EXPECT_EQ(root.read("context_presets/kept"), QByteArray(R"({"name":"Kept preset"})"));
@@ -97,6 +104,56 @@ TEST_F(InterruptedDeletion, AJournalNamingAPathMovesNothing) {
     LocalStore restarted([this] { return root.path(); });
     EXPECT_TRUE(QFileInfo::exists(root.filePath("conversations")));
     EXPECT_NE(restarted.store().get("messages", "c1_m"), std::nullopt) << "nothing of the journal was carried out";
+}
+
+// A full disk, where not even the journal can be written as a file: "Delete
+// All Data", the user's one way to free space, still deletes everything, and
+// a start after a crash meanwhile finishes it.
+class OnAFullDisk : public InterruptedDeletion {
+protected:
+    static StoreFaults fullDisk() {
+        StoreFaults faults;
+        for (const QString collection : {"", "projects", "conversations", "messages", "context_sources"}) {
+            faults.set(collection, StoreFaults::Fault::full);
+        }
+        return faults;
+    }
+};
+
+TEST_F(OnAFullDisk, DeleteAllDataDeletesEverything) {
+    LocalStore local([this] { return root.path(); });
+    local.store().setFaults(fullDisk());
+    waitForTask(local.clear({"projects", "conversations", "messages", "context_sources"}));
+    EXPECT_EQ(filesHoldingPrivateText(), QStringList());
+    EXPECT_EQ(root.read("context_presets/kept"), QByteArray(R"({"name":"Kept preset"})"));
+}
+
+TEST_F(OnAFullDisk, ADeletionKilledAfterItsJournalIsFinishedByTheNextStart) {
+    deleteAllDataKilledAfterStep(1, fullDisk());
+    LocalStore restarted([this] { return root.path(); });
+    waitForTask(restarted.cleanedUp());
+    EXPECT_EQ(filesHoldingPrivateText(), QStringList());
+    EXPECT_EQ(root.read("context_presets/kept"), QByteArray(R"({"name":"Kept preset"})"));
+}
+
+// The start-up's clean-up runs on a worker: the store is ready for the first
+// frame while what a killed deletion moved aside is still being deleted.
+TEST_F(InterruptedDeletion, TheStartsCleanUpDoesNotHoldUpTheCallingThread) {
+    deleteAllDataKilledAfterStep(4);
+    QSemaphore cleanUpMayGo;
+    QThread* const caller = QThread::currentThread();
+    LocalStore restarted([&] {
+        if (QThread::currentThread() != caller) {
+            // Bounded: a clean-up on the calling thread fails the test instead of hanging it.
+            (void)cleanUpMayGo.tryAcquire(1, 10000);
+        }
+        return root.path();
+    });
+    EXPECT_FALSE(filesHoldingPrivateText().isEmpty()) << "still being deleted off the calling thread";
+    EXPECT_EQ(restarted.store().get("conversations", "c1"), std::nullopt) << "yet out of the store's view already";
+    cleanUpMayGo.release(1000);
+    waitForTask(restarted.cleanedUp());
+    EXPECT_EQ(filesHoldingPrivateText(), QStringList());
 }
 
 }  // namespace

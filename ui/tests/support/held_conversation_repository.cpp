@@ -1,7 +1,7 @@
 #include "held_conversation_repository.hpp"
 
-QCoro::Task<Conversation> HeldConversationRepository::createConversation(QString title) {
-    co_return co_await stored_->createConversation(std::move(title));
+QCoro::Task<Conversation> HeldConversationRepository::createConversation(QString title, DeletionMark since) {
+    co_return co_await stored_->createConversation(std::move(title), since);
 }
 
 QCoro::Task<std::optional<Conversation>> HeldConversationRepository::getConversationById(QString conversationId) {
@@ -12,12 +12,12 @@ QCoro::Task<QList<Conversation>> HeldConversationRepository::getAllConversations
     co_return co_await stored_->getAllConversations();
 }
 
-QCoro::Task<> HeldConversationRepository::updateConversation(Conversation conversation) {
-    co_await stored_->updateConversation(std::move(conversation));
+QCoro::Task<> HeldConversationRepository::updateConversation(Conversation conversation, DeletionMark since) {
+    co_await stored_->updateConversation(std::move(conversation), since);
 }
 
-QCoro::Task<> HeldConversationRepository::addMessage(QString conversationId, Message message) {
-    co_await stored_->addMessage(std::move(conversationId), std::move(message));
+QCoro::Task<> HeldConversationRepository::addMessage(QString conversationId, Message message, DeletionMark since) {
+    co_await stored_->addMessage(std::move(conversationId), std::move(message), since);
 }
 
 QCoro::Task<QList<Message>> HeldConversationRepository::getMessages(QString conversationId) {

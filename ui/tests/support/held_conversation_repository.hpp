@@ -14,11 +14,12 @@ class HeldConversationRepository : public ConversationRepository {
 public:
     explicit HeldConversationRepository(std::shared_ptr<ConversationRepository> stored) : stored_(std::move(stored)) {}
 
-    QCoro::Task<Conversation> createConversation(QString title) override;
+    DeletionMark deletionMark() const override { return stored_->deletionMark(); }
+    QCoro::Task<Conversation> createConversation(QString title, DeletionMark since) override;
     QCoro::Task<std::optional<Conversation>> getConversationById(QString conversationId) override;
     QCoro::Task<QList<Conversation>> getAllConversations() override;
-    QCoro::Task<> updateConversation(Conversation conversation) override;
-    QCoro::Task<> addMessage(QString conversationId, Message message) override;
+    QCoro::Task<> updateConversation(Conversation conversation, DeletionMark since) override;
+    QCoro::Task<> addMessage(QString conversationId, Message message, DeletionMark since) override;
     QCoro::Task<QList<Message>> getMessages(QString conversationId) override;
     QCoro::Task<std::optional<ConversationWithMessages>> getConversationWithMessages(QString conversationId) override;
     QCoro::Task<> deleteConversation(QString conversationId) override;

@@ -4,8 +4,10 @@
 #include <QUuid>
 #include <algorithm>
 
+#include "core/errors/failure_text.hpp"
 #include "core/store/damaged_documents.hpp"
 #include "core/store/json_fields.hpp"
+#include "core/store/remove_documents.hpp"
 #include "core/utils/off_thread.hpp"
 #include "core/utils/shown_name.hpp"
 #include "features/chat/data/chat_documents.hpp"
@@ -31,22 +33,13 @@ QList<Conversation> newestFirst(const QHash<QString, std::shared_ptr<const Store
     return result;
 }
 
-// The messages among the documents that belong to the conversation, oldest
-// first.
+// The messages of the conversation's documents, oldest first.
 QList<Message> oldestFirst(const QList<StoredDocument>& documents, const QString& conversationId) {
     QList<Message> result;
-    const QString documentSuffix = conversationId + QLatin1Char('_');
     for (const StoredDocument& document : documents) {
         const auto owner = json_fields::member(document.object, "conversationId");
-        const auto id = json_fields::member(document.object, "id");
-        const bool ownerIsText = owner != nullptr && owner->is_string();
-        const QString ownerText = ownerIsText ? fromStd(owner->get<std::string>()) : QStringLiteral("null");
-        const bool ownedByConversation = ownerIsText && ownerText == conversationId;
-        const bool namedForConversation =
-            id != nullptr && id->is_string() && document.key.endsWith(documentSuffix + fromStd(id->get<std::string>()));
-        if (!ownedByConversation && !namedForConversation) {
-            continue;
-        }
+        const QString ownerText =
+            owner != nullptr && owner->is_string() ? fromStd(owner->get<std::string>()) : QStringLiteral("null");
         qInfo().noquote() << "✅ Found matching message: key=" + document.key + ", convId=" + ownerText;
         if (auto message = readMessage(document)) {
             result.append(std::move(*message));
@@ -57,6 +50,36 @@ QList<Message> oldestFirst(const QList<StoredDocument>& documents, const QString
     std::stable_sort(result.begin(), result.end(),
                      [](const Message& a, const Message& b) { return a.timestamp < b.timestamp; });
     return result;
+}
+
+// Brings the conversation's lastModifiedAt up to now, after the writes of
+// the conversation taken before it, so that a title stored meanwhile is
+// kept. Its message is stored by now: whatever goes wrong here is told on
+// the console and never reaches the message's caller, who would call the
+// message lost; and the caller does not wait for it. Holds what it uses.
+QCoro::Task<> touchConversation(std::shared_ptr<LocalStore> store, std::shared_ptr<ConversationIndex> index,
+                                std::shared_ptr<TurnsByKey> writes, QString conversationId, DeletionMark since) {
+    TurnsByKey::Turn turn = writes->take(conversationId);
+    try {
+        co_await turn;
+        co_await index->ready();
+        const std::shared_ptr<const StoredDocument> stored = index->entries().byId.value(conversationId);
+        if (!stored) {
+            co_return;
+        }
+        auto preparing = offThread([store, stored, since] {
+            const Conversation conversation = conversationFromJson(stored->object);
+            return store->store().prepare(conversations, stored->id(),
+                                          conversationToJson(conversation.copyWith(QDateTime::currentDateTime())),
+                                          {.since = since, .mustExist = true});
+        });
+        PreparedWrite prepared = co_await std::move(preparing);
+        store->store().commit(std::move(prepared));
+    } catch (const DocumentDeletedMeanwhile&) {
+    } catch (...) {
+        qWarning().noquote() << "⚠️ The message is stored, but the time of its conversation " + conversationId +
+                                    " could not be updated: " + asyncErrorText(std::current_exception());
+    }
 }
 
 }  // namespace
@@ -72,10 +95,10 @@ ConversationRepositoryImpl::ConversationRepositoryImpl(std::shared_ptr<LocalStor
           return QUuid::createUuid().toString(QUuid::WithoutBraces);
       }) {}
 
-QCoro::Task<Conversation> ConversationRepositoryImpl::createConversation(QString title) {
+QCoro::Task<Conversation> ConversationRepositoryImpl::createConversation(QString title, DeletionMark since) {
     const QDateTime now = QDateTime::currentDateTime();
     Conversation conversation{newId_(), std::move(title), std::nullopt, std::nullopt, now, now};
-    store().set(conversations, conversation.id, conversationToJson(conversation));
+    store().set(conversations, conversation.id, conversationToJson(conversation), {.since = since});
     co_return conversation;
 }
 
@@ -102,42 +125,36 @@ QCoro::Task<QList<Conversation>> ConversationRepositoryImpl::getAllConversations
     co_return co_await std::move(listing);
 }
 
-QCoro::Task<> ConversationRepositoryImpl::updateConversation(Conversation conversation) {
-    store().set(conversations, conversation.id, conversationToJson(conversation));
-    co_return;
-}
-
-QCoro::Task<> ConversationRepositoryImpl::addMessage(QString conversationId, Message message) {
-    // Taken at once, so that the messages of a conversation are stored in
-    // the order they were added, whichever is ready first.
-    TurnsByKey::Turn turn = messageWrites_.take(conversationId);
-    co_await conversationIndex_->ready();
-    const bool listed = conversationIndex_->entries().byId.contains(conversationId);
-    // A long answer takes a while to turn into JSON, write and flush: that
-    // runs off the UI thread, which is left the rename and the observers.
-    auto preparing = offThread([store = store_, conversationId, message = std::move(message)] {
-        return store->store().prepare(messages, messageDocumentId(conversationId, message.id),
-                                      messageToJson(message, conversationId));
+QCoro::Task<> ConversationRepositoryImpl::updateConversation(Conversation conversation, DeletionMark since) {
+    TurnsByKey::Turn turn = conversationWrites_->take(conversation.id);
+    // A title may be megabytes long: its document is made and written off
+    // the UI thread, which is left the rename and the observers.
+    auto preparing = offThread([store = store_, conversation = std::move(conversation), since] {
+        return store->store().prepare(conversations, conversation.id, conversationToJson(conversation),
+                                      {.since = since, .mustExist = true});
     });
     PreparedWrite prepared = co_await std::move(preparing);
     co_await turn;
-    // Checked and put in place without yielding in between: a conversation
-    // deleted meanwhile (it or all data) gets nothing back, and the prepared
-    // write takes its temporary file with it.
-    if (listed && !conversationIndex_->entries().byId.contains(conversationId)) {
-        qWarning().noquote() << "⚠️ Not storing a message of the conversation deleted meanwhile " + conversationId;
-        co_return;
-    }
     store().commit(std::move(prepared));
-    // Read and written back without yielding in between, so that a title
-    // stored meanwhile is never replaced by the one read before it.
-    const auto stored = conversationIndex_->entries().byId.value(conversationId);
-    if (!stored) {
-        co_return;
-    }
-    if (const auto conversation = decodeOrSkip(*stored, conversationFromJson)) {
-        store().set(conversations, conversationId, conversationToJson(conversation->copyWith(QDateTime::currentDateTime())));
-    }
+}
+
+QCoro::Task<> ConversationRepositoryImpl::addMessage(QString conversationId, Message message, DeletionMark since) {
+    // Taken at once, so that the messages of a conversation are stored in
+    // the order they were added, whichever is ready first.
+    TurnsByKey::Turn turn = messageWrites_.take(conversationId);
+    // A long answer takes a while to turn into JSON, write and flush: that
+    // runs off the UI thread, which is left the rename and the observers.
+    auto preparing = offThread([store = store_, conversationId, message = std::move(message), since] {
+        return store->store().prepare(messages, messageDocumentId(conversationId, message.id),
+                                      messageToJson(message, conversationId),
+                                      {.since = since, .owners = {{conversations, conversationId}}});
+    });
+    PreparedWrite prepared = co_await std::move(preparing);
+    co_await turn;
+    // A conversation deleted meanwhile (it or all data) gets nothing back:
+    // the store refuses the write, whose temporary file goes with it.
+    store().commit(std::move(prepared));
+    touchConversation(store_, conversationIndex_, conversationWrites_, conversationId, since);
 }
 
 QCoro::Task<QList<Message>> ConversationRepositoryImpl::getMessages(QString conversationId) {
@@ -167,6 +184,14 @@ QCoro::Task<std::optional<ConversationWithMessages>> ConversationRepositoryImpl:
 }
 
 QCoro::Task<> ConversationRepositoryImpl::deleteConversation(QString conversationId) {
-    store().remove(conversations, conversationId);
-    co_await message_documents::deleteMessagesOf(store(), *index_, conversationId);
+    // The conversation first: once it is gone no message is stored into it
+    // any more, and a failure before leaves every message in place.
+    auto removingIt = removeDocumentsOffThread(store_, conversations, QStringList(conversationId));
+    co_await std::move(removingIt);
+    try {
+        auto removingItsMessages = message_documents::deleteMessagesOf(store_, index_, conversationId);
+        co_await std::move(removingItsMessages);
+    } catch (const StoreError& error) {
+        throw MessagesLeftBehind(error.what());
+    }
 }

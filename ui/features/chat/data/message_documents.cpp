@@ -1,14 +1,15 @@
 #include "features/chat/data/message_documents.hpp"
 
+#include "core/store/remove_documents.hpp"
 #include "features/chat/data/chat_documents.hpp"
 
 namespace message_documents {
 
-QCoro::Task<> deleteMessagesOf(const DocumentStore& store, MessageIndex& index, QString conversationId) {
-    co_await index.ready();
-    for (const QString& documentId : index.documentsOwnedBy(conversationId)) {
-        store.remove(chat_documents::messages, documentId);
-    }
+QCoro::Task<> deleteMessagesOf(std::shared_ptr<LocalStore> store, std::shared_ptr<MessageIndex> index,
+                               QString conversationId) {
+    co_await index->ready();
+    auto removing = removeDocumentsOffThread(std::move(store), chat_documents::messages, index->documentsOf(conversationId));
+    co_await std::move(removing);
 }
 
 QList<StoredDocument> read(const DocumentStore& store, const QStringList& documentIds) {

@@ -4,14 +4,18 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
-#include "core/store/document_store.hpp"
+#include <memory>
+
+#include "core/store/local_store.hpp"
 #include "features/chat/data/message_index.hpp"
 
 namespace message_documents {
 
-// Deletes, one after the other, every message document whose
-// "conversationId" is the given id, as the index knows them.
-QCoro::Task<> deleteMessagesOf(const DocumentStore& store, MessageIndex& index, QString conversationId);
+// Deletes off the UI thread, one after the other, every message document
+// that belongs to the conversation (MessageIndex::documentsOf), as the index
+// knows them.
+QCoro::Task<> deleteMessagesOf(std::shared_ptr<LocalStore> store, std::shared_ptr<MessageIndex> index,
+                               QString conversationId);
 
 // The message documents of the given ids that hold a JSON object, in that
 // order; blocking, for work off the UI thread.

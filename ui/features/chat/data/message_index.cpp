@@ -24,32 +24,30 @@ QString keyOf(const QString& documentId) {
 }  // namespace
 
 struct MessageIndex::Entries {
-    struct Entry {
-        std::optional<QString> owner;  // its "conversationId" text
-        std::optional<QString> stem;   // its key without "_" + its "id", when the key ends so
-    };
-    QHash<QString, Entry> byDocument;
-    QHash<QString, QSet<QString>> byOwner;
-    QHash<QString, QSet<QString>> byStem;
+    // By document id, the conversation it belongs to, when any.
+    QHash<QString, std::optional<QString>> byDocument;
+    QHash<QString, QSet<QString>> byConversation;
+
+    static std::optional<QString> conversationOf(const QString& documentId, const Json& object) {
+        if (const auto owner = textMember(object, "conversationId")) {
+            return owner;
+        }
+        if (const auto id = textMember(object, "id")) {
+            const QString ending = QLatin1Char('_') + *id;
+            if (documentId.endsWith(ending)) {
+                return documentId.chopped(ending.size());
+            }
+        }
+        return std::nullopt;
+    }
 
     void add(const QString& documentId, const Json& object) {
         drop(documentId);
-        Entry entry;
-        entry.owner = textMember(object, "conversationId");
-        const QString key = keyOf(documentId);
-        if (const auto id = textMember(object, "id")) {
-            const QString ending = QLatin1Char('_') + *id;
-            if (key.endsWith(ending)) {
-                entry.stem = key.chopped(ending.size());
-            }
+        const std::optional<QString> conversation = conversationOf(documentId, object);
+        if (conversation) {
+            byConversation[*conversation].insert(documentId);
         }
-        if (entry.owner) {
-            byOwner[*entry.owner].insert(documentId);
-        }
-        if (entry.stem) {
-            byStem[*entry.stem].insert(documentId);
-        }
-        byDocument.insert(documentId, std::move(entry));
+        byDocument.insert(documentId, conversation);
     }
 
     void drop(const QString& documentId) {
@@ -57,11 +55,14 @@ struct MessageIndex::Entries {
         if (found == byDocument.constEnd()) {
             return;
         }
-        if (found->owner) {
-            removeFrom(byOwner, *found->owner, documentId);
-        }
-        if (found->stem) {
-            removeFrom(byStem, *found->stem, documentId);
+        if (*found) {
+            auto members = byConversation.find(**found);
+            if (members != byConversation.end()) {
+                members->remove(documentId);
+                if (members->isEmpty()) {
+                    byConversation.erase(members);
+                }
+            }
         }
         byDocument.erase(found);
     }
@@ -75,17 +76,6 @@ struct MessageIndex::Entries {
             add(documentId, *written);
         } else {
             drop(documentId);
-        }
-    }
-
-    static void removeFrom(QHash<QString, QSet<QString>>& groups, const QString& group, const QString& documentId) {
-        auto members = groups.find(group);
-        if (members == groups.end()) {
-            return;
-        }
-        members->remove(documentId);
-        if (members->isEmpty()) {
-            groups.erase(members);
         }
     }
 };
@@ -110,15 +100,5 @@ QStringList MessageIndex::someKeys(qsizetype count) const {
 }
 
 QStringList MessageIndex::documentsOf(const QString& conversationId) const {
-    QSet<QString> found = entries().byOwner.value(conversationId);
-    for (auto it = entries().byStem.constBegin(); it != entries().byStem.constEnd(); ++it) {
-        if (it.key().endsWith(conversationId)) {
-            found.unite(it.value());
-        }
-    }
-    return found.values();
-}
-
-QStringList MessageIndex::documentsOwnedBy(const QString& conversationId) const {
-    return entries().byOwner.value(conversationId).values();
+    return entries().byConversation.value(conversationId).values();
 }

@@ -21,11 +21,11 @@ public:
     qsizetype size() const;
     QStringList someKeys(qsizetype count) const;
 
-    // Ids of the documents whose "conversationId" is the conversation's id or
-    // whose key ends with that id, "_" and their own "id".
+    // Ids of the documents that belong to the conversation, the one rule for
+    // showing and for deleting them: those whose "conversationId" is its id,
+    // and those without a "conversationId" text (as an earlier version
+    // stored them) named its id, "_" and their own "id".
     QStringList documentsOf(const QString& conversationId) const;
-    // Ids of the documents whose "conversationId" is the conversation's id.
-    QStringList documentsOwnedBy(const QString& conversationId) const;
 
     struct Entries;
 

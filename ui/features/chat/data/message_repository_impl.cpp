@@ -8,7 +8,8 @@
 #include "features/chat/data/message_documents.hpp"
 
 QCoro::Task<> MessageRepositoryImpl::deleteAllMessages(QString conversationId) {
-    co_await message_documents::deleteMessagesOf(store_->store(), *index_, conversationId);
+    auto removing = message_documents::deleteMessagesOf(store_, index_, conversationId);
+    co_await std::move(removing);
 }
 
 QCoro::Task<QList<Message>> MessageRepositoryImpl::getRecentMessagesFromOtherProjects(int groupCount,

@@ -45,6 +45,15 @@ Rectangle {
         }
 
         DocumentStatusStrip {
+            objectName: "saveErrorStrip"
+            Layout.fillWidth: true
+            visible: ContextBuilder.saveError !== ""
+            text: ContextBuilder.saveError
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+        }
+
+        DocumentStatusStrip {
             objectName: "errorStrip"
             Layout.fillWidth: true
             visible: ContextBuilder.documentError !== ""

@@ -76,8 +76,9 @@ QCoro::Task<QList<ContextSource>> ContextSourceRepository::getAll(Decoding decod
     co_return (co_await list(decoding)).sources;
 }
 
-QCoro::Task<> ContextSourceRepository::save(ContextSource source) {
-    store_->store().set(collection, source.id, context_source_documents::toJson(source, QDateTime::currentDateTime()));
+QCoro::Task<> ContextSourceRepository::save(ContextSource source, std::optional<DeletionMark> since) {
+    store_->store().set(collection, source.id, context_source_documents::toJson(source, QDateTime::currentDateTime()),
+                        {.since = since});
     co_return;
 }
 

@@ -43,8 +43,13 @@ public:
     QCoro::Task<Listing> list(Decoding decoding);
     QCoro::Task<QList<ContextSource>> getAll(Decoding decoding);
 
-    // Writes the source's document, replacing any of that id.
-    QCoro::Task<> save(ContextSource source);
+    // Writes the source's document, replacing any of that id. Given when
+    // the save's action began, it is refused (DocumentDeletedMeanwhile) when
+    // the source or all sources were deleted after.
+    QCoro::Task<> save(ContextSource source, std::optional<DeletionMark> since = std::nullopt);
+
+    // The moment an action begins, for its saves.
+    DeletionMark deletionMark() const { return store_->store().deletionMark(); }
 
     // Deletes the source's document; true when it existed and is gone.
     QCoro::Task<bool> remove(QString id);

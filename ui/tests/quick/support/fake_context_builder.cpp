@@ -18,7 +18,7 @@ ContextBuilderServices FakeContextBuilder::services() {
                 return streamTurn(history, input, document);
             },
             [this](ContextDocument) { return summarize(); },
-            [this](QString content, std::optional<QString> id, QString name) {
+            [this](QString content, std::optional<QString> id, QString name, DeletionMark) {
                 return saveSource(std::move(content), std::move(id), std::move(name));
             },
             [this](QString id) -> QCoro::Task<> {
@@ -29,7 +29,8 @@ ContextBuilderServices FakeContextBuilder::services() {
             [this]() -> QCoro::Task<> {
                 log_.record("loadSources", {QStringLiteral("user")});
                 co_return;
-            }};
+            },
+            [] { return DeletionMark{}; }};
 }
 
 std::unique_ptr<BuilderAnswerStream> FakeContextBuilder::streamTurn(const QList<Message>& history, const QString& input,
