@@ -43,9 +43,12 @@ Flickable {
         }
         Item { width: 1; height: Theme.spacingXl }
         Text {
+            objectName: "emptyStateTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("Start a conversation")
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: Theme.textPrimary
             font.family: Theme.displayFamily
             font.pixelSize: Theme.displayLarge
@@ -57,6 +60,8 @@ Flickable {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: qsTr("Your AI assistant is ready to help")
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: Theme.textSecondary
             font.family: Theme.textFamily
             font.pixelSize: Theme.bodyLarge

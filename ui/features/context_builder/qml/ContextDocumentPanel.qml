@@ -56,6 +56,10 @@ Rectangle {
             objectName: "documentTabs"
             Layout.fillWidth: true
             visible: !ContextBuilder.documentEmpty
+            // The first label starts where the header's icon and the text
+            // below do; the last keeps as much room from the other edge.
+            leftPadding: Theme.spacingS
+            rightPadding: Theme.spacingS
             // The chosen tab's label is text in the accent's hue.
             Material.accent: Theme.accentText
             // Fixed buttons, so that relabelling keeps the chosen tab.
