@@ -83,6 +83,9 @@ QtObject {
     readonly property int bodySmall: 12
     readonly property int labelMedium: 12
     readonly property int labelSmall: 12
+    // Labels in a row that is short of room (the document panel's tabs in
+    // a 1000 wide window).
+    readonly property int labelNarrow: 11
     readonly property int messageText: 15
     readonly property int displayLargeWeight: Font.DemiBold
     readonly property int displayMediumWeight: Font.Medium

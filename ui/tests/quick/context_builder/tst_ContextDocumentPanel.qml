@@ -151,6 +151,29 @@ Item {
             tryVerify(() => tipShown("Generate summaries"))
         }
 
+        // In the panel of a 1000 wide window (500) and a wide one (600),
+        // the four tabs fit, and the first label starts 16 from the edge,
+        // as the header's icon and the document's text do.
+        function test_tabsFitWithTheirLabelsInLine_data() {
+            return [{tag: "narrow", width: 500}, {tag: "wide", width: 600}]
+        }
+
+        function test_tabsFitWithTheirLabelsInLine(data) {
+            panel.anchors.fill = undefined
+            panel.width = data.width
+            panel.height = 800
+            showDocument("# Doc\nbody")
+            const tabs = child("documentTabs")
+            const buttons = tabButtons()
+            waitForRendering(tabs)
+            const last = buttons[3]
+            const right = last.mapToItem(panel, last.width, 0).x
+            verify(right <= data.width - Theme.spacingS, "the last tab ends at " + right + " of " + data.width)
+            const first = buttons[0]
+            compare(first.mapToItem(panel, first.leftPadding, 0).x, Theme.spacingM)
+            compare(child("documentMarkdown").mapToItem(panel, 0, 0).x, Theme.spacingM)
+        }
+
         // Block quotes of the document show with a bar at their side.
         function test_fullContentDrawsABarBesideAQuote() {
             showDocument("# Doc\n\n> Keep the release notes short.\n\nAfter.")

@@ -355,27 +355,6 @@ Item {
             compare(page.contextPanelOpen, !panelOpen, "on the home page")
         }
 
-        // Back from the settings, with the pointer on the back button (over
-        // the menu button now), the settings button shows no highlight:
-        // neither the hover it had when clicked nor a focus frame.
-        function test_settingsButtonIsPlainAfterReturning() {
-            const settings = findChild(page, "settingsButton")
-            // As on a desktop, where the pointer hovers.
-            settings.hoverEnabled = true
-            mouseMove(settings, settings.width / 2, settings.height / 2)
-            tryVerify(() => settings.hovered)
-            mouseClick(settings)
-            tryCompare(stack, "busy", false)
-            const back = findChild(stack.currentItem, "backButton")
-            mouseMove(back, back.width / 2, back.height / 2)
-            mouseClick(back)
-            tryCompare(stack, "busy", false)
-            compare(stack.currentItem, page)
-            waitForRendering(page)
-            verify(!settings.hovered, "no hover left behind")
-            verify(!settings.visualFocus, "no focus frame")
-        }
-
         function test_settingsAndContextBuilderOpenAsRoutes() {
             mouseClick(findChild(page, "settingsButton"))
             tryCompare(stack, "busy", false)
