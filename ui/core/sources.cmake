@@ -68,6 +68,7 @@ list(APPEND LIBRARY_SOURCES
   core/presentation/software_ripple_layers.hpp core/presentation/software_ripple_layers.cpp
   core/presentation/masked_text_accessibility.hpp core/presentation/masked_text_accessibility.cpp
   core/presentation/snack_bars.hpp core/presentation/snack_bars.cpp
+  core/theme/contrast.hpp core/theme/contrast.cpp
   core/theme/system_appearance.hpp core/theme/system_appearance.cpp
 )
 list(APPEND LIBRARY_QML

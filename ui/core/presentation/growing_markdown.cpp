@@ -6,7 +6,7 @@
 
 bool GrowingMarkdown::continues(const QString& markdown, const MarkdownColors& colors) const {
     const qsizetype scanned = cuts_.scanned();
-    return colors.text == colors_.text && colors.codeGround == colors_.codeGround && markdown.size() >= scanned &&
+    return colors == colors_ && markdown.size() >= scanned &&
            QStringView(markdown).first(scanned) == QStringView(markdown_).first(scanned);
 }
 

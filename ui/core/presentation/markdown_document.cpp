@@ -47,6 +47,13 @@ void MarkdownDocument::setCodeGround(const QColor& color) {
     }
 }
 
+void MarkdownDocument::setQuoteBars(bool bars) {
+    if (bars != colors_.quoteBars) {
+        colors_.quoteBars = bars;
+        refresh();
+    }
+}
+
 void MarkdownDocument::setKeepLineBreaks(bool keep) {
     if (keep != keepLineBreaks_) {
         keepLineBreaks_ = keep;

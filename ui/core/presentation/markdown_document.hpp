@@ -25,7 +25,8 @@ public:
     Q_ENUM(Role)
 
     QString id;  // the segment's position ("id" is QML's own, so QML reads it as key)
-    // "text" with its html, or "code" or "plain" with its text (markdown_text.hpp).
+    // "text" or "quote" with its html, or "code" or "plain" with its text
+    // (markdown_text.hpp).
     QString kind;
     QString html;
     QString text;
@@ -40,6 +41,8 @@ class MarkdownDocument : public KeyedListModel {
     Q_PROPERTY(QString markdown READ markdown WRITE setMarkdown NOTIFY markdownChanged)
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY markdownChanged)
     Q_PROPERTY(QColor codeGround READ codeGround WRITE setCodeGround NOTIFY markdownChanged)
+    // Block quotes as segments of their own ("quote"), for a bar at their side.
+    Q_PROPERTY(bool quoteBars READ quoteBars WRITE setQuoteBars NOTIFY markdownChanged)
     // Every line break of the text shows as one (withKeptLineBreaks).
     Q_PROPERTY(bool keepLineBreaks READ keepLineBreaks WRITE setKeepLineBreaks NOTIFY markdownChanged)
     // The distance of two lines of prose in units of the font's height.
@@ -56,12 +59,14 @@ public:
     QString markdown() const { return markdown_; }
     QColor textColor() const { return colors_.text; }
     QColor codeGround() const { return colors_.codeGround; }
+    bool quoteBars() const { return colors_.quoteBars; }
     bool keepLineBreaks() const { return keepLineBreaks_; }
     static qreal lineHeightFactor() { return markdownLineHeightPercent / 100.0; }
     bool complete() const { return complete_; }
     void setMarkdown(const QString& markdown);
     void setTextColor(const QColor& color);
     void setCodeGround(const QColor& color);
+    void setQuoteBars(bool bars);
     void setKeepLineBreaks(bool keep);
 
     // The characters converted so far (see GrowingMarkdown::convertedChars).

@@ -37,6 +37,8 @@ bool isCodeBlock(const QTextBlock& block) {
     return block.blockFormat().hasProperty(QTextFormat::BlockCodeLanguage);
 }
 
+bool isQuote(const QTextBlock& block) { return block.blockFormat().intProperty(QTextFormat::BlockQuoteLevel) > 0; }
+
 // Removes every image; their object characters carry no text worth keeping.
 void dropImages(QTextDocument& document) {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
@@ -84,7 +86,7 @@ void styleTextBlock(QTextDocument& document, const QTextBlock& block, const Mark
     cursor.setPosition(block.position());
     QTextBlockFormat blockFormat = block.blockFormat();
     blockFormat.setLineHeight(markdownLineHeightPercent, QTextBlockFormat::ProportionalHeight);
-    if (blockFormat.intProperty(QTextFormat::BlockQuoteLevel) > 0) {
+    if (isQuote(block)) {
         blockFormat.setLeftMargin(12);
     }
     if (blockFormat.headingLevel() > 0) {
@@ -93,7 +95,7 @@ void styleTextBlock(QTextDocument& document, const QTextBlock& block, const Mark
     }
     cursor.setBlockFormat(blockFormat);
     const int headingLevel = blockFormat.headingLevel();
-    const bool quote = blockFormat.intProperty(QTextFormat::BlockQuoteLevel) > 0;
+    const bool quote = isQuote(block);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         QTextCursor range(&document);
@@ -147,8 +149,9 @@ QString segmentHtml(QTextDocument& document, int from, int to) {
     return segment.toHtml().replace(bodyStyle, QStringLiteral("<body>"));
 }
 
-QVariantMap textSegment(QTextDocument& document, int from, int to) {
-    return {{QStringLiteral("kind"), QStringLiteral("text")}, {QStringLiteral("html"), segmentHtml(document, from, to)}};
+QVariantMap textSegment(QTextDocument& document, int from, int to, bool quote) {
+    return {{QStringLiteral("kind"), quote ? QStringLiteral("quote") : QStringLiteral("text")},
+            {QStringLiteral("html"), segmentHtml(document, from, to)}};
 }
 
 QVariantMap codeSegment(const QStringList& lines) {
@@ -168,12 +171,13 @@ QVariantList markdownSegments(const QString& markdown, const MarkdownColors& col
 
     QVariantList segments;
     int textStart = -1;
+    bool textIsQuote = false;
     QStringList codeLines;
     // An empty block (the one a document always has, when the text begins
     // with code or holds nothing but an empty fence) shows nothing.
     auto closeText = [&](int end) {
         if (textStart >= 0 && end > textStart) {
-            segments.append(textSegment(document, textStart, end));
+            segments.append(textSegment(document, textStart, end, textIsQuote));
         }
         textStart = -1;
     };
@@ -191,8 +195,13 @@ QVariantList markdownSegments(const QString& markdown, const MarkdownColors& col
         }
         closeCode();
         styleTextBlock(document, block, colors);
+        const bool quote = colors.quoteBars && isQuote(block);
+        if (textStart >= 0 && quote != textIsQuote) {
+            closeText(block.position() - 1);
+        }
         if (textStart < 0) {
             textStart = block.position();
+            textIsQuote = quote;
         }
     }
     closeCode();

@@ -14,7 +14,9 @@ class SnackBars : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // {text, kind, durationMs} of the snack being shown; empty when none.
+    // {text, kind, durationMs, marked} of the snack being shown; empty when
+    // none. A marked text opens with a mark of its own ("✅ Saved"), which
+    // stands in for the bar's icon.
     Q_PROPERTY(QVariantMap current READ current NOTIFY currentChanged)
     Q_PROPERTY(int queued READ queued NOTIFY currentChanged)
     // The height at the window's bottom that a snack bar keeps clear of: the
@@ -33,6 +35,7 @@ public:
     Q_INVOKABLE void finished();
 
     QVariantMap current() const;
+    static bool opensWithMark(const QString& text);
     int queued() const { return static_cast<int>(queue_.size()); }
 
 signals:

@@ -10,11 +10,24 @@ namespace {
 
 bool isRipple(const QQuickItem* item) { return item->inherits("QQuickMaterialRipple"); }
 
+void setLayer(QQuickItem* ripple, bool enabled) {
+    QQmlProperty(ripple, QStringLiteral("layer.enabled")).write(enabled);
+}
+
 void giveLayer(QQuickItem* ripple) {
-    QQmlProperty layer(ripple, QStringLiteral("layer.enabled"));
-    if (!layer.read().toBool()) {
-        layer.write(true);
+    if (QQmlProperty(ripple, QStringLiteral("layer.enabled")).read().toBool()) {
+        return;
     }
+    setLayer(ripple, true);
+    // A layer keeps what it last drew while its ripple is hidden (the page
+    // under another one): the hover that ended meanwhile would still show
+    // when the page comes back. Made anew then, it draws the ripple as it is.
+    QObject::connect(ripple, &QQuickItem::visibleChanged, ripple, [ripple] {
+        if (ripple->isVisible()) {
+            setLayer(ripple, false);
+            setLayer(ripple, true);
+        }
+    });
 }
 
 // The ripples of the subtree at item whose area holds the scene point.

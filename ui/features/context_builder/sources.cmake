@@ -29,4 +29,5 @@ list(APPEND LIBRARY_QML
   features/context_builder/qml/DocumentStatusStrip.qml
   features/context_builder/qml/DocumentSummaryTab.qml
   features/context_builder/qml/EmptyStateStep.qml
+  features/context_builder/qml/HeaderToolButton.qml
 )

@@ -27,6 +27,11 @@ OllamaSetupView setupCard(const OllamaStatus& status) {
     } else if (!status.isRunning) {
         view.action = QStringLiteral("start");
         view.actionText = QStringLiteral("How to Start Ollama");
+    } else if (status.modelListStatus != 0) {
+        // The server answers but fails to list its models: the message asks
+        // for a restart, and so does the button.
+        view.action = QStringLiteral("restart");
+        view.actionText = QStringLiteral("How to Restart Ollama");
     } else {
         view.action = QStringLiteral("models");
         view.actionText = QStringLiteral("How to Install Models");
@@ -80,6 +85,14 @@ OllamaInstructions ollamaInstructions(const QString& action) {
                                   QStringLiteral("  ollama serve"), QString(),
                                   QStringLiteral("Or, if Ollama was installed as a system service, start it:"),
                                   QStringLiteral("  sudo systemctl start ollama"), QString(),
+                                  QStringLiteral("Then press Check Again.")})};
+    }
+    if (action == QLatin1String("restart")) {
+        return {QStringLiteral("Restart Ollama"),
+                instructionLines({QStringLiteral("Stop the running server (Ctrl+C in its terminal, or quit the Ollama app),"),
+                                  QStringLiteral("then start it again:"), QStringLiteral("  ollama serve"), QString(),
+                                  QStringLiteral("Or, if Ollama was installed as a system service, restart it:"),
+                                  QStringLiteral("  sudo systemctl restart ollama"), QString(),
                                   QStringLiteral("Then press Check Again.")})};
     }
     if (action == QLatin1String("models")) {

@@ -24,7 +24,7 @@ struct OllamaSetupView {
     Q_PROPERTY(QString installedMark MEMBER installedMark)
     Q_PROPERTY(QString runningMark MEMBER runningMark)
     Q_PROPERTY(QString modelsMark MEMBER modelsMark)
-    // "download", "start" or "models", with its button text.
+    // "download", "start", "restart" or "models", with its button text.
     Q_PROPERTY(QString action MEMBER action)
     Q_PROPERTY(QString actionText MEMBER actionText)
 
@@ -57,6 +57,6 @@ public:
 
 OllamaSetupView describeOllamaSetup(const AsyncValue<OllamaStatus>& status);
 
-// The instructions of the "start", "models" or "download" action (the last
-// for when no browser opens); empty otherwise.
+// The instructions of the "start", "restart", "models" or "download" action
+// (the last for when no browser opens); empty otherwise.
 OllamaInstructions ollamaInstructions(const QString& action);

@@ -43,6 +43,12 @@ TEST(OllamaSetupView, EachStatusShowsItsPanelMarksAndAction) {
         {"running without models", status(true, true, {}),
          card("No models are installed. Pull a model to get started.", "done", "done", "pending", "models",
               "How to Install Models")},
+        // The message asks for a restart: the action leads there, not to
+        // pulling a model.
+        {"running, the model list answered HTTP 500",
+         AsyncValue<OllamaStatus>::data(OllamaStatus{true, true, {}, 500}),
+         card("Ollama is running but could not list its models (HTTP 500). Restart Ollama, then check again.", "done",
+              "done", "pending", "restart", "How to Restart Ollama")},
         {"ready with one model", status(true, true, {"llama3.2"}), panel("ready", "1 model available")},
         {"ready with three models", status(true, true, {"a", "b", "c"}), panel("ready", "3 models available")},
     };
@@ -59,6 +65,17 @@ TEST(OllamaSetupView, GreyedStepsAreNeverShownDone) {
     EXPECT_EQ(view.modelsMark, "done");
     const OllamaSetupView stopped = describeOllamaSetup(status(true, false, {"llama3.2"}));
     EXPECT_EQ(stopped.modelsMark, "greyed");
+}
+
+// The lines marked as commands to type.
+QStringList commandsOf(const OllamaInstructions& instructions) {
+    QStringList commands;
+    for (const QVariant& line : instructions.lines) {
+        if (line.toMap().value("command").toBool()) {
+            commands.append(line.toMap().value("text").toString());
+        }
+    }
+    return commands;
 }
 
 TEST(OllamaInstructions, LinesVerbatimWithCommandsMarked) {
@@ -79,14 +96,8 @@ TEST(OllamaInstructions, LinesVerbatimWithCommandsMarked) {
 
     const OllamaInstructions models = ollamaInstructions("models");
     EXPECT_EQ(models.title, "Install a Model");
-    QStringList modelCommands;
-    for (const QVariant& line : models.lines) {
-        if (line.toMap().value("command").toBool()) {
-            modelCommands.append(line.toMap().value("text").toString());
-        }
-    }
-    EXPECT_EQ(modelCommands, (QStringList{"  ollama pull llama3.2", "  ollama pull qwen2.5-coder:7b  (for coding)",
-                                          "  ollama pull mistral  (lightweight)"}));
+    EXPECT_EQ(commandsOf(models), (QStringList{"  ollama pull llama3.2", "  ollama pull qwen2.5-coder:7b  (for coding)",
+                                               "  ollama pull mistral  (lightweight)"}));
     EXPECT_EQ(models.lines.size(), 8);
     EXPECT_EQ(models.lines.front().toMap().value("text").toString(), "In a terminal, run:");
     // For when no browser opens: the address, to copy.
@@ -94,6 +105,9 @@ TEST(OllamaInstructions, LinesVerbatimWithCommandsMarked) {
     EXPECT_EQ(download.title, "Download Ollama");
     EXPECT_EQ(download.lines.value(1).toMap().value("text").toString(), "  https://ollama.com/download");
     EXPECT_TRUE(download.lines.value(1).toMap().value("command").toBool());
+    const OllamaInstructions restart = ollamaInstructions("restart");
+    EXPECT_EQ(restart.title, "Restart Ollama");
+    EXPECT_EQ(commandsOf(restart), (QStringList{"  ollama serve", "  sudo systemctl restart ollama"}));
     EXPECT_TRUE(ollamaInstructions("other").lines.isEmpty());
 }
 

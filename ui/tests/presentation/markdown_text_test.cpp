@@ -102,6 +102,30 @@ TEST(MarkdownText, EveryBlockOfASegmentKeepsItsSpacingWhenReadBack) {
     }
 }
 
+// Where the view draws a bar at a quote's side, the quotes that follow each
+// other are a segment of their own; elsewhere they stay in the prose.
+TEST(MarkdownText, QuotesStandApartOnlyForABar) {
+    const QString markdown = QStringLiteral("Intro\n\n> First quoted\n>\n> Second quoted\n\nAfter\n\n> Last\n");
+    const auto kindsAndTexts = [](const QVariantList& segments) {
+        std::vector<std::pair<QString, QString>> found;
+        for (const QVariant& segment : segments) {
+            QTextDocument read;
+            read.setHtml(segment.toMap().value(QStringLiteral("html")).toString());
+            found.emplace_back(segment.toMap().value(QStringLiteral("kind")).toString(), read.toPlainText());
+        }
+        return found;
+    };
+    MarkdownColors barred = colors;
+    barred.quoteBars = true;
+    const std::vector<std::pair<QString, QString>> apart{{"text", "Intro"},
+                                                         {"quote", "First quoted\nSecond quoted"},
+                                                         {"text", "After"},
+                                                         {"quote", "Last"}};
+    EXPECT_EQ(kindsAndTexts(markdownSegments(markdown, barred)), apart);
+    const std::vector<std::pair<QString, QString>> inline_{{"text", "Intro\nFirst quoted\nSecond quoted\nAfter\nLast"}};
+    EXPECT_EQ(kindsAndTexts(markdownSegments(markdown, colors)), inline_);
+}
+
 TEST(MarkdownText, IndentedCodeIsCodeToo) {
     const QVariantList segments = markdownSegments(QStringLiteral("Run:\n\n    make all\n\nDone.\n"), colors);
     ASSERT_EQ(segments.size(), 3);

@@ -2,6 +2,9 @@ import QtQuick
 
 // Lays its children out in rows as a Flow does, but centres each row, so
 // that what wraps to the next line stays under the middle of the row above.
+// A hidden flow (on a page not shown) sees every child as hidden: it keeps
+// its layout then and lays out again when it shows. A child that changes
+// its size or shows or hides is laid out again too.
 Item {
     id: flow
 
@@ -25,6 +28,8 @@ Item {
     }
 
     function relayout() {
+        if (!visible)
+            return
         let y = 0
         const shown = []
         for (let i = 0; i < children.length; ++i) {
@@ -45,7 +50,24 @@ Item {
         implicitHeight = Math.max(0, y - spacing)
     }
 
+    // The children whose changes lay the flow out again.
+    property var followed: []
+
+    function follow(item) {
+        if (followed.includes(item))
+            return
+        followed.push(item)
+        item.widthChanged.connect(flow, relayout)
+        item.heightChanged.connect(flow, relayout)
+        item.visibleChanged.connect(flow, relayout)
+    }
+
     onWidthChanged: relayout()
-    onChildrenChanged: relayout()
+    onVisibleChanged: relayout()
+    onChildrenChanged: {
+        for (let i = 0; i < children.length; ++i)
+            follow(children[i])
+        relayout()
+    }
     Component.onCompleted: relayout()
 }

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Brevantis.Core
 
-// One segment of MarkdownView: prose (kind "text", its html), a code block
-// (kind "code", its text) or a block of a text too long for markdown (kind
+// One segment of MarkdownView: prose (kind "text", its html), block quotes
+// with a bar at their side (kind "quote", its html), a code block (kind
+// "code", its text) or a block of a text too long for markdown (kind
 // "plain", its text).
 Item {
     id: segment
@@ -21,6 +22,18 @@ Item {
 
     implicitWidth: isCode ? box.width : prose.width
     implicitHeight: isCode ? box.height : prose.height
+
+    // In the room the quote's indent leaves at its left.
+    Rectangle {
+        objectName: "quoteBar"
+        visible: segment.kind === "quote"
+        x: 2
+        y: prose.y
+        width: 3
+        height: prose.height
+        radius: 1
+        color: Theme.muted
+    }
 
     TextEdit {
         id: prose

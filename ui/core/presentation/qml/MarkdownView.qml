@@ -12,6 +12,8 @@ Column {
     property color codeGround: Theme.codeGround
     // Every line break shows as one, as in a text the user typed.
     property bool keepLineBreaks: false
+    // Block quotes with a bar at their side (else indented italics only).
+    property bool quoteBars: false
     // The widest the text may be; the view shrinks to shorter text.
     property real maxWidth: 600
 
@@ -31,6 +33,7 @@ Column {
         model: MarkdownDocument {
             id: document
             keepLineBreaks: view.keepLineBreaks
+            quoteBars: view.quoteBars
             markdown: view.markdown
             textColor: view.textColor
             codeGround: view.codeGround

@@ -33,14 +33,18 @@ Item {
         width: Math.min(row.implicitWidth + 2 * Theme.spacingM, host.width - 2 * Theme.spacingL)
         height: row.implicitHeight + 2 * Theme.spacingS + 4
         radius: Theme.radiusM
-        color: host.snack.kind === SnackBars.Success ? Theme.success
+        color: host.snack.kind === SnackBars.Success ? Theme.successFill
              : host.snack.kind === SnackBars.Error ? Theme.error : Theme.filledButton
 
         Row {
             id: row
             anchors.centerIn: parent
             spacing: Theme.spacingS
+            // A text with a mark of its own shows without the icon, which
+            // would say the same twice.
             Icon {
+                objectName: "snackIcon"
+                visible: !host.snack.marked
                 name: host.snack.kind === SnackBars.Success ? "check_circle"
                     : host.snack.kind === SnackBars.Error ? "error_outline" : "info_outline"
                 color: Theme.textOnFilledButton

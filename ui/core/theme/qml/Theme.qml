@@ -14,13 +14,15 @@ QtObject {
     readonly property color filledButton: "#0C627A"
     readonly property color textOnFilledButton: "#FFFFFF"
     readonly property color success: "#16A34A"
+    // The green under white text (a success snack bar, a Save button).
+    readonly property color successFill: "#15803D"
     readonly property color warning: "#EA580C"
     readonly property color muted: "#94A3B8"
     // The grey of the stop button, dark enough for its white icon.
     readonly property color stopButton: "#64748B"
     // The user's bubble and the send button: a gradient deep enough for
     // white text.
-    readonly property color accentGradientStart: "#0891B2"
+    readonly property color accentGradientStart: "#0A7C96"
     readonly property color accentGradientEnd: "#0C627A"
     readonly property color textOnAccent: "#FFFFFF"
 
@@ -58,6 +60,9 @@ QtObject {
     readonly property color mixerTrack: dark ? "#424242" : "#E0E0E0"
     readonly property color mixerOverflow: "#FFC107"
     readonly property color mixerMuted: "#9E9E9E"
+    // The grey as text (an inactive button's letter, a muted percentage):
+    // the bar's grey is too pale for it on the light grounds.
+    readonly property color mixerMutedText: dark ? mixerMuted : "#616161"
     readonly property color mixerButtonGround: dark ? "#2A3342" : "#EEF1F5"
     readonly property color textOnMixerButton: "#000000"
     readonly property int mixerLabel: 8
@@ -78,6 +83,9 @@ QtObject {
     readonly property int bodySmall: 12
     readonly property int labelMedium: 12
     readonly property int labelSmall: 12
+    // Labels in a row that is short of room (the document panel's tabs in
+    // a 1000 wide window).
+    readonly property int labelNarrow: 11
     readonly property int messageText: 15
     readonly property int displayLargeWeight: Font.DemiBold
     readonly property int displayMediumWeight: Font.Medium

@@ -15,6 +15,14 @@ Flickable {
     signal buildContextRequested
     signal focusRequested
 
+    // The room above the chips, narrowed where the column is short (a 1000
+    // by 700 window with both side panels open, the chips on three rows),
+    // so that the last chip shows whole.
+    readonly property real headHeight: badge.height + Theme.spacingXl + title.implicitHeight + Theme.spacingM
+                                       + subtitle.implicitHeight
+    readonly property real chipGap: height - 2 * Theme.spacingXl - headHeight - chips.implicitHeight >= 64
+                                    ? 64 : Theme.spacingL
+
     contentHeight: Math.max(height, column.implicitHeight + 2 * Theme.spacingXl)
     clip: true
     boundsBehavior: Flickable.StopAtBounds
@@ -26,6 +34,7 @@ Flickable {
         y: Math.max(Theme.spacingXl, (empty.height - implicitHeight) / 2)
 
         Rectangle {
+            id: badge
             anchors.horizontalCenter: parent.horizontalCenter
             width: 96
             height: 96
@@ -43,9 +52,13 @@ Flickable {
         }
         Item { width: 1; height: Theme.spacingXl }
         Text {
+            id: title
+            objectName: "emptyStateTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("Start a conversation")
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: Theme.textPrimary
             font.family: Theme.displayFamily
             font.pixelSize: Theme.displayLarge
@@ -53,16 +66,20 @@ Flickable {
         }
         Item { width: 1; height: Theme.spacingM }
         Text {
+            id: subtitle
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: qsTr("Your AI assistant is ready to help")
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: Theme.textSecondary
             font.family: Theme.textFamily
             font.pixelSize: Theme.bodyLarge
         }
-        Item { width: 1; height: 64 }
+        Item { width: 1; height: empty.chipGap }
         CentredFlow {
+            id: chips
             width: parent.width
             spacing: Theme.spacingM
 

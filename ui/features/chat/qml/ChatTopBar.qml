@@ -71,10 +71,11 @@ Rectangle {
         // as another one. Its room is what the toggle, the logo and the
         // three gaps of the row (the filler at the end has one) leave.
         Text {
+            id: brandingName
             objectName: "brandingName"
-            visible: bar.showsBranding
-                     && left.width >= sidebarToggle.implicitWidth + logo.Layout.preferredWidth + 3 * left.spacing
-                        + implicitWidth
+            readonly property bool fits: left.width >= sidebarToggle.implicitWidth + logo.Layout.preferredWidth
+                                         + 3 * left.spacing + implicitWidth
+            visible: bar.showsBranding && fits
             Layout.fillWidth: true
             text: "Brevantis"
             maximumLineCount: 1
@@ -83,7 +84,9 @@ Rectangle {
             font.pixelSize: Theme.displaySmall
             font.weight: Theme.displayLargeWeight
         }
-        Item { Layout.fillWidth: !bar.showsBranding }
+        // Takes what the name leaves, so that the toggle and the logo keep
+        // to the left whatever is shown.
+        Item { Layout.fillWidth: !(bar.showsBranding && brandingName.fits) }
     }
 
     ModelPicker {

@@ -7,6 +7,7 @@ Item {
 
     Text {
         id: label
+        objectName: "sidebarMessageText"
         anchors.centerIn: parent
         width: parent.width - 2 * Theme.spacingM
         horizontalAlignment: Text.AlignHCenter
@@ -14,5 +15,7 @@ Item {
         color: Theme.textSecondary
         font.family: Theme.textFamily
         font.pixelSize: Theme.bodySmall
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 }

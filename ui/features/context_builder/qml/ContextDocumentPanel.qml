@@ -65,22 +65,34 @@ Rectangle {
             objectName: "documentTabs"
             Layout.fillWidth: true
             visible: !ContextBuilder.documentEmpty
+            // In a narrow panel (a 1000 wide window) the labels are smaller
+            // and closer together, so that all four fit; the first label
+            // starts where the header's icon and the text below do, the
+            // last keeps as much room from the other edge.
+            readonly property bool narrow: width < 560
+            readonly property real tabPadding: narrow ? Theme.spacingXs : Theme.spacingS
+            leftPadding: Theme.spacingM - tabPadding
+            rightPadding: Theme.spacingM - tabPadding
             // The chosen tab's label is text in the accent's hue.
             Material.accent: Theme.accentText
             // Fixed buttons, so that relabelling keeps the chosen tab.
+            // Qt 6.4's qmllint cannot tell that a delegate sees the ids of
+            // the file; the bindings to the bar below are sound.
+            // qmllint disable unqualified
             Repeater {
                 model: 4
                 TabButton {
                     required property int index
                     objectName: "documentTab"
                     width: implicitWidth
-                    leftPadding: Theme.spacingS
-                    rightPadding: Theme.spacingS
+                    leftPadding: tabs.tabPadding
+                    rightPadding: tabs.tabPadding
                     text: ContextBuilder.tabLabels[index]
-                    font.pixelSize: Theme.labelMedium
+                    font.pixelSize: tabs.narrow ? Theme.labelNarrow : Theme.labelMedium
                     font.capitalization: Font.MixedCase
                 }
             }
+            // qmllint enable unqualified
         }
 
         DocumentEmptyState {

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Brevantis.Core
 
-// The document rendered as markdown, scrollable and selectable.
+// The document rendered as markdown, block quotes with a bar at their side,
+// scrollable and selectable.
 ScrollView {
     id: tab
 
@@ -13,10 +14,11 @@ ScrollView {
 
     MarkdownView {
         objectName: "documentMarkdown"
-        x: Theme.spacingL
+        x: Theme.spacingM
         y: Theme.spacingM
-        width: tab.availableWidth - 2 * Theme.spacingL
+        width: tab.availableWidth - 2 * Theme.spacingM
         maxWidth: width
         markdown: tab.markdown
+        quoteBars: true
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Brevantis.Core
 
@@ -36,27 +35,20 @@ Rectangle {
             font.weight: Theme.displayMediumWeight
             elide: Text.ElideRight
         }
-        ToolButton {
+        HeaderToolButton {
             objectName: "copyButton"
             visible: header.showActions
-            contentItem: Icon { name: "content_copy"; size: 20; color: Theme.textSecondary }
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("Copy current tab")
-            Accessible.name: qsTr("Copy current tab")
+            iconName: "content_copy"
+            tip: qsTr("Copy current tab")
             onClicked: header.copyRequested()
         }
-        ToolButton {
+        HeaderToolButton {
             objectName: "summarizeButton"
             visible: header.showActions
             enabled: header.canSummarize
-            contentItem: Icon {
-                name: "summarize"
-                size: 20
-                color: parent.enabled ? Theme.accent : Theme.muted
-            }
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("Generate summaries")
-            Accessible.name: qsTr("Generate summaries")
+            iconName: "summarize"
+            iconColor: enabled ? Theme.accent : Theme.muted
+            tip: qsTr("Generate summaries")
             onClicked: header.summarizeRequested()
         }
     }

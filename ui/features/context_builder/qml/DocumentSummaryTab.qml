@@ -46,9 +46,9 @@ Item {
 
         TextEdit {
             objectName: "summaryText"
-            x: Theme.spacingL
+            x: Theme.spacingM
             y: Theme.spacingM
-            width: parent.width - 2 * Theme.spacingL
+            width: parent.width - 2 * Theme.spacingM
             text: tab.summary
             readOnly: true
             selectByMouse: true

@@ -75,6 +75,7 @@ Item {
             width: parent.width
 
             Row {
+                id: nameRow
                 x: Theme.spacingM
                 width: parent.width - 2 * Theme.spacingM
                 height: 20 + 2 * Theme.spacingS
@@ -109,6 +110,7 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     color: Theme.textPrimary
+                    font.family: Theme.textFamily
                     font.pixelSize: Theme.bodyMedium
                     font.weight: tile.included ? Font.DemiBold : Font.Normal
                     anchors.verticalCenter: parent.verticalCenter
@@ -118,24 +120,10 @@ Item {
                     objectName: "tokenCount"
                     visible: tile.tokenCount >= 0
                     text: tile.tokenCount
-                    color: Theme.muted
+                    color: Theme.textSecondary
+                    font.family: Theme.textFamily
                     font.pixelSize: Theme.labelSmall
                     anchors.verticalCenter: parent.verticalCenter
-                }
-                ToolButton {
-                    id: editButton
-                    objectName: "editButton"
-                    visible: hover.hovered
-                    width: 28
-                    height: 28
-                    padding: 0
-                    anchors.verticalCenter: parent.verticalCenter
-                    contentItem: Icon { name: "edit"; size: 16; color: Theme.textSecondary }
-                    ToolTip.visible: hovered
-                    ToolTip.text: "Edit context"
-                    Accessible.role: Accessible.Button
-                    Accessible.name: "Edit " + tile.displayName
-                    onClicked: tile.editRequested(tile.key, tile.displayName)
                 }
             }
 
@@ -152,6 +140,27 @@ Item {
                 overflowed: tile.overflowed
                 silenced: tile.silenced
             }
+        }
+
+        // Placed by anchors rather than by the row: a row lays out only at
+        // the next frame, and until then a button just shown would stand
+        // over the check box and take a quick click meant for it.
+        ToolButton {
+            id: editButton
+            objectName: "editButton"
+            visible: hover.hovered
+            width: 28
+            height: 28
+            padding: 0
+            anchors.right: parent.right
+            anchors.rightMargin: Theme.spacingM
+            y: nameRow.y + (nameRow.height - height) / 2
+            contentItem: Icon { name: "edit"; size: 16; color: Theme.textSecondary }
+            ToolTip.visible: hovered
+            ToolTip.text: "Edit context"
+            Accessible.role: Accessible.Button
+            Accessible.name: "Edit " + tile.displayName
+            onClicked: tile.editRequested(tile.key, tile.displayName)
         }
     }
 }

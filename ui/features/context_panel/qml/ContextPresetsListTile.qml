@@ -69,6 +69,7 @@ Item {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 color: Theme.textPrimary
+                font.family: Theme.textFamily
                 font.pixelSize: Theme.bodyMedium
                 font.weight: tile.selected ? Font.DemiBold : Font.Normal
                 anchors.verticalCenter: parent.verticalCenter

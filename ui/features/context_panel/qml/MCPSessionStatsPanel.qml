@@ -33,6 +33,7 @@ Rectangle {
             Text {
                 text: "Intelligent Context Mode"
                 color: Theme.textPrimary
+                font.family: Theme.textFamily
                 font.pixelSize: Theme.displaySmall
                 font.weight: Theme.displayMediumWeight
                 anchors.verticalCenter: parent.verticalCenter
@@ -43,6 +44,7 @@ Rectangle {
             wrapMode: Text.WordWrap
             text: "Using Model Context Protocol (MCP) to optimize context routing"
             color: Theme.textSecondary
+            font.family: Theme.textFamily
             font.pixelSize: Theme.bodySmall
         }
         Row {
@@ -85,6 +87,7 @@ Rectangle {
                     wrapMode: Text.WordWrap
                     text: "MCP registers context once, then references it dynamically - reducing redundant token usage by 60-80%."
                     color: Theme.textPrimary
+                    font.family: Theme.textFamily
                     font.pixelSize: Theme.bodySmall
                 }
             }

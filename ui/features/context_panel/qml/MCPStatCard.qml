@@ -28,15 +28,17 @@ Rectangle {
             objectName: "statValue"
             text: card.value
             color: Theme.textPrimary
+            font.family: Theme.textFamily
             font.pixelSize: Theme.displayLarge
             font.weight: Theme.displayLargeWeight
         }
-        Text { text: card.label; color: Theme.textSecondary; font.pixelSize: Theme.labelMedium }
+        Text { text: card.label; color: Theme.textSecondary; font.family: Theme.textFamily; font.pixelSize: Theme.labelMedium }
         Text {
             objectName: "statNote"
             visible: card.note !== ""
             text: card.note
-            color: card.tint
+            color: Contrast.readable(card.tint, card.color)
+            font.family: Theme.textFamily
             font.pixelSize: Theme.labelSmall
         }
     }

@@ -35,7 +35,7 @@ AbstractButton {
         font.family: Theme.textFamily
         font.pixelSize: Theme.mixerLabel
         font.bold: true
-        color: button.active ? Theme.textOnMixerButton : Theme.mixerMuted
+        color: button.active ? Theme.textOnMixerButton : Theme.mixerMutedText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }

@@ -41,7 +41,7 @@ Column {
 
     function textColor() {
         if (muted || silenced)
-            return Theme.mixerMuted
+            return Theme.mixerMutedText
         if (overflowed)
             return Theme.mixerOverflow
         return locked ? Theme.mixerLockedText : Theme.textSecondary
@@ -56,6 +56,8 @@ Column {
         spacing: 0
 
         Text {
+
+            font.family: Theme.textFamily
             id: relevanceLabel
             text: "Relevance"
             color: Theme.textSecondary
@@ -117,6 +119,7 @@ Column {
             horizontalAlignment: Text.AlignRight
             text: ContextPanelRules.percentText(mixer.shownValue)
             color: mixer.textColor()
+            font.family: Theme.textFamily
             font.pixelSize: Theme.labelSmall
             font.weight: mixer.locked ? Font.Bold : Font.DemiBold
             anchors.verticalCenter: parent.verticalCenter

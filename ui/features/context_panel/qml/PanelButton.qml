@@ -34,6 +34,7 @@ Button {
                 text: button.text
                 elide: Text.ElideRight
                 color: button.inkColor
+                font.family: Theme.textFamily
                 font.pixelSize: Theme.labelLarge
                 font.weight: Font.Medium
                 anchors.verticalCenter: parent.verticalCenter

@@ -4,6 +4,7 @@ import Brevantis.Core
 // The heading of a section of the context panel.
 Text {
     color: Theme.textSecondary
+    font.family: Theme.textFamily
     font.pixelSize: Theme.labelMedium
     font.weight: Font.DemiBold
     leftPadding: Theme.spacingM

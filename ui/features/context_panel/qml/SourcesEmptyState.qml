@@ -18,6 +18,7 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         text: "No context sources yet"
         color: Theme.textSecondary
+        font.family: Theme.textFamily
         font.pixelSize: Theme.bodyMedium
         font.weight: Font.Medium
     }
@@ -26,6 +27,7 @@ Column {
         horizontalAlignment: Text.AlignHCenter
         text: "Add files or code snippets\nto include in your conversations"
         color: Theme.textSecondary
+        font.family: Theme.textFamily
         font.pixelSize: Theme.bodySmall
     }
 }

@@ -22,6 +22,7 @@ Rectangle {
             objectName: "tokenTotals"
             text: summary.includedText + " / " + summary.totalText
             color: Theme.textPrimary
+            font.family: Theme.textFamily
             font.pixelSize: Theme.bodySmall
             font.weight: Font.DemiBold
             anchors.baseline: tokensWord.baseline
@@ -30,6 +31,7 @@ Rectangle {
             id: tokensWord
             text: "tokens"
             color: Theme.textSecondary
+            font.family: Theme.textFamily
             font.pixelSize: Theme.labelSmall - 2
         }
     }

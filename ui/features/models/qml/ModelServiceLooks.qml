@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick
+import Brevantis.Core
 
 // How the model picker and the model dialog colour what they show: the
 // badges of local and hosted services, and a service's colour deepened or
@@ -9,10 +10,15 @@ QtObject {
     readonly property color localBadge: "#4CAF50"
     readonly property color cloudBadge: "#7DD3FC"
 
-    // A service colour as text: deepened on the light ground, where the
-    // pale colours of the table would not read.
-    function ink(colour, dark) {
-        return dark ? colour : Qt.darker(colour, 1.5)
+    // A service's or a badge's colour as text on the given (opaque) ground:
+    // the shade of its hue that reads there.
+    function ink(colour, ground) {
+        return Contrast.readable(colour, ground)
+    }
+
+    // What a tint of a colour laid over a ground gives.
+    function tinted(ground, colour, opacity) {
+        return Qt.tint(ground, tint(colour, opacity))
     }
 
     function tint(colour, opacity) {

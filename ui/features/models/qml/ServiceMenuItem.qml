@@ -13,6 +13,10 @@ ItemDelegate {
     property bool current: false
     readonly property color accent: look.colour
     readonly property color badgeColour: look.hosted ? ModelServiceLooks.cloudBadge : ModelServiceLooks.localBadge
+    readonly property color rowGround: current ? ModelServiceLooks.tint(Theme.accent, 0.12)
+                                               : hovered ? Theme.surfaceVariant : "transparent"
+    // The badge's tint over the row's ground, itself over the menu's.
+    readonly property color badgeGround: ModelServiceLooks.tinted(Qt.tint(Theme.surface, rowGround), badgeColour, 0.18)
 
     width: parent ? parent.width : implicitWidth
     padding: Theme.spacingS
@@ -22,8 +26,7 @@ ItemDelegate {
 
     background: Rectangle {
         radius: Theme.radiusM
-        color: item.current ? ModelServiceLooks.tint(Theme.accent, 0.12)
-                            : item.hovered ? Theme.surfaceVariant : "transparent"
+        color: item.rowGround
     }
 
     contentItem: RowLayout {
@@ -54,7 +57,8 @@ ItemDelegate {
                 }
                 Label {
                     text: item.look.hosted ? "CLOUD" : "LOCAL"
-                    color: ModelServiceLooks.ink(item.badgeColour, Theme.dark)
+                    objectName: "serviceBadge"
+                    color: ModelServiceLooks.ink(item.badgeColour, item.badgeGround)
                     font.pixelSize: Theme.labelSmall
                     font.weight: Font.Bold
                     leftPadding: 6
@@ -63,7 +67,7 @@ ItemDelegate {
                     bottomPadding: 2
                     background: Rectangle {
                         radius: Theme.radiusS
-                        color: ModelServiceLooks.tint(item.badgeColour, 0.18)
+                        color: item.badgeGround
                     }
                 }
             }

@@ -14,7 +14,8 @@ AbstractButton {
     property bool menuOpen: false
     property bool showsName: true
     readonly property color accent: look.colour
-    readonly property color ink: ModelServiceLooks.ink(accent, Theme.dark)
+    // Reads on the pill at its deepest (hovered), over the bar's ground.
+    readonly property color ink: ModelServiceLooks.ink(accent, ModelServiceLooks.tinted(Theme.surface, accent, 0.2))
     // The widths with and without the name, whichever is shown now.
     readonly property real fullWidth: Theme.spacingM + serviceIcon.implicitWidth + Theme.spacingS + name.implicitWidth
                                       + Theme.spacingS + arrow.implicitWidth + Theme.spacingS

@@ -96,7 +96,7 @@ Rectangle {
                 enabled: card.canSave
                 text: qsTr("Save")
                 iconName: "save"
-                fill: card.testPassed ? Theme.success : Theme.filledButton
+                fill: card.testPassed ? Theme.successFill : Theme.filledButton
                 onClicked: card.saveKey()
             }
             OutlinedButton {

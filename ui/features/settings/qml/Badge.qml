@@ -7,6 +7,8 @@ Rectangle {
 
     property alias text: label.text
     property color tint: Theme.accent
+    // What the badge lies on: a card's ground.
+    property color ground: Theme.surface
 
     implicitWidth: label.implicitWidth + 2 * Theme.spacingS
     implicitHeight: label.implicitHeight + Theme.spacingXs
@@ -17,7 +19,9 @@ Rectangle {
     Text {
         id: label
         anchors.centerIn: parent
-        color: Theme.dark ? badge.tint : Qt.darker(badge.tint, 1.6)
+        objectName: "badgeText"
+        // The tint's shade that reads on the tinted ground.
+        color: Contrast.readable(badge.tint, Qt.tint(badge.ground, badge.color))
         font.family: Theme.textFamily
         font.pixelSize: 10
         font.weight: Font.Bold

@@ -1,11 +1,16 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Brevantis
 import BrevantisTesting
 
 Item {
+    id: root
     width: 600
     height: 800
+
+    // Where tooltips show.
+    readonly property Item overlay: Overlay.overlay
 
     Component {
         id: panelComponent
@@ -108,6 +113,82 @@ Item {
             compare(findChild(child("errorStrip"), "stripText").text,
                     "Failed to generate summaries: No API key configured for openai")
             compare(tabButtons()[1].text, "Detailed (~375 tokens)")
+        }
+
+        // The pointer stays on the button through a failed generation: its
+        // tooltip, gone with the press, does not come back over the error
+        // strip; it shows again once the pointer has left and come back.
+        // Whether a tooltip with that text is up.
+        function tipShown(text, item) {
+            item = item || root.overlay
+            if (!item.visible)
+                return false
+            if (item.text === text)
+                return true
+            for (let i = 0; i < item.children.length; ++i) {
+                if (tipShown(text, item.children[i]))
+                    return true
+            }
+            return false
+        }
+
+        function test_noTooltipOverTheErrorStripAfterAFailure() {
+            showDocument("# Doc")
+            const button = child("summarizeButton")
+            // As on a desktop, where the pointer hovers.
+            button.hoverEnabled = true
+            mouseMove(button, button.width / 2, button.height / 2)
+            tryVerify(() => tipShown("Generate summaries"))
+            mouseClick(button)
+            FakeContextBuilder.failSummaries("timed out")
+            tryVerify(() => child("errorStrip").visible)
+            tryVerify(() => button.enabled)
+            waitForRendering(panel)
+            verify(button.hovered, "the pointer is still on the button")
+            tryVerify(() => !tipShown("Generate summaries"), 3000, "no tooltip over the error strip")
+            mouseMove(panel, panel.width / 2, panel.height / 2)
+            mouseMove(button, button.width / 2, button.height / 2)
+            tryVerify(() => tipShown("Generate summaries"))
+        }
+
+        // In the panel of a 1000 wide window (500) and a wide one (600),
+        // the four tabs fit, and the first label starts 16 from the edge,
+        // as the header's icon and the document's text do.
+        function test_tabsFitWithTheirLabelsInLine_data() {
+            return [{tag: "narrow", width: 500}, {tag: "wide", width: 600}]
+        }
+
+        function test_tabsFitWithTheirLabelsInLine(data) {
+            panel.anchors.fill = undefined
+            panel.width = data.width
+            panel.height = 800
+            showDocument("# Doc\nbody")
+            const tabs = child("documentTabs")
+            const buttons = tabButtons()
+            waitForRendering(tabs)
+            const last = buttons[3]
+            const right = last.mapToItem(panel, last.width, 0).x
+            verify(right <= data.width - Theme.spacingS, "the last tab ends at " + right + " of " + data.width)
+            const first = buttons[0]
+            compare(first.mapToItem(panel, first.leftPadding, 0).x, Theme.spacingM)
+            compare(child("documentMarkdown").mapToItem(panel, 0, 0).x, Theme.spacingM)
+        }
+
+        // Block quotes of the document show with a bar at their side.
+        function test_fullContentDrawsABarBesideAQuote() {
+            showDocument("# Doc\n\n> Keep the release notes short.\n\nAfter.")
+            const markdown = child("documentMarkdown")
+            const shownBars = () => {
+                const bars = []
+                for (let i = 0; i < markdown.children.length; ++i) {
+                    const bar = findChild(markdown.children[i], "quoteBar")
+                    if (bar && bar.visible)
+                        bars.push(bar)
+                }
+                return bars
+            }
+            tryVerify(() => shownBars().length === 1)
+            verify(shownBars()[0].height > 10, "as high as the quote: " + shownBars()[0].height)
         }
 
         function test_whileAnAnswerStreamsOnlyCopyStaysEnabled() {

@@ -87,6 +87,28 @@ Item {
             verify(!findChild(panel, "presetTile_virtual-anonymous-mode").selected)
         }
 
+        // A touch tap, or a quick click: the pointer arrives from outside the
+        // tile and presses and lets go at once, before a frame is laid out.
+        // The source is included, left out and included again; no edit is
+        // asked for.
+        function test_quickClickWithNoHoverBeforeTogglesTheSource() {
+            const panel = showPanel("none")
+            const tile = findChild(panel, "sourceTile_a")
+            const box = findChild(tile, "includeCheckBox")
+            const away = panel.mapToItem(root, panel.width / 2, panel.height - 1)
+            for (const included of [true, false, true]) {
+                mouseMove(root, away.x, away.y)
+                waitForRendering(panel)
+                verify(!findChild(tile, "editButton").visible, "no hover before the click")
+                const point = box.mapToItem(root, box.width / 2, box.height / 2)
+                mouseMove(root, point.x, point.y)
+                mousePress(root, point.x, point.y)
+                mouseRelease(root, point.x, point.y)
+                tryCompare(box, "checked", included)
+                compare(builderRequests.count, 0, "no edit asked for")
+            }
+        }
+
         function test_anonymousModeCountsAsIncluded() {
             const panel = showPanel("anonymous")
             tryVerify(() => findChild(panel, "buildContextButton").visible)

@@ -89,7 +89,7 @@ Item {
                 const grey = data.grey.includes(id)
                 verify(Qt.colorEqual(findChild(tile, "barFill").color, Theme.mixerMuted) === grey,
                        id + (grey ? " shows that it is left out" : " shows its weight"))
-                verify(Qt.colorEqual(findChild(tile, "percentText").color, Theme.mixerMuted) === grey)
+                verify(Qt.colorEqual(findChild(tile, "percentText").color, Theme.mixerMutedText) === grey)
             }
         }
     }

@@ -40,6 +40,25 @@ Item {
             compare(findChild(host, "snackBar").Accessible.name, "API key saved securely")
         }
 
+        // A text with a mark of its own ("✅ ...") shows one mark: the bar
+        // draws no icon beside it. A plain text keeps the icon.
+        function test_aTextWithItsOwnMarkShowsNoIcon_data() {
+            return [
+                {tag: "marked success", text: "✅ Summaries generated!", kind: SnackBars.Success, icon: false},
+                {tag: "plain success", text: "Preset saved", kind: SnackBars.Success, icon: true},
+                {tag: "marked error", text: "❌ Error: timed out", kind: SnackBars.Error, icon: false},
+                {tag: "plain error", text: "Failed to delete conversation: disk full", kind: SnackBars.Error,
+                 icon: true},
+                {tag: "quoted name", text: "\"Notes\" saved", kind: SnackBars.Success, icon: true},
+            ]
+        }
+
+        function test_aTextWithItsOwnMarkShowsNoIcon(data) {
+            SnackBars.show(data.text, data.kind, 60000)
+            compare(shownText(), data.text)
+            compare(findChild(host, "snackIcon").visible, data.icon)
+        }
+
         function test_eachGoesAwayAfterItsDuration() {
             SnackBars.show("first", SnackBars.Info, 20)
             SnackBars.show("second", SnackBars.Info, 60000)

@@ -5,7 +5,9 @@ import Brevantis
 
 // Under the software renderer (as the screen tests run) a press gives the
 // ripples it starts a layer of their own, in which their waves are drawn in
-// place; other ripples are left as they are.
+// place; other ripples are left as they are. A layer is made anew when its
+// ripple shows again (its page back from under another), so that it does
+// not keep the hover its button had when the page was left.
 Item {
     width: 600
     height: 400
@@ -23,6 +25,19 @@ Item {
         x: 40
         y: 250
         text: "Focus"
+    }
+    Item {
+        id: page
+        width: 200
+        height: 100
+        Button {
+            id: leftForAnotherPage
+            text: "Settings"
+        }
+    }
+    SignalSpy {
+        id: layerChanges
+        signalName: "enabledChanged"
     }
     Button {
         id: untouched
@@ -59,6 +74,19 @@ Item {
             keyRelease(Qt.Key_Space)
 
             verify(!rippleOf(untouched).layer.enabled)
+        }
+
+        function test_aLayerIsMadeAnewWhenItsRippleShowsAgain() {
+            const ripple = rippleOf(leftForAnotherPage)
+            mouseClick(leftForAnotherPage)
+            verify(ripple.layer.enabled)
+            layerChanges.target = ripple.layer
+            layerChanges.clear()
+            page.visible = false
+            compare(layerChanges.count, 0, "nothing while hidden")
+            page.visible = true
+            compare(layerChanges.count, 2, "off and on again")
+            verify(ripple.layer.enabled)
         }
     }
 }

@@ -226,5 +226,26 @@ Item {
             }
             verify(shown > 0, "the name shows where there is room")
         }
+
+        // With the name hidden for want of room, the logo stays beside the
+        // menu button rather than drifting into the space the name leaves.
+        function test_logoKeepsBesideTheMenuButton() {
+            const bar = findChild(scene.page, "chatTopBar")
+            const toggle = findChild(bar, "sidebarToggle")
+            const logo = findChild(bar, "brandingLogo")
+            const name = findChild(bar, "brandingName")
+            scene.page.sidebarOpen = false
+            let alone = 0
+            for (let width = 1000; width <= 1100; width += 10) {
+                scene.width = width
+                waitForRendering(bar)
+                if (!logo.visible)
+                    continue
+                if (!name.visible)
+                    ++alone
+                compare(logo.x, toggle.x + toggle.width + Theme.spacingS, width + ": the logo's place")
+            }
+            verify(alone > 0, "some width shows the logo without the name")
+        }
     }
 }

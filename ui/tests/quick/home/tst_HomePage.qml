@@ -192,6 +192,29 @@ Item {
             verify(field.activeFocus)
         }
 
+        // In the smallest window with both side panels open the chips wrap
+        // to three rows; the empty state still shows the last one whole.
+        function test_everyChipShowsWholeInTheSmallestWindow_data() {
+            return [{tag: "1000 by 700, both panels", width: 1000, height: 700, sidebar: true},
+                    {tag: "1400 by 900, both panels", width: 1400, height: 900, sidebar: true},
+                    {tag: "1000 by 700, the panel alone", width: 1000, height: 700, sidebar: false}]
+        }
+
+        function test_everyChipShowsWholeInTheSmallestWindow(data) {
+            root.width = data.width
+            root.height = data.height
+            scene.page.sidebarOpen = data.sidebar
+            const empty = findChild(scene.page, "chatEmptyState")
+            const chip = findChild(scene.page, "createContextChip")
+            tryVerify(() => findChild(scene.page, "chatSidebar").width === (data.sidebar ? 240 : 0))
+            waitForRendering(scene.page)
+            const bottom = chip.mapToItem(empty, 0, chip.height).y
+            const shown = empty.height
+            root.width = 1400
+            root.height = 900
+            verify(bottom <= shown, "the last chip ends at " + bottom + " of " + shown)
+        }
+
         function test_snackBarsFloatAboveTheInputCard() {
             SnackBars.show("Message copied to clipboard", SnackBars.Success, 60000)
             const bar = findChild(snackHost, "snackBar")

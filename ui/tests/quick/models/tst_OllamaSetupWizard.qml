@@ -45,7 +45,11 @@ Item {
                 {tag: "not running", state: "stopped", models: 0, marks: ["done", "pending", "greyed"],
                  message: "Ollama is installed but not running.", action: "How to Start Ollama"},
                 {tag: "no models", state: "running", models: 0, marks: ["done", "done", "pending"],
-                 message: "No models are installed. Pull a model to get started.", action: "How to Install Models"}]
+                 message: "No models are installed. Pull a model to get started.", action: "How to Install Models"},
+                // The message asks for a restart, and so does the button.
+                {tag: "model list fails", state: "failing", models: 0, marks: ["done", "done", "pending"],
+                 message: "Ollama is running but could not list its models (HTTP 500). Restart Ollama, then check "
+                          + "again.", action: "How to Restart Ollama"}]
         }
 
         function test_eachStatusShowsItsStepsMessageAndAction(data) {
@@ -123,6 +127,8 @@ Item {
         function test_instructionsShowTheirLinesWithCommandsInMonospace_data() {
             return [{tag: "start", state: "stopped", title: "Start Ollama", lines: 7,
                      commands: ["  ollama serve", "  sudo systemctl start ollama"]},
+                    {tag: "restart", state: "failing", title: "Restart Ollama", lines: 8,
+                     commands: ["  ollama serve", "  sudo systemctl restart ollama"]},
                     {tag: "models", state: "running", title: "Install a Model", lines: 8,
                      commands: ["  ollama pull llama3.2", "  ollama pull qwen2.5-coder:7b  (for coding)",
                                 "  ollama pull mistral  (lightweight)"]}]

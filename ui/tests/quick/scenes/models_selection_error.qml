@@ -18,7 +18,8 @@ Page {
     Component.onCompleted: {
         fakes.storeKey("claude", "sk-scene")
         ModelSelection.chooseService("claude")
-        fakes.holdModels("claude", "error" === "loaded" ? "list" : "error")
+        // Held once the dialog is open: opening it reads the list again.
         dialog.open()
+        fakes.holdModels("claude", "error")
     }
 }

@@ -151,11 +151,14 @@ QString ModelFakes::storedKey(const QString& service) const { return keys_->item
 void ModelFakes::failKeyWrites(bool fail) { keys_->failWrites = fail; }
 
 void ModelFakes::setOllama(const QString& state, int models) {
+    const bool failing = state == QLatin1String("failing");
     server_ = std::make_unique<FakeHttpServer>();
-    server_->route("/api/tags", {.status = 200, .headers = {{"Content-Type", "application/json"}},
-                                 .pieces = {modelList(models)}});
+    server_->route("/api/tags", {.status = failing ? 500 : 200, .headers = {{"Content-Type", "application/json"}},
+                                 .pieces = {failing ? QByteArray(R"({"error":"model list unreadable"})")
+                                                    : modelList(models)}});
+    const bool answers = failing || state == QLatin1String("running");
     OllamaSetupService::Settings settings{
-        state == QLatin1String("running") ? server_->baseUrl() : FakeHttpServer::refusingBaseUrl(),
+        answers ? server_->baseUrl() : FakeHttpServer::refusingBaseUrl(),
         state == QLatin1String("missing") ? QStringList{} : QStringList{QCoreApplication::applicationFilePath()},
         QStringLiteral("false")};
     service_ = std::make_shared<OllamaSetupService>(settings);

@@ -45,7 +45,8 @@ public:
     Q_INVOKABLE QString storedKey(const QString& service) const;
     Q_INVOKABLE void failKeyWrites(bool fail);
 
-    // The local server: "missing", "stopped" or "running" with that many models.
+    // The local server: "missing", "stopped", "running" with that many
+    // models, or "failing": running, its model list answered with HTTP 500.
     Q_INVOKABLE void setOllama(const QString& state, int models = 0);
     // Holds the wizard's status: "loading", or "error" with the text.
     Q_INVOKABLE void holdOllamaStatus(const QString& state, const QString& errorText = {});
