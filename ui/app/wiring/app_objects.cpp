@@ -175,6 +175,8 @@ std::shared_ptr<Conversations> AppObjects::conversations() {
     return once(conversations_, [this] {
         auto conversations = std::make_shared<Conversations>(conversationRepository(), store()->store());
         QObject::connect(conversations.get(), &Conversations::deletionStarted, conversations.get(),
+                         [this](const QString& conversationId) { chatSession()->stopOpening(conversationId); });
+        QObject::connect(conversations.get(), &Conversations::conversationDeleted, conversations.get(),
                          [this](const QString& conversationId) { chatSession()->letGoOf(conversationId); });
         return conversations;
     });

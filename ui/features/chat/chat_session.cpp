@@ -281,10 +281,14 @@ void ChatSession::clearErrors() {
     showState();
 }
 
-void ChatSession::letGoOf(const QString& conversationId) {
+void ChatSession::stopOpening(const QString& conversationId) {
     if (opening_ && opening_->conversationId == conversationId) {
         opening_.reset();
     }
+}
+
+void ChatSession::letGoOf(const QString& conversationId) {
+    stopOpening(conversationId);
     // An answer still on its way would store itself into the deleted
     // conversation, whether it is open or not.
     const auto found = std::find_if(answers_.begin(), answers_.end(),

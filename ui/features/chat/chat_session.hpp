@@ -69,9 +69,11 @@ public:
     // empty chat of a conversation still to be made. An opening still
     // reading its conversation no longer opens.
     void show(std::optional<Conversation> conversation, QList<Message> messages);
-    // As a conversation's deletion begins: an answer still on its way into
-    // it stops, an opening of it no longer opens, and it is closed when it
-    // was the open one.
+    // As a conversation's deletion begins: an opening of it under way no
+    // longer opens (what it read may be gone by the time it lands).
+    void stopOpening(const QString& conversationId);
+    // After a conversation is deleted: an answer still on its way into it
+    // stops, and it is closed when it was the open one.
     void letGoOf(const QString& conversationId);
     // After all data is deleted: no answer running, no open conversation.
     void stopAndClose();

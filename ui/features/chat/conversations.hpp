@@ -49,10 +49,11 @@ public:
 signals:
     void loadingChanged();
     void errorTextChanged();
-    // The user deleted the conversation: whatever still belongs to it (an
-    // answer on its way, the open chat, an opening of it) lets go of it now,
-    // so that nothing opens it or writes to it while it goes.
+    // The user deleted the conversation: an opening of it read before must
+    // not land while it goes.
     void deletionStarted(const QString& conversationId);
+    // Whatever still belongs to the conversation (an answer on its way, the
+    // open chat) lets go of it.
     void conversationDeleted(const QString& conversationId);
     // Why the conversation could not be deleted, and what to do.
     void deleteFailed(const QString& message);

@@ -9,7 +9,8 @@
 // model of its Enter; nothing deleted is listed or on disk; no request made
 // after a key was deleted or replaced carries the old key; the open
 // conversation is the last one the user chose; nothing typed is lost
-// without a message. The openings of a conversation overlap the same way.
+// without a message. The openings of a conversation, and the choice of a
+// service while its key is read, overlap the same way.
 //
 // Everything runs over the real objects: the context panel, the router
 // synchronisation, the store and the keys; the router and the assembly are
@@ -487,6 +488,55 @@ INSTANTIATE_TEST_SUITE_P(Rows, OpeningOverlaps,
                              case WhileOpening::deleteB: return "DeleteB";
                              case WhileOpening::deleteAllData: return "DeleteAllData";
                              case WhileOpening::bsAnswerEnds: return "BsAnswerEnds";
+                             }
+                             return "";
+                         });
+
+// The user chooses Claude, and while its key is read from the keyring does
+// one thing more; then asks a question.
+enum class WhileChoosing { deleteTheKey, replaceTheKey, chooseOllama };
+
+class ChoosingOverlaps : public Overlaps, public ::testing::WithParamInterface<WhileChoosing> {};
+
+TEST_P(ChoosingOverlaps, TheLastChoiceAnswersAndNoDeletedKeyIsSent) {
+    const WhileChoosing what = GetParam();
+    const std::shared_ptr<ModelSelection> selection = objects.modelSelection();
+    selection->selectOllama();
+    keyStore->holdReads = true;
+    const int reads = keyStore->reads;
+    selection->chooseService("claude");
+    ASSERT_TRUE(processEventsUntil([&] { return keyStore->reads > reads; }));
+    switch (what) {
+    case WhileChoosing::deleteTheKey:
+        start(objects.apiKeys()->remove(ModelService::claude));
+        break;
+    case WhileChoosing::replaceTheKey:
+        start(objects.apiKeys()->store(ModelService::claude, "key-3"));
+        break;
+    case WhileChoosing::chooseOllama:
+        selection->selectOllama();
+        break;
+    }
+    ASSERT_NO_FATAL_FAILURE(settle());
+    EXPECT_EQ(selection->service(), what == WhileChoosing::replaceTheKey ? "claude" : "ollama")
+        << "the last choice the keyring allows";
+
+    session()->send(question);
+    ASSERT_NO_FATAL_FAILURE(settle([&] { return chatRequest().has_value(); }));
+    for (const SentRequest& request : sent) {
+        EXPECT_NE(request.key, QString("key-1")) << "no request carries the key deleted or replaced";
+    }
+    EXPECT_EQ(chatRequest()->key, what == WhileChoosing::replaceTheKey ? std::optional<QString>("key-3") : std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ChoosingOverlaps,
+                         ::testing::Values(WhileChoosing::deleteTheKey, WhileChoosing::replaceTheKey,
+                                           WhileChoosing::chooseOllama),
+                         [](const ::testing::TestParamInfo<WhileChoosing>& info) {
+                             switch (info.param) {
+                             case WhileChoosing::deleteTheKey: return "DeleteTheKey";
+                             case WhileChoosing::replaceTheKey: return "ReplaceTheKey";
+                             case WhileChoosing::chooseOllama: return "ChooseOllama";
                              }
                              return "";
                          });

@@ -8,6 +8,7 @@
 #include "fake_key_tester.hpp"
 #include "fake_secure_key_store.hpp"
 #include "recording_router_registry.hpp"
+#include "wait_for_task.hpp"
 
 namespace {
 
@@ -78,6 +79,7 @@ void TestServices::reset() {
     keyStore_->failWrites = false;
     keyTester_->log.clear();
     // Through the store, as deleting all data does, so that whatever follows
-    // it (the indexes, the conversation list QML holds) hears of it.
-    (void)applicationObjects().clearStore();
+    // it (the indexes, the conversation list QML holds) hears of it; a
+    // document the test writes next comes after it, not before.
+    waitForTask(applicationObjects().clearStore());
 }
