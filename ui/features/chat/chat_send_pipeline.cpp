@@ -126,16 +126,6 @@ QCoro::Task<> ChatSendPipeline::run(std::shared_ptr<ChatSend> send) {
             emit send->stateEntered(ChatStateError{deletedConversationText});
             co_return;
         }
-        // Until both assemblies have read it, the router holds the sources
-        // the question was asked with, whatever the user changes meanwhile.
-        RouterHold routerHold;
-        if (request.context.carriesContext()) {
-            RouterHold held = co_await routerSync_->hold(request.context.included());
-            routerHold = std::move(held);
-            if (!going()) {
-                co_return;
-            }
-        }
         std::optional<QString> recent;
         if (!request.context.anonymous && request.history.size() < 4) {
             recent = co_await recentContext_->execute();
@@ -159,6 +149,16 @@ QCoro::Task<> ChatSendPipeline::run(std::shared_ptr<ChatSend> send) {
         }
         emit send->stateEntered(ChatStateSending{});
 
+        // Until both assemblies have read it, the router holds the sources
+        // the question was asked with, whatever the user changes meanwhile.
+        RouterHold routerHold;
+        if (request.context.carriesContext()) {
+            RouterHold held = co_await routerSync_->hold(request.context.included());
+            routerHold = std::move(held);
+            if (!going()) {
+                co_return;
+            }
+        }
         qInfo().noquote() << "🔍 Retrieving context assembly for weights (provider: " + QLatin1String(client->className()) + ")";
         co_await weightsPass(request);
         if (!going()) {

@@ -1,8 +1,8 @@
 #pragma once
 // The chat's send pipeline: for one question taken at the key press, makes
 // its conversation when it has none and stores the question first, so that
-// whatever fails later fails on a question the user sees; then has the
-// native router hold the sources the question was asked with, asks the
+// whatever fails later fails on a question the user sees; then, with the
+// native router holding the sources the question was asked with, asks the
 // native core for the weights the context panel shows and for the budgeted
 // context block, streams the answer of the service and model of the key
 // press (with the key as stored when the request goes out), stores it and
