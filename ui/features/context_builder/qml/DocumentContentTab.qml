@@ -3,12 +3,15 @@ import QtQuick.Controls
 import Brevantis.Core
 
 // The document rendered as markdown, block quotes with a bar at their side,
-// scrollable and selectable.
+// scrollable and selectable; assistive technology reads it whole.
 ScrollView {
     id: tab
 
     property string markdown
 
+    Accessible.role: Accessible.Document
+    Accessible.name: qsTr("Full content")
+    Accessible.description: tab.markdown
     clip: true
     contentWidth: availableWidth
 
