@@ -20,12 +20,22 @@ QUESTION = "a question whose conversation stays"
 ANSWER = "An answer that stays stored."
 
 
+READ_ONLY = []
+
+
 def read_only(directory):
     """Makes directory read-only for everyone, root included: a read-only
-    bind mount of itself, in the run's own mount namespace."""
+    bind mount of itself, in the run's own mount namespace, taken away again
+    at the end of the run so that its home directory can be removed."""
     directory.mkdir(parents=True, exist_ok=True)
     subprocess.run(["mount", "--bind", str(directory), str(directory)], check=True)
+    READ_ONLY.append(directory)
     subprocess.run(["mount", "-o", "remount,bind,ro", str(directory)], check=True)
+
+
+def writable_again():
+    while READ_ONLY:
+        subprocess.run(["umount", str(READ_ONLY.pop())], check=False)
 
 
 def alert_holding(app, wanted):
@@ -78,6 +88,14 @@ def a_refused_conversation_delete_keeps_every_message(running, fake):
 
 
 def main():
+    try:
+        run_both()
+    finally:
+        writable_again()
+    print("end to end, refused writes and deletes: passed")
+
+
+def run_both():
     brevantis, fake_ollama = sys.argv[1], sys.argv[2]
     with fake_peer([fake_ollama, ANSWER]) as chat_fake:
         if chat_fake.announced != "ready":
@@ -91,7 +109,6 @@ def main():
         with RunningApplication(brevantis) as running:
             a_refused_builder_save_keeps_the_document(running)
             running.close_and_check_exit()
-    print("end to end, refused writes and deletes: passed")
 
 
 if __name__ == "__main__":
