@@ -82,13 +82,19 @@ TEST_F(ConversationRepositoryTest, ATitleStoredWhileAMessageIsAddedStays) {
     // Whatever the message's write reads of the conversation has been read by
     // now; the title is stored before that write goes on.
     QThreadPool::globalInstance()->waitForDone();
-    conversations->updateConversation(conversation.copyWith(at(3000), QStringLiteral("Launch Date")), conversations->deletionMark());
+    auto titling = conversations->updateConversation(conversation.copyWith(at(3000), QStringLiteral("Launch Date")),
+                                                     conversations->deletionMark());
     waitForTask(std::move(adding));
+    waitForTask(std::move(titling));
 
-    const auto stored = waitForTask(conversations->getConversationById("c1"));
+    // The message's rewrite of the conversation's time follows the title's.
+    std::optional<Conversation> stored;
+    EXPECT_TRUE(processEventsUntil([&] {
+        stored = waitForTask(conversations->getConversationById("c1"));
+        return stored && stored->lastModifiedAt > at(3000);
+    }));
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->title, "Launch Date");
-    EXPECT_GE(stored->lastModifiedAt, at(3000));
     EXPECT_EQ(waitForTask(conversations->getMessages("c1")).size(), 1);
 }
 
