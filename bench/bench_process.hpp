@@ -25,16 +25,20 @@ inline void printOnlyWarnings() {
     });
 }
 
-// The process's peak resident memory so far, in MB; -1 when unknown.
-inline long peakResidentMb() {
+// A memory figure of the process from the kernel, in MB; -1 when unknown.
+inline long statusMb(const QByteArray& field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
         return -1;
     }
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').front().toLong() / 1024;
+        if (line.startsWith(field + ':')) {
+            return line.mid(field.size() + 1).trimmed().split(' ').front().toLong() / 1024;
         }
     }
     return -1;
 }
+
+// The peak resident memory so far, and the memory resident now.
+inline long peakResidentMb() { return statusMb("VmHWM"); }
+inline long residentMb() { return statusMb("VmRSS"); }

@@ -6,10 +6,14 @@
 # figures follow the load closely). On a machine without a GPU the program
 # draws with Qt Quick's software renderer; QSG_RHI_BACKEND=opengl in the
 # environment measures the OpenGL path instead.
-# Usage: bench/host_cold_start.sh [BUILD_DIR] [RUNS]
+# With FILES, each start finds a "Delete All Data" of that many files killed
+# after it moved the collections aside, which the start finishes: the first
+# frame must come as soon as after a normal start.
+# Usage: bench/host_cold_start.sh [BUILD_DIR] [RUNS] [FILES]
 set -eu
 build=${1:-build}
 runs=${2:-3}
+files=${3:-0}
 app="$(cd "$build" && pwd)/host/brevantis"
 
 if [ -z "${DISPLAY:-}" ]; then
@@ -19,6 +23,14 @@ fi
 for run in $(seq "$runs"); do
     scratch=$(mktemp -d)
     log="$scratch/log"
+    if [ "$files" -gt 0 ]; then
+        moved="$scratch/data/brevantis/.removed-collections/messages.killed"
+        mkdir -p "$moved"
+        for file in $(seq "$files"); do
+            echo '{"id":"m","content":"A message that was to be deleted.","role":"user","timestamp":1}' >"$moved/c_m$file"
+        done
+        printf 'projects\nconversations\nmessages\ncontext_sources' >"$scratch/data/brevantis/.removing-collections"
+    fi
     start=$(date +%s%N)
     HOME="$scratch" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" XDG_CONFIG_HOME="$scratch/config" \
         QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="brevantis.host.info=true" "$app" >"$log" 2>&1 &
@@ -31,6 +43,7 @@ for run in $(seq "$runs"); do
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     load=$(cut -d' ' -f1-3 /proc/loadavg)
+    [ "$files" -gt 0 ] && echo "after a Delete All Data of $files files was killed:"
     echo "run $run (load average $load): cold start to first frame $(( (shown - start) / 1000000 )) ms (target < 1500); idle memory RSS $((rss / 1024)) MB, PSS $((pss / 1024)) MB (target < 150)"
     rm -rf "$scratch"
 done

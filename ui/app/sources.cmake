@@ -24,5 +24,6 @@ list(APPEND APP_SOURCES
   app/startup/asset_root.hpp app/startup/asset_root.cpp
   app/startup/embedding_model.hpp app/startup/embedding_model.cpp
   app/startup/framework_message_filter.hpp app/startup/framework_message_filter.cpp
+  app/startup/large_allocations.hpp app/startup/large_allocations.cpp
   app/startup/startup.hpp app/startup/startup.cpp
 )

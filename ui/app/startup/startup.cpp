@@ -8,6 +8,7 @@
 
 #include "app/qml_engine_setup.hpp"
 #include "app/startup/framework_message_filter.hpp"
+#include "app/startup/large_allocations.hpp"
 #include "app/wiring/application_objects.hpp"
 #include "bridge/native_core_api.hpp"
 #include "bridge/native_core_lib.hpp"
@@ -23,6 +24,7 @@ const QUrl rootView(QStringLiteral("qrc:/Brevantis/app/qml/AppWindow.qml"));
 }  // namespace
 
 QCoro::Task<> Startup::run() {
+    returnLargeAllocationsToTheSystem();
     installFrameworkMessageFilter();
     beginApplicationObjects(std::move(settings_.parts));
     PlatformRegistry::instance().get<AnalyticsSetup>()->setUp(AnalyticsOptions::fromBuild());

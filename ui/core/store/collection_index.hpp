@@ -9,9 +9,10 @@
 // elsewhere.
 //
 // Entries holds what the index keeps. It is default-constructible and has
-//   void apply(const QString& documentId, const Json* written);
-// which takes a write (with its object), a deletion (null), or, with an empty
-// id, the whole collection deleted.
+//   void apply(const QString& documentId, const std::shared_ptr<const Json>& written);
+// which takes a write (with its object, which it may keep: it is never
+// copied), a deletion (null), or, with an empty id, the whole collection
+// deleted.
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
@@ -56,7 +57,7 @@ public:
             entries_ = built;
             building_ = {};
             for (const auto& [documentId, written] : changesWhileBuilding_) {
-                entries_->apply(documentId, written ? &*written : nullptr);
+                entries_->apply(documentId, written);
             }
             changesWhileBuilding_.clear();
         }
@@ -73,8 +74,8 @@ private:
             try {
                 auto entries = std::make_shared<Entries>();
                 if (auto documents = store->store().readCollectionHere(collection)) {
-                    for (const StoredDocument& document : *documents) {
-                        entries->apply(document.id(), &document.object);
+                    for (StoredDocument& document : *documents) {
+                        entries->apply(document.id(), std::make_shared<const Json>(std::move(document.object)));
                     }
                 }
                 return entries;
@@ -92,10 +93,9 @@ private:
         if (!entries_) {
             // Replayed over the built index: whether the build saw the change
             // or not, the outcome is the same.
-            changesWhileBuilding_.emplace_back(
-                change.id, change.written ? std::optional<Json>(*change.written) : std::optional<Json>());
+            changesWhileBuilding_.emplace_back(change.id, change.kept);
         } else {
-            entries_->apply(change.id, change.written);
+            entries_->apply(change.id, change.kept);
         }
     }
 
@@ -103,5 +103,5 @@ private:
     QString collection_;
     std::shared_ptr<Entries> entries_;  // none while building
     QFuture<std::shared_ptr<Entries>> building_;
-    std::vector<std::pair<QString, std::optional<Json>>> changesWhileBuilding_;  // id (empty: all), new object
+    std::vector<std::pair<QString, std::shared_ptr<const Json>>> changesWhileBuilding_;  // id (empty: all), new object
 };

@@ -192,7 +192,8 @@ PreparedWrite DocumentStore::prepare(const QString& collection, const QString& i
     QByteArray temporaryName = QFile::encodeName(pending + QLatin1Char('/') + collection + QLatin1Char('.') + id +
                                                  QLatin1String(".XXXXXX"));
     FileDescriptor temporary = makeLockedTemporary(temporaryName, collection, directory + QLatin1Char('/') + id);
-    PreparedWrite write(collection, id, directory, std::move(object), std::move(rule), std::move(temporaryName),
+    PreparedWrite write(collection, id, directory, std::make_shared<const Json>(std::move(object)), std::move(rule),
+                        std::move(temporaryName),
                         std::move(temporary));
     const QString temporaryPath = QFile::decodeName(write.temporaryName_);
     writeAll(write.temporary_.get(), bytes, temporaryPath);
@@ -248,7 +249,7 @@ void DocumentStore::commit(PreparedWrite write) const {
         write.temporaryName_.clear();
     }
     syncDirectory(write.directory_);
-    notify({write.collection_, write.id_, &write.object_});
+    notify({write.collection_, write.id_, write.object_.get(), write.object_});
 }
 
 // Under the deletion log's lock.

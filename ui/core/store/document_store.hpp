@@ -62,6 +62,9 @@ struct DocumentChange {
     QString collection;
     QString id;
     const Json* written = nullptr;
+    // The same object, for an observer that keeps it: shared with the write,
+    // never copied, however large the document.
+    std::shared_ptr<const Json> kept;
 };
 
 class DocumentStore {

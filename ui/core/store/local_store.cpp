@@ -1,13 +1,21 @@
 #include "core/store/local_store.hpp"
 
 #include <QCoro/QCoroFuture>
+#include <QDebug>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/utils/off_thread.hpp"
 
 LocalStore::LocalStore(DocumentStore::RootFunction root) : store_(std::move(root)) {
     store_.finishInterruptedRemovals();
-    cleaningUp_ = QtConcurrent::run([store = store_] { store.cleanUp(); });
+    cleaningUp_ = QtConcurrent::run([store = store_] {
+        // What cannot be deleted now is left for the next start.
+        try {
+            store.cleanUp();
+        } catch (const std::exception& error) {
+            qWarning().noquote() << "⚠️ Cannot clean up the store:" << error.what();
+        }
+    });
 }
 
 LocalStore::~LocalStore() { cleaningUp_.waitForFinished(); }

@@ -3,7 +3,8 @@
 #include <unistd.h>
 #include <utility>
 
-PreparedWrite::PreparedWrite(QString collection, QString id, QString directory, Json object, WriteRule rule,
+PreparedWrite::PreparedWrite(QString collection, QString id, QString directory, std::shared_ptr<const Json> object,
+                             WriteRule rule,
                              QByteArray temporaryName, FileDescriptor temporary)
     : collection_(std::move(collection)),
       id_(std::move(id)),

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 #include "core/store/file_descriptor.hpp"
 #include "core/store/json.hpp"
@@ -25,13 +26,13 @@ public:
 private:
     friend class DocumentStore;
 
-    PreparedWrite(QString collection, QString id, QString directory, Json object, WriteRule rule,
+    PreparedWrite(QString collection, QString id, QString directory, std::shared_ptr<const Json> object, WriteRule rule,
                   QByteArray temporaryName, FileDescriptor temporary);
 
     QString collection_;
     QString id_;
     QString directory_;  // the collection's directory when it was prepared
-    Json object_;        // what the observers hear of
+    std::shared_ptr<const Json> object_;  // what the observers hear of
     WriteRule rule_;     // its since always given
     QByteArray temporaryName_;  // empty once it is in place
     FileDescriptor temporary_;

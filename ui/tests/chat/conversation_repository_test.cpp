@@ -87,8 +87,7 @@ TEST_F(ConversationRepositoryTest, ATitleStoredWhileAMessageIsAddedStays) {
     waitForTask(std::move(adding));
     waitForTask(std::move(titling));
 
-    // The message brings the conversation's time up to now after the title's
-    // write, and keeps the title.
+    // The message's rewrite of the conversation's time follows the title's.
     std::optional<Conversation> stored;
     EXPECT_TRUE(processEventsUntil([&] {
         stored = waitForTask(conversations->getConversationById("c1"));

@@ -2,12 +2,11 @@
 
 #include "features/chat/data/chat_documents.hpp"
 
-void ConversationDocuments::apply(const QString& documentId, const Json* written) {
+void ConversationDocuments::apply(const QString& documentId, const std::shared_ptr<const Json>& written) {
     if (documentId.isEmpty()) {
         byId.clear();
     } else if (written != nullptr) {
-        const QString key = QLatin1Char('/') + chat_documents::conversations + QLatin1Char('/') + documentId;
-        byId.insert(documentId, std::make_shared<const StoredDocument>(StoredDocument{key, *written}));
+        byId.insert(documentId, written);
     } else {
         byId.remove(documentId);
     }

@@ -10,9 +10,10 @@
 #include "core/store/collection_index.hpp"
 
 struct ConversationDocuments {
-    QHash<QString, std::shared_ptr<const StoredDocument>> byId;
+    // By id, each document's object, shared with the write that stored it.
+    QHash<QString, std::shared_ptr<const Json>> byId;
 
-    void apply(const QString& documentId, const Json* written);
+    void apply(const QString& documentId, const std::shared_ptr<const Json>& written);
 };
 
 using ConversationIndex = CollectionIndex<ConversationDocuments>;

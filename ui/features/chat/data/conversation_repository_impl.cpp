@@ -19,11 +19,11 @@ namespace {
 
 // The stored conversations, newest lastModifiedAt first, their titles cut to
 // what the list can show. Nothing writes a listed conversation back.
-QList<Conversation> newestFirst(const QHash<QString, std::shared_ptr<const StoredDocument>>& documents) {
+QList<Conversation> newestFirst(const QHash<QString, std::shared_ptr<const Json>>& documents) {
     QList<Conversation> result;
     result.reserve(documents.size());
-    for (const auto& stored : documents) {
-        if (auto conversation = readConversation(*stored)) {
+    for (auto stored = documents.constBegin(); stored != documents.constEnd(); ++stored) {
+        if (auto conversation = readConversation(StoredDocument{StoredDocument::keyOf(conversations, stored.key()), **stored})) {
             conversation->title = shownName(conversation->title);
             result.append(std::move(*conversation));
         }
@@ -63,13 +63,13 @@ QCoro::Task<> touchConversation(std::shared_ptr<LocalStore> store, std::shared_p
     try {
         co_await turn;
         co_await index->ready();
-        const std::shared_ptr<const StoredDocument> stored = index->entries().byId.value(conversationId);
+        const std::shared_ptr<const Json> stored = index->entries().byId.value(conversationId);
         if (!stored) {
             co_return;
         }
-        auto preparing = offThread([store, stored, since] {
-            const Conversation conversation = conversationFromJson(stored->object);
-            return store->store().prepare(conversations, stored->id(),
+        auto preparing = offThread([store, stored, conversationId, since] {
+            const Conversation conversation = conversationFromJson(*stored);
+            return store->store().prepare(conversations, conversationId,
                                           conversationToJson(conversation.copyWith(QDateTime::currentDateTime())),
                                           {.since = since, .mustExist = true});
         });

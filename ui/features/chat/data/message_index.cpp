@@ -69,7 +69,7 @@ struct MessageIndex::Entries {
 
     // A write (with its object), a deletion, or with an empty id the whole
     // collection deleted.
-    void apply(const QString& documentId, const Json* written) {
+    void apply(const QString& documentId, const std::shared_ptr<const Json>& written) {
         if (documentId.isEmpty()) {
             *this = Entries{};
         } else if (written != nullptr) {
