@@ -11,6 +11,7 @@
 
 #include "app/wiring/application_objects.hpp"
 #include "fake_scheduler.hpp"
+#include "wait_for_task.hpp"
 
 namespace {
 
@@ -73,8 +74,9 @@ void ContextStateFixture::start() {
     // Made first, so that it follows the store through what comes.
     const std::shared_ptr<ContextSession> context = session();
     const std::shared_ptr<LocalStore> store = applicationObjects().store();
-    // Start over as "Delete All Data" does, and drop what that keeps.
-    (void)applicationObjects().clearStore();
+    // Start over as "Delete All Data" does (and once it is done, so that
+    // the documents written below come after it), and drop what that keeps.
+    waitForTask(applicationObjects().clearStore());
     for (const QString& kept : {QStringLiteral("context_presets"), QStringLiteral("context_source_selections"),
                                 QStringLiteral("context_mode_preference")}) {
         store->store().removeCollection(kept);
