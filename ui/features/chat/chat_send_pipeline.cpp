@@ -153,8 +153,8 @@ QCoro::Task<> ChatSendPipeline::run(std::shared_ptr<ChatSend> send) {
         // the question was asked with, whatever the user changes meanwhile.
         RouterHold routerHold;
         if (request.context.carriesContext()) {
-            RouterHold held = co_await routerSync_->hold(request.context.included());
-            routerHold = std::move(held);
+            auto holding = routerSync_->hold(request.context.included());
+            routerHold = co_await std::move(holding);
             if (!going()) {
                 co_return;
             }
@@ -207,8 +207,8 @@ QCoro::Task<> ChatSendPipeline::ensureConversation(std::shared_ptr<ChatSend> sen
     }
     QPointer<ChatSendPipeline> self(this);
     const std::shared_ptr<ConversationRepository> conversations = conversations_;
-    const Conversation created =
-        co_await conversations->createConversation(QStringLiteral("New Conversation"), send->since_);
+    auto creating = conversations->createConversation(QStringLiteral("New Conversation"), send->since_);
+    const Conversation created = co_await std::move(creating);
     send->request_.conversationId = created.id;
     if (self) {
         emit send->conversationMade(created);
@@ -395,7 +395,8 @@ QCoro::Task<> ChatSendPipeline::nameConversation(std::shared_ptr<ChatSend> send)
     const ChatSendRequest request = send->request_;
     try {
         const std::shared_ptr<ModelProvider> client = co_await selection->clientFor(request.model);
-        const QString answer = co_await collectResponse(*client, {}, titlePrompt(request.question));
+        auto collecting = collectResponse(*client, {}, titlePrompt(request.question));
+        const QString answer = co_await std::move(collecting);
         const std::optional<QString> title = cleanTitle(answer);
         if (!title) {
             co_return;
@@ -404,8 +405,9 @@ QCoro::Task<> ChatSendPipeline::nameConversation(std::shared_ptr<ChatSend> send)
         if (!conversation) {
             co_return;
         }
-        co_await conversations->updateConversation(conversation->copyWith(QDateTime::currentDateTime(), title),
-                                                   send->since());
+        auto titling =
+            conversations->updateConversation(conversation->copyWith(QDateTime::currentDateTime(), title), send->since());
+        co_await std::move(titling);
         qInfo().noquote() << QStringLiteral(
                                  "✅ Conversation renamed to: \"%1\" (saved to DB, UI will refresh on next sidebar interaction)")
                                  .arg(*title);

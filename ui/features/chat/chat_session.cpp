@@ -240,7 +240,8 @@ QCoro::Task<> ChatSession::keepFailure(QString conversationId, QString details, 
     }
     const std::shared_ptr<ConversationRepository> conversations = conversations_;
     try {
-        co_await conversations->addMessage(conversationId, errorMessage(details, conversationId), since);
+        auto storing = conversations->addMessage(conversationId, errorMessage(details, conversationId), since);
+        co_await std::move(storing);
     } catch (const DocumentDeletedMeanwhile&) {
         // Deleted meanwhile: nothing of it is kept.
     } catch (...) {

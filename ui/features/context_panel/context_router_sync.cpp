@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QPointer>
 
 #include "core/errors/failure_text.hpp"
 
@@ -72,12 +73,18 @@ void ContextRouterSync::serveWhenIdle() {
 }
 
 QCoro::Task<> ContextRouterSync::serveRequests() {
+    // A send may let its hold go after the synchronisation is gone.
+    QPointer<ContextRouterSync> self(this);
     running_ = true;
     while (!holds_.empty() || waiting_) {
         if (!holds_.empty()) {
             HoldRequest hold = std::move(holds_.front());
             holds_.pop_front();
-            co_await serveHold(std::move(hold));
+            auto serving = serveHold(std::move(hold));
+            co_await std::move(serving);
+            if (!self) {
+                co_return;
+            }
             continue;
         }
         const Request current = std::move(*waiting_);
@@ -108,10 +115,11 @@ QCoro::Task<> ContextRouterSync::serveHold(HoldRequest hold) {
     if (co_await clearAndRegister(hold.sources)) {
         record_ = ids;
     }
+    QPointer<ContextRouterSync> self(this);
     hold.registered->open();
     co_await *hold.released;
     // Back to the selection of this moment (no native call when it is the same).
-    if (!waiting_) {
+    if (self && !waiting_) {
         waiting_.emplace();
     }
 }
