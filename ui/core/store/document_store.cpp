@@ -235,7 +235,7 @@ FileDescriptor DocumentStore::makeLockedTemporary(QByteArray& name, const QStrin
     }
 }
 
-void DocumentStore::commit(PreparedWrite write) const {
+void DocumentStore::commit(PreparedWrite&& write) const {
     const QString path = write.directory_ + QLatin1Char('/') + write.id_;
     {
         QMutexLocker deletionsWait(&deletions_->lock());

@@ -88,7 +88,7 @@ public:
     // tells the observers, on the calling thread. Each throws StoreError as
     // set does, and the old content stays.
     PreparedWrite prepare(const QString& collection, const QString& id, Json object, WriteRule rule = {}) const;
-    void commit(PreparedWrite write) const;
+    void commit(PreparedWrite&& write) const;
 
     // The moment an action begins, for the rules of its writes; any thread.
     DeletionMark deletionMark() const { return deletions_->mark(); }

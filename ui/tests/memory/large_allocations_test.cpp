@@ -37,6 +37,10 @@ void openOnAWorker(int megabytes) {
 }
 
 TEST(LargeAllocations, AreNotKeptResidentOnceFreed) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizer's allocator keeps freed blocks in quarantine, whatever the C library is told.
+    GTEST_SKIP() << "the C library's allocator is replaced in this build";
+#endif
     returnLargeAllocationsToTheSystem();
     const long before = residentMb();
     for (int opening = 0; opening < 6; ++opening) {
