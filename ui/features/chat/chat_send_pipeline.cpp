@@ -66,20 +66,6 @@ void printBanner(const ChatSendRequest& request, const std::optional<QString>& r
     qInfo().noquote() << rule + QLatin1Char('\n');
 }
 
-// Stores what a send produced with its conversation, unless the conversation
-// was deleted after the send began (it or all data), so that nothing of it
-// comes back; whether it was stored.
-QCoro::Task<bool> storeInConversation(std::shared_ptr<ConversationRepository> conversations, QString conversationId,
-                                      Message message, DeletionMark since) {
-    try {
-        co_await conversations->addMessage(conversationId, message, since);
-    } catch (const DocumentDeletedMeanwhile&) {
-        qWarning().noquote() << "⚠️ Not storing a message of the deleted conversation " + conversationId;
-        co_return false;
-    }
-    co_return true;
-}
-
 const QString deletedConversationText = QStringLiteral(
     "This conversation was deleted while your message was being sent, so it was not sent. Start a new conversation "
     "and send it again.");

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "core/errors/failure_text.hpp"
-#include "core/store/store_error.hpp"
 #include "features/chat/domain/chat_messages.hpp"
 #include "features/chat/presentation/chat_send_order.hpp"
 #include "features/models/model_selection.hpp"
@@ -240,10 +239,8 @@ QCoro::Task<> ChatSession::keepFailure(QString conversationId, QString details, 
     }
     const std::shared_ptr<ConversationRepository> conversations = conversations_;
     try {
-        auto storing = conversations->addMessage(conversationId, errorMessage(details, conversationId), since);
+        auto storing = storeInConversation(conversations, conversationId, errorMessage(details, conversationId), since);
         co_await std::move(storing);
-    } catch (const DocumentDeletedMeanwhile&) {
-        // Deleted meanwhile: nothing of it is kept.
     } catch (...) {
         reportFailure(QStringLiteral("⚠️ Could not save error message: "));
     }

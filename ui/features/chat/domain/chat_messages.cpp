@@ -1,6 +1,9 @@
 #include "features/chat/domain/chat_messages.hpp"
 
+#include <QDebug>
 #include <QUuid>
+
+#include "core/store/store_error.hpp"
 
 namespace {
 QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
@@ -18,4 +21,16 @@ Message answerMessage(const QString& content, std::optional<QString> conversatio
 
 Message errorMessage(const QString& details, const QString& conversationId) {
     return answerMessage(QStringLiteral("❌ **Error**: ") + details, conversationId, std::nullopt);
+}
+
+QCoro::Task<bool> storeInConversation(std::shared_ptr<ConversationRepository> conversations, QString conversationId,
+                                      Message message, DeletionMark since) {
+    try {
+        auto storing = conversations->addMessage(conversationId, std::move(message), since);
+        co_await std::move(storing);
+    } catch (const DocumentDeletedMeanwhile&) {
+        qWarning().noquote() << "⚠️ Not storing a message of the deleted conversation " + conversationId;
+        co_return false;
+    }
+    co_return true;
 }
